@@ -50,13 +50,15 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     };
     header_ = CFBHeader(source_->bytes(0, std::min<std::int64_t>(source_->count(), CFBHeader::byteCount)));
     maxValidSid_ = source_->count() / header_.sectorSize - 2;
-    const auto fatSectors = buildDIFAT();
-    fat_ = readU32Sectors(fatSectors);
+    fatSectors_ = buildDIFAT();
+    fat_ = readU32Sectors(fatSectors_);
+    requireSectorsWithinFile();
     cancelPoint();
     loadDirectory();
     if (entries_.empty() || entries_[0].type != CFBDirectoryEntry::EntryType::root)
         throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
+    requireStreamsWithinFile();
     index_ = CFBDirectoryIndex(entries_);
     if (hasParentLoop(index_, entries_.size())) throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
@@ -75,8 +77,9 @@ std::vector<std::uint32_t> CFBFile::buildDIFAT() const {
     const auto cap = static_cast<std::size_t>(std::max<std::int64_t>(maxValidSid_ + 1, 0));
     std::vector<std::uint32_t> out;
     const auto take = [&](std::uint32_t sid) {
-        if (sid <= cfbMaxRegularSector && static_cast<std::int64_t>(sid) <= maxValidSid_ && out.size() < cap)
-            out.push_back(sid);
+        if (sid > cfbMaxRegularSector) return;
+        if (static_cast<std::int64_t>(sid) > maxValidSid_) throwCFBFailure(CFBFailure::truncated);
+        if (out.size() < cap) out.push_back(sid);
     };
     for (const auto sid : header_.headerDIFAT)
         take(sid);
@@ -85,14 +88,10 @@ std::vector<std::uint32_t> CFBFile::buildDIFAT() const {
     const auto perSector = static_cast<std::size_t>(header_.sectorSize / 4 - 1);
     Bytes sector(static_cast<std::size_t>(header_.sectorSize));
     for (std::uint32_t sid = header_.firstDIFATSector;
-         static_cast<std::int64_t>(sid) <= maxValidSid_ &&
          static_cast<std::int64_t>(read.size()) < header_.difatSectorCount;) {
+        if (static_cast<std::int64_t>(sid) > maxValidSid_) throwCFBFailure(CFBFailure::truncated);
         if (!read.insert(sid).second) break;
-        try {
-            source_->read(sector, (static_cast<std::int64_t>(sid) + 1) * header_.sectorSize);
-        } catch (const std::exception&) {
-            break;
-        }
+        source_->read(sector, (static_cast<std::int64_t>(sid) + 1) * header_.sectorSize);
         for (std::size_t i = 0; i < perSector; ++i)
             take(loadU32LE(sector.data() + 4 * i));
         sid = loadU32LE(sector.data() + 4 * perSector);
@@ -101,9 +100,29 @@ std::vector<std::uint32_t> CFBFile::buildDIFAT() const {
     return out;
 }
 
+void CFBFile::requireSectorsWithinFile() const {
+    // A file cut short keeps a FAT that still marks the lost sectors as used, or points at them.
+    const auto last = static_cast<std::uint64_t>(std::max<std::int64_t>(maxValidSid_, -1) + 1);
+    for (std::size_t sid = 0; sid < fat_.size(); ++sid) {
+        const auto next = fat_[sid];
+        if (next == cfbFreeSector) continue;
+        if (sid >= last || (next <= cfbMaxRegularSector && next >= last)) throwCFBFailure(CFBFailure::truncated);
+    }
+}
+
+void CFBFile::requireStreamsWithinFile() const {
+    // Every reader of the file meets the same verdict, whichever streams it reads.
+    for (const auto& entry : entries_)
+        if (entry.type == CFBDirectoryEntry::EntryType::stream && entry.byteSize > 0 && !isMiniStream(entry) &&
+            entry.startSector <= cfbMaxRegularSector && static_cast<std::int64_t>(entry.startSector) > maxValidSid_)
+            throwCFBFailure(CFBFailure::truncated);
+}
+
 std::vector<std::uint32_t> CFBFile::followChain(std::uint32_t start) const {
     std::vector<std::uint32_t> chain;
     if (start > cfbMaxRegularSector) return chain;
+    // A chain that starts past the file's end lies in bytes the file no longer holds.
+    if (static_cast<std::int64_t>(start) > maxValidSid_) throwCFBFailure(CFBFailure::truncated);
     // Short chains, the usual case, look for a repeat by scanning what they hold; longer ones
     // switch to a table of the sectors seen, so a chain costs no FAT-sized table unless it is long.
     constexpr std::size_t scanLimit = 32;
@@ -139,7 +158,7 @@ Bytes CFBFile::readSectors(const std::vector<std::uint32_t>& sectors, std::uint6
         if (!whole_.empty()) {
             const auto length = run * static_cast<std::uint64_t>(size);
             const auto* first = inMemory(at, length);
-            if (!first) break;
+            if (!first) throwCFBFailure(CFBFailure::truncated);
             out.insert(out.end(), first, first + length);
             i += run;
             continue;
@@ -168,7 +187,7 @@ std::vector<std::uint32_t> CFBFile::readU32Sectors(const std::vector<std::uint32
     out.reserve(static_cast<std::size_t>(sectors.size() * size / 4));
     for (const auto sid : sectors) {
         const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
-        if (!first) break;
+        if (!first) throwCFBFailure(CFBFailure::truncated);
         for (std::uint64_t k = 0; k < size; k += 4)
             out.push_back(loadU32LE(first + k));
     }
@@ -187,7 +206,7 @@ void CFBFile::loadDirectory() {
     if (!whole_.empty()) {
         for (const auto sid : chain) {
             const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
-            if (!first) break;
+            if (!first) throwCFBFailure(CFBFailure::truncated);
             addRecords(first, size);
         }
         return;
@@ -236,6 +255,7 @@ bool CFBFile::isMiniStream(const CFBDirectoryEntry& entry) const {
 }
 
 Bytes CFBFile::streamBytes(const CFBDirectoryEntry& of) const {
+    if (of.byteSize == 0) return {};
     if (isMiniStream(of)) return readMiniStream(of.startSector, of.byteSize);
     const auto chain = followChain(of.startSector);
     auto out = readSectors(

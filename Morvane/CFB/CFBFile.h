@@ -29,7 +29,8 @@ public:
         const CFBDirectoryEntry* entry = nullptr;
     };
 
-    // Throws `truncated`, `notCFB`, `badHeader`, `corruptDirectory` or the cancellation error.
+    // Throws `truncated`, `notCFB`, `badHeader`, `corruptDirectory` or the cancellation error; a
+    // file whose tables use or point at sectors past its end is `truncated`.
     explicit CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck checkCancelled = {});
     // Opens a file on disk.
     static std::shared_ptr<const CFBFile> open(const std::filesystem::path& url,
@@ -39,6 +40,8 @@ public:
     const std::vector<CFBDirectoryEntry>& entries() const { return entries_; }
     const CFBByteSource& source() const { return *source_; }
     const std::vector<std::uint32_t>& fat() const { return fat_; }
+    // The FAT's own sectors, in the order the DIFAT lists them.
+    const std::vector<std::uint32_t>& fatSectors() const { return fatSectors_; }
     const std::vector<std::uint32_t>& miniFAT() const { return miniFAT_; }
     // The mini stream's bytes, gathered from the root's chain when asked.
     Bytes miniStream() const;
@@ -51,8 +54,8 @@ public:
     std::optional<Child> child(std::int64_t ofIndex, std::string_view named) const;
     std::vector<Child> childrenInTreeOrder(std::int64_t ofIndex) const;
 
-    // Stream content; a short chain gives a short result. Throws `truncated` when the file no longer
-    // holds what it held when opened.
+    // Stream content; a chain that ends early gives a short result. Throws `truncated` when the
+    // chain lies past the file's end, or the file no longer holds what it held when opened.
     Bytes streamBytes(const CFBDirectoryEntry& of) const;
     Bytes streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) const;
 
@@ -61,17 +64,21 @@ public:
     std::vector<ByteRange> physicalRanges(const CFBDirectoryEntry& of, ByteRange logicalRange) const;
     std::vector<ByteRange> directoryEntryPhysicalRange(std::int64_t index) const;
     std::vector<ByteRange> miniFATEntryPhysicalRange(std::int64_t index) const;
+    std::vector<ByteRange> fatEntryPhysicalRange(std::int64_t index) const;
     std::vector<ByteRange> miniSectorPhysicalRange(std::int64_t index) const;
     std::vector<std::uint32_t> miniChain(const CFBDirectoryEntry& of) const;
     // c mini sectors a stream may grow into without new regular or MiniFAT sectors: the lowest
     // free ones, else the ones just past the mini stream's end, else nothing.
     std::optional<std::vector<std::uint32_t>> appendableMiniSectors(std::int64_t count) const;
 
-    // The sector numbers of the FAT chain from `start`, bounded by the file and the FAT.
+    // The sector numbers of the FAT chain from `start`, bounded by the FAT; throws `truncated` when
+    // it starts past the file's end.
     std::vector<std::uint32_t> followChain(std::uint32_t start) const;
 
 private:
     std::vector<std::uint32_t> buildDIFAT() const;
+    void requireSectorsWithinFile() const;
+    void requireStreamsWithinFile() const;
     Bytes readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const;
     std::vector<std::uint32_t> readU32Sectors(const std::vector<std::uint32_t>& sectors) const;
     const std::uint8_t* inMemory(std::int64_t at, std::uint64_t length) const;
@@ -87,6 +94,7 @@ private:
     std::shared_ptr<const CFBByteSource> source_;
     CFBHeader header_;
     std::vector<CFBDirectoryEntry> entries_;
+    std::vector<std::uint32_t> fatSectors_;
     std::vector<std::uint32_t> fat_;
     std::vector<std::uint32_t> miniFAT_;
     // The source's bytes when it holds them all in memory: sectors are then read in place, and the

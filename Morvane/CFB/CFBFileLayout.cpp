@@ -77,6 +77,11 @@ std::vector<ByteRange> CFBFile::miniFATEntryPhysicalRange(std::int64_t index) co
                 : std::vector<ByteRange>{};
 }
 
+std::vector<ByteRange> CFBFile::fatEntryPhysicalRange(std::int64_t index) const {
+    const auto span = spanOf(index, 4);
+    return span ? chainPhysicalRanges(fatSectors_, *span) : std::vector<ByteRange>{};
+}
+
 std::vector<ByteRange> CFBFile::miniSectorPhysicalRange(std::int64_t index) const {
     if (entries_.empty() || header_.miniSectorSize <= 0) return {};
     const auto span = spanOf(index, static_cast<std::uint64_t>(header_.miniSectorSize));

@@ -4,6 +4,7 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Domain/TrackSlot.h"
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include <algorithm>
@@ -451,6 +452,9 @@ std::optional<AAFClipParser::Clip> AAFClipParser::sourceClip(const AAFObject& co
     const auto at = checkedScale(position, editRate);
     const auto sourceOut = start && samples ? checkedAdd(*start, *samples) : std::nullopt;
     if (!at || !sourceOut) return std::nullopt;
+    if (!checkedAdd(*at, *samples))
+        throw morvane::AAFParseError::outOfRange("a clip at sample " + std::to_string(*at) + " lasting " +
+                                                 std::to_string(*samples) + " samples ends past 64 bits");
 
     Clip clip;
     clip.startPosition = *at;

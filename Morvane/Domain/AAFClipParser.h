@@ -17,7 +17,7 @@ namespace morvane {
 // Turns the slots of a composition mob into tracks and clips, every position, length and source
 // offset in samples at `sampleRate`. A pure reader: what it cannot read is left out, and only a
 // hostile object graph throws (see AAFObject). Clips whose values overflow 64 bits (only hostile
-// files) are dropped.
+// files) are dropped, except a source clip whose end does so: that throws AAFParseError::outOfRange.
 struct AAFClipParser {
     using Metadata = std::map<std::string, std::string>;
 

@@ -1,6 +1,7 @@
 #include "Morvane/Domain/AAFSnapshotBuilder.h"
 
 #include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include "Morvane/Domain/AAFAdvisoryDetector.h"
 #include "Morvane/Domain/AAFClipParser.h"
@@ -100,7 +101,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
         if (checkCancelled) checkCancelled();
     };
     const AAFFile aaf(cfb);
-    if (!aaf.header()) return std::nullopt;
+    if (!aaf.hasAAFContent()) return std::nullopt;
     const auto content = aaf.header()->strongRefChild(pid::headerContent);
     const auto mobs = content ? content->refChildren(pid::contentStorageMobs) : std::vector<AAFObject>{};
     const auto timeline = AAFSessionEngine::findTimelineMob(mobs);
@@ -165,8 +166,9 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
         (track.isVideo ? s.videoClipCount : s.audioClipCount) += count;
         for (const auto& clip : track.clips) {
             if (!track.isVideo) s.audioClipPieceCount += clip.pieceCount();
-            end = std::max(end.value_or(clip.startPosition + clip.duration),
-                           clip.startPosition + clip.duration);
+            // The parser refuses clips whose end does not fit; saturating keeps this free of overflow.
+            const auto clipEnd = kadro::saturatingAdd(clip.startPosition, clip.duration);
+            end = std::max(end.value_or(clipEnd), clipEnd);
         }
     }
     s.clipCount = s.audioClipCount + s.videoClipCount;

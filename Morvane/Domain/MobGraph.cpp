@@ -1,6 +1,5 @@
 #include "Morvane/Domain/MobGraph.h"
 
-#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include <algorithm>
@@ -89,12 +88,7 @@ std::optional<EmbeddedAudioFormat> MobGraph::readEmbeddedFormat(const AAFObject&
         // it; never past the stream or the bound, so audio before the format is not read.
         std::int64_t wanted = essenceHeadBytes;
         for (;;) {
-            Bytes head;
-            try {
-                head = cfb.streamPrefix(*child.entry, wanted);
-            } catch (const morvane::AAFParseError&) {
-                return std::nullopt; // an unreadable essence stream has no readable format
-            }
+            const Bytes head = cfb.streamPrefix(*child.entry, wanted);
             if (auto format = EmbeddedAudioFormat::parseWAVE(head)) return format;
             if (auto format = EmbeddedAudioFormat::parseAIFF(head)) return format;
             const auto needed = EmbeddedAudioFormat::headBytesNeeded(head);

@@ -1,5 +1,8 @@
 #include "Morvane/Extraction/ExtractionRun.h"
 
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"

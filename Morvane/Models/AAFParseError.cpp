@@ -19,6 +19,8 @@ std::string makeTechnicalDetail(AAFParseFailure errorCase, const std::string& pa
         return "AafParseError: invalid CFB header";
     case Case::corruptDirectory:
         return "AafParseError: unexpected end of directory stream";
+    case Case::outOfRange:
+        return "AafParseError: value out of range \u2014 " + payload;
     }
     return "AafParseError";
 }

@@ -8,11 +8,12 @@
 
 namespace morvane {
 
-enum class AAFParseFailure { missingStream, unsupported, notCFB, truncated, badHeader, corruptDirectory };
+enum class AAFParseFailure { missingStream, unsupported, notCFB, truncated, badHeader, corruptDirectory, outOfRange };
 
 // The error of opening an AAF: the container reader raises notCFB, truncated, badHeader and
 // corruptDirectory; missingStream and unsupported are there for callers. The payload is the stream
-// name of missingStream, the description of unsupported, empty otherwise; the text is for logs.
+// name of missingStream, the description of unsupported and outOfRange, empty otherwise; the text is
+// for logs.
 class AAFParseError : public kadro::CodedError<AAFParseFailure, std::string> {
 public:
     static AAFParseError missingStream(std::string streamName) {
@@ -25,6 +26,8 @@ public:
     static AAFParseError truncated() { return AAFParseError(Case::truncated, {}); }
     static AAFParseError badHeader() { return AAFParseError(Case::badHeader, {}); }
     static AAFParseError corruptDirectory() { return AAFParseError(Case::corruptDirectory, {}); }
+    // A value of the file that no real file holds (a clip ending past 64 bits): a damaged file.
+    static AAFParseError outOfRange(std::string what) { return AAFParseError(Case::outOfRange, std::move(what)); }
 
     // For logs.
     std::string technicalDetail() const { return what(); }

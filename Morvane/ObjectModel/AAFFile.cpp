@@ -1,5 +1,6 @@
 #include "Morvane/ObjectModel/AAFFile.h"
 
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/StorageName.h"
 
@@ -25,6 +26,12 @@ AAFFile::AAFFile(std::shared_ptr<const CFBFile> cfb)
 
 AAFFile AAFFile::open(const std::filesystem::path& url, CFBFile::CancellationCheck checkCancelled) {
     return AAFFile(CFBFile::open(url, std::move(checkCancelled)));
+}
+
+bool AAFFile::hasAAFContent() const {
+    if (header_) return true;
+    if (cfb_->child(0, "properties")) throw morvane::AAFParseError::corruptDirectory();
+    return false;
 }
 
 std::vector<AAFObject> AAFFile::mobsInStorageOrder() const {

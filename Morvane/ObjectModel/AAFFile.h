@@ -23,6 +23,10 @@ public:
     const std::shared_ptr<AAFObjectStore>& store() const { return store_; }
     const AAFObject& root() const { return root_; }
     const std::optional<AAFObject>& header() const { return header_; }
+    // Whether the file holds AAF content: true with a header; false for a compound file of another
+    // kind. Throws `corruptDirectory` when the root holds an object graph whose header cannot be
+    // read: a damaged AAF, never mistaken for another kind of file.
+    bool hasAAFContent() const;
 
     // The content storage's mob storages ("Mobs-..."), ordered by the key in their names.
     std::vector<AAFObject> mobsInStorageOrder() const;

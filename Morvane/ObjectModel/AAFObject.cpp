@@ -23,14 +23,6 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// The whole content of a stream; unreadable content counts as none.
-Bytes readStream(const CFBFile& cfb, const CFBDirectoryEntry& entry) {
-    try {
-        return cfb.streamBytes(entry);
-    } catch (const morvane::AAFParseError&) {
-        return {};
-    }
-}
 
 // Written files give each element its own key; a repeat would make walks revisit it.
 void throwOnRepeatedKey(const std::vector<std::uint32_t>& keys, const std::string& collection) {
@@ -51,9 +43,15 @@ AAFObject::AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirInde
     : store_(std::move(store)), dirIndex_(dirIndex), payload_(&payload) {}
 
 std::optional<std::string> AAFObject::decodeName(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() >= 2 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0)
+    while (bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0)
         bytes = bytes.first(bytes.size() - 2);
-    return decodeUTF16LE(bytes);
+    auto text = decodeUTF16LE(bytes);
+    if (!text || text->find('\0') == std::string::npos) return text;
+    // A NUL inside a name is damage, not text: it shows as U+FFFD, as an unpaired surrogate does.
+    std::string shown;
+    for (const char c : *text)
+        shown += c == '\0' ? std::string_view("\xEF\xBF\xBD") : std::string_view(&c, 1);
+    return shown;
 }
 
 std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
@@ -124,7 +122,7 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     const auto& cfb = store_->cfb();
     const auto indexEntry = cfb.child(dirIndex_, *name + " index");
     if (!indexEntry) return {};
-    const Bytes index = readStream(cfb, *indexEntry->entry);
+    const Bytes index = cfb.streamBytes(*indexEntry->entry);
     if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return {};
 
     const std::uint64_t count = loadU32LE(index.data());

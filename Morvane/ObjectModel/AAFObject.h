@@ -42,7 +42,8 @@ public:
     std::optional<std::string> string(std::uint16_t pid) const;
     std::optional<AUID> weakRefAUID(std::uint16_t pid) const;
 
-    // UTF-16LE bytes with at most one trailing NUL pair dropped, as UTF-8; nothing when they do not decode.
+    // UTF-16LE bytes with trailing NUL units dropped, as UTF-8, a NUL unit inside as U+FFFD; nothing
+    // when they do not decode.
     static std::optional<std::string> decodeName(std::span<const std::uint8_t> bytes);
 
 private:

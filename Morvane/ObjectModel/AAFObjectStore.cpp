@@ -86,12 +86,9 @@ AAFObjectStore::Loaded* AAFObjectStore::load(std::int32_t dirIndex) {
     const auto properties = cfb_->child(dirIndex, "properties");
     if (!properties) return nullptr;
     auto* object = new (allocate<Loaded>(1)) Loaded{};
-    // An unreadable or malformed stream leaves an object without properties.
-    try {
-        if (auto table = PropertyTable::parse(cfb_->streamBytes(*properties->entry), arena_))
-            object->payload.properties = *table;
-    } catch (const morvane::AAFParseError&) {
-    }
+    // A malformed stream leaves an object without properties; one past the file's end throws.
+    if (auto table = PropertyTable::parse(cfb_->streamBytes(*properties->entry), arena_))
+        object->payload.properties = *table;
     const auto& entries = cfb_->entries();
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())
         object->payload.classID = AUID(std::span<const std::uint8_t>(entries[static_cast<std::size_t>(dirIndex)].classID));

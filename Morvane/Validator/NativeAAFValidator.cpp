@@ -16,7 +16,7 @@ AAFSessionEngine NativeAAFValidator::makeEngine(const std::filesystem::path& fil
         throw morvane::AAFParseError::truncated();
     }
     AAFFile aaf(std::make_shared<const CFBFile>(std::move(source)));
-    if (!aaf.header()) throw morvane::AAFParseError::notCFB();
+    if (!aaf.hasAAFContent()) throw morvane::AAFParseError::notCFB();
     return AAFSessionEngine(std::move(aaf), file);
 }
 

@@ -1,6 +1,7 @@
 #include "Morvane/Writing/AAFWriter.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/CFBStrictCheck.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/Domain/TrackSlot.h"
@@ -110,6 +111,24 @@ void planMiniGrowth(std::vector<Patch>& plan, const CFBFile& cfb, std::int32_t e
         rootSize = std::max<std::uint64_t>(rootSize, (static_cast<std::uint64_t>(extra->back()) + 1) * m);
     addDirectoryFields(plan, cfb, 0, root.startSector, rootSize);
     addDirectoryFields(plan, cfb, entryIndex, entry.startSector, stream.size());
+}
+
+// A stream that shrinks gives back the sectors it no longer needs: its chain ends where its bytes do
+// and the rest are marked free, so the chain is exactly as long as the stream.
+void planChainCut(std::vector<Patch>& plan, const CFBFile& cfb, const CFBDirectoryEntry& entry,
+                  std::uint64_t newSize) {
+    const bool mini = entry.byteSize < static_cast<std::uint64_t>(cfb.header().miniStreamCutoff);
+    const auto unit = static_cast<std::uint64_t>(mini ? cfb.header().miniSectorSize : cfb.header().sectorSize);
+    const auto chain = mini ? cfb.miniChain(entry) : cfb.followChain(entry.startSector);
+    const auto need = static_cast<std::size_t>((newSize + unit - 1) / unit);
+    if (need == 0 || chain.size() <= need) return;
+    for (std::size_t k = need - 1; k < chain.size(); ++k) {
+        Bytes next(4);
+        storeU32LE(next.data(), k + 1 == need ? cfbEndOfChain : cfbFreeSector);
+        const auto where = "sector table entry " + std::to_string(chain[k]) + " is not addressable";
+        addPatch(plan, std::move(next),
+                 mini ? cfb.miniFATEntryPhysicalRange(chain[k]) : cfb.fatEntryPhysicalRange(chain[k]), where);
+    }
 }
 
 struct TimecodeRecord {
@@ -231,19 +250,23 @@ bool AAFWriter::rewriteSlotName(const CFBFile& cfb, StreamPatcher& patcher, std:
                  "stream layout too short for the new value");
         if (stream.size() != old.size())
             addDirectoryFields(plan, cfb, properties->index, entry.startSector, stream.size());
+        planChainCut(plan, cfb, entry, stream.size());
     }
     for (const auto& patch : plan)
         patcher.write(patch.bytes, patch.ranges);
     return true;
 }
 
-void AAFWriter::verifyRenames(const std::filesystem::path& url, const std::vector<RenameItem>& expecting) {
+void AAFWriter::verifyRenames(const std::filesystem::path& url, const std::vector<RenameItem>& expecting,
+                              bool sourceWellFormed) {
     std::optional<AAFFile> file;
     try {
         file.emplace(openContainer(url));
     } catch (const std::exception&) {
         failVerification("container no longer opens");
     }
+    if (sourceWellFormed && !CFBStrictCheck::problems(file->cfb()).empty())
+        failVerification("its sector tables no longer agree with its streams");
     if (!timelineComposition(*file)) failVerification("composition unreadable");
     // Each renamed slot itself must carry its new name.
     for (const auto& item : expecting) {
@@ -295,8 +318,10 @@ AAFWriter::RenameResult AAFWriter::renameTracks(const std::filesystem::path& sou
     if (isSameFile(source, destination))
         throw AAFWriteError::unwritable("the destination is the source file itself");
     std::vector<RenameItem> work;
+    bool sourceWellFormed = false;
     {
         const AAFFile file(openContainer(source));
+        sourceWellFormed = CFBStrictCheck::problems(file.cfb()).empty();
         const auto composition = timelineComposition(file);
         if (!composition) throw AAFWriteError::noComposition();
         const auto slots = audioSlots(*composition);
@@ -322,7 +347,7 @@ AAFWriter::RenameResult AAFWriter::renameTracks(const std::filesystem::path& sou
     }
     if (tcShiftFrames != 0)
         result.timecodeComponentsShifted = shiftStartTimecode(copy.path(), tcShiftFrames, tcShiftFPS);
-    if (!work.empty()) verifyRenames(copy.path(), work);
+    if (!work.empty()) verifyRenames(copy.path(), work, sourceWellFormed);
     copy.commit();
     return result;
 }

@@ -53,7 +53,9 @@ public:
 private:
     static bool rewriteSlotName(const CFBFile& cfb, StreamPatcher& patcher, std::int32_t slotDirIndex,
                                 const std::string& newName);
-    static void verifyRenames(const std::filesystem::path& url, const std::vector<RenameItem>& expecting);
+    // The copy opens, each renamed slot reads its new name, and a copy of a well-formed source reads strictly.
+    static void verifyRenames(const std::filesystem::path& url, const std::vector<RenameItem>& expecting,
+                              bool sourceWellFormed);
 };
 
 } // namespace morvane

@@ -4,6 +4,7 @@
 #include "Morvane/CFB/CFBReader.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
+#include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include <algorithm>
 #include <functional>
@@ -176,15 +177,18 @@ TEST(CFBFixture, DamagedHeadersAndDirectoriesGiveTheParseError) {
         {"sector shift 10", 9, [](CFBFixture& f) { f.setSectorShift(10); }, Case::badHeader},
         {"sector shift 64", 9, [](CFBFixture& f) { f.setSectorShift(64); }, Case::badHeader},
         {"sector shift 0xFFFF", 12, [](CFBFixture& f) { f.setSectorShift(0xFFFF); }, Case::badHeader},
-        {"no whole sector", 9, [](CFBFixture& f) { f.truncate(1000); }, Case::corruptDirectory},
-        {"4096 header without a whole sector", 12, [](CFBFixture& f) { f.truncate(4000); }, Case::corruptDirectory},
-        {"directory cut off", 9, firstDirectorySectorCut, Case::corruptDirectory},
-        {"directory cut off, 4096", 12, firstDirectorySectorCut, Case::corruptDirectory},
-        {"directory past the file", 9, [](CFBFixture& f) { f.setFirstDirectorySector(0x00FFFFFF); }, Case::corruptDirectory},
+        // Sectors the tables use or point at past the file's end: the file was cut short.
+        {"no whole sector", 9, [](CFBFixture& f) { f.truncate(1000); }, Case::truncated},
+        {"4096 header without a whole sector", 12, [](CFBFixture& f) { f.truncate(4000); }, Case::truncated},
+        {"directory cut off", 9, firstDirectorySectorCut, Case::truncated},
+        {"directory cut off, 4096", 12, firstDirectorySectorCut, Case::truncated},
+        {"directory past the file", 9, [](CFBFixture& f) { f.setFirstDirectorySector(0x00FFFFFF); }, Case::truncated},
+        {"FAT entry past the file", 9,
+         [](CFBFixture& f) { f.setFATEntry(f.layout.directorySectors.front(), 0x00FFFFFF); }, Case::truncated},
         {"directory at end of chain", 9, [](CFBFixture& f) { f.setFirstDirectorySector(kEndOfChain); }, Case::corruptDirectory},
         {"directory on a free FAT entry", 9,
          [](CFBFixture& f) { f.setFATEntry(f.layout.directorySectors.front(), kFreeSector); f.setFirstDirectorySector(0x00FFFFF0); },
-         Case::corruptDirectory},
+         Case::truncated},
         {"root is a storage", 9, [](CFBFixture& f) { f.setEntryType(0, 1); }, Case::corruptDirectory},
         {"root has an unknown type", 12, [](CFBFixture& f) { f.setEntryType(0, 3); }, Case::corruptDirectory},
     };
@@ -224,18 +228,10 @@ TEST(CFBFixture, DamagedChainsReadShortAndStayContained) {
          [](const Bytes& d) { return slice(d, 0, 1024); }},
         {"FAT self loop", "Big", [&](CFBFixture& f) { f.setFATEntry(chainOf(f, "Big")[0], chainOf(f, "Big")[0]); },
          [](const Bytes& d) { return slice(d, 0, 512); }},
-        {"FAT entry past the file", "Big", [&](CFBFixture& f) { f.setFATEntry(chainOf(f, "Big")[2], 0x00FFFFFF); },
-         [](const Bytes& d) { return slice(d, 0, 1536); }},
         {"FAT entry marked free mid-chain", "Other", [&](CFBFixture& f) { f.setFATEntry(chainOf(f, "Other")[3], kFreeSector); },
          [](const Bytes& d) { return slice(d, 0, 2048); }},
-        {"start sector past the file", "Other",
-         [&](CFBFixture& f) { f.setEntryField(f.placement("Other").entry, 116, 0x00FFFFFF); },
-         [](const Bytes&) { return Bytes{}; }},
         {"huge stream size", "Big", [](CFBFixture& f) { f.setStreamSize("Big", ~std::uint64_t{0}); },
          [](const Bytes& d) { return joined({d, Bytes(17 * 512 - d.size(), 0)}); }},
-        {"file cut inside the last stream", "TrailingStream",
-         [&](CFBFixture& f) { f.truncate(f.sectorOffset(chainOf(f, "TrailingStream")[5]) + 100); },
-         [](const Bytes& d) { return slice(d, 0, 5 * 512); }},
         {"mini chain loop repeats up to the size", "Small",
          [&](CFBFixture& f) { f.setMiniFATEntry(chainOf(f, "Small")[1], chainOf(f, "Small")[0]); },
          [](const Bytes& d) { return joined({slice(d, 0, 128), slice(d, 0, 72)}); }},
@@ -265,6 +261,33 @@ TEST(CFBFixture, DamagedChainsReadShortAndStayContained) {
         const auto& victim = entryAt(*file, fixture, c.victim);
         const auto whole = c.expected(data[c.victim]);
         EXPECT_EQ(file->streamPrefix(victim, 100), slice(whole, 0, std::min<std::size_t>(100, whole.size())));
+    }
+}
+
+// A stream that lies past the file's end fails the open as truncated, read in place or through
+// positional reads, never as a short read.
+TEST(CFBFixture, StreamsPastTheFilesEndAreTruncated) {
+    const auto chainOf = [](const CFBFixture& f, const std::string& path) { return f.placement(path).chain; };
+    const std::vector<std::pair<std::string, std::function<void(CFBFixture&)>>> atOpen = {
+        {"FAT entry past the file", [&](CFBFixture& f) { f.setFATEntry(chainOf(f, "Big")[2], 0x00FFFFFF); }},
+        {"file cut inside the last stream",
+         [&](CFBFixture& f) { f.truncate(f.sectorOffset(chainOf(f, "TrailingStream")[5]) + 100); }},
+        {"file cut at a sector boundary inside the last stream",
+         [&](CFBFixture& f) { f.truncate(f.sectorOffset(chainOf(f, "TrailingStream")[5])); }},
+        {"start sector past the file",
+         [&](CFBFixture& f) { f.setEntryField(f.placement("Other").entry, 116, 0x00FFFFFF); }},
+    };
+    for (const auto& [name, damage] : atOpen) {
+        SCOPED_TRACE(name);
+        auto fixture = chainTree().build();
+        damage(fixture);
+        EXPECT_EQ(openFailure(fixture), Case::truncated);
+        try {
+            (void)CFBFile(std::make_shared<testing::MemorySource>(fixture.image));
+            ADD_FAILURE() << "opened through positional reads";
+        } catch (const morvane::AAFParseError& error) {
+            EXPECT_EQ(error.kind(), Case::truncated);
+        }
     }
 }
 
@@ -341,7 +364,6 @@ TEST(CFBFixture, DamagedFATSectorListsStillFindTheTables) {
              f.putU32(72, 50);
          }},
         {"DIFAT count below the chain", [](CFBFixture& f) { f.putU32(72, 0); }},
-        {"DIFAT start past the file", [](CFBFixture& f) { f.putU32(68, 0x00FFFFFF); }},
     };
     // The FAT sectors listed only in the DIFAT describe free sectors past the end of the file, so
     // losing them must not change what is read.
@@ -353,6 +375,9 @@ TEST(CFBFixture, DamagedFATSectorListsStillFindTheTables) {
         const FixtureFile path(fixture, "difat");
         EXPECT_EQ(viewFromReader(*CFBFile::open(path.path())), expectedView(builder));
     }
+    auto pastTheEnd = builder.build();
+    pastTheEnd.putU32(68, 0x00FFFFFF);
+    EXPECT_EQ(openFailure(pastTheEnd), Case::truncated) << "DIFAT start past the file";
 }
 
 } // namespace

@@ -54,10 +54,10 @@ TEST(CFBReader, HeaderFailures) {
     }
 }
 
-TEST(CFBReader, FileWithoutWholeSectorHasNoDirectory) {
+TEST(CFBReader, FileWithoutItsFATSectorIsTruncated) {
     CFBTestImage image;
     image.bytes.resize(1000);
-    EXPECT_EQ(openFailure(image.bytes), Case::corruptDirectory);
+    EXPECT_EQ(openFailure(image.bytes), Case::truncated);
 }
 
 TEST(CFBReader, MaxValidSidIgnoresPartialLastSector) {
@@ -67,12 +67,11 @@ TEST(CFBReader, MaxValidSidIgnoresPartialLastSector) {
         CFBFile file(std::make_shared<MemorySource>(image.bytes));
         EXPECT_EQ(file.maxValidSid(), 8) << size;
     }
-    // A chain that runs past the last whole sector stops there.
+    // A chain that runs past the last whole sector: the file was cut.
     CFBTestImage image(9, 16);
     image.chain({7, 8, 9});
     image.bytes.resize(5200);
-    CFBFile file(std::make_shared<MemorySource>(image.bytes));
-    EXPECT_EQ(file.followChain(7), (std::vector<std::uint32_t>{7, 8}));
+    EXPECT_EQ(openFailure(image.bytes), Case::truncated);
 }
 
 TEST(CFBReader, FourKilobyteSectorsStartAfterPaddedHeader) {
@@ -92,13 +91,18 @@ TEST(CFBReader, FourKilobyteSectorsStartAfterPaddedHeader) {
 
 TEST(CFBReader, DIFATSkipsSpecialValuesAndReadsLoopingChainOnce) {
     CFBTestImage image(9, 16);
-    // FAT moves to sector 6; the header DIFAT starts with free markers and a value past the file.
+    // FAT moves to sector 6; the header DIFAT starts with free markers.
     std::memcpy(image.sector(6), image.sector(0), 512);
+    image.fat(6, 0xFFFFFFFD);
     image.u32(76, kNone);
-    image.u32(80, 500);
+    image.u32(80, kNone);
     image.u32(84, 6);
     std::memset(image.sector(0), 0xEE, 512);
     EXPECT_NO_THROW(CFBFile(std::make_shared<MemorySource>(image.bytes)));
+    // A FAT sector past the file: the file was cut.
+    auto cut = image.bytes;
+    storeU32LE(cut.data() + 80, 500);
+    EXPECT_EQ(openFailure(cut), Case::truncated);
 
     // Only the DIFAT chain names the FAT; its next pointer names itself.
     for (std::size_t i = 0; i < 109; ++i)
@@ -127,15 +131,15 @@ TEST(CFBReader, HostileDIFATCannotSizeTheFATBeyondTheFile) {
         std::memset(image.sector(s), 0, 512);
         storeU32LE(image.sector(s) + 508, s + 1);
     }
-    CFBFile file(std::make_shared<MemorySource>(image.bytes));
-    EXPECT_LE(file.fat().size(), static_cast<std::size_t>(file.maxValidSid() + 1) * 128);
+    // The copies of sector 0 mark sectors past the file as used: refused, and never sized past the file.
+    EXPECT_EQ(openFailure(image.bytes), Case::truncated);
 }
 
 TEST(CFBReader, ChainStopsAtLoopsAndOutsideTheFAT) {
-    CFBTestImage image;
+    CFBTestImage image(9, 160);
     image.fat(5, 6);
     image.fat(6, 5);
-    image.fat(8, 200); // past the FAT's 128 entries
+    image.fat(8, 150); // inside the file, past the FAT's 128 entries
     image.fat(9, 15);
     image.fat(15, 0xFFFFFFFC);
     CFBFile file(std::make_shared<MemorySource>(image.bytes));

@@ -81,12 +81,13 @@ std::pair<std::string, int> runProgram(const std::vector<std::string>& argv) {
     return finishProgram(startProgram(argv));
 }
 
-nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files) {
+nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files, bool strict) {
     // A few interpreters side by side; each prints its share, read back in order.
     const std::size_t workers = std::min<std::size_t>(4, std::max<std::size_t>(files.size(), 1));
     std::vector<RunningProgram> running;
     for (std::size_t w = 0; w < workers; ++w) {
         std::vector<std::string> argv{"/usr/bin/python3", std::string(kadro::testing::build::sourceDir) + "/Morvane/tests/olefile_view.py"};
+        if (strict) argv.push_back("--strict");
         for (std::size_t i = w; i < files.size(); i += workers)
             argv.push_back(files[i].string());
         running.push_back(startProgram(argv));

@@ -21,8 +21,8 @@ struct ContainerItem {
 using ContainerView = std::map<std::string, ContainerItem>;
 
 // Runs the oracle over the files; one JSON object per file, in order. Throws when the child
-// process cannot be run or exits with a failure.
-nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files);
+// process cannot be run or exits with a failure. `strict` makes every defect the oracle finds an error.
+nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files, bool strict = false);
 // The oracle's view of one file from its JSON object; the error text when it did not open.
 ContainerView viewFromOracle(const nlohmann::json& fileView);
 // This reader's view of an opened container.

@@ -1,5 +1,6 @@
 #include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "Morvane/CFB/CFBStrictCheck.h"
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -103,6 +104,56 @@ protected:
 
     fs::path dir_;
 };
+
+// Every copy the writer leaves reads strictly: chains exactly as long as their streams, each sector
+// in one chain, sizes and counts consistent; the independent reader, refusing what is incorrect,
+// sees in it what this reader sees. Names shorter, longer (where there is room) and a time shift.
+TEST_F(Writer, EveryCopyOfEveryCorpusAAFIsStrictlyWellFormed) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    std::vector<fs::path> copies, originals;
+    int shorter = 0, longer = 0;
+    for (const auto& path : testing::aafFilesUnder(corpus / "aaf")) {
+        SCOPED_TRACE(path.filename().string());
+        ASSERT_EQ(CFBStrictCheck::problems(*CFBFile::open(path)), std::vector<std::string>{});
+        const auto file = AAFFile::open(path);
+        const auto composition = AAFWriter::timelineComposition(file);
+        const auto count = composition ? audioSlots(*composition).size() : 0;
+        if (count == 0) continue;
+        const auto stem = dir_ / path.stem();
+        for (const bool grow : {false, true}) {
+            std::map<std::int64_t, std::string> renames;
+            for (std::size_t k = 0; k < count; ++k)
+                renames[static_cast<std::int64_t>(k)] =
+                    grow ? "Dialogue boom left take " + std::to_string(k) + " long" : "T" + std::to_string(k);
+            const auto copy = fs::path(stem.string() + (grow ? ".longer.aaf" : ".shorter.aaf"));
+            try {
+                AAFWriter::renameTracks(path, copy, renames, grow ? 0 : 25, 25);
+            } catch (const AAFWriteError& error) {
+                // No room to grow, or no timecode to shift: refused, and nothing is left.
+                EXPECT_FALSE(fs::exists(copy)) << error.what();
+                continue;
+            }
+            ++(grow ? longer : shorter);
+            EXPECT_EQ(CFBStrictCheck::problems(*CFBFile::open(copy)), std::vector<std::string>{}) << copy.filename();
+            std::vector<std::string> expected;
+            for (const auto& [k, name] : renames) expected.push_back(name);
+            EXPECT_EQ(audioNames(copy), expected);
+            copies.push_back(copy);
+            originals.push_back(path);
+        }
+    }
+    EXPECT_GT(shorter, 0);
+    EXPECT_GT(longer, 0);
+    // Strictly, a copy has the defects of its original (some writers leave a header CLSID), no more.
+    const auto strictCopies = testing::olefileViews(copies, true);
+    const auto strictOriginals = testing::olefileViews(originals, true);
+    const auto views = testing::olefileViews(copies);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(copies[i].filename().string());
+        EXPECT_EQ(strictCopies[i].value("error", ""), strictOriginals[i].value("error", ""));
+        EXPECT_EQ(testing::viewFromOracle(views[i]), testing::viewFromReader(*CFBFile::open(copies[i])));
+    }
+}
 
 TEST_F(Writer, RenameInPlaceChangesOnlyThatSlotsProperties) {
     KADRO_REQUIRE_CORPUS(corpus);

@@ -3,6 +3,7 @@
 
 For each file named on the command line: every storage and stream below the root with its
 path, type, size and the SHA-256 of its bytes (streams only), or the error when it does not open.
+With --strict, every defect olefile finds (not only fatal ones) is an error.
 """
 import hashlib
 import json
@@ -25,9 +26,9 @@ def walk(ole, storage, path, entries):
             walk(ole, kid, parts, entries)
 
 
-def view(path):
+def view(path, strict):
     try:
-        ole = olefile.OleFileIO(path)
+        ole = olefile.OleFileIO(path, raise_defects=olefile.DEFECT_INCORRECT if strict else olefile.DEFECT_FATAL)
     except Exception as error:  # any failure to open is reported, not raised
         return {"file": path, "error": str(error)}
     entries = []
@@ -37,4 +38,5 @@ def view(path):
 
 
 if __name__ == "__main__":
-    json.dump([view(p) for p in sys.argv[1:]], sys.stdout)
+    strict = "--strict" in sys.argv[1:]
+    json.dump([view(p, strict) for p in sys.argv[1:] if p != "--strict"], sys.stdout)

@@ -1,0 +1,20 @@
+#pragma once
+#include "Morvane/CFB/CFBFile.h"
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// The strict reading of an opened compound file: what a strict reader refuses and CFBFile reads
+// leniently. Every chain ends in end-of-chain and is exactly as long as its stream needs; no sector
+// or mini sector is in two chains, every one a chain holds is marked used and every one marked used
+// is in a chain; the header's counts match the tables; directory links name entries that exist.
+class CFBStrictCheck {
+public:
+    // Each problem found, in words for a log or a test; empty for a well-formed file.
+    static std::vector<std::string> problems(const CFBFile& file);
+    // Throws morvane::AAFParseError::corruptDirectory when there is any problem.
+    static void require(const CFBFile& file);
+};
+
+} // namespace morvane
