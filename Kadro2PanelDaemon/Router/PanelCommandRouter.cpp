@@ -69,15 +69,6 @@ PanelCommandRouter::PanelCommandRouter(DaemonContainer& container, DaemonAnalyti
 
 // MARK: refusals
 
-namespace {
-
-bool holdsAudioClips(const Project& project) {
-    return std::any_of(project.tracks.begin(), project.tracks.end(),
-                       [](const Track& t) { return t.mediaType == MediaType::audio && !t.clips.empty(); });
-}
-
-} // namespace
-
 PanelCommandRouter::Failure PanelCommandRouter::unknownCommand() {
     return Failure::refused("unknownCommand", "This Kadro helper does not support that command.");
 }
@@ -97,7 +88,7 @@ PanelCommandRouter::Failure PanelCommandRouter::currentSessionOnly() {
                             "The Kadro panel imports only into the current Pro Tools session.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::nothingToImport() {
-    return Failure::refused("nothingToImport", "The AAF has no audio clips: there is nothing to import.");
+    return Failure::refused("nothingToImport", Project::nothingToImportText);
 }
 PanelCommandRouter::Failure PanelCommandRouter::staleJob() {
     return Failure::refused("staleJob", "That Kadro job is no longer running.");
@@ -277,7 +268,7 @@ asio::awaitable<Bytes> PanelCommandRouter::runJob(std::uint64_t requestID, const
     if (isBusy()) throw jobBusy();
     ImportJob job = requestValue<ImportJob>(payload);
     if (!job.targetSession || job.splitCategories) throw currentSessionOnly();
-    if (job.kind != ImportJob::Kind::zedizove && !holdsAudioClips(job.edited)) throw nothingToImport();
+    if (job.kind != ImportJob::Kind::zedizove && !job.edited.holdsAudioClips()) throw nothingToImport();
     auto pipeline = std::make_shared<ImportPipeline>(buildPipeline ? buildPipeline(job) : pipelineFor(job));
 
     stopping_ = false;

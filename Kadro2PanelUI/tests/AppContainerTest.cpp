@@ -247,7 +247,8 @@ TEST_F(AppContainerTest, SavedSettingsSendTheirRoutesToTheStoreAndRebuildTheTime
     ImportSettings edited = built.importSettings();
     PanelTemplateRoutes newRoutes;
     newRoutes.categories["speech"] = "New dialog";
-    edited.categorySettings = newRoutes.applied(edited.categorySettings).coloring(ClipCategory::speech, 0xFF123456);
+    edited.categorySettings =
+        newRoutes.applied(edited.categorySettings).coloring(ClipCategory::speech, 0xFF1969A4);
     edited.showsVideoTracks = !edited.showsVideoTracks;
     built.saveSettings(edited);
     ASSERT_TRUE(settingsWritten());
@@ -261,7 +262,7 @@ TEST_F(AppContainerTest, SavedSettingsSendTheirRoutesToTheStoreAndRebuildTheTime
     // The project did not change; the lane takes the new colour all the same.
     EXPECT_TRUE(runUntil([&] {
         const auto lanes = built.timelineEngine->tracks();
-        return lanes.size() == 1 && lanes[0].category.color == 0xFF123456u;
+        return lanes.size() == 1 && lanes[0].category.color == 0xFF1969A4u;
     }));
 }
 

@@ -105,7 +105,7 @@ struct CategoryTableFixture : SettingsWindowFixture {
 
 TEST(CategoryTableItems, EachColourStyleGivesTheRowsItsColoursAndRecognitionTexts) {
     CategorySettings s = CategorySettings::initial();
-    s = s.coloringBucket("fx-foley", 0xFF112233);
+    s = s.coloringBucket("fx-foley", 0xFF7A000B);
     // Every music tag homed in a row; all speech tags but one in General.
     for (const auto& sub : SubcategoryCatalog::subcategories(ClipCategory::speech))
         if (sub.id != "dx-sync-dialogue") s = s.removingBucket(sub.id, ClipCategory::speech);
@@ -113,9 +113,10 @@ TEST(CategoryTableItems, EachColourStyleGivesTheRowsItsColoursAndRecognitionText
         ImportSettings::ColorStyle style;
         std::uint32_t fx;
     };
-    const std::vector<Case> cases{{ImportSettings::ColorStyle::colorPalette, s.color(ClipCategory::sfx)},
-                                  {ImportSettings::ColorStyle::proToolsDefault, 0xFF13355F},
-                                  {ImportSettings::ColorStyle::none, 0}};
+    const std::vector<Case> cases{
+        {ImportSettings::ColorStyle::colorPalette, 0xFF27C1FD}, // the effects cell, row 1, column 20
+        {ImportSettings::ColorStyle::proToolsDefault, 0xFF13355F},
+        {ImportSettings::ColorStyle::none, 0}};
     for (const auto& c : cases) {
         CategoryTableFixture f(s);
         ImportSettings draft = f.settingsModel->draft();
@@ -128,7 +129,7 @@ TEST(CategoryTableItems, EachColourStyleGivesTheRowsItsColoursAndRecognitionText
         EXPECT_EQ(fx->color, c.fx) << int(c.style);
         const auto foley = std::find_if(items.begin(), items.end(), [](auto& i) { return i.id.bucket == "fx-foley"; });
         ASSERT_NE(foley, items.end());
-        EXPECT_EQ(foley->color, 0xFF112233u) << "subcategory rows keep their own colours";
+        EXPECT_EQ(foley->color, 0xFF7A000Bu) << "subcategory rows keep their own colours";
         const auto m = std::to_string(SubcategoryCatalog::subcategories(ClipCategory::sfx).size());
         EXPECT_EQ(fx->recognition, m + "/" + m + " assigned");
         EXPECT_EQ(fx->recognitionHelp, m + " of " + m + " subcategories assigned below");

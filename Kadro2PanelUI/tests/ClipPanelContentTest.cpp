@@ -121,10 +121,11 @@ TEST(ClipPanelContentTest, Cases) {
                        "Dialogue \u00B7 my-bucket");
              EXPECT_EQ(ClipPanelContent::make(plain, s.project, factory, {}, false)->categoryLabel, "Dialogue");
              EXPECT_EQ(ClipPanelContent::make(tagged, s.project, withoutBuckets(), {}, false)->categoryLabel, "Dialogue");
-             const auto coloured = factory.coloringBucket("dx-sync-dialogue", 0xFF102030);
-             EXPECT_EQ(ClipPanelContent::make(tagged, s.project, coloured, {}, false)->categoryColor, 0xFF102030u);
+             const auto coloured = factory.coloringBucket("dx-sync-dialogue", 0xFF14594C);
+             EXPECT_EQ(ClipPanelContent::make(tagged, s.project, coloured, {}, false)->categoryColor,
+                       0xFF14594Cu);
              EXPECT_EQ(ClipPanelContent::make(plain, s.project, coloured, {}, false)->categoryColor,
-                       factory.color(ClipCategory::speech));
+                       0xFFBC000Du); // the dialogue cell, row 1, column 8
          }},
         {"channel texts and a sample rate of 0",
          [&] {

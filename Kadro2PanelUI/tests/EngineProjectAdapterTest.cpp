@@ -254,11 +254,11 @@ TEST_F(EngineProjectAdapterTest, ResyncBringsNewCategoryColoursWithoutAProjectCh
     load(s.project);
     makeAdapter();
     const auto ids = laneIDs();
-    settings = settings.coloring(ClipCategory::speech, 0xFF123456);
+    settings = settings.coloring(ClipCategory::speech, 0xFF1969A4);
     adapter->resync();
     quiesce();
     EXPECT_EQ(laneIDs(), ids);
-    EXPECT_EQ(bridgeEngine->tracks()[0].category.color, 0xFF123456u);
+    EXPECT_EQ(bridgeEngine->tracks()[0].category.color, 0xFF1969A4u);
 }
 
 // The lanes show the names the session will give the tracks (the naming style, side suffixes as they

@@ -159,6 +159,21 @@ TEST(EngineTimelinePlanner, PlansTheCasesOfTheTable) {
              ASSERT_EQ(plan.lanes.size(), 2u);
              EXPECT_EQ(plan.lanes[1].clips.size(), 1u); // the second row shows the first track's clips
          }},
+        {"lanes take the colour their track lands with under each colour style",
+         [&](PlanFixture& f) {
+             ProjectSketch s;
+             f.playing(s, s.track("Dx", ClipCategory::speech), 0, 4800);
+             const auto& factory = CategorySettings::factory();
+             const std::pair<ImportSettings::ColorStyle, std::uint32_t> styles[] = {
+                 {ImportSettings::ColorStyle::colorPalette, 0xFFBC000D}, // row 1, column 8
+                 {ImportSettings::ColorStyle::proToolsDefault, 0xFF13355F},
+                 {ImportSettings::ColorStyle::none, 0xFF888888}}; // lands uncoloured: grey
+             for (const auto& [style, colour] : styles)
+                 EXPECT_EQ(EngineTimelinePlanner::plan(s.project, factory, true, titled, style)
+                               .lanes.at(0)
+                               .category.color,
+                           colour);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,7 +11,7 @@ namespace {
 
 using MatchRowList = std::vector<MatchTemplateRows::Row>;
 
-constexpr std::uint32_t matchLavColor = 0xFF123456u;
+constexpr std::uint32_t matchLavColor = 0xFF1C4AFCu; // row 1, column 22
 
 // Speech combines mono pairs and routes to "DX"; music does not combine and routes to "MX"; the custom
 // speech subcategory "lav" has a colour and routes to "DX Lav".
@@ -20,7 +20,7 @@ CategorySettings matchSettings() {
     s.categoryRows[ClipCategory::speech] = {std::nullopt, std::nullopt, std::nullopt, "DX", true};
     s.categoryRows[ClipCategory::music] = {std::nullopt, std::nullopt, std::nullopt, "MX", false};
     s.customBuckets["lav"] = ClipCategory::speech;
-    s.bucketRows["lav"] = {std::nullopt, matchLavColor, std::nullopt, "DX Lav", std::nullopt};
+    s.bucketRows["lav"] = {std::nullopt, matchLavColor, ProToolsPaletteCell{1, 22}, "DX Lav", std::nullopt};
     return s;
 }
 

@@ -107,6 +107,7 @@ public:
     asio::awaitable<PanelUpdateResult> latest() override { co_return result; }
 };
 
+// Each track with one clip.
 Project projectWith(int audioTracks, int videoTracks = 0) {
     Project p;
     p.name = "Reel";
@@ -114,6 +115,12 @@ Project projectWith(int audioTracks, int videoTracks = 0) {
         Track t;
         t.name = "T" + std::to_string(i);
         t.mediaType = i < audioTracks ? MediaType::audio : MediaType::video;
+        Clip clip;
+        clip.id = EntityID<Clip>{Uuid::random()};
+        clip.name = t.name + " clip";
+        clip.durationSamples = 48000;
+        p.clips.emplace(clip.id, clip);
+        t.clips.push_back(PlacedClip{clip.id, 0});
         p.tracks.push_back(t);
     }
     return p;
@@ -610,7 +617,7 @@ TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
     const Case cases[] = {
         {"Mix", 1, 0, std::nullopt, false, "Import 1 Track", "Into Mix.ptx."},
         {"Mix.ptx", 12, 2, std::nullopt, false, "Import 12 Tracks", "Into Mix.ptx."},
-        {"Mix", 0, 3, "/t/Dialog Stems.ptxt", true, "Import 0 Tracks",
+        {"Mix", 3, 1, "/t/Dialog Stems.ptxt", true, "Import 3 Tracks",
          "Into Mix.ptx.\nTemplate tracks from Dialog Stems."},
         {"Mix", 2, 0, "/t/Dialog Stems.ptxt", false, "Import 2 Tracks", "Into Mix.ptx."},
     };
@@ -634,6 +641,31 @@ TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
         EXPECT_EQ(model->runConfirmation(), std::nullopt);
         EXPECT_EQ(model->confirmedJob(), std::nullopt);
     }
+    EXPECT_TRUE(jobsSent.empty());
+}
+
+// A project without audio clips (only video, or audio tracks left empty) is never offered as an import
+// of 0 tracks: Import is off and a click says why, in the daemon's words.
+TEST_F(PanelContentModelTest, NothingToImportIsSaidBeforeImport) {
+    analyseToTheEnd("/m/a.aaf");
+    go(AppRoute::sessionData());
+    sessions->open("Mix");
+    auto emptyAudio = projectWith(2, 0);
+    for (auto& t : emptyAudio.tracks)
+        t.clips.clear();
+    for (const auto& project : {projectWith(0, 3), emptyAudio}) {
+        projects->load(project, project, std::nullopt);
+        EXPECT_TRUE(model->holdsNothingToImport());
+        EXPECT_FALSE(model->canRun());
+        model->confirmImport();
+        EXPECT_EQ(model->refusal(), "The AAF has no audio clips: there is nothing to import.");
+        EXPECT_EQ(model->runConfirmation(), std::nullopt);
+        EXPECT_EQ(model->confirmedJob(), std::nullopt);
+        model->clearRefusal();
+    }
+    projects->load(projectWith(1), projectWith(1), std::nullopt);
+    EXPECT_FALSE(model->holdsNothingToImport());
+    EXPECT_TRUE(model->canRun());
     EXPECT_TRUE(jobsSent.empty());
 }
 

@@ -220,6 +220,36 @@ TEST_F(SingleAAFRun, UnreadableFileShowsTheDaemonsCause) {
     EXPECT_EQ(failed.mainTitle, "Close");
 }
 
+// An AAF read to the end without an audio clip (no tracks, or tracks left empty) says before Import that
+// there is nothing to import; one clip is enough to import.
+TEST_F(SingleAAFRun, AnAAFWithoutAudioClipsHasNothingToImport) {
+    auto emptyTracks = payloadNamed("Titles", 2);
+    for (auto& t : emptyTracks.tracks)
+        t.clips.clear();
+    const std::pair<AAFSessionPayload, bool> cases[] = {
+        {payloadNamed("Titles", 0), true}, {emptyTracks, true}, {payloadNamed("Reel A", 1), false}};
+    for (const auto& [payload, nothing] : cases) {
+        SCOPED_TRACE(std::to_string(payload.tracks.size()) + " tracks, nothing to import " +
+                     (nothing ? "yes" : "no"));
+        reader->sessions["t.aaf"] = reader->extractions["t.aaf"] = payload;
+        reader->checks["t.aaf"] = checkWith(morvane::CheckStatus::pass);
+        auto analysis = make(AnalysisSource::aaf("/media/t.aaf"));
+        analysis->start();
+        ASSERT_TRUE(
+            pumpUntil([&] { return analysis->phase() == AnalysisPhase::finished() && analysis->check(); }));
+        EXPECT_EQ(analysis->holdsNothingToImport(), nothing);
+        const auto shown = AnalysisDialogModel::of(*analysis, true, true);
+        if (nothing) {
+            EXPECT_EQ(shown.status, (AnalysisStatus{AnalysisStatus::Level::error, "Nothing to import"}));
+            EXPECT_EQ(shown.failureLine, "The AAF has no audio clips: there is nothing to import.");
+        } else {
+            EXPECT_EQ(shown.status.label, "Ready to import");
+            EXPECT_EQ(shown.failureLine, std::nullopt);
+        }
+        EXPECT_EQ(shown.mainTitle, "Continue to app");
+    }
+}
+
 TEST_F(SingleAAFRun, CancelDuringExtractionChangesNothingMore) {
     reader->sessions["a.aaf"] = payloadNamed("Reel A");
     reader->extractions["a.aaf"] = payloadNamed("Reel A", 3);

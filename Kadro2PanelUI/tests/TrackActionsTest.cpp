@@ -128,12 +128,12 @@ TEST_F(TrackActionsTest, AVideoRowAndAnAudioRowActTogetherWhereEachMay) {
 }
 
 TEST_F(TrackActionsTest, TheSubmenuFollowsTheSettingsAndChecksNothingForATrackOutsideTheProject) {
-    settings = settings.renaming(ClipCategory::speech, "Dialogue").coloring(ClipCategory::speech, 0xFF112233);
+    settings = settings.renaming(ClipCategory::speech, "Dialogue").coloring(ClipCategory::speech, 0xFF7A000B);
     auto items = actions->headerMenu(laneOf(music));
     ASSERT_TRUE(items);
     const auto& submenu = item(*items, "Change category").submenu;
     EXPECT_EQ(submenu[0].title, "Dialogue");
-    EXPECT_EQ(submenu[0].swatch, 0xFF112233u);
+    EXPECT_EQ(submenu[0].swatch, 0xFF7A000Bu);
     EXPECT_TRUE(submenu[1].isChecked);
 
     // The edited project loses the track while the engine still shows its lane.

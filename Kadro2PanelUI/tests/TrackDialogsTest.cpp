@@ -209,12 +209,12 @@ TEST_F(TrackSheetsTest, CreateOpensBlankOnDialogueAndMakesTheTrimmedTrack) {
 }
 
 TEST_F(TrackSheetsTest, CreateTakesNamesAndColoursFromTheSettings) {
-    settings = settings.renaming(ClipCategory::speech, "Dialogue").coloring(ClipCategory::speech, 0xFF445566);
+    settings = settings.renaming(ClipCategory::speech, "Dialogue").coloring(ClipCategory::speech, 0xFF47000B);
     actions->requestNewTrack(1, {});
     CreateTrackSheet* sheet = waitFor([&] { return sheets->createSheet(); });
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->categoryMenu().look().title, "Dialogue");
-    EXPECT_EQ(sheet->categoryMenu().look().chip, 0xFF445566u);
+    EXPECT_EQ(sheet->categoryMenu().look().chip, 0xFF47000Bu);
     EXPECT_EQ(sheet->categoryMenu().look().items, (std::vector<QString>{"Dialogue", "MX", "FX"}));
     sheet->categoryMenu().pick(1);
     EXPECT_EQ(sheet->categoryMenu().look().chip, 0xFF2EC60Fu);

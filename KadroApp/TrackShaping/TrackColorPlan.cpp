@@ -19,19 +19,6 @@ bool acceptColorCandidate(Cells& cells, const std::set<std::string>& taken, cons
 
 } // namespace
 
-std::optional<ProToolsPaletteCell> TrackColorPlan::styledCell(ImportSettings::ColorStyle style,
-                                                              std::uint32_t color, ProToolsPaletteCell cell) {
-    switch (style) {
-    case ImportSettings::ColorStyle::colorPalette:
-        return color == 0 ? std::nullopt : std::optional(cell);
-    case ImportSettings::ColorStyle::proToolsDefault:
-        return defaultCell;
-    case ImportSettings::ColorStyle::none:
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& project,
                                                            const CategorySettings& settings,
                                                            ImportSettings::ColorStyle style,
@@ -44,10 +31,8 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& projec
         if (track.clips.empty() && track.category == ClipCategory::unknown) continue;
         auto name = liveName(track);
         if (!seen.insert(name).second) continue;
-        const auto tags = project.clipTags(track);
-        const auto color = settings.color(tags, track.category);
-        const auto cell = settings.proToolsColor(tags, track.category);
-        out.push_back({std::move(name), styledCell(style, color, cell), false});
+        const auto paint = TrackPaint::ofTrack(settings, style, project.clipTags(track), track.category);
+        out.push_back({std::move(name), paint.cell, false});
     }
     return out;
 }
@@ -63,17 +48,15 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::templateEntries(const Categor
         for (const auto& id : settings.orderedBucketIDs(category)) {
             const auto row = settings.bucketRows.find(id);
             if (row == settings.bucketRows.end() || !row->second.templateTrack) continue;
-            const auto color = row->second.color.value_or(settings.color(category));
-            const auto cell = row->second.proToolsColor.value_or(settings.proToolsColor(category));
             if (acceptColorCandidate(cells, taken, *row->second.templateTrack,
-                                     styledCell(style, color, cell)))
+                                     TrackPaint::ofBucket(settings, style, id, category).cell))
                 categories.emplace(*row->second.templateTrack, category);
         }
     for (ClipCategory category : settings.order) {
         const auto row = settings.categoryRows.find(category);
         if (row == settings.categoryRows.end() || !row->second.templateTrack) continue;
-        const auto cell = styledCell(style, settings.color(category), settings.proToolsColor(category));
-        if (acceptColorCandidate(cells, taken, *row->second.templateTrack, cell))
+        if (acceptColorCandidate(cells, taken, *row->second.templateTrack,
+                                 TrackPaint::ofCategory(settings, style, category).cell))
             categories.emplace(*row->second.templateTrack, category);
     }
     std::map<std::string, std::set<ClipCategory>> folderContents;
@@ -84,8 +67,7 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::templateEntries(const Categor
     for (const auto& [folder, held] : folderContents) {
         if (held.size() != 1) continue;
         const ClipCategory category = *held.begin();
-        acceptColorCandidate(cells, taken, folder,
-                             styledCell(style, settings.color(category), settings.proToolsColor(category)));
+        acceptColorCandidate(cells, taken, folder, TrackPaint::ofCategory(settings, style, category).cell);
     }
     std::vector<Entry> out;
     for (const auto& track : live)

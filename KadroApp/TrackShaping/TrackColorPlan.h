@@ -5,6 +5,7 @@
 #include "KadroShared/Models/Project/Project.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
 #include "KadroShared/Models/Settings/ImportSettings.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <functional>
 #include <optional>
@@ -29,13 +30,8 @@ struct TrackColorPlan {
     };
     using LiveName = std::function<std::string(const Track&)>;
 
-    // Pro Tools' own default track colour.
-    static constexpr ProToolsPaletteCell defaultCell{3, 22};
+    static constexpr ProToolsPaletteCell defaultCell = TrackPaint::defaultCell;
     static constexpr std::int64_t paletteRows = 3;
-
-    // The cell a track gets under `style`, given the colour and cell its settings give it.
-    static std::optional<ProToolsPaletteCell> styledCell(ImportSettings::ColorStyle style, std::uint32_t color,
-                                                         ProToolsPaletteCell cell);
 
     // One entry per audio track in project order, under its live name; the first track of a name wins.
     static std::vector<Entry> entries(const Project& project, const CategorySettings& settings,

@@ -81,12 +81,13 @@ std::pair<std::string, int> runProgram(const std::vector<std::string>& argv) {
     return finishProgram(startProgram(argv));
 }
 
-nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files, bool strict) {
+nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files, bool strict, const std::string& script) {
     // A few interpreters side by side; each prints its share, read back in order.
     const std::size_t workers = std::min<std::size_t>(4, std::max<std::size_t>(files.size(), 1));
     std::vector<RunningProgram> running;
     for (std::size_t w = 0; w < workers; ++w) {
-        std::vector<std::string> argv{"/usr/bin/python3", std::string(kadro::testing::build::sourceDir) + "/Morvane/tests/olefile_view.py"};
+        std::vector<std::string> argv{"/usr/bin/python3", std::string(kadro::testing::build::sourceDir) +
+                                                              "/Morvane/tests/" + script};
         if (strict) argv.push_back("--strict");
         for (std::size_t i = w; i < files.size(); i += workers)
             argv.push_back(files[i].string());
@@ -95,8 +96,7 @@ nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files, boo
     std::vector<nlohmann::json> shares;
     for (auto& program : running) {
         const auto [output, status] = finishProgram(program);
-        if (status != 0)
-            throw std::runtime_error("olefile_view.py exited with status " + std::to_string(status));
+        if (status != 0) throw std::runtime_error(script + " exited with status " + std::to_string(status));
         shares.push_back(nlohmann::json::parse(output));
     }
     auto views = nlohmann::json::array();

@@ -20,9 +20,11 @@ struct ContainerItem {
 // Keyed by the path of names joined with "/".
 using ContainerView = std::map<std::string, ContainerItem>;
 
-// Runs the oracle over the files; one JSON object per file, in order. Throws when the child
-// process cannot be run or exits with a failure. `strict` makes every defect the oracle finds an error.
-nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files, bool strict = false);
+// Runs an oracle script of tests/ over the files (the container view by default; "aaf_fades_view.py"
+// gives the timeline's fades); one JSON object per file, in order. Throws when the child process
+// cannot be run or exits with a failure. `strict` makes every defect the container view finds an error.
+nlohmann::json olefileViews(const std::vector<std::filesystem::path>& files, bool strict = false,
+                            const std::string& script = "olefile_view.py");
 // The oracle's view of one file from its JSON object; the error text when it did not open.
 ContainerView viewFromOracle(const nlohmann::json& fileView);
 // This reader's view of an opened container.

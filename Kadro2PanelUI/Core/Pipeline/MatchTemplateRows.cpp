@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Core/Timeline/EngineTimelinePlanner.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <string_view>
 
@@ -21,7 +22,7 @@ std::optional<std::string> ownTemplateTrack(const std::string& name, const Categ
 }
 
 MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, const Project& project,
-                    const CategorySettings& settings) {
+                    const CategorySettings& settings, ImportSettings::ColorStyle colorStyle) {
     const Track& first = *tracks.front();
     CategorySettings::ClipTags tags;
     MatchRow row;
@@ -33,7 +34,7 @@ MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, c
     }
     row.name = std::move(name);
     row.category = first.category;
-    row.colorARGB = settings.color(tags, first.category);
+    row.colorARGB = TrackPaint::ofTrack(settings, colorStyle, tags, first.category).argb();
     const auto own = ownTemplateTrack(first.name, settings);
     row.categoryDefault = own ? own : settings.templateTrack(tags, first.category);
     row.sourceAAFName = first.sourceAAFName;
@@ -49,7 +50,8 @@ bool combinesMonoPairs(const CategorySettings& settings, ClipCategory category) 
 
 std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& project,
                                               const CategorySettings& settings,
-                                              std::optional<ImportSettings::NamingStyle> namingStyle) {
+                                              std::optional<ImportSettings::NamingStyle> namingStyle,
+                                              ImportSettings::ColorStyle colorStyle) {
     if (!project) return {};
     // Pairs are found by the tracks' own names; rows show each name as the session will bear it.
     std::vector<std::string> names;
@@ -71,7 +73,7 @@ std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& proj
     std::vector<MatchRow> out;
     for (const Track* t : audio) {
         const std::string& shownName = *shown.at(t);
-        auto single = [&] { out.push_back(matchRowOf({t}, shownName, *project, settings)); };
+        auto single = [&] { out.push_back(matchRowOf({t}, shownName, *project, settings, colorStyle)); };
         const auto side = StereoSuffix::of(t->name);
         if (!combinesMonoPairs(settings, t->category) || !side || side->base.empty()) {
             single();
@@ -86,7 +88,7 @@ std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& proj
         } else if (side->isLeft) { // a right side with its left partner is shown on the left's row
             // The style keeps the side suffix's two bytes, so the shown base is the name less them.
             std::string base = shownName.substr(0, shownName.size() >= 2 ? shownName.size() - 2 : 0);
-            out.push_back(matchRowOf({t, partner->second}, std::move(base), *project, settings));
+            out.push_back(matchRowOf({t, partner->second}, std::move(base), *project, settings, colorStyle));
         }
     }
     return out;

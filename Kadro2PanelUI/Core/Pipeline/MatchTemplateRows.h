@@ -30,7 +30,7 @@ struct MatchTemplateRows {
         std::vector<TrackID> members; // one track, or left then right of a pair
         std::string name;             // the track's name, or a pair's name without its side suffix
         ClipCategory category = ClipCategory::unknown;
-        std::uint32_t colorARGB = 0;
+        std::uint32_t colorARGB = 0; // 0: lands uncoloured
         std::optional<std::string> categoryDefault;
         std::optional<std::string> sourceAAFName;
 
@@ -65,9 +65,11 @@ struct MatchTemplateRows {
 
     // In track order; video tracks get no row. Only "_l"/".l" with "_r"/".r" pair, in categories whose
     // row combines mono pairs. A row's name is its track's as the session will bear it in `namingStyle`
-    // (without one, as the track bears it now).
-    static std::vector<Row> rows(const std::optional<Project>& project, const CategorySettings& settings,
-                                 std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt);
+    // (without one, as the track bears it now); its colour the one the track lands with under `colorStyle`.
+    static std::vector<Row>
+    rows(const std::optional<Project>& project, const CategorySettings& settings,
+         std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt,
+         ImportSettings::ColorStyle colorStyle = ImportSettings::ColorStyle::colorPalette);
     // Whether a source-AAF group header goes before the row at `index`.
     static bool startsGroup(const std::vector<Row>& rows, std::int64_t index);
     // The table with every member of `rows` routed to `name`, or to a new track when there is none.

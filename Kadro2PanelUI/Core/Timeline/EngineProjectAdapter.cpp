@@ -61,7 +61,8 @@ void EngineProjectAdapter::reconcile() {
     }
     const Project project = *displayed;
     const auto settings = importSettings_();
-    const auto next = EngineTimelinePlanner::plan(project, categories_(), settings.showsVideoTracks, settings.namingStyle);
+    const auto next = EngineTimelinePlanner::plan(project, categories_(), settings.showsVideoTracks,
+                                                  settings.namingStyle, settings.colorStyle);
     if (engineMatches(next)) {
         adopt(next, project);
         return;

@@ -5,6 +5,7 @@
 #include "KadroApp/Project/ClipMediaPath.h"
 
 #include "KadroShared/Models/Settings/StyledTrackNames.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <fmt/format.h>
 
@@ -19,6 +20,7 @@ namespace kadro {
 namespace {
 
 constexpr std::uint32_t videoColor = 0xFF2E7D32;
+constexpr std::uint32_t uncolouredColor = 0xFF888888;
 constexpr ClipCategory allCategories[] = {ClipCategory::video, ClipCategory::others, ClipCategory::unknown,
                                           ClipCategory::sfx,   ClipCategory::music,  ClipCategory::speech};
 
@@ -79,7 +81,8 @@ std::vector<std::string> EngineTimelinePlanner::shownNames(const Project& of, Im
 }
 
 EngineTimelinePlan EngineTimelinePlanner::plan(const Project& project, const CategorySettings& categories,
-                                               bool showsVideoTracks, ImportSettings::NamingStyle namingStyle) {
+                                               bool showsVideoTracks, ImportSettings::NamingStyle namingStyle,
+                                               ImportSettings::ColorStyle colorStyle) {
     const double rate = project.sampleRate < 1 ? 1.0 : double(project.sampleRate);
     // The rows take their names from these copies: each track under the name the session will give it.
     const auto names = shownNames(project, namingStyle);
@@ -108,7 +111,7 @@ EngineTimelinePlan EngineTimelinePlanner::plan(const Project& project, const Cat
         std::stable_sort(clips.begin(), clips.end(),
                          [](const auto& a, const auto& b) { return a.startTime < b.startTime; });
         out.lanes.push_back({track.id, row.members, row.name,
-                             trackCategory(track, clipTags(row.members, project), categories),
+                             trackCategory(track, clipTags(row.members, project), categories, colorStyle),
                              track.mediaType == MediaType::video, std::move(clips)});
     }
     return out;
@@ -128,11 +131,14 @@ std::vector<std::optional<std::string>> EngineTimelinePlanner::clipTags(const st
     return tags;
 }
 
-norvi::editor::TrackCategory EngineTimelinePlanner::trackCategory(const Track& of,
-                                                                  const std::vector<std::optional<std::string>>& clipTags,
-                                                                  const CategorySettings& categories) {
-    if (of.mediaType == MediaType::audio)
-        return {categories.name(of.category), categories.color(clipTags, of.category)};
+norvi::editor::TrackCategory
+EngineTimelinePlanner::trackCategory(const Track& of, const std::vector<std::optional<std::string>>& clipTags,
+                                     const CategorySettings& categories,
+                                     ImportSettings::ColorStyle colorStyle) {
+    if (of.mediaType == MediaType::audio) {
+        const auto paint = TrackPaint::ofTrack(categories, colorStyle, clipTags, of.category);
+        return {categories.name(of.category), paint.cell ? paint.argb() : uncolouredColor};
+    }
     const auto row = categories.categoryRows.find(ClipCategory::video);
     if (row == categories.categoryRows.end()) return {"Video", videoColor};
     return {row->second.name.value_or("Video"), row->second.color.value_or(videoColor)};

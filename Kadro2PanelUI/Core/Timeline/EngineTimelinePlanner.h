@@ -21,8 +21,11 @@ struct EngineTimelinePlanner {
 
     static constexpr const char* silenceScheme = "kadro-silence";
 
-    static EngineTimelinePlan plan(const Project& project, const CategorySettings& categories,
-                                   bool showsVideoTracks, ImportSettings::NamingStyle namingStyle);
+    // Lanes take the colour their track lands with under `colorStyle`; a track that lands uncoloured is grey.
+    static EngineTimelinePlan
+    plan(const Project& project, const CategorySettings& categories, bool showsVideoTracks,
+         ImportSettings::NamingStyle namingStyle,
+         ImportSettings::ColorStyle colorStyle = ImportSettings::ColorStyle::colorPalette);
     // Each track's name as the session will bear it, in track order: audio tracks' names in the naming
     // style, numbered apart where the style makes two alike; video tracks' as they are.
     static std::vector<std::string> shownNames(const Project& of, ImportSettings::NamingStyle namingStyle);
@@ -31,7 +34,8 @@ struct EngineTimelinePlanner {
                                                             const Project& in);
     static norvi::editor::TrackCategory trackCategory(const Track& of,
                                                       const std::vector<std::optional<std::string>>& clipTags,
-                                                      const CategorySettings& categories);
+                                                      const CategorySettings& categories,
+                                                      ImportSettings::ColorStyle colorStyle);
 
     // "kadro-silence://<seconds, %.6f>/<clip id>": silence of that length, one address per clip.
     static std::filesystem::path silenceAddress(double seconds, const Uuid& clip);

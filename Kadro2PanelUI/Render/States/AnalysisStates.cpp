@@ -1,6 +1,7 @@
-// The analysis dialog (reading, finished with warnings, failed at extraction, several AAFs with a
-// check running and a skipped file, two AAFs turned to the second page, whose source wraps), the step
-// card at 1 of 8 clips, and the pages of a check report with 40 issues as pdftoppm draws them from the PDF.
+// The analysis dialog (reading, finished with warnings, an AAF without audio, failed at extraction, several
+// AAFs with a check running and a skipped file, two AAFs turned to the second page, whose source wraps), the
+// step card at 1 of 8 clips, and the pages of a check report with 40 issues as pdftoppm draws them from the
+// PDF.
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
@@ -139,6 +140,17 @@ const RenderStateGroup states{
              s.reader->checks = {{"check:Reel 1.aaf", shownCheck(2, 0)}};
              s.start(AnalysisSource::aaf("/media/Reel 1.aaf"),
                      [](const auto& a) { return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check(); });
+         });
+     }},
+    {"analysis-dialog-nothing-to-import",
+     [] {
+         return shownDialog([](ShownAnalysis& s) {
+             const auto titles = shownPayload("Titles only", 0);
+             s.reader->payloads = {{"session:Titles.aaf", titles}, {"extract:Titles.aaf", titles}};
+             s.reader->checks = {{"check:Titles.aaf", shownCheck(0, 0)}};
+             s.start(AnalysisSource::aaf("/media/Titles.aaf"), [](const auto& a) {
+                 return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check();
+             });
          });
      }},
     {"analysis-dialog-failed-extraction",

@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialogModel.h"
 
+#include "KadroShared/Models/Project/Project.h"
+
 #include <algorithm>
 
 namespace kadro {
@@ -22,6 +24,7 @@ AnalysisDialogModel AnalysisDialogModel::of(const SessionAnalysis& a, bool canSt
         m.skippedLine = "Skipped " + std::to_string(a.skippedFiles().size()) + ": " + names;
     }
     if (a.isFailed()) m.failureLine = a.phase().message;
+    if (a.holdsNothingToImport()) m.failureLine = Project::nothingToImportText;
     m.showsStop = canStop && a.isRunning();
     m.showsReport = hasRenderer && a.aafURL() && a.check();
     m.mainTitle = a.isFailed() ? "Close" : "Continue to app";

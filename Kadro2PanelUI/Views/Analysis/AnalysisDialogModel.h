@@ -25,7 +25,7 @@ struct AnalysisDialogModel {
     bool showsInfoPanel = true;
     std::optional<AAFCheckVerdict> issues; // a verdict with at least one issue
     std::optional<std::string> skippedLine;
-    std::optional<std::string> failureLine;
+    std::optional<std::string> failureLine; // the failure, or that the AAF holds nothing to import
     bool showsStop = false;
     bool showsReport = false;
     std::string mainTitle;

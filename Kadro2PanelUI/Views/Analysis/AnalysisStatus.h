@@ -24,6 +24,8 @@ struct AnalysisStatus {
     static AnalysisStatus of(bool isFailed, bool hasInfo, const std::optional<AAFCheckVerdict>& verdict);
     // Several AAFs.
     static AnalysisStatus of(bool isFailed, const std::vector<Page>& pages, bool isFinished);
+    // An AAF read to the end that holds no audio clip.
+    static AnalysisStatus nothingToImport() { return {Level::error, "Nothing to import"}; }
 
     bool operator==(const AnalysisStatus&) const = default;
 };

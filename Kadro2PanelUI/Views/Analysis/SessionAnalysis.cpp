@@ -198,6 +198,7 @@ std::optional<std::vector<AnalysisInfoRows::Row>> SessionAnalysis::infoRows() co
 }
 
 AnalysisStatus SessionAnalysis::status() const {
+    if (holdsNothingToImport_ && phase_.kind == Kind::finished) return AnalysisStatus::nothingToImport();
     if (pages_) {
         std::vector<AnalysisStatus::Page> pages;
         for (const auto& page : *pages_)
@@ -308,6 +309,7 @@ asio::awaitable<void> SessionAnalysis::finish(Project original, Project classifi
                                               std::optional<MultiAAFManifest> trackBlocks) {
     services_.stopPlayback();
     load(original, classified, std::move(trackBlocks));
+    holdsNothingToImport_ = isFromAAF() && !classified.holdsAudioClips();
     Log::general().info("[Analysis] " + name + ": " + std::to_string(classified.tracks.size()) + " tracks, " +
                         std::to_string(classified.clips.size()) + " clips");
     co_await services_.clock->sleep(services_.swapDelay);

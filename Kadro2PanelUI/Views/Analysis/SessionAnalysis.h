@@ -111,6 +111,8 @@ public:
     std::optional<double> checkSeconds() const { return checkSeconds_; }
     std::optional<std::int64_t> fileSize() const { return fileSize_; }
     bool isCancelled() const { return isCancelled_; }
+    // An AAF analysis that finished with no audio clip: there is nothing to import.
+    bool holdsNothingToImport() const { return holdsNothingToImport_; }
 
     bool isFromAAF() const { return !source_.isProToolsSession(); }
     bool isMultiAAF() const;
@@ -197,6 +199,7 @@ private:
     std::optional<TaskHandle> runTask_;
     std::vector<TaskHandle> checkTasks_;
     bool isCancelled_ = false;
+    bool holdsNothingToImport_ = false;
 };
 
 } // namespace kadro

@@ -402,6 +402,12 @@ bool PanelContentModel::holdsProToolsAnalysis() const {
     return analysis_ && analysis_->source().isProToolsSession();
 }
 
+bool PanelContentModel::holdsNothingToImport() const {
+    if (!analysis_ || holdsProToolsAnalysis()) return false;
+    const auto& project = services_.projectManager->project();
+    return analysis_->holdsNothingToImport() || (project && !project->holdsAudioClips());
+}
+
 bool PanelContentModel::holdsMultiAAFAnalysis() const {
     return analysis_ && std::holds_alternative<MultiAAFArrangePlan>(analysis_->source().value);
 }
@@ -484,7 +490,7 @@ std::string PanelContentModel::sessionDataActionTitle() const {
 
 bool PanelContentModel::canRun() const {
     return services_.sessions->currentSession().has_value() && analysis_ &&
-           analysis_->phase().kind == SessionAnalysis::Phase::Kind::finished;
+           analysis_->phase().kind == SessionAnalysis::Phase::Kind::finished && !holdsNothingToImport();
 }
 
 ImportJobBuilder::Request PanelContentModel::importRequest() const {
@@ -532,6 +538,10 @@ void PanelContentModel::confirmImport() {
     }
     if (run.canStop()) {
         run.setPresented(true);
+        return;
+    }
+    if (holdsNothingToImport()) {
+        run.setRefusal(Project::nothingToImportText);
         return;
     }
     const auto result = ImportJobBuilder::job(importRequest());

@@ -185,6 +185,8 @@ public:
     // ---- the run
     std::string sessionDataActionTitle() const;
     bool canRun() const;
+    // An AAF import whose project holds no audio clip: the run is refused before it is offered.
+    bool holdsNothingToImport() const;
     ImportJobBuilder::Request importRequest() const;
     void confirmImport();
     const std::optional<RunConfirmation>& runConfirmation() const { return runConfirmation_; }

@@ -33,7 +33,8 @@ void SessionDataViewModel::setImportsTemplateTracks(bool imports) {
 
 std::vector<SessionDataViewModel::Row> SessionDataViewModel::rows() const {
     const auto settings = settings_();
-    return MatchTemplateRows::rows(project(), settings.categorySettings, settings.namingStyle);
+    return MatchTemplateRows::rows(project(), settings.categorySettings, settings.namingStyle,
+                                   settings.colorStyle);
 }
 
 std::int64_t SessionDataViewModel::sampleRate() const {

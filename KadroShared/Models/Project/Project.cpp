@@ -1,5 +1,7 @@
 #include "KadroShared/Models/Project/Project.h"
 
+#include <algorithm>
+
 namespace kadro {
 
 std::optional<Track> Project::track(const EntityID<Track>& withID) const {
@@ -16,6 +18,11 @@ std::vector<std::optional<std::string>> Project::clipTags(const Track& track) co
         tags.push_back(clip == clips.end() ? std::nullopt : clip->second.subcategoryID);
     }
     return tags;
+}
+
+bool Project::holdsAudioClips() const {
+    return std::any_of(tracks.begin(), tracks.end(),
+                       [](const Track& t) { return t.mediaType == MediaType::audio && !t.clips.empty(); });
 }
 
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, Project>& r) {

@@ -29,6 +29,10 @@ struct Project {
     // The subcategory tags of the clips placed on `track`, in order; none for a clip the table lacks
     // or leaves untagged.
     std::vector<std::optional<std::string>> clipTags(const Track& track) const;
+    // Whether an audio track holds a clip: an import without one has nothing to bring in.
+    bool holdsAudioClips() const;
+    static constexpr const char* nothingToImportText =
+        "The AAF has no audio clips: there is nothing to import.";
 
     bool operator==(const Project&) const = default;
 };

@@ -39,7 +39,7 @@ TEST(SessionReadBack, DiffNamesWhatDiffers) {
         R"("clips"."Dialog"[0]."end": 200 → 210)",
         R"("clips"."Dialog"[0]."start": 100 → 110)",
         R"("fades"."Dialog": unexpected)",
-        R"("tracks"[1]."color": null → "#FFE62222")",
+        R"("tracks"[1]."color": null → "#FF2C00FC")",
         R"("tracks"[2]: unexpected {"color":null,"format":"mono","kind":"audio","muted":false,"name":"Extra","parent":"","soloed":false,"widthUnknown":false})",
     };
     EXPECT_EQ(lines, want);

@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsPanelModel.h"
 
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 namespace kadro {
 
@@ -33,7 +34,8 @@ CategoryTableItem CategoryTableItem::bucket(const std::string& id, ClipCategory 
     CategoryTableItem item;
     item.id = CategoryTableRow::ofBucket(id, c);
     item.name = in.bucketName(id);
-    item.color = in.bucketColor(id, c);
+    // The colour its tracks land with; the import's colour style is not applied to subcategory rows.
+    item.color = TrackPaint::ofBucket(in, TrackPaint::Style::colorPalette, id, c).argb();
     const auto members = in.subcategories(id, c);
     std::string chips;
     for (const auto& chip : SettingsPanelModel::recognitionChips(members))

@@ -6,6 +6,7 @@
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <algorithm>
 
@@ -36,12 +37,8 @@ std::vector<CategoryTableItem> CategoryTableModel::items() const {
 }
 
 std::uint32_t CategoryTableModel::categoryColor(ClipCategory c) const {
-    switch (settings_->draft().colorStyle) {
-    case ImportSettings::ColorStyle::colorPalette: return settings_->draft().categorySettings.color(c);
-    case ImportSettings::ColorStyle::proToolsDefault: return 0xFF13355F;
-    case ImportSettings::ColorStyle::none: return 0;
-    }
-    return 0;
+    const auto& draft = settings_->draft();
+    return TrackPaint::ofCategory(draft.categorySettings, draft.colorStyle, c).argb();
 }
 
 int CategoryTableModel::tableHeight(std::size_t itemCount) {

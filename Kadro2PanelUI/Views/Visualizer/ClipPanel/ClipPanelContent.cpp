@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Core/Services/Project/ClipMetadataRule.h"
 
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <algorithm>
 
@@ -59,7 +60,9 @@ std::optional<ClipPanelContent> ClipPanelContent::make(const EntityID<Clip>& cli
     content.missingFields = ClipMetadataRule::missingFields(clip, track->category);
     content.channels = channelText(*track, isInCollapsedPair);
     content.categoryLabel = categoryLabelOf(clip, track->category, settings);
-    content.categoryColor = settings.color(clip.subcategoryID, track->category);
+    content.categoryColor =
+        TrackPaint::ofTrack(settings, TrackPaint::Style::colorPalette, {clip.subcategoryID}, track->category)
+            .argb();
     const std::string aaf = clip.sourceAAFName ? *clip.sourceAAFName : aafName ? *aafName : project.name;
     const std::string originalTrack = clip.originalTrackName ? *clip.originalTrackName : track->proToolsName;
     content.metadataRows = {

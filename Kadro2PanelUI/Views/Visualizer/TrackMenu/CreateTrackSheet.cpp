@@ -10,6 +10,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackDialog.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 namespace kadro {
 
@@ -49,7 +50,10 @@ void CreateTrackSheet::showCategory() {
     FormMenu<ClipCategory>::Options options;
     for (ClipCategory c : offered()) options.emplace_back(c, settings_.name(c));
     auto* menu = FormMenu<ClipCategory>::make(
-        category_, options, [this](const ClipCategory& c) { return settings_.color(c); },
+        category_, options,
+        [this](const ClipCategory& c) {
+            return TrackPaint::ofCategory(settings_, TrackPaint::Style::colorPalette, c).argb();
+        },
         [this](ClipCategory c) {
             category_ = c;
             showCategory();

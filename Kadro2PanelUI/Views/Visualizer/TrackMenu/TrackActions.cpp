@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/TrackMenuPopup.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -100,8 +101,13 @@ std::vector<TrackMenuItem> TrackActions::menuItems(const TrackHeaderTargets& tar
     TrackMenuItem category{"Change category", "tag", std::nullopt, false, false, {}, {}};
     for (ClipCategory c : {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx}) {
         category.submenu.push_back(
-            {settings.name(c), "", settings.color(c), false, current == c,
-             weakly(self_, [tracks = targets.targets, c](TrackActions& self) { self.changeCategory(tracks, c); }),
+            {settings.name(c),
+             "",
+             TrackPaint::ofCategory(settings, TrackPaint::Style::colorPalette, c).argb(),
+             false,
+             current == c,
+             weakly(self_,
+                    [tracks = targets.targets, c](TrackActions& self) { self.changeCategory(tracks, c); }),
              {}});
     }
     items.push_back(std::move(category));
