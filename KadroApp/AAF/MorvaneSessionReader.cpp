@@ -1,5 +1,7 @@
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 
+#include "KadroApp/AAF/ExtractionFolders.h"
+
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -107,14 +109,27 @@ asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::session(fs::pa
 }
 
 asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {
-    const fs::path folder = ImportTempFiles::directory();
     requireReadableFile(of);
+    const fs::path folder = ImportTempFiles::directory();
     const morvane::NativeAAFValidator validator;
     auto extracting = validator.extractSession(of, folder, true, toolPath("ffmpeg"), toolPath("ffprobe"));
     auto mapped = mappingParseErrors(of, std::move(extracting));
     auto decoded = mappingDecodingErrors(of, std::move(mapped));
-    morvane::AAFSessionPayload payload = co_await std::move(decoded);
-    const ClipCounts counts = countClips(payload);
+    std::optional<morvane::AAFSessionPayload> read;
+    std::exception_ptr failure;
+    try {
+        read = co_await std::move(decoded);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A refused read leaves nothing behind, nor one that extracted nothing; the panel's audio is kept.
+    const ClipCounts counts = read ? countClips(*read) : ClipCounts{};
+    if (counts.extracted == 0)
+        ImportTempFiles::discardJob(folder);
+    else
+        ExtractionFolders::shared().keep(folder);
+    if (failure) std::rethrow_exception(failure);
+    morvane::AAFSessionPayload payload = std::move(*read);
     Log::aaf().info("Extracted " + std::to_string(counts.extracted) + "/" + std::to_string(counts.all) +
                     " clips of " + of.filename().string() + " into " + folder.filename().string());
     co_return payload;

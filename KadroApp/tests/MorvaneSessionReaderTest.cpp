@@ -1,6 +1,7 @@
 // The daemon's AAF reader on corpus files: payloads, extraction into import folders, the file check,
 // and the two reading errors with their log lines.
 #include "KadroApp/AAF/MorvaneSessionReader.h"
+#include "KadroApp/AAF/ExtractionFolders.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include "KadroShared/Core/Coding/JsonText.h"
@@ -110,14 +111,52 @@ TEST_F(SessionReader, ExtractionGoesIntoANewImportFolderAndCountsClips) {
         else
             EXPECT_GT(extracted, 0u);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(ImportTempFiles::root()), fs::directory_iterator()), 3)
-        << "one folder per extraction, all kept";
+    // The extraction with audio keeps its folder for the panel; the two that extracted nothing leave none.
+    const auto kept = ExtractionFolders::shared().kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ImportTempFiles::root()), fs::directory_iterator()), 1);
+    EXPECT_EQ(ExtractionFolders::shared().removeAll(), 1u);
+    EXPECT_FALSE(fs::exists(kept.front()));
+}
+
+TEST_F(SessionReader, ARefusedExtractionLeavesNoFolder) {
+    EXPECT_EQ(readingError(reader.extractSession(scratch / "missing.aaf")).kind(),
+              AAFSessionReadingError::Case::unreadablePath);
+    EXPECT_FALSE(fs::exists(ImportTempFiles::root()));
+    ScratchFolder::write(scratch / "notes.aaf", "just some text, not a compound file");
+    EXPECT_EQ(readingError(reader.extractSession(scratch / "notes.aaf")).kind(),
+              AAFSessionReadingError::Case::unreadableFile);
+    EXPECT_TRUE(fs::is_empty(ImportTempFiles::root()));
+    EXPECT_TRUE(ExtractionFolders::shared().kept().empty());
+}
+
+// Past the cap the oldest folders kept go, never the newest; a folder the registry did not make stays.
+TEST_F(SessionReader, ExtractionFoldersAreCappedAndRemovedOnlyWhenOurs) {
+    ExtractionFolders folders(1000);
+    std::vector<fs::path> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(ImportTempFiles::directory());
+        ScratchFolder::write(made.back() / "clip.wav", std::string(600, 'a'));
+        folders.keep(made.back());
+    }
+    EXPECT_THAT(folders.kept(), ElementsAre(made[2]));
+    EXPECT_FALSE(fs::exists(made[0]));
+    EXPECT_FALSE(fs::exists(made[1]));
+    const fs::path foreign = ImportTempFiles::root() / "not-ours";
+    ScratchFolder::write(foreign / "keep.wav", "x");
+    folders.keep(scratch / "outside");
+    ScratchFolder::write(scratch / "outside" / "keep.wav", std::string(2000, 'b'));
+    EXPECT_EQ(folders.removeAll(), 2u);
+    EXPECT_FALSE(fs::exists(made[2]));
+    EXPECT_TRUE(fs::exists(foreign / "keep.wav"));
+    EXPECT_TRUE(fs::exists(scratch / "outside" / "keep.wav")) << "nothing outside the import folder goes";
 }
 
 TEST_F(SessionReader, UnusableImportFolderFailsBeforeReading) {
     fs::create_directories(scratch / "tmp");
     ::chmod((scratch / "tmp").c_str(), 0700);
     ScratchFolder::write(scratch / "tmp" / "Kadro-ImportTemp", "a file where the folder should be");
+    ScratchFolder::write(scratch / "never-read.aaf", "not read");
     EXPECT_THROW(loop.await(reader.extractSession(scratch / "never-read.aaf")), fs::filesystem_error);
     EXPECT_TRUE(log.messages("", "aaf").empty());
 }
