@@ -10,6 +10,7 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/PlatformFolderError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <unistd.h>
@@ -108,9 +109,32 @@ asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::session(fs::pa
     co_return co_await std::move(decoded);
 }
 
+// A new job folder, or the reason none can be made in the user's words, naming the folder.
+fs::path MorvaneSessionReader::extractionFolder() {
+    try {
+        return ImportTempFiles::directory();
+    } catch (const fs::filesystem_error& e) {
+        const int error = e.code().value();
+        // A job folder that cannot be made is the common folder's fault: that one is named.
+        fs::path named = e.path1();
+        if (named.parent_path().filename() == ImportTempFiles::rootName) named = named.parent_path();
+        const std::string why = error == EROFS                     ? "is on a disk that is read-only"
+                                : error == EACCES || error == EPERM ? "cannot be written to"
+                                : error == ENOSPC                   ? "is on a disk that is full"
+                                : error == ENOTDIR ? "is not a folder"
+                                                   : "cannot be used (" + e.code().message() + ")";
+        throw AAFSessionReadingError::extractionFolderUnusable(
+            "The audio cannot be extracted: the temporary folder " + Log::quoted(named.string()) + " " +
+            why + ".");
+    } catch (const PlatformFolderError& e) {
+        throw AAFSessionReadingError::extractionFolderUnusable(
+            std::string("The audio cannot be extracted: the ") + e.what() + ".");
+    }
+}
+
 asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {
     requireReadableFile(of);
-    const fs::path folder = ImportTempFiles::directory();
+    const fs::path folder = extractionFolder();
     const morvane::NativeAAFValidator validator;
     auto extracting = validator.extractSession(of, folder, true, toolPath("ffmpeg"), toolPath("ffprobe"));
     auto mapped = mappingParseErrors(of, std::move(extracting));

@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace kadro::testing {
@@ -152,13 +153,33 @@ TEST_F(SessionReader, ExtractionFoldersAreCappedAndRemovedOnlyWhenOurs) {
     EXPECT_TRUE(fs::exists(scratch / "outside" / "keep.wav")) << "nothing outside the import folder goes";
 }
 
-TEST_F(SessionReader, UnusableImportFolderFailsBeforeReading) {
+// The refusal names the folder and says what is wrong with it, in the user's words, before reading.
+TEST_F(SessionReader, UnusableImportFolderFailsBeforeReadingNamingTheFolder) {
     fs::create_directories(scratch / "tmp");
     ::chmod((scratch / "tmp").c_str(), 0700);
-    ScratchFolder::write(scratch / "tmp" / "Kadro-ImportTemp", "a file where the folder should be");
+    const fs::path common = scratch / "tmp" / "Kadro-ImportTemp";
+    ScratchFolder::write(common, "a file where the folder should be");
     ScratchFolder::write(scratch / "never-read.aaf", "not read");
-    EXPECT_THROW(loop.await(reader.extractSession(scratch / "never-read.aaf")), fs::filesystem_error);
+    const auto notAFolder = readingError(reader.extractSession(scratch / "never-read.aaf"));
+    EXPECT_EQ(notAFolder.kind(), AAFSessionReadingError::Case::extractionFolderUnusable);
+    EXPECT_EQ(notAFolder.userMessage(), "The audio cannot be extracted: the temporary folder \"" + common.string() +
+                                            "\" is not a folder.");
     EXPECT_TRUE(log.messages("", "aaf").empty());
+
+    // A folder on a read-only disk (root writes anywhere else).
+    fs::remove(common);
+    fs::create_directory(common);
+    if (::geteuid() == 0) {
+        if (::mount("tmpfs", common.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a read-only folder here";
+    } else {
+        ::chmod(common.c_str(), 0500);
+    }
+    const auto readOnly = readingError(reader.extractSession(scratch / "never-read.aaf"));
+    if (::geteuid() == 0) ::umount(common.c_str());
+    const std::string why = ::geteuid() == 0 ? "is on a disk that is read-only" : "cannot be written to";
+    EXPECT_EQ(readOnly.userMessage(),
+              "The audio cannot be extracted: the temporary folder \"" + common.string() + "\" " + why + ".");
 }
 
 TEST_F(SessionReader, CheckPassesTheResultThroughAndMapsParseErrors) {
