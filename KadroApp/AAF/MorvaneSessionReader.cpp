@@ -109,23 +109,28 @@ asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::session(fs::pa
     co_return co_await std::move(decoded);
 }
 
-// A new job folder, or the reason none can be made in the user's words, naming the folder.
+// A file system refusal in and around the import folder, in the user's words; the common folder is named.
+AAFSessionReadingError MorvaneSessionReader::extractionFolderRefusal(const fs::filesystem_error& e) {
+    const int error = e.code().value();
+    fs::path named = e.path1();
+    while (named.has_parent_path() && named != named.parent_path() &&
+           named.filename() != ImportTempFiles::rootName)
+        named = named.parent_path();
+    if (named.filename() != ImportTempFiles::rootName) named = e.path1();
+    const std::string why = error == EROFS                     ? "is on a disk that is read-only"
+                            : error == EACCES || error == EPERM ? "cannot be written to"
+                            : error == ENOSPC || error == EDQUOT ? "is on a disk that is full"
+                            : error == ENOTDIR ? "is not a folder"
+                                               : "cannot be used (" + e.code().message() + ")";
+    return AAFSessionReadingError::extractionFolderUnusable(
+        "The audio cannot be extracted: the temporary folder " + Log::quoted(named.string()) + " " + why + ".");
+}
+
 fs::path MorvaneSessionReader::extractionFolder() {
     try {
         return ImportTempFiles::directory();
     } catch (const fs::filesystem_error& e) {
-        const int error = e.code().value();
-        // A job folder that cannot be made is the common folder's fault: that one is named.
-        fs::path named = e.path1();
-        if (named.parent_path().filename() == ImportTempFiles::rootName) named = named.parent_path();
-        const std::string why = error == EROFS                     ? "is on a disk that is read-only"
-                                : error == EACCES || error == EPERM ? "cannot be written to"
-                                : error == ENOSPC                   ? "is on a disk that is full"
-                                : error == ENOTDIR ? "is not a folder"
-                                                   : "cannot be used (" + e.code().message() + ")";
-        throw AAFSessionReadingError::extractionFolderUnusable(
-            "The audio cannot be extracted: the temporary folder " + Log::quoted(named.string()) + " " +
-            why + ".");
+        throw extractionFolderRefusal(e);
     } catch (const PlatformFolderError& e) {
         throw AAFSessionReadingError::extractionFolderUnusable(
             std::string("The audio cannot be extracted: the ") + e.what() + ".");
@@ -143,6 +148,9 @@ asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession
     std::exception_ptr failure;
     try {
         read = co_await std::move(decoded);
+    } catch (const fs::filesystem_error& e) {
+        // A disk that fills up while the audio is written.
+        failure = std::make_exception_ptr(extractionFolderRefusal(e));
     } catch (...) {
         failure = std::current_exception();
     }

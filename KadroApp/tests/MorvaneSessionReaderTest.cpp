@@ -212,3 +212,41 @@ TEST_F(SessionReader, ToolsComeFromTheHelpersFolderElseFromTheSystem) {
 
 } // namespace
 } // namespace kadro::testing
+
+namespace kadro::testing {
+namespace {
+
+// A disk that fills while the audio is written refuses the extraction in the user's words and keeps
+// no half-written folder.
+TEST(SessionReaderOnAFullDisk, RefusesTheExtractionNamingTheFolder) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
+    ScratchFolder scratch;
+    const fs::path disk = scratch / "small";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=60k,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a small disk here";
+    std::optional<AAFSessionReadingError> refusal;
+    std::size_t left = 0;
+    {
+        ScopedPlatformFolders folders{{.temporary = disk}};
+        TestLoop loop;
+        MorvaneSessionReader reader{BundledTools{}};
+        try {
+            loop.await(reader.extractSession(corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf"));
+        } catch (const AAFSessionReadingError& e) {
+            refusal = e;
+        }
+        left = static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(disk / "Kadro-ImportTemp"), fs::directory_iterator()));
+    }
+    ::umount(disk.c_str());
+    ASSERT_TRUE(refusal.has_value()) << "the extraction was not refused";
+    EXPECT_EQ(refusal->kind(), AAFSessionReadingError::Case::extractionFolderUnusable);
+    EXPECT_EQ(refusal->userMessage(), "The audio cannot be extracted: the temporary folder \"" +
+                                          (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full.");
+    EXPECT_EQ(left, 0u);
+}
+
+} // namespace
+} // namespace kadro::testing
