@@ -411,9 +411,7 @@ void PanelDaemonServer::noteFrameProgress(Connection& connection, bool framesCom
 // A frame larger than the unclaimed size is read on once its whole length is granted; the claim goes
 // when the frame completes. Before its HELLO a connection is held to the HELLO's own limit instead.
 void PanelDaemonServer::claimInput(const ConnectionPtr& connection, bool framesCompleted) {
-    if (framesCompleted || connection->socket->partialFrameBytes() == 0) {
-        releaseClaim(*connection);
-    }
+    if (framesCompleted || connection->socket->partialFrameBytes() == 0) releaseClaim(*connection);
     const auto pending = connection->socket->pendingFrameLength();
     if (!connection->handshakeComplete || !pending || inputBudget_.holds(connection->id) ||
         *pending <= PanelFrame::headerLength + PanelDaemonConfiguration::unclaimedFrameLength)
