@@ -11,6 +11,7 @@
 
 #include "KadroApp/AAF/AAFCopyLedger.h"
 #include "KadroApp/AAF/ExtractionFolderSweep.h"
+#include "KadroApp/AAF/ExtractionFolders.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
@@ -119,6 +120,9 @@ int Kadro2PanelDaemon::main(std::span<const char* const> arguments) {
                        status = served;
                    });
     io.run();
+    // No panel is served any more: the audio extracted for this run's analyses goes.
+    if (const auto removed = ExtractionFolders::shared().removeAll())
+        Log::aaf().info("Removed " + std::to_string(removed) + " extraction folder(s) at exit");
     // Work still on the pool (an analytics delivery, a sweep) ends before the exit handlers shut down
     // the libraries it uses.
     analytics.stop();

@@ -9,11 +9,17 @@
 
 namespace kadro {
 
-enum class AAFSessionReadingFailure { unreadableFile, unexpectedExport, unreadablePath, timecodeNotShifted };
+enum class AAFSessionReadingFailure {
+    unreadableFile,
+    unexpectedExport,
+    unreadablePath,
+    timecodeNotShifted,
+    extractionFolderUnusable
+};
 
 struct AAFSessionReadingValues {
     std::optional<morvane::AAFParseError> parseError; // present exactly for unreadableFile
-    std::string detail; // the detail of unexpectedExport, the reason of unreadablePath, empty otherwise
+    std::string detail; // unexpectedExport's detail, unreadablePath's and extractionFolderUnusable's reason
     bool operator==(const AAFSessionReadingValues&) const = default;
 };
 
@@ -36,6 +42,11 @@ public:
         return AAFSessionReadingError(Case::unreadablePath, {std::nullopt, reason}, reason);
     }
 
+    // The folder the audio was to be extracted into cannot be made or written; `reason` is a sentence
+    // for the user that names it.
+    static AAFSessionReadingError extractionFolderUnusable(const std::string& reason) {
+        return AAFSessionReadingError(Case::extractionFolderUnusable, {std::nullopt, reason}, reason);
+    }
     // A copy was to shift its timecode and the writer moved no timecode component.
     static AAFSessionReadingError timecodeNotShifted() {
         return AAFSessionReadingError(Case::timecodeNotShifted, {}, "timecodeNotShifted");
@@ -47,7 +58,8 @@ public:
     // A text for users: never the parser's own words.
     std::string userMessage() const {
         switch (kind()) {
-        case Case::unreadablePath: return detail();
+        case Case::unreadablePath:
+        case Case::extractionFolderUnusable: return detail();
         case Case::unreadableFile:
             return "The file is not a valid or complete AAF. " + parseError()->userMessage();
         case Case::timecodeNotShifted: return what();

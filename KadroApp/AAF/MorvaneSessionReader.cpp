@@ -1,5 +1,7 @@
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 
+#include "KadroApp/AAF/ExtractionFolders.h"
+
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -8,6 +10,7 @@
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
+#include "KadroShared/Core/Platform/PlatformFolderError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <unistd.h>
@@ -106,15 +109,59 @@ asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::session(fs::pa
     co_return co_await std::move(decoded);
 }
 
+// A file system refusal in and around the import folder, in the user's words; the common folder is named.
+AAFSessionReadingError MorvaneSessionReader::extractionFolderRefusal(const fs::filesystem_error& e) {
+    const int error = e.code().value();
+    fs::path named = e.path1();
+    while (named.has_parent_path() && named != named.parent_path() &&
+           named.filename() != ImportTempFiles::rootName)
+        named = named.parent_path();
+    if (named.filename() != ImportTempFiles::rootName) named = e.path1();
+    const std::string why = error == EROFS                     ? "is on a disk that is read-only"
+                            : error == EACCES || error == EPERM ? "cannot be written to"
+                            : error == ENOSPC || error == EDQUOT ? "is on a disk that is full"
+                            : error == ENOTDIR ? "is not a folder"
+                                               : "cannot be used (" + e.code().message() + ")";
+    return AAFSessionReadingError::extractionFolderUnusable(
+        "The audio cannot be extracted: the temporary folder " + Log::quoted(named.string()) + " " + why + ".");
+}
+
+fs::path MorvaneSessionReader::extractionFolder() {
+    try {
+        return ImportTempFiles::directory();
+    } catch (const fs::filesystem_error& e) {
+        throw extractionFolderRefusal(e);
+    } catch (const PlatformFolderError& e) {
+        throw AAFSessionReadingError::extractionFolderUnusable(
+            std::string("The audio cannot be extracted: the ") + e.what() + ".");
+    }
+}
+
 asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession(fs::path of) {
-    const fs::path folder = ImportTempFiles::directory();
     requireReadableFile(of);
+    const fs::path folder = extractionFolder();
     const morvane::NativeAAFValidator validator;
     auto extracting = validator.extractSession(of, folder, true, toolPath("ffmpeg"), toolPath("ffprobe"));
     auto mapped = mappingParseErrors(of, std::move(extracting));
     auto decoded = mappingDecodingErrors(of, std::move(mapped));
-    morvane::AAFSessionPayload payload = co_await std::move(decoded);
-    const ClipCounts counts = countClips(payload);
+    std::optional<morvane::AAFSessionPayload> read;
+    std::exception_ptr failure;
+    try {
+        read = co_await std::move(decoded);
+    } catch (const fs::filesystem_error& e) {
+        // A disk that fills up while the audio is written.
+        failure = std::make_exception_ptr(extractionFolderRefusal(e));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A refused read leaves nothing behind, nor one that extracted nothing; the panel's audio is kept.
+    const ClipCounts counts = read ? countClips(*read) : ClipCounts{};
+    if (counts.extracted == 0)
+        ImportTempFiles::discardJob(folder);
+    else
+        ExtractionFolders::shared().keep(folder);
+    if (failure) std::rethrow_exception(failure);
+    morvane::AAFSessionPayload payload = std::move(*read);
     Log::aaf().info("Extracted " + std::to_string(counts.extracted) + "/" + std::to_string(counts.all) +
                     " clips of " + of.filename().string() + " into " + folder.filename().string());
     co_return payload;

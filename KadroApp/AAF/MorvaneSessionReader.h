@@ -23,6 +23,10 @@ public:
 
     // The helper of that name in the helpers folder when it is executable there, else Debian's.
     std::string toolPath(std::string_view name) const;
+    // A new import job folder; throws extractionFolderUnusable, naming the folder, when none can be made.
+    static std::filesystem::path extractionFolder();
+    // A file system failure of the import folder or a file in it, as extractionFolderUnusable.
+    static AAFSessionReadingError extractionFolderRefusal(const std::filesystem::filesystem_error& error);
     // Throws unreadablePath, naming the path, unless it is a regular file this process may read.
     static void requireReadableFile(const std::filesystem::path& file);
     // Decodes a session export of `file`; logs and throws unexpectedExport when it does not fit.

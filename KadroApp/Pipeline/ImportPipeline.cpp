@@ -5,11 +5,13 @@
 
 #include "KadroApp/Pipeline/ImportPipelineRunState.h"
 #include "KadroApp/Pipeline/JobLeftovers.h"
+#include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 
+#include "NorviProToolsKit/Errors/PTSLError.h"
 #include "NorviProToolsKit/Errors/PTSLExtensionError.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
@@ -63,6 +65,34 @@ std::string ptslMessage(const norvi::protools::PTSLExtensionError& error) {
     return error.what();
 }
 
+// Pro Tools went away: its scripting connection failed, or it stopped answering calls.
+bool lostProTools(std::exception_ptr error) {
+    using norvi::protools::PTSLError;
+    try {
+        std::rethrow_exception(error);
+    } catch (const PTSLError& e) {
+        return e.kind() == PTSLError::Kind::connectionFailed || e.kind() == PTSLError::Kind::timeout ||
+               e.kind() == PTSLError::Kind::notConnected;
+    } catch (const norvi::protools::PTSLExtensionError& e) {
+        return e.kind() == norvi::protools::PTSLExtensionError::Kind::notConnected;
+    } catch (...) {
+        return false;
+    }
+}
+
+// What a job that lost Pro Tools at `steps[index]` left: the session cannot be asked, so the steps that ran say it.
+std::string lostProToolsWarning(const ImportPipeline::Steps& steps, std::size_t index) {
+    std::vector<std::string> ran;
+    for (std::size_t i = 0; i < index; ++i)
+        if (const auto quoted = "\u201C" + steps[i]->name() + "\u201D";
+            std::find(ran.begin(), ran.end(), quoted) == ran.end())
+            ran.push_back(quoted);
+    const std::string during = "Pro Tools stopped answering during \u201C" + steps[index]->name() + "\u201D";
+    if (ran.empty()) return during + "; the job ended before it had changed the session";
+    return during + "; the job ended there. What " + NameList::joined(ran) +
+           " made stays in the session, unchecked: look for the tracks the job added before opening it again";
+}
+
 std::exception_ptr cancellationError() {
     return std::make_exception_ptr(asio::system_error(asio::error::operation_aborted));
 }
@@ -93,6 +123,7 @@ std::string ImportPipeline::message(std::exception_ptr error) {
     } catch (const AAFSessionReadingError& e) {
         return e.userMessage();
     } catch (...) {
+        if (lostProTools(error)) return "Pro Tools stopped answering";
         if (isAbortFailure(error)) return "Cancelled";
         return describeFailure(error);
     }
@@ -281,7 +312,9 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
                 state.fail(row, text, items(failure), at);
                 state.skip(row, at);
                 publish();
-                if (!isAbortFailure(failure)) {
+                if (lostProTools(failure)) {
+                    context.warn(lostProToolsWarning(steps, index));
+                } else if (!isAbortFailure(failure)) {
                     auto tidying = leftoversOf(context);
                     (co_await std::move(tidying)).warn(context, "The job ended at this failure");
                 }

@@ -6,6 +6,7 @@
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 
+#include "NorviProToolsKit/Errors/PTSLError.h"
 #include "NorviProToolsKit/Errors/PTSLExtensionError.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
@@ -24,7 +25,11 @@ using namespace std::chrono_literals;
 using State = JobProgress::StepState;
 using testing::ScriptedStep;
 
-enum class Does { succeed, fail, failPartly, cancelJob };
+enum class Does { succeed, fail, failPartly, cancelJob, loseProTools };
+
+// What the scripting client says when Pro Tools has gone.
+const std::string lostConnection = "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:39103: "
+                                   "Failed to connect to remote host: Connection refused";
 
 struct StepSpec {
     std::string name;
@@ -78,6 +83,7 @@ private:
             case Does::fail: throw std::runtime_error("boom");
             case Does::failPartly: throw ImportStepError("half done", true, {IssueItem{"Dialog", {}, {}}});
             case Does::cancelJob: cancel.emit(asio::cancellation_type::terminal); break;
+            case Does::loseProTools: throw norvi::protools::PTSLError::connectionFailed(lostConnection);
             }
             co_return;
         };
@@ -403,6 +409,10 @@ TEST(ImportPipelineTest, EveryErrorBecomesOneMessageAndItsItems) {
          "Pro Tools is not connected", 0},
         {std::make_exception_ptr(asio::system_error(asio::error::operation_aborted)), "Cancelled", 0},
         {std::make_exception_ptr(std::runtime_error("disk full")), "disk full", 0},
+        {std::make_exception_ptr(norvi::protools::PTSLError::connectionFailed(lostConnection)),
+         "Pro Tools stopped answering", 0},
+        {std::make_exception_ptr(norvi::protools::PTSLError::timeout("GetTrackList")), "Pro Tools stopped answering",
+         0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ImportPipeline::message(c.error), c.message);
@@ -427,6 +437,22 @@ TEST(ImportPipelineTest, WarningsReachTheOutcomeInOrder) {
     EXPECT_EQ(outcome.warningDetails[1].items, (std::vector<IssueItem>{IssueItem{"FX", {}, {}}}));
     EXPECT_EQ(log.messages("[Import] Warning", "ptsl"),
               (std::vector<std::string>{"[Import] Warning: first", "[Import] Warning: second"}));
+}
+
+// Pro Tools gone mid-job: the step says so in the user's words, and a warning says what the job left,
+// which the session can no longer be asked.
+TEST(ImportPipelineTest, ProToolsGoneMidJobIsSaidSoWithWhatTheJobLeft) {
+    PipelineRun run({{"Import AAF", prep, stops}, {"Combine stereo", importing, stops, Does::loseProTools},
+                     {"Apply movements", moving, stops}});
+    const auto outcome = run.run();
+    expectRows(outcome.progress, {{State::completed, std::nullopt},
+                                  {State::failed, "Pro Tools stopped answering"},
+                                  {State::skipped, kSkipped}});
+    EXPECT_EQ(outcome.warnings(),
+              (std::vector<std::string>{"Pro Tools stopped answering during \u201CCombine stereo\u201D; the job ended "
+                                        "there. What \u201CImport AAF\u201D made stays in the session, unchecked: look "
+                                        "for the tracks the job added before opening it again"}));
+    EXPECT_EQ(*run.ran, (std::vector<std::string>{"Import AAF", "Combine stereo"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The daemon's AAF reader on corpus files: payloads, extraction into import folders, the file check,
 // and the two reading errors with their log lines.
 #include "KadroApp/AAF/MorvaneSessionReader.h"
+#include "KadroApp/AAF/ExtractionFolders.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include "KadroShared/Core/Coding/JsonText.h"
@@ -15,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace kadro::testing {
@@ -110,16 +112,74 @@ TEST_F(SessionReader, ExtractionGoesIntoANewImportFolderAndCountsClips) {
         else
             EXPECT_GT(extracted, 0u);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(ImportTempFiles::root()), fs::directory_iterator()), 3)
-        << "one folder per extraction, all kept";
+    // The extraction with audio keeps its folder for the panel; the two that extracted nothing leave none.
+    const auto kept = ExtractionFolders::shared().kept();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(ImportTempFiles::root()), fs::directory_iterator()), 1);
+    EXPECT_EQ(ExtractionFolders::shared().removeAll(), 1u);
+    EXPECT_FALSE(fs::exists(kept.front()));
 }
 
-TEST_F(SessionReader, UnusableImportFolderFailsBeforeReading) {
+TEST_F(SessionReader, ARefusedExtractionLeavesNoFolder) {
+    EXPECT_EQ(readingError(reader.extractSession(scratch / "missing.aaf")).kind(),
+              AAFSessionReadingError::Case::unreadablePath);
+    EXPECT_FALSE(fs::exists(ImportTempFiles::root()));
+    ScratchFolder::write(scratch / "notes.aaf", "just some text, not a compound file");
+    EXPECT_EQ(readingError(reader.extractSession(scratch / "notes.aaf")).kind(),
+              AAFSessionReadingError::Case::unreadableFile);
+    EXPECT_TRUE(fs::is_empty(ImportTempFiles::root()));
+    EXPECT_TRUE(ExtractionFolders::shared().kept().empty());
+}
+
+// Past the cap the oldest folders kept go, never the newest; a folder the registry did not make stays.
+TEST_F(SessionReader, ExtractionFoldersAreCappedAndRemovedOnlyWhenOurs) {
+    ExtractionFolders folders(1000);
+    std::vector<fs::path> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(ImportTempFiles::directory());
+        ScratchFolder::write(made.back() / "clip.wav", std::string(600, 'a'));
+        folders.keep(made.back());
+    }
+    EXPECT_THAT(folders.kept(), ElementsAre(made[2]));
+    EXPECT_FALSE(fs::exists(made[0]));
+    EXPECT_FALSE(fs::exists(made[1]));
+    const fs::path foreign = ImportTempFiles::root() / "not-ours";
+    ScratchFolder::write(foreign / "keep.wav", "x");
+    folders.keep(scratch / "outside");
+    ScratchFolder::write(scratch / "outside" / "keep.wav", std::string(2000, 'b'));
+    EXPECT_EQ(folders.removeAll(), 2u);
+    EXPECT_FALSE(fs::exists(made[2]));
+    EXPECT_TRUE(fs::exists(foreign / "keep.wav"));
+    EXPECT_TRUE(fs::exists(scratch / "outside" / "keep.wav")) << "nothing outside the import folder goes";
+}
+
+// The refusal names the folder and says what is wrong with it, in the user's words, before reading.
+TEST_F(SessionReader, UnusableImportFolderFailsBeforeReadingNamingTheFolder) {
     fs::create_directories(scratch / "tmp");
     ::chmod((scratch / "tmp").c_str(), 0700);
-    ScratchFolder::write(scratch / "tmp" / "Kadro-ImportTemp", "a file where the folder should be");
-    EXPECT_THROW(loop.await(reader.extractSession(scratch / "never-read.aaf")), fs::filesystem_error);
+    const fs::path common = scratch / "tmp" / "Kadro-ImportTemp";
+    ScratchFolder::write(common, "a file where the folder should be");
+    ScratchFolder::write(scratch / "never-read.aaf", "not read");
+    const auto notAFolder = readingError(reader.extractSession(scratch / "never-read.aaf"));
+    EXPECT_EQ(notAFolder.kind(), AAFSessionReadingError::Case::extractionFolderUnusable);
+    EXPECT_EQ(notAFolder.userMessage(), "The audio cannot be extracted: the temporary folder \"" + common.string() +
+                                            "\" is not a folder.");
     EXPECT_TRUE(log.messages("", "aaf").empty());
+
+    // A folder on a read-only disk (root writes anywhere else).
+    fs::remove(common);
+    fs::create_directory(common);
+    if (::geteuid() == 0) {
+        if (::mount("tmpfs", common.c_str(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a read-only folder here";
+    } else {
+        ::chmod(common.c_str(), 0500);
+    }
+    const auto readOnly = readingError(reader.extractSession(scratch / "never-read.aaf"));
+    if (::geteuid() == 0) ::umount(common.c_str());
+    const std::string why = ::geteuid() == 0 ? "is on a disk that is read-only" : "cannot be written to";
+    EXPECT_EQ(readOnly.userMessage(),
+              "The audio cannot be extracted: the temporary folder \"" + common.string() + "\" " + why + ".");
 }
 
 TEST_F(SessionReader, CheckPassesTheResultThroughAndMapsParseErrors) {
@@ -148,6 +208,44 @@ TEST_F(SessionReader, ToolsComeFromTheHelpersFolderElseFromTheSystem) {
     EXPECT_EQ(bundled.toolPath("ffmpeg"), (scratch / "helpers" / "ffmpeg").string());
     EXPECT_EQ(bundled.toolPath("ffprobe"), "/usr/bin/ffprobe");
     EXPECT_EQ(reader.toolPath("ffmpeg"), "/usr/bin/ffmpeg");
+}
+
+} // namespace
+} // namespace kadro::testing
+
+namespace kadro::testing {
+namespace {
+
+// A disk that fills while the audio is written refuses the extraction in the user's words and keeps
+// no half-written folder.
+TEST(SessionReaderOnAFullDisk, RefusesTheExtractionNamingTheFolder) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
+    ScratchFolder scratch;
+    const fs::path disk = scratch / "small";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=60k,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a small disk here";
+    std::optional<AAFSessionReadingError> refusal;
+    std::size_t left = 0;
+    {
+        ScopedPlatformFolders folders{{.temporary = disk}};
+        TestLoop loop;
+        MorvaneSessionReader reader{BundledTools{}};
+        try {
+            loop.await(reader.extractSession(corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf"));
+        } catch (const AAFSessionReadingError& e) {
+            refusal = e;
+        }
+        left = static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(disk / "Kadro-ImportTemp"), fs::directory_iterator()));
+    }
+    ::umount(disk.c_str());
+    ASSERT_TRUE(refusal.has_value()) << "the extraction was not refused";
+    EXPECT_EQ(refusal->kind(), AAFSessionReadingError::Case::extractionFolderUnusable);
+    EXPECT_EQ(refusal->userMessage(), "The audio cannot be extracted: the temporary folder \"" +
+                                          (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full.");
+    EXPECT_EQ(left, 0u);
 }
 
 } // namespace

@@ -24,9 +24,10 @@ public:
 
     static std::string describe(Kind kind) {
         if (kind == Kind::aafMediaNotSupported) return "the session refers to AAF media";
-        const char* form = kind == Kind::samples      ? "samples"
-                           : kind == Kind::feetFrames ? "feet and frames"
-                                                      : "bars and beats";
+        if (kind == Kind::barsBeats)
+            return "The session text gives its event times in bars and beats, which depend on the tempo; "
+                   "export it with times in samples, timecode or minutes:seconds";
+        const char* form = kind == Kind::samples ? "samples" : "feet and frames";
         return std::string("The session text gives its event times in ") + form +
                "; only minutes:seconds and timecode are read";
     }

@@ -1,4 +1,5 @@
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
+#include "NorviProToolsKit/SessionText/SessionTextTimes.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
@@ -303,6 +304,9 @@ class RowReader {
 public:
     explicit RowReader(const std::vector<ClipFile>& files) : names_(files) {}
 
+    // The header's rates and start, for times written in another form than samples.
+    void useTimes(SessionTextTimes times) { times_ = times; }
+
     // channel, event, clip name, start, end, duration, then the timestamp and state or the state alone.
     // The row goes to the end of `rows`; false, adding nothing, when the line is none.
     bool operator()(std::string_view line, std::vector<ProToolsSessionText::Row>& rows) {
@@ -315,17 +319,22 @@ public:
         const auto number = [&](std::size_t at) {
             return Reader::paddedInteger(line, from(at), to(at), Reader::Trim::whiteSpace);
         };
+        // Samples read straight; any other form through the header's rates.
+        const auto time = [&](std::size_t at, bool isDuration) {
+            if (auto samples = number(at)) return samples;
+            return isDuration ? times_.duration(cell(at)) : times_.position(cell(at));
+        };
         const auto channel = number(0);
         if (!channel) return false;
         const auto event = number(1);
         if (!event) return false;
-        const auto start = number(3);
+        const auto start = time(3, false);
         if (!start) return false;
-        const auto end = number(4);
+        const auto end = time(4, false);
         if (!end) return false;
-        const auto duration = number(5);
+        const auto duration = time(5, true);
         if (!duration) return false;
-        const auto stamp = count >= 7 ? number(6) : std::nullopt;
+        const auto stamp = count >= 7 ? time(6, false) : std::nullopt;
         const auto& name = names_(sessionTextTrim(cell(2)));
         auto& row = rows.emplace_back(*channel, *event, name.text, *start, *end, *duration, stamp.value_or(0),
                                       std::string(sessionTextTrim(cell(stamp ? 7 : 6))));
@@ -335,6 +344,7 @@ public:
 
 private:
     ClipNames names_;
+    SessionTextTimes times_{"", "", ""};
 };
 
 std::optional<ProToolsSessionText::Track> track(std::string_view block, bool scannableBlock, RowReader& row) {
@@ -579,6 +589,8 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
             afterTrack = true;
         } else if (holdsLabel(block, "SESSION NAME:")) {
             header = parameters(block, scannableBlock, headerLabels);
+            rows.useTimes(SessionTextTimes(header["sample_rate"], header["timecode_format"],
+                                           header["session_start_timecode"]));
         } else if (found.files) {
             locations = fileLocations(block);
         } else if (found.clips) {

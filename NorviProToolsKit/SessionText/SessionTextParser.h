@@ -1,6 +1,8 @@
 #pragma once
-// Reads the session-info text export (times in samples) into ProToolsSessionText. Never fails: a
-// missing value is empty or 0, an unreadable event row is left out and the first one per track logged.
+// Reads the session-info text export into ProToolsSessionText, its event times in samples whatever
+// form the text writes them in (SessionTextTimes). A missing value is empty or 0, an unreadable event
+// row is left out and the first one per track logged; times in bars|beats, which depend on the tempo,
+// throw SessionTextError rather than give a session without clips.
 #include "NorviProToolsKit/SessionText/ProToolsSessionText.h"
 
 #include <functional>

@@ -1,6 +1,7 @@
-// libFuzzer target: the session-info text export reader (times in samples) on arbitrary text. It
-// never fails, so nothing may escape it; a crash, a hang or an out-of-bounds read is a finding. No
+// libFuzzer target: the session-info text export reader on arbitrary text. Only its refusal of times in
+// bars|beats may escape it; a crash, a hang or an out-of-bounds read is a finding. No
 // file is looked for on disk. Seeds: the corpus's session texts.
+#include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include "KadroShared/Core/Utils/LogChannel.h"
@@ -18,7 +19,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    (void)norvi::protools::SessionTextParser::parse(text, "Macintosh HD:Sessions:Fuzz:Fuzz.ptx",
-                                                    [](const std::string&) { return false; });
+    try {
+        (void)norvi::protools::SessionTextParser::parse(text, "Macintosh HD:Sessions:Fuzz:Fuzz.ptx",
+                                                        [](const std::string&) { return false; });
+    } catch (const norvi::protools::SessionTextError&) {
+        // times in bars|beats are refused
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Every record both session-text readers make of each corpus export, folded into one digest per
 // export and reader. The digests were taken from the readers before they were made faster, so a
-// change to any field of any record shows here.
+// change to any field of any record shows here; the text reader's digests of exports whose times are not
+// in samples were taken again once it read those times.
 #include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
@@ -45,8 +46,14 @@ private:
 };
 
 std::string textDigest(const std::string& text) {
-    const auto s = SessionTextParser::parse(text, "/nowhere/Session.ptx", [](const std::string&) { return false; });
     Digest d;
+    ProToolsSessionText s;
+    try {
+        s = SessionTextParser::parse(text, "/nowhere/Session.ptx", [](const std::string&) { return false; });
+    } catch (const SessionTextError& error) {
+        d << "refused" << static_cast<std::int64_t>(error.kind());
+        return d.hex();
+    }
     d << s.sessionPath << s.sessionName << s.sampleRate << s.bitDepth << s.sessionStartTimecode << s.timecodeFormat
       << s.audioTrackCount << s.audioClipCount << s.audioFileCount;
     for (const auto& c : s.clipFiles) d << "clip" << c.clipName << c.sourceFile;
@@ -83,24 +90,24 @@ const std::map<std::string, std::pair<std::string, std::string>>& recorded() {
         {"EmptySession_23-976fps_DefaultExportOptions_PT2020.3", {"aa6190ab99dbc529", "cbf29ce484222325"}},
         {"ExtendedChars_TextEditFormat_PT2023.3", {"7560fc27233d39ca", "cbf29ce484222325"}},
         {"ExtendedChars_UTF8Format_PT2023.3", {"289c3342e5d53836", "cbf29ce484222325"}},
-        {"FPPFinal_23-976fps_DefaultExportOptions_PT2020.3", {"8ccd16f6624fb69d", "f6ed70e588bce64a"}},
+        {"FPPFinal_23-976fps_DefaultExportOptions_PT2020.3", {"62bd3383ba9136fa", "f6ed70e588bce64a"}},
         {"MarkerRulersAndTrackMarkers_PT2023.12", {"8168b10ce631afeb", "cbf29ce484222325"}},
         {"NewLinesAndTabs_DefaultExportOptions_PT2023.6", {"71bbd8b95af67484", "cbf29ce484222325"}},
-        {"OneOfEverything_23-976fps_DefaultExportOptions_PT2020.3", {"228171082dfbac7c", "74cc08d27c9ab39e"}},
+        {"OneOfEverything_23-976fps_DefaultExportOptions_PT2020.3", {"71e73dc810b8f466", "74cc08d27c9ab39e"}},
         {"Plugins_23-976fps_DefaultExportOptions_PT2020.3", {"754c7f2ce8d635b5", "4b9545ac2d6b8d18"}},
-        {"SimpleTest_23-976fps_DefaultExportOptions_PT2020.3", {"b3c295352c55b9b5", "7477789da0be518c"}},
-        {"TimeFormats_BarsBeats_PT2022.9", {"3b481d584e66e1f1", "85ddc7fdf241b75f"}},
-        {"TimeFormats_BarsBeats_ShowSubframes_PT2022.9", {"c14160221e907dba", "85ddc7fdf241b75f"}},
-        {"TimeFormats_FeetFrames_PT2022.9", {"566cb83d5b364075", "85ddc8fdf241b912"}},
-        {"TimeFormats_FeetFrames_ShowSubframes_PT2022.9", {"4463cd98bf4909ac", "85ddc8fdf241b912"}},
-        {"TimeFormats_MinSecs_PT2022.9", {"8178a492d7ce9872", "84cb22a471dcf714"}},
-        {"TimeFormats_MinSecs_ShowSubframes_PT2022.9", {"c56f9cd095e9bdf1", "84cb22a471dcf714"}},
+        {"SimpleTest_23-976fps_DefaultExportOptions_PT2020.3", {"49bef23e119bae83", "7477789da0be518c"}},
+        {"TimeFormats_BarsBeats_PT2022.9", {"85ddc7fdf241b75f", "85ddc7fdf241b75f"}},
+        {"TimeFormats_BarsBeats_ShowSubframes_PT2022.9", {"85ddc7fdf241b75f", "85ddc7fdf241b75f"}},
+        {"TimeFormats_FeetFrames_PT2022.9", {"9902a3125ff8072a", "85ddc8fdf241b912"}},
+        {"TimeFormats_FeetFrames_ShowSubframes_PT2022.9", {"ba895c5ded9ae267", "85ddc8fdf241b912"}},
+        {"TimeFormats_MinSecs_PT2022.9", {"d3d8b23c4a42a2b6", "84cb22a471dcf714"}},
+        {"TimeFormats_MinSecs_ShowSubframes_PT2022.9", {"8f54cc8c72327e08", "84cb22a471dcf714"}},
         {"TimeFormats_Samples_PT2022.9", {"e81e585b80d50549", "85ddc9fdf241bac5"}},
         {"TimeFormats_Samples_ShowSubframes_PT2022.9", {"3ac5e07a76b0a7cc", "85ddc9fdf241bac5"}},
-        {"TimeFormats_Timecode_PT2022.9", {"cd1b0d194fc95457", "84cb22a471dcf714"}},
-        {"TimeFormats_Timecode_ShowSubframes_PT2022.9", {"6303b2fa5cfe7c9f", "84cb22a471dcf714"}},
-        {"TracksOnly_OnlyTrackEDLs_PT2023.6", {"e47dc446853e6939", "1b2b9a2b42c2fb8a"}},
-        {"UnrecognizedSection_23-976fps_DefaultExportOptions_PT2020.3", {"b3c295352c55b9b5", "7477789da0be518c"}},
+        {"TimeFormats_Timecode_PT2022.9", {"b2ddcf4333e83add", "84cb22a471dcf714"}},
+        {"TimeFormats_Timecode_ShowSubframes_PT2022.9", {"69be320155b35ea2", "84cb22a471dcf714"}},
+        {"TracksOnly_OnlyTrackEDLs_PT2023.6", {"154f920972f8983b", "1b2b9a2b42c2fb8a"}},
+        {"UnrecognizedSection_23-976fps_DefaultExportOptions_PT2020.3", {"49bef23e119bae83", "7477789da0be518c"}},
     };
     return digests;
 }

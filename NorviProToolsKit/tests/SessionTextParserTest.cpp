@@ -1,4 +1,5 @@
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
+#include "NorviProToolsKit/Errors/SessionTextError.h"
 
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
@@ -124,6 +125,12 @@ bool nowhere(const std::string&) {
     return false;
 }
 
+// The exports whose event times are in bars|beats.
+std::optional<SessionTextError::Kind> refusedTimes(const std::string& fileName) {
+    if (fileName.find("BarsBeats") != std::string::npos) return SessionTextError::Kind::barsBeats;
+    return std::nullopt;
+}
+
 } // namespace
 
 TEST(SessionTextParserCorpus, EveryExportReadsWithTheCountsOfItsLines) {
@@ -136,20 +143,25 @@ TEST(SessionTextParserCorpus, EveryExportReadsWithTheCountsOfItsLines) {
         SCOPED_TRACE(path.filename().string());
         const auto text = readWhole(path);
         const auto expected = countLines(text);
-        kadro::testing::LogCapture log;
+        // Times that cannot be placed to the sample are refused, never read as a session without clips.
+        if (const auto refused = refusedTimes(path.filename().string())) {
+            try {
+                SessionTextParser::parse(text, {}, nowhere);
+                ADD_FAILURE() << "read";
+            } catch (const SessionTextError& e) {
+                EXPECT_EQ(e.kind(), *refused);
+            }
+            continue;
+        }
         const auto session = SessionTextParser::parse(text, {}, nowhere);
         EXPECT_EQ(session.tracks.size(), expected.tracks);
         EXPECT_EQ(session.clipFiles.size(), expected.clipListLines);
-        EXPECT_EQ(rowCount(session), expected.sampleLines);
+        EXPECT_EQ(rowCount(session), expected.tableLines) << "every event row is read, whatever its time form";
 
         EXPECT_EQ(session.markers.size(), expected.markerLines);
         EXPECT_EQ(std::to_string(session.audioTrackCount),
                   expected.declaredTracks.empty() ? "0" : expected.declaredTracks);
         EXPECT_FALSE(session.sessionName.empty());
-        // Rows in another time format than samples are not read, and the log says so.
-        if (expected.sampleLines < expected.tableLines) {
-            EXPECT_FALSE(log.messages("[PTX] Unreadable row on ", "ptsl").empty());
-        }
         if (path.filename().string().find("FPPFinal") != std::string::npos) {
             largeTracks = session.tracks.size();
             largeMarkers = session.markers.size();
@@ -166,6 +178,7 @@ TEST(SessionTextParserCorpus, WindowsLineEndsReadAsLineFeeds) {
     KADRO_REQUIRE_CORPUS(corpus);
     for (const auto& path : kadro::testing::corpusFiles(corpus / "session-text", ".txt")) {
         SCOPED_TRACE(path.filename().string());
+        if (refusedTimes(path.filename().string())) continue;
         const auto text = readWhole(path);
         EXPECT_EQ(SessionTextParser::parse(withCRLF(text), {}, nowhere),
                   SessionTextParser::parse(text, {}, nowhere));
@@ -227,15 +240,17 @@ TEST(SessionTextParser, ReadsHeaderClipListAndRows) {
     EXPECT_EQ(track.name, "Dialog");
     EXPECT_EQ(track.comments, "");
     EXPECT_EQ(track.userDelay, "12 Samples");
-    ASSERT_EQ(track.rows.size(), 3u);
+    ASSERT_EQ(track.rows.size(), 5u); // the rows in timecode too, from a session start of zero at 30 frames
+    EXPECT_EQ(track.rows[3].startSample, 48000);
+    EXPECT_EQ(track.rows[4].durationSamples, 48000);
     EXPECT_EQ(track.rows[0], (ProToolsSessionText::Row{1, 1, "DX 01", 100, 200, 100, 0, "Unmuted",
                                                        "/Volumes/Media/Projects/Mix/Audio Files/dx.wav"}));
     EXPECT_EQ(track.rows[1].timestamp, 48000);
     EXPECT_EQ(track.rows[1].state, "Muted");
     EXPECT_EQ(track.rows[2].state, "not a stamp");
     EXPECT_EQ(track.rows[2].sourceFile, std::nullopt); // "DX" is no prefix match of "DX 01"
-    EXPECT_EQ(log.messages("[PTX] Unreadable row on \"Dialog\": 7 columns", "ptsl").size(), 1u);
-    EXPECT_EQ(log.messages("[PTX] Read \"\": 1 tracks, 3 clip files, 3 rows", "ptsl").size(), 1u);
+    EXPECT_TRUE(log.messages("[PTX] Unreadable row on ", "ptsl").empty());
+    EXPECT_EQ(log.messages("[PTX] Read \"\": 1 tracks, 3 clip files, 5 rows", "ptsl").size(), 1u);
 }
 
 TEST(SessionTextParser, SourcePathTakesTheFirstCandidateThatExists) {
@@ -330,4 +345,40 @@ TEST(SessionTextParser, ReadsTheRowsOfEveryChannel) {
                        {1, "amb.L"}, {2, "amb.R"}, {2, "(fade out)"}}));
     EXPECT_EQ(dx, (std::vector<std::pair<std::int64_t, std::string>>{{1, "dx"}}))
         << "a block that is no rows is not";
+}
+
+// The same session exported in each time form reads as its export in samples: to a hundredth of a frame
+// with subframes, within a frame without them, and to the millisecond or the second in minutes:seconds.
+TEST(SessionTextParserCorpus, EveryTimeFormReadsAsTheSamplesExport) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto folder = corpus / "session-text/dawfilekit";
+    const auto read = [&](const std::string& form) {
+        return SessionTextParser::parse(readWhole(folder / ("SessionText_TimeFormats_" + form + "_PT2022.9.txt")),
+                                        {}, nowhere);
+    };
+    const auto samples = read("Samples");
+    ASSERT_EQ(rowCount(samples), 2u);
+    constexpr std::int64_t frame = 2002; // at 23.976 frames a second and 48 kHz
+    const std::pair<const char*, std::int64_t> forms[] = {{"Timecode_ShowSubframes", frame / 100 + 1},
+                                                          {"FeetFrames_ShowSubframes", frame / 100 + 1},
+                                                          {"MinSecs_ShowSubframes", 48},
+                                                          {"MinSecs", 48000},
+                                                          {"Timecode", frame},
+                                                          {"FeetFrames", frame}};
+    for (const auto& [form, tolerance] : forms) {
+        SCOPED_TRACE(form);
+        const auto session = read(form);
+        ASSERT_EQ(session.tracks.size(), samples.tracks.size());
+        for (std::size_t t = 0; t < samples.tracks.size(); ++t) {
+            ASSERT_EQ(session.tracks[t].rows.size(), samples.tracks[t].rows.size());
+            for (std::size_t r = 0; r < samples.tracks[t].rows.size(); ++r) {
+                const auto& got = session.tracks[t].rows[r];
+                const auto& want = samples.tracks[t].rows[r];
+                EXPECT_NEAR(double(got.startSample), double(want.startSample), double(tolerance));
+                EXPECT_NEAR(double(got.endSample), double(want.endSample), double(tolerance));
+                EXPECT_NEAR(double(got.durationSamples), double(want.durationSamples), double(tolerance));
+                EXPECT_EQ(got.clipName, want.clipName);
+            }
+        }
+    }
 }

@@ -20,6 +20,13 @@ struct PanelDaemonConfiguration {
     static constexpr std::chrono::seconds refusalLinger{2};
     // The largest HELLO body read; a larger one is refused before it is decoded.
     static constexpr std::size_t maximumHelloLength = 64 * 1024;
+    // Incomplete frames held across all connections, by default room for two of the largest; frames
+    // up to `unclaimedFrameLength` need no share of it (each connection holds at most one such).
+    static constexpr std::int64_t defaultBufferedBytes = 64 * 1024 * 1024 + 32;
+    static constexpr std::size_t unclaimedFrameLength = 64 * 1024;
+    // A connection in the middle of a frame that has sent nothing for this long, with nothing left to
+    // read, is stalled: it gives way to a panel that needs its connection slot or its share of the budget.
+    static constexpr std::chrono::seconds frameStallAllowance{2};
 
     PanelDaemonConfiguration(PanelCapabilities capabilities, std::int64_t maximumInFlightRequests,
                              std::int64_t maximumQueuedBytes, std::string daemonBuild,
@@ -30,6 +37,7 @@ struct PanelDaemonConfiguration {
     std::int64_t maximumQueuedBytes; // per connection
     std::string daemonBuild;
     std::int64_t maximumConnections;
+    std::int64_t maximumBufferedBytes = defaultBufferedBytes; // across connections
 };
 
 } // namespace quillon

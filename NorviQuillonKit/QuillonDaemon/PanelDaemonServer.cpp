@@ -12,6 +12,7 @@
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Utils/LogChannel.h"
 
 #include <algorithm>
 #include <asio/error.hpp>
@@ -57,7 +58,7 @@ struct PanelDaemonServer::Connection {
     Connection(std::uint64_t id, std::unique_ptr<UnixSocketConnection> socket, const kadro::Strand& strand,
                kadro::Duration acceptedAt)
         : id(id), socket(std::move(socket)), wait(strand, this->socket->nativeHandle()), wake(strand),
-          acceptedAt(acceptedAt) {}
+          acceptedAt(acceptedAt), inputAt(acceptedAt) {}
     ~Connection() { releaseWait(); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -73,6 +74,8 @@ struct PanelDaemonServer::Connection {
     asio::steady_timer wake;             // a parked reader waits on it until cancelled
     const kadro::Duration acceptedAt;
     std::optional<kadro::Duration> frameStartedAt; // the first bytes of an incomplete frame
+    kadro::Duration inputAt;                       // the last bytes read
+    bool awaitsBudget = false; // its frame's claim waits for room in the budget; not read meanwhile
     // Refused: until then, or the peer's close, what it still sends is read and dropped.
     std::optional<kadro::Duration> lingersUntil;
     bool helloArrived = false; // its HELLO is being decoded
@@ -104,7 +107,8 @@ PanelDaemonServer::PanelDaemonServer(kadro::Executor executor, std::unique_ptr<U
                                      std::shared_ptr<kadro::Clock> clock)
     : strand_(asio::make_strand(executor)), configuration_(std::move(configuration)),
       router_(std::move(router)), publishingRouter_(dynamic_cast<PanelStatePublishingRouter*>(router_.get())),
-      expectedUID_(::getuid()), listener_(std::move(listener)), listenerWait_(strand_), stoppedSignal_(strand_),
+      expectedUID_(::getuid()), listener_(std::move(listener)),
+      inputBudget_(configuration_.maximumBufferedBytes), listenerWait_(strand_), stoppedSignal_(strand_),
       tasks_(executor), socketURL_(listener_->socketURL()), clock_(std::move(clock)) {}
 
 PanelDaemonServer::~PanelDaemonServer() {
@@ -256,17 +260,34 @@ void PanelDaemonServer::acceptConnections() {
             socket = listener_->accept();
         } catch (const QuillonDaemonError& e) {
             // A peer of another user was refused and closed; the next one may be ours.
-            if (e.kind() == QuillonDaemonError::Case::peerRejected) continue;
-            return;
+            if (e.kind() != QuillonDaemonError::Case::peerRejected) return;
+            if (e.peer()) logForeignPeer(*e.peer());
+            continue;
         }
         if (!socket) return;
-        if (countOf(&PanelDaemonServer::isEstablished) >= configuration_.maximumConnections) {
+        if (countOf(&PanelDaemonServer::isEstablished) >= configuration_.maximumConnections &&
+            !makeRoomForPanel()) {
             refuseFrame(admit(std::move(socket)), 0, ErrorCode::connectionLimit, connectionLimitMessage);
             continue;
         }
         if (countOf(&PanelDaemonServer::awaitsHello) >= configuration_.maximumConnections) makeRoomForHello();
         admit(std::move(socket));
     }
+}
+
+// One line a second at most, so that another user cannot flood the log; the lines held back are counted.
+void PanelDaemonServer::logForeignPeer(const PanelPeerCredentials& peer) {
+    const kadro::Duration now = clock_->now();
+    if (lastForeignPeerLog_ && now < *lastForeignPeerLog_ + std::chrono::seconds(1)) {
+        ++foreignPeersUnlogged_;
+        return;
+    }
+    lastForeignPeerLog_ = now;
+    std::string line = "refused a connection from another user: uid " + std::to_string(peer.userIdentifier) +
+                       ", pid " + std::to_string(peer.processIdentifier);
+    if (const auto held = std::exchange(foreignPeersUnlogged_, 0))
+        line += " (and " + std::to_string(held) + " more since the last such line)";
+    kadro::LogChannel("daemon").emitToSystemLog(kadro::LogChannel::Level::notice, line);
 }
 
 PanelDaemonServer::ConnectionPtr PanelDaemonServer::admit(std::unique_ptr<UnixSocketConnection> socket) {
@@ -346,6 +367,7 @@ asio::awaitable<void> PanelDaemonServer::readLoop(std::shared_ptr<PanelDaemonSer
 
 asio::awaitable<void> PanelDaemonServer::serveInput(ConnectionPtr connection) {
     std::vector<PanelFrame> frames;
+    const std::uint64_t receivedBefore = connection->socket->receivedByteCount();
     try {
         frames = connection->socket->readFrames();
     } catch (const QuillonWireError& e) {
@@ -358,6 +380,7 @@ asio::awaitable<void> PanelDaemonServer::serveInput(ConnectionPtr connection) {
         drop(connection);
         co_return;
     }
+    if (connection->socket->receivedByteCount() != receivedBefore) connection->inputAt = clock_->now();
     noteFrameProgress(*connection, !frames.empty());
     for (auto& frame : frames) {
         if (connection->handshakeComplete) {
@@ -372,6 +395,7 @@ asio::awaitable<void> PanelDaemonServer::serveInput(ConnectionPtr connection) {
     if (!connection->isClosed && !connection->closeAfterFlush && !connection->handshakeComplete &&
         connection->socket->partialFrameBytes() > PanelFrame::headerLength + PanelDaemonConfiguration::maximumHelloLength)
         refuseFrame(connection, 0, ErrorCode::invalidHello, "The HELLO body is too large.");
+    if (!connection->isClosed && !connection->closeAfterFlush) claimInput(connection, !frames.empty());
     closeIfFlushed(connection);
 }
 
@@ -382,8 +406,73 @@ void PanelDaemonServer::noteFrameProgress(Connection& connection, bool framesCom
         connection.frameStartedAt = clock_->now();
 }
 
+// MARK: the budget of incomplete frames
+
+// A frame larger than the unclaimed size is read on once its whole length is granted; the claim goes
+// when the frame completes. Before its HELLO a connection is held to the HELLO's own limit instead.
+void PanelDaemonServer::claimInput(const ConnectionPtr& connection, bool framesCompleted) {
+    if (framesCompleted || connection->socket->partialFrameBytes() == 0) releaseClaim(*connection);
+    const auto pending = connection->socket->pendingFrameLength();
+    if (!connection->handshakeComplete || !pending || inputBudget_.holds(connection->id) ||
+        *pending <= PanelFrame::headerLength + PanelDaemonConfiguration::unclaimedFrameLength)
+        return;
+    if (inputBudget_.claim(connection->id, *pending)) return;
+    connection->awaitsBudget = true;
+    evictStalledClaims();
+    // The deadline timer now also watches the granted claims for a stall.
+    if (connection->awaitsBudget && !stopped_) {
+        deadlines_.cancel();
+        deadlines_ = startTask(deadlineLoop(shared_from_this()), "panel deadlines");
+    }
+}
+
+void PanelDaemonServer::releaseClaim(const Connection& connection) {
+    if (inputBudget_.release(connection.id)) grantWaitingClaims();
+}
+
+// Oldest connection first; a connection granted its claim is read again, its frame's time counted anew.
+void PanelDaemonServer::grantWaitingClaims() {
+    for (const auto& connection : connections_) {
+        if (!connection->awaitsBudget) continue;
+        const auto pending = connection->socket->pendingFrameLength();
+        if (pending && !inputBudget_.claim(connection->id, *pending)) continue;
+        connection->awaitsBudget = false;
+        connection->frameStartedAt = connection->inputAt = clock_->now();
+        if (connection->readerParked) connection->wake.cancel();
+    }
+}
+
+// While a claim waits, connections stalled on a granted one give it up.
+void PanelDaemonServer::evictStalledClaims() {
+    if (stopped_ || std::none_of(connections_.begin(), connections_.end(),
+                                 [](const auto& c) { return c->awaitsBudget && !c->closeAfterFlush; }))
+        return;
+    const kadro::Duration now = clock_->now();
+    for (const auto& connection : std::vector(connections_))
+        if (inputBudget_.holds(connection->id) && isStalled(*connection, now))
+            refuseFrame(connection, 0, ErrorCode::frameTimeout, "A frame stalled while other panels waited.");
+}
+
+bool PanelDaemonServer::isStalled(const Connection& connection, kadro::Duration now) const {
+    return !connection.isClosed && !connection.closeAfterFlush && connection.socket->partialFrameBytes() > 0 &&
+           now >= connection.inputAt + PanelDaemonConfiguration::frameStallAllowance &&
+           !connection.socket->hasInputWaiting();
+}
+
+bool PanelDaemonServer::makeRoomForPanel() {
+    const kadro::Duration now = clock_->now();
+    ConnectionPtr stalled;
+    for (const auto& connection : connections_)
+        if (isEstablished(*connection) && isStalled(*connection, now) &&
+            (!stalled || connection->inputAt < stalled->inputAt))
+            stalled = connection;
+    if (!stalled) return false;
+    refuseFrame(stalled, 0, ErrorCode::frameTimeout, "A frame stalled while other panels waited.");
+    return true;
+}
+
 bool PanelDaemonServer::shouldRead(const Connection& connection) const {
-    if (connection.closeAfterFlush || connection.shutdownPending) return false;
+    if (connection.closeAfterFlush || connection.shutdownPending || connection.awaitsBudget) return false;
     // Its input is read to the end, where the connection is dropped.
     if (connection.writesFailed) return true;
     if (static_cast<std::int64_t>(inFlight_.size()) < configuration_.maximumInFlightRequests) return true;
@@ -471,7 +560,7 @@ void PanelDaemonServer::completeHandshake(const PanelFrame& frame, const std::op
     const PanelPeerCredentials& peer = connection->socket->peer();
     if (peer.userIdentifier != expectedUID_ || peer.processIdentifier != hello->processIdentifier)
         return refuse(ErrorCode::peerMismatch, "The HELLO credentials do not match the socket peer.");
-    if (countOf(&PanelDaemonServer::isEstablished) >= configuration_.maximumConnections)
+    if (countOf(&PanelDaemonServer::isEstablished) >= configuration_.maximumConnections && !makeRoomForPanel())
         return refuse(ErrorCode::connectionLimit, connectionLimitMessage);
     PanelCapabilities negotiated;
     try {
@@ -500,6 +589,7 @@ void PanelDaemonServer::refuseFrame(const ConnectionPtr& connection, std::uint64
     sendError(connection, requestId, code, message);
     if (connection->isClosed || connection->closeAfterFlush) return;
     connection->closeAfterFlush = true;
+    releaseClaim(*connection);
     if (!connection->handshakeComplete &&
         countOf(&PanelDaemonServer::isLingering) < configuration_.maximumConnections)
         connection->lingersUntil = clock_->now() + PanelDaemonConfiguration::refusalLinger;
@@ -575,6 +665,7 @@ void PanelDaemonServer::drop(const ConnectionPtr& connection) {
     if (connection->isClosed) return;
     connection->isClosed = true;
     std::erase(connections_, connection);
+    releaseClaim(*connection);
     connection->releaseWait();
     connection->wake.cancel();
     connection->socket->close();
@@ -616,6 +707,14 @@ std::optional<kadro::Duration> PanelDaemonServer::nextDeadline() const {
         if (connection->frameStartedAt)
             earliest = std::min(earliest, *connection->frameStartedAt + PanelDaemonConfiguration::frameDeadline);
     }
+    if (std::any_of(connections_.begin(), connections_.end(), [](const auto& c) { return c->awaitsBudget; })) {
+        // Claims may turn stalled meanwhile; one that stays readable is looked at again a little later.
+        for (const auto& connection : connections_) {
+            if (!inputBudget_.holds(connection->id)) continue;
+            const kadro::Duration stalledAt = connection->inputAt + PanelDaemonConfiguration::frameStallAllowance;
+            earliest = std::min(earliest, stalledAt > now ? stalledAt : now + std::chrono::milliseconds(250));
+        }
+    }
     return std::max(earliest - now, kadro::Duration(std::chrono::milliseconds(1)));
 }
 
@@ -632,6 +731,7 @@ void PanelDaemonServer::expireDeadlines() {
                  now >= *connection->frameStartedAt + PanelDaemonConfiguration::frameDeadline)
             refuseFrame(connection, 0, ErrorCode::frameTimeout, "A frame did not arrive whole in time.");
     }
+    evictStalledClaims();
     reviewDraining();
 }
 

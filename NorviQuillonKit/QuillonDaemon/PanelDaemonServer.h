@@ -1,6 +1,7 @@
 #pragma once
 #include "NorviQuillonKit/QuillonDaemon/PanelDaemonConfiguration.h"
 #include "NorviQuillonKit/QuillonDaemon/PanelDaemonRouter.h"
+#include "NorviQuillonKit/QuillonDaemon/PanelInputBudget.h"
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketListener.h"
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
@@ -31,7 +32,9 @@ class PanelStatePublishingRouter;
 // limit, which counts connections past their HELLO (a client past it is told so and closed; those
 // still waiting for their HELLO have a budget of their own), completes their HELLO, answers ping, admits
 // requests up to the in-flight limit and runs each in a task of its own through the router, sends
-// progress and exactly one final frame per request, and drains on a shutdown request.
+// progress and exactly one final frame per request, and drains on a shutdown request. Incomplete
+// frames share one budget of bytes across connections; a connection stalled in the middle of a frame
+// gives way to a panel that needs its slot or its share.
 //
 // An actor: its state is touched only on its strand. It waits on the listener and on each
 // connection for readability and serves what arrives at once: a connection's frames are read and
@@ -124,6 +127,7 @@ private:
     // Connections and handshake.
     void acceptConnections();
     ConnectionPtr admit(std::unique_ptr<UnixSocketConnection> socket);
+    void logForeignPeer(const PanelPeerCredentials& peer);
     void makeRoomForHello();
     static bool isEstablished(const Connection& connection);
     static bool awaitsHello(const Connection& connection);
@@ -131,6 +135,15 @@ private:
     std::int64_t countOf(bool (*which)(const Connection&)) const;
     asio::awaitable<void> serveInput(ConnectionPtr connection);
     void noteFrameProgress(Connection& connection, bool framesCompleted);
+
+    // The budget of incomplete frames.
+    void claimInput(const ConnectionPtr& connection, bool framesCompleted);
+    void releaseClaim(const Connection& connection);
+    void grantWaitingClaims();
+    void evictStalledClaims();
+    bool isStalled(const Connection& connection, kadro::Duration now) const;
+    // At the connection limit: the established connection stalled longest gives way; false when none is.
+    bool makeRoomForPanel();
     bool shouldRead(const Connection& connection) const;
     void wakeParkedReaders();
     void handle(PanelFrame frame, const ConnectionPtr& connection);
@@ -186,11 +199,14 @@ private:
     std::unique_ptr<UnixSocketListener> listener_;
     std::vector<ConnectionPtr> connections_;
     std::unordered_map<RequestKey, InFlight, RequestKeyHash> inFlight_;
+    PanelInputBudget inputBudget_;
     std::uint64_t nextConnectionID_ = 1;
     bool serving_ = false;
     bool stopping_ = false;
     bool stopped_ = false;
     bool publisherAttached_ = false;
+    std::optional<kadro::Duration> lastForeignPeerLog_;
+    std::int64_t foreignPeersUnlogged_ = 0;
     asio::posix::stream_descriptor listenerWait_; // the listener's socket, only waited on
     asio::steady_timer stoppedSignal_;            // cancelled once stopped
     kadro::TaskHandle deadlines_;

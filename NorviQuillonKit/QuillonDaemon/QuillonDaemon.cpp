@@ -25,8 +25,11 @@ void daemonLog(std::string_view category, kadro::LogChannel::Level level, std::s
 }
 
 PanelDaemonConfiguration makeConfiguration(PanelCapabilities capabilities, QuillonDaemon::Limits limits) {
-    return PanelDaemonConfiguration(capabilities, limits.maximumInFlightRequests, limits.maximumQueuedBytes,
-                                    std::move(limits.daemonBuild), limits.maximumConnections);
+    PanelDaemonConfiguration configuration(capabilities, limits.maximumInFlightRequests,
+                                           limits.maximumQueuedBytes, std::move(limits.daemonBuild),
+                                           limits.maximumConnections);
+    configuration.maximumBufferedBytes = limits.maximumBufferedBytes;
+    return configuration;
 }
 
 // Waits for SIGINT or SIGTERM on `stopSignals`, stops the router's work, then drains the server; after

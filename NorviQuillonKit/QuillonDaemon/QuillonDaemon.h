@@ -30,6 +30,7 @@ struct QuillonDaemon {
         std::int64_t maximumQueuedBytes;
         std::string daemonBuild;
         std::int64_t maximumConnections;
+        std::int64_t maximumBufferedBytes = PanelDaemonConfiguration::defaultBufferedBytes;
     };
 
     // The program's first call: with "--quillon-install-self" among `arguments` (program name

@@ -22,7 +22,7 @@ enum class QuillonDaemonFailure {
     writeFailed,
     lockUnavailable,
     unsafeExistingSocket,
-    unsafeSocketFolder, // the fallback socket's folder cannot be trusted; the text says why
+    unsafeSocketFolder, // a socket folder cannot be trusted or made; the text names it and says why
     connectionClosed,
     queueLimitExceeded,
     // A router's refusal: its code and message reach the panel unchanged (the message cut to

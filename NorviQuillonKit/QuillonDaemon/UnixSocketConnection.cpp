@@ -41,6 +41,7 @@ std::vector<PanelFrame> UnixSocketConnection::readFrames() {
     while (budget > 0) {
         const ssize_t n = ::recv(fd_, receiveBuffer_.data(), std::min(budget, receiveBuffer_.size()), 0);
         if (n > 0) {
+            receivedBytes_ += static_cast<std::uint64_t>(n);
             auto more = reassembler_.append(std::span(receiveBuffer_.data(), static_cast<std::size_t>(n)));
             std::move(more.begin(), more.end(), std::back_inserter(frames));
             budget -= static_cast<std::size_t>(n);
@@ -77,6 +78,16 @@ bool UnixSocketConnection::discardInput() {
 bool UnixSocketConnection::hasReceivedAnything() const {
     std::lock_guard guard(stateLock_);
     if (closed_ || unreadInput_ || readEnd_ || reassembler_.bufferedByteCount() > 0) return true;
+    return socketReadable();
+}
+
+bool UnixSocketConnection::hasInputWaiting() const {
+    std::lock_guard guard(stateLock_);
+    if (closed_) return false;
+    return unreadInput_ || readEnd_ || socketReadable();
+}
+
+bool UnixSocketConnection::socketReadable() const {
     pollfd waiting{fd_, POLLIN, 0};
     return ::poll(&waiting, 1, 0) != 0;
 }
@@ -111,6 +122,16 @@ bool UnixSocketConnection::hasUnreadInput() const {
 std::size_t UnixSocketConnection::partialFrameBytes() const {
     std::lock_guard guard(stateLock_);
     return reassembler_.bufferedByteCount();
+}
+
+std::optional<std::size_t> UnixSocketConnection::pendingFrameLength() const {
+    std::lock_guard guard(stateLock_);
+    return reassembler_.pendingFrameLength();
+}
+
+std::uint64_t UnixSocketConnection::receivedByteCount() const {
+    std::lock_guard guard(stateLock_);
+    return receivedBytes_;
 }
 
 void UnixSocketConnection::enqueue(PanelFrame frame) {

@@ -41,6 +41,12 @@ public:
     bool hasUnreadInput() const;
     // Bytes received of a frame not yet complete.
     std::size_t partialFrameBytes() const;
+    // The whole length of that frame, header included, once its header has arrived.
+    std::optional<std::size_t> pendingFrameLength() const;
+    // Every byte read so far.
+    std::uint64_t receivedByteCount() const;
+    // Whether bytes (or the stream's end) wait in the socket, not yet read.
+    bool hasInputWaiting() const;
     // Reads what has arrived, up to `readBudget`, and drops it; false once the peer ended the
     // stream or reading failed.
     bool discardInput();
@@ -80,6 +86,7 @@ private:
     Bytes* sharedBufferFor(std::size_t extra);
     void appendShared(Bytes& buffer, std::span<const std::uint8_t> bytes);
     void clearOutbound(); // under the lock
+    bool socketReadable() const; // under the lock
 
     mutable std::mutex stateLock_;
     int fd_;
@@ -88,6 +95,7 @@ private:
     std::size_t headOffset_ = 0;
     std::int64_t unsentBytes_ = 0;
     std::int64_t heldBytes_ = 0; // the chunks' allocations
+    std::uint64_t receivedBytes_ = 0;
     bool unreadInput_ = false;
     bool closed_ = false;
     std::optional<int> readEnd_; // how reading ended (0: the peer's close, else errno), once frames are out

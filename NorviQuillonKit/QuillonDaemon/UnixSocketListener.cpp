@@ -100,11 +100,10 @@ void UnixSocketListener::openFolders(const PanelSocketLocation& location) {
     try {
         location.securedFolders();
     } catch (const kadro::PlatformFolderError& e) {
-        // Only the fallback lives in the shared temporary folder, where another user may have come first.
-        if (location.usesFallback) throw QuillonDaemonError::unsafeSocketFolder(e.what());
-        throw socketError(SocketCase::createFailed, EPERM);
-    } catch (const std::exception&) {
-        throw socketError(SocketCase::createFailed, EPERM);
+        // The text names the folder and what is wrong with it.
+        throw QuillonDaemonError::unsafeSocketFolder(e.what());
+    } catch (const std::exception& e) {
+        throw QuillonDaemonError::unsafeSocketFolder(location.folder().string() + ": " + e.what());
     }
     lockDirectoryFD_ = openTrustedDirectory(location.lockFile.parent_path());
     directoryFD_ = location.usesFallback ? openTrustedDirectory(location.folder()) : lockDirectoryFD_;
@@ -112,11 +111,14 @@ void UnixSocketListener::openFolders(const PanelSocketLocation& location) {
 
 int UnixSocketListener::openTrustedDirectory(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw socketError(SocketCase::createFailed);
+    if (fd < 0)
+        throw QuillonDaemonError::unsafeSocketFolder("folder " + folder.string() +
+                                                     " cannot be opened: " + std::strerror(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
         ::close(fd);
-        throw socketError(SocketCase::createFailed, EPERM);
+        throw QuillonDaemonError::unsafeSocketFolder("folder " + folder.string() +
+                                                     " is no longer a folder of this user");
     }
     return fd;
 }

@@ -4,6 +4,8 @@
 
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
+#include <algorithm>
+
 namespace quillon {
 
 namespace {
@@ -25,6 +27,7 @@ PanelFrameReassembler::PanelFrameReassembler(Filter recognizes) : recognizes_(st
 
 std::vector<PanelFrame> PanelFrameReassembler::append(std::span<const std::uint8_t> bytes) {
     if (failure_) throw *failure_;
+    reserveFor(bytes.size());
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
 
     std::vector<PanelFrame> frames;
@@ -51,7 +54,25 @@ std::vector<PanelFrame> PanelFrameReassembler::append(std::span<const std::uint8
         throw;
     }
     buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
+    releaseSpareCapacity();
     return frames;
+}
+
+std::optional<std::size_t> PanelFrameReassembler::pendingFrameLength() const {
+    if (buffer_.size() < PanelFrame::headerLength) return std::nullopt;
+    return PanelFrame::headerLength + kadro::loadU32LE(buffer_.data());
+}
+
+void PanelFrameReassembler::reserveFor(std::size_t incoming) {
+    const std::size_t needed = buffer_.size() + incoming;
+    const auto frame = pendingFrameLength();
+    if (needed <= buffer_.capacity() || !frame || needed > *frame) return;
+    buffer_.reserve(std::min(*frame, std::max(needed, 2 * buffer_.capacity())));
+}
+
+void PanelFrameReassembler::releaseSpareCapacity() {
+    constexpr std::size_t keptCapacity = 1 << 20;
+    if (buffer_.capacity() > keptCapacity && buffer_.size() * 4 < buffer_.capacity()) buffer_.shrink_to_fit();
 }
 
 } // namespace quillon

@@ -24,8 +24,15 @@ public:
 
     // Bytes held for an incomplete frame.
     std::size_t bufferedByteCount() const { return buffer_.size(); }
+    // The whole length (header included) of the incomplete frame, once its header has arrived.
+    std::optional<std::size_t> pendingFrameLength() const;
 
 private:
+    // Grows the buffer for `incoming` bytes no further than the frame being received needs.
+    void reserveFor(std::size_t incoming);
+    // Gives back what a large frame left once the buffer holds little.
+    void releaseSpareCapacity();
+
     Bytes buffer_;
     Filter recognizes_;
     std::optional<QuillonWireError> failure_;

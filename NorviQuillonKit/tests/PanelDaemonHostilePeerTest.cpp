@@ -218,3 +218,102 @@ TEST(PanelDaemonHostilePeer, AClientThatNeverReadsIsDroppedAtItsQueueLimit) {
     awaitConnections(harness, 1);
     expectServed(*bystander, 1);
 }
+
+namespace {
+
+// A server on a manual clock whose one deadline timer the test moves on.
+struct StallHarness {
+    explicit StallHarness(QuillonDaemon::Limits limits = DaemonServerHarness::daemonLimits())
+        : harness(std::make_shared<ScriptedRouter>(), QuillonDaemon::capabilities, std::move(limits), clock) {}
+
+    // Advances once a deadline timer started after `sleepsBefore` requests is parked.
+    void advance(kadro::Duration by, std::size_t sleepsBefore = 0) {
+        for (int i = 0; i < 2500 && (clock->parkedSleeps() != 1 || clock->sleeps().size() <= sleepsBefore); ++i)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(clock->parkedSleeps(), 1u);
+        clock->advance(by);
+    }
+
+    std::shared_ptr<kadro::ManualClock> clock =
+        std::make_shared<kadro::ManualClock>(kadro::ManualClock::Sleeps::waitForAdvance);
+    DaemonServerHarness harness;
+};
+
+// A ping answered, then the first `sent` bytes of an echo frame of `length` payload bytes, in one write
+// the daemon reads whole; the pong says it has.
+void stallInsideAFrame(PanelTestClient& client, std::uint64_t id, std::size_t length, std::size_t sent) {
+    Bytes bytes = PanelFrame(PanelOpcode::ping, id).encoded();
+    const Bytes frame = PanelFrame(TestCommand::echo, id + 1, Bytes(length, 's')).encoded();
+    bytes.insert(bytes.end(), frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(sent));
+    client.sendBytes(bytes);
+    EXPECT_EQ(client.next().opcode, PanelOpcode::pong);
+}
+
+constexpr std::string_view stalledMessage = "A frame stalled while other panels waited.";
+
+} // namespace
+
+// Frames larger than the unclaimed size share one budget: a frame that does not fit waits, unread,
+// while small frames are still served, and a connection stalled on its granted frame gives way.
+TEST(PanelDaemonHostilePeer, AFrameStalledOnTheBufferBudgetGivesWayToOneThatWaits) {
+    auto limits = DaemonServerHarness::daemonLimits();
+    limits.maximumBufferedBytes = 1 << 20;
+    StallHarness stall(limits);
+    auto& harness = stall.harness;
+    auto quiet = harness.established();
+    auto stalling = harness.established();
+    auto sender = harness.established(PanelTestClient::allCapabilities, 20s);
+    constexpr std::size_t length = 600 * 1024; // two do not fit the budget
+    stallInsideAFrame(*stalling, 1, length, 30'000);
+
+    const std::size_t sleepsBefore = stall.clock->sleeps().size();
+    const Bytes payload(length, 'p');
+    std::jthread writer([&] { sender->request(TestCommand::echo, 5, payload); });
+    // The waiting frame is not read while the stalled one holds the budget; small frames are.
+    expectServed(*quiet, 3);
+    EXPECT_TRUE(sender->silentFor(200ms));
+    stall.advance(PanelDaemonConfiguration::frameStallAllowance, sleepsBefore);
+
+    const PanelFrame refusal = stalling->next();
+    EXPECT_EQ(PanelTestClient::errorOf(refusal).code(), ErrorCode::frameTimeout);
+    EXPECT_EQ(PanelTestClient::errorOf(refusal).message(), stalledMessage);
+    EXPECT_TRUE(stalling->closedWithoutMoreFrames());
+    writer.join();
+    const PanelFrame echoed = sender->next();
+    EXPECT_EQ(echoed.opcode, PanelOpcode::result);
+    EXPECT_TRUE(echoed.payload == payload);
+    expectServed(*quiet, 4);
+}
+
+// Every slot held by a panel stalled inside a frame: a new panel takes the slot of the one stalled
+// longest, while one that stalled only just now, or a quiet panel, keeps its own.
+TEST(PanelDaemonHostilePeer, PanelsStalledInsideAFrameKeepNoNewPanelOut) {
+    StallHarness stall;
+    auto& harness = stall.harness;
+    const auto limit = std::size_t(DaemonServerHarness::daemonLimits().maximumConnections);
+    std::vector<std::unique_ptr<PanelTestClient>> stalled, panels;
+    for (std::size_t i = 0; i + 2 < limit; ++i) {
+        stalled.push_back(harness.established());
+        stallInsideAFrame(*stalled.back(), 1, 1 << 20, 40'000);
+    }
+    auto quiet = harness.established();
+    stall.advance(PanelDaemonConfiguration::frameStallAllowance);
+    auto fresh = harness.established();
+    stallInsideAFrame(*fresh, 1, 1 << 20, 40'000);
+    awaitConnections(harness, limit);
+
+    for (std::size_t n = 0; n < stalled.size(); ++n) {
+        SCOPED_TRACE(::testing::Message() << "panel " << n);
+        panels.push_back(harness.established());
+        expectServed(*panels.back(), 10);
+        const PanelFrame refusal = stalled[n]->next();
+        EXPECT_EQ(PanelTestClient::errorOf(refusal).code(), ErrorCode::frameTimeout);
+        EXPECT_EQ(PanelTestClient::errorOf(refusal).message(), stalledMessage);
+        EXPECT_TRUE(stalled[n]->closedWithoutMoreFrames());
+    }
+    // Only the fresh stall and the quiet panel are left of the first ones: the next panel is refused.
+    auto late = harness.client();
+    late->send(PanelTestClient::helloFrame(PanelTestClient::hello()));
+    expectRefusedAndClosed(*late, 0, ErrorCode::connectionLimit);
+    expectServed(*quiet, 20);
+}

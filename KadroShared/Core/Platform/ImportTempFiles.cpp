@@ -59,4 +59,17 @@ void ImportTempFiles::discard(const fs::path& temporaryAAF) noexcept {
     }
 }
 
+void ImportTempFiles::discardJob(const fs::path& jobFolder) noexcept {
+    try {
+        std::error_code ec;
+        const fs::path commonRoot = fs::canonical(root(), ec);
+        if (ec || fs::is_symlink(jobFolder, ec)) return;
+        const fs::path job = fs::canonical(jobFolder, ec);
+        if (ec || job.parent_path() != commonRoot || !fs::is_directory(job, ec)) return;
+        fs::remove_all(job, ec);
+    } catch (...) {
+        // best effort, as discard
+    }
+}
+
 } // namespace kadro

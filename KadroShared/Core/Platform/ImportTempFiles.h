@@ -21,6 +21,9 @@ public:
     // Throws a temporary AAF copy away: inside a job folder, the whole job folder goes; elsewhere under
     // the common folder, only the file. Nothing outside the common folder is ever removed. Never fails.
     static void discard(const std::filesystem::path& temporaryAAF) noexcept;
+    // Removes a job folder with what is in it; anything but a folder directly under the common folder
+    // is left alone. Never fails.
+    static void discardJob(const std::filesystem::path& jobFolder) noexcept;
 };
 
 } // namespace kadro

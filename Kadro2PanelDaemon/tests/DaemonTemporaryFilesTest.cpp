@@ -1,0 +1,61 @@
+// What the daemon program leaves in its import temporary folder.
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/RequiredTool.h"
+
+#include "Morvane/Models/AAFSessionPayload.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kadro::KadroCommand;
+using kadro::PanelPath;
+using kadro::testing::DaemonProgram;
+
+namespace {
+
+std::vector<fs::path> jobFolders(const DaemonProgram& daemon) {
+    const fs::path root = daemon.folder / ("kadro-" + std::to_string(::geteuid())) / "Kadro-ImportTemp";
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+        found.push_back(it->path());
+    return found;
+}
+
+} // namespace
+
+// Refused reads and reads without audio leave no folder; the audio kept for the panel goes at the exit.
+TEST(DaemonTemporaryFiles, OnlyExtractedAudioIsKeptAndOnlyWhileTheDaemonServes) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    DaemonProgram daemon;
+    kadro::testing::ScratchFolder::write(daemon.folder / "notes.aaf", "not a compound file");
+    auto client = daemon.start(60s);
+    ASSERT_NE(client, nullptr) << "the daemon's socket never answered";
+    client->handshake();
+    const fs::path aafs = corpus / "aaf/libaaf/aaf";
+    std::uint64_t id = 0;
+    for (const fs::path& refused : {daemon.folder / "missing.aaf", daemon.folder / "notes.aaf"}) {
+        client->command(KadroCommand::readSession, ++id, PanelPath{refused.string(), true});
+        EXPECT_TRUE(client->answer(id).error.has_value()) << refused;
+    }
+    client->command(KadroCommand::readSession, ++id, PanelPath{(aafs / "DR_Empty.aaf").string(), true});
+    EXPECT_FALSE(client->answer(id).error.has_value()) << "a session without clips";
+    EXPECT_TRUE(jobFolders(daemon).empty());
+
+    client->command(KadroCommand::readSession, ++id, PanelPath{(aafs / "PR_WAV_Internal.aaf").string(), true});
+    const auto payload = client->answer(id).value<morvane::AAFSessionPayload>();
+    ASSERT_FALSE(payload.tracks.empty());
+    ASSERT_TRUE(payload.tracks[0].clips[0].extractedEssencePath.has_value());
+    const auto kept = jobFolders(daemon);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(fs::exists(*payload.tracks[0].clips[0].extractedEssencePath));
+
+    EXPECT_EQ(daemon.shutDown(*client), 0);
+    EXPECT_TRUE(jobFolders(daemon).empty()) << daemon.systemLogEnd();
+}

@@ -1,0 +1,126 @@
+#include "NorviProToolsKit/SessionText/SessionTextTimes.h"
+
+#include "NorviProToolsKit/Errors/SessionTextError.h"
+
+#include "KadroShared/Core/Utils/Timecode.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace norvi::protools {
+
+namespace {
+
+constexpr std::int64_t framesPerFoot = 16; // 35 mm, four perforations a frame
+constexpr double filmFPS = 24;             // feet+frames count film frames in real time
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<double> decimal(std::string_view text) {
+    if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The whole part and the hundredths after a "." of a subframe suffix.
+std::pair<std::string_view, double> splitSubframes(std::string_view cell) {
+    const auto dot = cell.rfind('.');
+    if (dot == std::string_view::npos || !allDigits(cell.substr(dot + 1))) return {cell, 0.0};
+    const auto hundredths = decimal(cell.substr(dot + 1)).value_or(0);
+    return {cell.substr(0, dot), hundredths / 100.0};
+}
+
+} // namespace
+
+SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view timecodeFormat,
+                                   std::string_view sessionStart) {
+    if (const auto rate = decimal(trimmed(sampleRate)); rate && *rate >= 1) sampleRate_ = std::llround(*rate);
+    const auto format = trimmed(timecodeFormat);
+    const auto number = format.substr(0, format.find(' '));
+    if (const auto fps = decimal(number); fps && *fps >= 1) {
+        nominalFPS_ = std::llround(*fps);
+        pulledDown_ = std::abs(*fps - static_cast<double>(nominalFPS_)) > 0.001;
+    }
+    dropFrame_ = format.find("Drop") != std::string_view::npos && format.find("Non") == std::string_view::npos;
+    if (const auto start = timecodeFrames(trimmed(sessionStart))) startFrames_ = *start;
+    dayFrames_ = timecodeFrames("24:00:00:00").value_or(static_cast<double>(24 * 3600 * nominalFPS_));
+}
+
+std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fromSessionStart) const {
+    const auto cell = trimmed(raw);
+    if (cell.empty()) return std::nullopt;
+    if (allDigits(cell)) return kadro::Timecode::decimalInteger(cell);
+    if (cell.find('|') != std::string_view::npos) throw SessionTextError(SessionTextError::Kind::barsBeats);
+    if (cell.find('+') != std::string_view::npos) {
+        const auto frames = feetFrames(cell);
+        if (!frames) return std::nullopt;
+        return std::llround(*frames / filmFPS * static_cast<double>(sampleRate_));
+    }
+    const auto separators = std::count_if(cell.begin(), cell.end(), [](char c) { return c == ':' || c == ';'; });
+    if (separators == 3) {
+        auto frames = timecodeFrames(cell);
+        if (!frames) return std::nullopt;
+        if (fromSessionStart) {
+            *frames -= startFrames_;
+            // A session that starts before midnight runs past it.
+            if (*frames < 0) *frames += dayFrames_;
+        }
+        return samplesOfFrames(*frames);
+    }
+    if (separators == 0 || separators > 2) return std::nullopt;
+    const auto seconds = minutesSeconds(cell);
+    return seconds ? std::optional(std::llround(*seconds * static_cast<double>(sampleRate_))) : std::nullopt;
+}
+
+std::optional<double> SessionTextTimes::timecodeFrames(std::string_view cell) const {
+    const auto [label, subframes] = splitSubframes(cell);
+    std::string text(label);
+    if (dropFrame_ && text.find(';') == std::string::npos && text.size() > 3) text[text.rfind(':')] = ';';
+    const auto frames = kadro::Timecode::frames(text, nominalFPS_);
+    if (!frames) return std::nullopt;
+    return static_cast<double>(*frames) + subframes;
+}
+
+std::optional<double> SessionTextTimes::feetFrames(std::string_view cell) const {
+    const auto [label, subframes] = splitSubframes(cell);
+    const auto plus = label.find('+');
+    const auto feet = label.substr(0, plus), frames = label.substr(plus + 1);
+    if (!allDigits(feet) || !allDigits(frames)) return std::nullopt;
+    const auto f = kadro::Timecode::decimalInteger(feet), ff = kadro::Timecode::decimalInteger(frames);
+    if (!f || !ff || *ff >= framesPerFoot || *f > 1'000'000) return std::nullopt;
+    return static_cast<double>(*f * framesPerFoot + *ff) + subframes;
+}
+
+// "m:ss" or "h:mm:ss", the seconds with their milliseconds when the export shows subframes.
+std::optional<double> SessionTextTimes::minutesSeconds(std::string_view cell) {
+    double total = 0;
+    std::size_t from = 0;
+    for (;;) {
+        const auto colon = cell.find(':', from);
+        const auto part = cell.substr(from, colon == std::string_view::npos ? std::string_view::npos : colon - from);
+        const auto value = decimal(part);
+        if (!value || (colon == std::string_view::npos ? *value >= 60 : !allDigits(part))) return std::nullopt;
+        total = total * 60 + *value;
+        if (colon == std::string_view::npos) return total;
+        from = colon + 1;
+    }
+}
+
+std::int64_t SessionTextTimes::samplesOfFrames(double frames) const {
+    const double frameSeconds = (pulledDown_ ? 1.001 : 1.0) / static_cast<double>(nominalFPS_);
+    return std::llround(frames * frameSeconds * static_cast<double>(sampleRate_));
+}
+
+} // namespace norvi::protools

@@ -1,0 +1,37 @@
+#pragma once
+// Event times of a session text in any form the workstation exports, as samples from the session's
+// start: samples, timecode (at the session's rate) and feet+frames (35 mm film at 24 frames a second),
+// each with or without hundredths of a frame, and minutes:seconds (to the second, or to the
+// millisecond with subframes). Bars|beats depend on the tempo and are refused.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace norvi::protools {
+
+class SessionTextTimes {
+public:
+    // From the header's "SAMPLE RATE", "TIMECODE FORMAT" and "SESSION START TIMECODE" texts.
+    SessionTextTimes(std::string_view sampleRate, std::string_view timecodeFormat, std::string_view sessionStart);
+
+    // A start or end cell, or a duration cell (timecode durations count from zero, not from the
+    // session's start); none when the cell is no time. Throws SessionTextError for bars|beats.
+    std::optional<std::int64_t> position(std::string_view cell) const { return read(cell, true); }
+    std::optional<std::int64_t> duration(std::string_view cell) const { return read(cell, false); }
+
+private:
+    std::optional<std::int64_t> read(std::string_view cell, bool fromSessionStart) const;
+    std::optional<double> timecodeFrames(std::string_view cell) const;
+    std::optional<double> feetFrames(std::string_view cell) const;
+    static std::optional<double> minutesSeconds(std::string_view cell);
+    std::int64_t samplesOfFrames(double frames) const;
+
+    std::int64_t sampleRate_ = 48000;
+    std::int64_t nominalFPS_ = 30;
+    bool pulledDown_ = false; // 23.976, 29.97, 59.94: frames last 1001/1000 of the nominal
+    bool dropFrame_ = false;
+    double startFrames_ = 0;
+    double dayFrames_ = 0;
+};
+
+} // namespace norvi::protools
