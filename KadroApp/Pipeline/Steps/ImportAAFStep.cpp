@@ -155,9 +155,11 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     auto readingBefore = context.session.trackNames(true);
     const auto before = co_await std::move(readingBefore);
 
-    // The marker goes where the host puts the AAF's start: its real time, labelled on the session's clock.
+    // The marker goes where the host puts the AAF's start: the mapped start, else its real time labelled on
+    // the session's clock.
     auto readingLabels = SessionTimecodeLabels::read(context.session, job.edited.frameRate);
-    const auto markerAt = (co_await std::move(readingLabels)).label(job.edited.startTimecode);
+    const auto markerAt = (co_await std::move(readingLabels))
+                              .landing(job.edited.startTimecode, 0, job.edited.sampleRate, SessionDataImport::mappedStart(job.sessionData));
     const std::string markerName = aaf.stem().string();
     std::string markerError;
     try {
