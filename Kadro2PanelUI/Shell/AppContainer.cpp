@@ -100,6 +100,22 @@ asio::awaitable<std::optional<std::string>> readStartTimecode(std::shared_ptr<Wo
     co_return timecode;
 }
 
+asio::awaitable<std::optional<OpenSessionClock>> readSessionClock(std::shared_ptr<WorkspaceBackend> workspace,
+                                                                  std::shared_ptr<LiveProToolsSession> session) {
+    auto looking = protools::ProToolsAppIdentity::isRunning(*workspace);
+    if (!co_await std::move(looking)) co_return std::nullopt;
+    std::optional<MultiAAFPlacementCheck::FrameRate> rate;
+    try {
+        auto reading = session->sessionTimecodeRate();
+        rate = MultiAAFPlacementCheck::sessionFrameRate(co_await std::move(reading));
+    } catch (...) {
+        rate.reset(); // no session open, or Pro Tools did not answer
+    }
+    if (!rate) co_return std::nullopt;
+    auto starting = readStartTimecode(workspace, session);
+    co_return OpenSessionClock{*rate, co_await std::move(starting)};
+}
+
 // The tracks of the template selection in force; none without one.
 asio::awaitable<std::vector<TemplateTrack>> selectedTracks(std::shared_ptr<PanelTemplateLibrary> templates) {
     const auto& selection = templates->selection();
@@ -395,6 +411,10 @@ SplitSessionPreparer AppContainer::splitPreparer() {
 
 asio::awaitable<std::optional<std::string>> AppContainer::sessionStartTimecode() {
     return isolated(MainExecutor::get(), readStartTimecode(workspace_, proToolsSession));
+}
+
+asio::awaitable<std::optional<OpenSessionClock>> AppContainer::sessionClock() {
+    return isolated(MainExecutor::get(), readSessionClock(workspace_, proToolsSession));
 }
 
 asio::awaitable<void> AppContainer::exportLogs(fs::path url) {

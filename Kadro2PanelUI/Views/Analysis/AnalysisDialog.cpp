@@ -320,7 +320,7 @@ void AnalysisDialog::refresh() {
     const bool sameBody = before.pages == model_.pages && before.infoRows == model_.infoRows &&
                           before.showsInfoPanel == model_.showsInfoPanel &&
                           before.issues == model_.issues && before.skippedLine == model_.skippedLine &&
-                          before.failureLine == model_.failureLine;
+                          before.rateLine == model_.rateLine && before.failureLine == model_.failureLine;
     if (!sameBody || body_->isEmpty()) {
         rebuildBody();
         if (fades) fadeInArrivals(before);
@@ -368,13 +368,14 @@ void AnalysisDialog::animateLayout() {
 void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
     if (issuesPanel_ && !before.issues && !before.pages) OwnedFade::fadeIn(*issuesPanel_, AppMotion::structural());
     if (skippedLine_ && !before.skippedLine) OwnedFade::fadeIn(*skippedLine_, AppMotion::structural());
+    if (rateLine_ && !before.rateLine) OwnedFade::fadeIn(*rateLine_, AppMotion::structural());
     if (failureLine_ && !before.failureLine) OwnedFade::fadeIn(*failureLine_, AppMotion::structural());
 }
 
 void AnalysisDialog::rebuildBody() {
     emptied(*body_);
     back_ = forward_ = nullptr;
-    issuesPanel_ = skippedLine_ = failureLine_ = nullptr;
+    issuesPanel_ = skippedLine_ = rateLine_ = failureLine_ = nullptr;
     if (model_.pages) {
         body_->addWidget(pager());
     } else {
@@ -390,6 +391,11 @@ void AnalysisDialog::rebuildBody() {
         lines_->addSpacing(14);
         skippedLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.skippedLine), AnalysisPalette::amber());
         lines_->addWidget(skippedLine_);
+    }
+    if (model_.rateLine) {
+        lines_->addSpacing(14);
+        rateLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.rateLine), AnalysisPalette::amber());
+        lines_->addWidget(rateLine_);
     }
     if (model_.failureLine) {
         lines_->addSpacing(16);
