@@ -103,17 +103,21 @@ asio::awaitable<std::optional<std::string>> readStartTimecode(std::shared_ptr<Wo
 asio::awaitable<std::optional<OpenSessionClock>> readSessionClock(std::shared_ptr<WorkspaceBackend> workspace,
                                                                   std::shared_ptr<LiveProToolsSession> session) {
     auto looking = protools::ProToolsAppIdentity::isRunning(*workspace);
-    if (!co_await std::move(looking)) co_return std::nullopt;
-    std::optional<MultiAAFPlacementCheck::FrameRate> rate;
+    const bool running = co_await std::move(looking);
+    if (!running) co_return std::nullopt;
+    std::string text;
     try {
         auto reading = session->sessionTimecodeRate();
-        rate = MultiAAFPlacementCheck::sessionFrameRate(co_await std::move(reading));
+        text = co_await std::move(reading);
     } catch (...) {
-        rate.reset(); // no session open, or Pro Tools did not answer
+        text.clear(); // no session open, or Pro Tools did not answer
     }
+    const auto rate = MultiAAFPlacementCheck::sessionFrameRate(text);
     if (!rate) co_return std::nullopt;
     auto starting = readStartTimecode(workspace, session);
-    co_return OpenSessionClock{*rate, co_await std::move(starting)};
+    auto start = co_await std::move(starting);
+    OpenSessionClock clock{*rate, std::move(start)};
+    co_return clock;
 }
 
 // The tracks of the template selection in force; none without one.

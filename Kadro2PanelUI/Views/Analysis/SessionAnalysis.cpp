@@ -261,7 +261,8 @@ void SessionAnalysis::startClockRead() {
                          std::function<asio::awaitable<std::optional<OpenSessionClock>>()> reading) -> asio::awaitable<void> {
         std::optional<OpenSessionClock> clock;
         try {
-            clock = co_await reading();
+            auto awaiting = reading();
+            clock = co_await std::move(awaiting);
         } catch (const std::exception& e) {
             Log::general().info(std::string("[Analysis] The session's timecode could not be read: ") + e.what());
         }
