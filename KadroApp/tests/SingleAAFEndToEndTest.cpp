@@ -269,6 +269,21 @@ TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
     }
 }
 
+TEST_F(SingleAAFEndToEnd, ALostStartMarkerIsSaidBesideTheImportedMaterial) {
+    auto live = facadeWithPatientImports();
+    openUserSession(25);
+    standIn.host().stage(ptsl::CId_CreateMemoryLocation, {}, 1);
+    const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(), scratch.path());
+    auto job = jobFor(fixture);
+    job.importSettings.createsBackup = false;
+
+    const auto outcome = runJob(job, *live);
+
+    EXPECT_EQ(outcome.progress.completedCount(), 5);
+    EXPECT_THAT(outcome.warnings(), ElementsAre("The AAF's start marker could not be created at 01:00:00:00"));
+    EXPECT_EQ(clipsOn("Fx"), fixtureClips(fixture, "FX"));
+}
+
 TEST_F(SingleAAFEndToEnd, RefusedTrackCreationKeepsTheImportedClipsAndWarns) {
     auto live = facadeWithPatientImports();
     openUserSession(25);

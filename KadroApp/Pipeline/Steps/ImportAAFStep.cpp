@@ -158,8 +158,9 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     // The marker goes where the host puts the AAF's start: the mapped start, else its real time labelled on
     // the session's clock.
     auto readingLabels = SessionTimecodeLabels::read(context.session, job.edited.frameRate);
-    const auto markerAt = (co_await std::move(readingLabels))
-                              .landing(job.edited.startTimecode, 0, job.edited.sampleRate, SessionDataImport::mappedStart(job.sessionData));
+    const auto labels = co_await std::move(readingLabels);
+    const auto markerAt = labels.landing(job.edited.startTimecode, 0, job.edited.sampleRate,
+                                         SessionDataImport::mappedStart(job.sessionData));
     const std::string markerName = aaf.stem().string();
     std::string markerError;
     try {
@@ -177,6 +178,8 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
         SessionDataImport::request(importPath, job.sessionData),
         [&context](const std::string& waiting) { context.reportDetail(waiting); });
     co_await std::move(importing);
+    // A marker lost beside material that landed is said; an import that failed says enough.
+    if (!markerError.empty()) context.warn("The AAF's start marker could not be created at " + markerAt);
     if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
 
     auto readingAfter = context.session.trackNames(true);
