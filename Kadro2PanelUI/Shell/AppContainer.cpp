@@ -100,8 +100,8 @@ asio::awaitable<std::optional<std::string>> readStartTimecode(std::shared_ptr<Wo
     co_return timecode;
 }
 
-asio::awaitable<std::optional<OpenSessionClock>> readSessionClock(std::shared_ptr<WorkspaceBackend> workspace,
-                                                                  std::shared_ptr<LiveProToolsSession> session) {
+asio::awaitable<std::optional<OpenSessionClock>>
+readSessionClock(std::shared_ptr<WorkspaceBackend> workspace, std::shared_ptr<LiveProToolsSession> session) {
     auto looking = protools::ProToolsAppIdentity::isRunning(*workspace);
     const bool running = co_await std::move(looking);
     if (!running) co_return std::nullopt;

@@ -104,7 +104,9 @@ struct DialogAnalysis : ::testing::Test {
     std::shared_ptr<SessionAnalysis> analysisOf(AnalysisSource source) {
         SessionAnalysis::Services s;
         if (sessionClock)
-            s.openSessionClock = [this]() -> asio::awaitable<std::optional<OpenSessionClock>> { co_return sessionClock; };
+            s.openSessionClock = [this]() -> asio::awaitable<std::optional<OpenSessionClock>> {
+                co_return sessionClock;
+            };
         s.sessionData = [this] { return sessionData; };
         s.reader = reader;
         s.classifier = classifier;
@@ -181,9 +183,13 @@ TEST_F(DialogAnalysis, SessionClockLineAsksForReviewUntilTheStartIsMapped) {
     ASSERT_NE(dialog->rateLineView(), nullptr);
     dialog->adjustSize();
     dialog->show();
-    EXPECT_TRUE(pumpUntil([&] {
-        return dialog->layoutAnimation().state() != QAbstractAnimation::Running && crowdedTexts(*dialog).empty();
-    }, std::chrono::seconds(10))) << ::testing::PrintToString(crowdedTexts(*dialog));
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return dialog->layoutAnimation().state() != QAbstractAnimation::Running &&
+                   crowdedTexts(*dialog).empty();
+        },
+        std::chrono::seconds(10)))
+        << ::testing::PrintToString(crowdedTexts(*dialog));
 
     sessionData.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
     EXPECT_FALSE(AnalysisDialogModel::of(*a, true, true).rateLine);

@@ -19,41 +19,47 @@ morvane::AAFSessionPayload noticeAAF(double fps, bool drop, std::optional<std::s
     return p;
 }
 
-const std::string noticeChoice =
-    " Choose \u201cMap start timecode to\u201d under Timecode Mapping to place it at a start of your choosing.";
+const std::string noticeChoice = " Choose \u201cMap start timecode to\u201d under Timecode Mapping to place "
+                                 "it at a start of your choosing.";
 
 TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
-    const SessionRate film{24000.0 / 1001, false}, pal{25, false};
+    const SessionRate film{24000.0 / 1001, false}, pal{25, false}, drop{30000.0 / 1001, true};
+    const std::string filmInto = "The AAF runs at 24 fps and the session at 23.976 fps: its first clip ";
+    const std::string droppedLands = "The AAF runs at 29.970 fps drop-frame and the session at 25 fps: its "
+                                     "first clip (01:00:10;00 in the AAF) lands at 01:00:10:00 in the session.";
     const struct {
         const char* what;
         morvane::AAFSessionPayload aaf;
         OpenSessionClock session;
         std::optional<std::string> line;
     } cases[] = {
-        {"24 into a 23.976 session at the same start", noticeAAF(24, false, "01:00:00:00"), {film, "01:00:00:00"},
-         "The AAF runs at 24 fps and the session at 23.976 fps: its first clip (01:00:00:00) would land before the "
-         "session start (01:00:00:00), so the import would fail." + noticeChoice},
+        {"24 into a 23.976 session at the same start", noticeAAF(24, false, "01:00:00:00"),
+         {film, "01:00:00:00"},
+         filmInto + "(01:00:00:00) would land before the session start (01:00:00:00), so the import would "
+                    "fail." + noticeChoice},
         {"29.97 drop-frame into 25", noticeAAF(30000.0 / 1001, true, "01:00:10;00"), {pal, "00:59:00:00"},
-         "The AAF runs at 29.970 fps drop-frame and the session at 25 fps: its first clip (01:00:10;00 in the AAF) "
-         "lands at 01:00:10:00 in the session." + noticeChoice},
+         droppedLands + noticeChoice},
         {"a drop-frame count of 30 reads as 29.97", noticeAAF(30, true, "01:00:10;00"), {pal, std::nullopt},
-         "The AAF runs at 29.970 fps drop-frame and the session at 25 fps: its first clip (01:00:10;00 in the AAF) "
-         "lands at 01:00:10:00 in the session." + noticeChoice},
-        {"23.976 into 24, start unknown", noticeAAF(24000.0 / 1001, false, "01:00:00:00"), {SessionRate{24, false}, std::nullopt},
-         "The AAF runs at 23.976 fps and the session at 24 fps: its first clip (01:00:00:00 in the AAF) lands at "
-         "01:00:03:14 in the session." + noticeChoice},
+         droppedLands + noticeChoice},
+        {"23.976 into 24, start unknown", noticeAAF(24000.0 / 1001, false, "01:00:00:00"),
+         {SessionRate{24, false}, std::nullopt},
+         "The AAF runs at 23.976 fps and the session at 24 fps: its first clip (01:00:00:00 in the AAF) "
+         "lands at 01:00:03:14 in the session." + noticeChoice},
         {"same clock, before the start", noticeAAF(25, false, "00:00:10:00"), {pal, "01:00:00:00"},
-         "The AAF\u2019s first clip (00:00:10:00) would land before the session start (01:00:00:00), so the import "
-         "would fail." + noticeChoice},
-        {"same clock, inside the session", noticeAAF(25, false, "01:00:10:00"), {pal, "01:00:00:00"}, std::nullopt},
+         "The AAF\u2019s first clip (00:00:10:00) would land before the session start (01:00:00:00), so "
+         "the import would fail." + noticeChoice},
+        {"same clock, inside the session", noticeAAF(25, false, "01:00:10:00"), {pal, "01:00:00:00"},
+         std::nullopt},
         {"drop-frame into the same drop-frame session", noticeAAF(30000.0 / 1001, true, "01:00:00;00"),
-         {SessionRate{30000.0 / 1001, true}, "01:00:00;00"}, std::nullopt},
+         {drop, "01:00:00;00"}, std::nullopt},
         {"no first clip", noticeAAF(24, false, std::nullopt), {film, "01:00:00:00"}, std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(AnalysisRateNotice::of(c.aaf, c.session, SessionData{}), c.line) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(AnalysisRateNotice::of(c.aaf, c.session, SessionData{}), c.line) << c.what;
 
     // The user placed the AAF otherwise: nothing to say.
-    for (const auto mapping : {SessionData::TimecodeMapping::mapStartTimecode, SessionData::TimecodeMapping::maintainRelative}) {
+    using Mapping = SessionData::TimecodeMapping;
+    for (const auto mapping : {Mapping::mapStartTimecode, Mapping::maintainRelative}) {
         SessionData data;
         data.timecodeMapping = mapping;
         EXPECT_EQ(AnalysisRateNotice::of(cases[0].aaf, cases[0].session, data), std::nullopt);

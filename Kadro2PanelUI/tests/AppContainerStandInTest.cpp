@@ -1,5 +1,5 @@
-// The composition root's import wiring, session start time code and clock over the Pro Tools stand-in, and the
-// Accessibility gate over the real daemon (started by the client's launcher) with the stand-in's trust.
+// The composition root's import wiring, session start time code and clock over the Pro Tools stand-in, and
+// the Accessibility gate over the real daemon (started by the client's launcher) with the stand-in's trust.
 #include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateView.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 #include "Kadro2PanelUI/tests/DesktopReceiver.h"
@@ -85,7 +85,8 @@ TEST_F(AppContainerStandInTest, SessionStartTimecode) {
     }
 }
 
-// The clock the analysis meets an AAF with: the session's timecode rate and its start; none without a session.
+// The clock the analysis meets an AAF with: the session's timecode rate and its start; none without a
+// session.
 TEST_F(AppContainerStandInTest, SessionClockIsTheRateAndTheStart) {
     serve([](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> { co_return replyOf(true); });
     model->launchProTools();

@@ -50,11 +50,13 @@ bool SessionTimecodeLabels::dropsFrames() const {
 
 std::optional<std::int64_t> SessionTimecodeLabels::frames(const std::string& sessionLabel) const {
     auto text = sessionLabel;
-    if (const auto last = text.find_last_of(":;"); last != std::string::npos) text[last] = dropsFrames() ? ';' : ':';
+    if (const auto last = text.find_last_of(":;"); last != std::string::npos)
+        text[last] = dropsFrames() ? ';' : ':';
     return Timecode::frames(text, numbering());
 }
 
-std::string SessionTimecodeLabels::landing(const std::string& aafStart, std::int64_t samples, std::int64_t sampleRate,
+std::string SessionTimecodeLabels::landing(const std::string& aafStart, std::int64_t samples,
+                                           std::int64_t sampleRate,
                                            const std::optional<std::string>& mappedStart) const {
     if (!mappedStart) {
         if (samples == 0) return label(aafStart);

@@ -188,8 +188,10 @@ TEST_F(SingleAAFEndToEnd, TimecodeSlotInFramesOrSamplesPlacesAlike) {
         SlotRate slot;
         standin::StandInTimecodeRate session;
     } cases[] = {
-        {FixtureFrameRate::ndf(24), std::nullopt, 24},         {FixtureFrameRate::ndf(24), samples, 24},
-        {FixtureFrameRate::ndf(25), std::nullopt, 25},         {FixtureFrameRate::ndf(25), samples, 25},
+        {FixtureFrameRate::ndf(24), std::nullopt, 24},
+        {FixtureFrameRate::ndf(24), samples, 24},
+        {FixtureFrameRate::ndf(25), std::nullopt, 25},
+        {FixtureFrameRate::ndf(25), samples, 25},
         {FixtureFrameRate::df2997(), std::nullopt, {30, true, true}},
         {FixtureFrameRate::df2997(), samples, {30, true, true}},
         {FixtureFrameRate::ndf2997(), std::nullopt, {30, true, false}},
@@ -220,7 +222,8 @@ TEST_F(SingleAAFEndToEnd, TimecodeSlotInFramesOrSamplesPlacesAlike) {
             if (clip.track == "Fx") landed.push_back(clip.start);
         for (const auto& track : fixture.sidecar.tracks)
             if (track.name == "FX")
-                for (const auto& clip : track.clips) expected.push_back(start + clip.start);
+                for (const auto& clip : track.clips)
+                    expected.push_back(start + clip.start);
         EXPECT_EQ(landed, expected);
         auto startLabel = fixture.sidecar.startTimecode;
         std::replace(startLabel.begin(), startLabel.end(), ';', ':');
@@ -234,7 +237,8 @@ TEST_F(SingleAAFEndToEnd, TimecodeSlotInFramesOrSamplesPlacesAlike) {
 TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
     const standin::StandInTimecodeRate film{24, true, false};
     const auto sessionStart = standin::TimelinePosition::labelSamples("01:00:00:00", 48000, film);
-    const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24)), scratch.path());
+    const auto fixture =
+        FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24)), scratch.path());
     for (const bool mapped : {false, true}) {
         SCOPED_TRACE(mapped ? "mapped" : "absolute");
         auto live = facadeWithPatientImports();
@@ -262,7 +266,8 @@ TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
             if (clip.track == "Fx") landed.push_back(clip.start);
         for (const auto& track : fixture.sidecar.tracks)
             if (track.name == "FX")
-                for (const auto& clip : track.clips) expected.push_back(clip.start); // from the session start
+                for (const auto& clip : track.clips)
+                    expected.push_back(clip.start); // from the session start
         EXPECT_EQ(landed, expected);
         EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
                                                 std::pair{std::string("Note 1"), "01:00:02:00"}));
@@ -280,7 +285,8 @@ TEST_F(SingleAAFEndToEnd, ALostStartMarkerIsSaidBesideTheImportedMaterial) {
     const auto outcome = runJob(job, *live);
 
     EXPECT_EQ(outcome.progress.completedCount(), 5);
-    EXPECT_THAT(outcome.warnings(), ElementsAre("The AAF's start marker could not be created at 01:00:00:00"));
+    EXPECT_THAT(outcome.warnings(),
+                ElementsAre("The AAF's start marker could not be created at 01:00:00:00"));
     EXPECT_EQ(clipsOn("Fx"), fixtureClips(fixture, "FX"));
 }
 

@@ -73,10 +73,12 @@ void readTimecodeSlot(const AAFObject& slot, const AAFObject& segment, double r,
         f.tcDrop = drop && !drop->empty() && (*drop)[0] != 0;
         f.tcStart = frames(segment.integer(pid::timecodeStart).value_or(0));
         if (!TimecodeSlotStart::countsFrames(slotRate, f.tcFPS))
-            f.timecodeOwnRate = TimecodeSlotStart::value(TimecodeSlotStart::frameRate(f.tcFPS, f.tcDrop, slotRate));
+            f.timecodeOwnRate =
+                TimecodeSlotStart::value(TimecodeSlotStart::frameRate(f.tcFPS, f.tcDrop, slotRate));
     }
     if (!f.timecodeLength)
-        if (const auto len = segment.integer(pid::componentLength); len && *len >= 1) f.timecodeLength = frames(*len);
+        if (const auto len = segment.integer(pid::componentLength); len && *len >= 1)
+            f.timecodeLength = frames(*len);
     if (!f.timecodeSlotRate && r > 0 && r <= 240) f.timecodeSlotRate = r;
 }
 

@@ -13,14 +13,18 @@ using kadro::rate_math::Wide;
 // Beyond this a file is corrupt and its products would not fit 128 bits.
 constexpr std::int64_t maxFPS = 1'000'000;
 
-bool usable(const std::optional<AAFObject::Rational>& rate) { return rate && rate->num > 0 && rate->den > 0; }
+bool usable(const std::optional<AAFObject::Rational>& rate) {
+    return rate && rate->num > 0 && rate->den > 0;
+}
 
 // value × by / per, rounded to nearest; `per` positive.
 std::int64_t rescaled(std::int64_t value, Wide by, Wide per) {
     return kadro::rate_math::saturated(kadro::rate_math::roundedQuotient(Wide(value) * by, per));
 }
 
-bool near(double rate, double target) { return target > 0 && std::abs(rate / target - 1) < 0.01; }
+bool near(double rate, double target) {
+    return target > 0 && std::abs(rate / target - 1) < 0.01;
+}
 
 } // namespace
 
@@ -28,7 +32,8 @@ bool TimecodeSlotStart::countsFrames(const std::optional<Rational>& slotRate, st
     return !usable(slotRate) || fps <= 0 || value(*slotRate) < 1000;
 }
 
-AAFObject::Rational TimecodeSlotStart::frameRate(std::int64_t fps, bool drop, const std::optional<Rational>& slotRate,
+AAFObject::Rational TimecodeSlotStart::frameRate(std::int64_t fps, bool drop,
+                                                 const std::optional<Rational>& slotRate,
                                                  double pictureRate) {
     if (usable(slotRate) && near(value(*slotRate), static_cast<double>(fps))) return *slotRate;
     if (fps <= 0) return {25, 1};

@@ -23,9 +23,11 @@ struct TimecodeSlotStart {
     static std::int64_t frames(std::int64_t start, std::int64_t fps, bool drop,
                                const std::optional<Rational>& slotRate, double pictureRate = 0);
     // `frames` of the timecode in its slot's edit units, the inverse of `frames`.
-    static std::int64_t units(std::int64_t frames, std::int64_t fps, bool drop, const std::optional<Rational>& slotRate,
-                              double pictureRate = 0);
-    static double value(const Rational& rate) { return static_cast<double>(rate.num) / static_cast<double>(rate.den); }
+    static std::int64_t units(std::int64_t frames, std::int64_t fps, bool drop,
+                              const std::optional<Rational>& slotRate, double pictureRate = 0);
+    static double value(const Rational& rate) {
+        return static_cast<double>(rate.num) / static_cast<double>(rate.den);
+    }
 };
 
 } // namespace morvane

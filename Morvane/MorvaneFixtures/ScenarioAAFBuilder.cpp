@@ -1,10 +1,10 @@
 #include "Morvane/MorvaneFixtures/ScenarioAAFBuilder.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
 #include "Morvane/MorvaneFixtures/FixtureSidecar.h"
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
-#include "KadroShared/Core/Utils/ByteOrder.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -106,7 +106,8 @@ std::int64_t trackEnd(const ScenarioTrack& track) {
 // Timecode frames in the units of the scenario's timecode slot: samples at an audio rate, rounded to nearest.
 std::int64_t timecodeUnits(const FixtureScenario& s, std::int64_t frames) {
     if (!s.timecodeSlotRate || s.timecodeSlotRate->first < 1000 * s.timecodeSlotRate->second) return frames;
-    const long double seconds = static_cast<long double>(frames) * s.rate.editRateDenominator() / s.rate.editRateNumerator();
+    const long double seconds =
+        static_cast<long double>(frames) * s.rate.editRateDenominator() / s.rate.editRateNumerator();
     return std::llround(seconds * s.timecodeSlotRate->first / s.timecodeSlotRate->second);
 }
 

@@ -61,8 +61,7 @@ TcCand timecodeCandidate(const AAFObject& slot, const AAFObject& segment, double
     const auto components = segment.refChildren(pid::sequenceComponents);
     return {segmentOrFirstComponent(segment, components, pid::timecodeFPS).value_or(0),
             segmentOrFirstComponent(segment, components, pid::timecodeStart),
-            slotRate > 0 && slotRate < 1000 ? slotRate : 0,
-            dropFrame(segment, components),
+            slotRate > 0 && slotRate < 1000 ? slotRate : 0, dropFrame(segment, components),
             slot.rational(pid::timelineMobSlotEditRate)};
 }
 
@@ -83,7 +82,8 @@ const TcCand* chooseCandidate(const std::vector<TcCand>& candidates, double refe
 double fallbackTimecodeRate(const std::vector<TcCand>& candidates, double referenceRate) {
     if (referenceRate > 0) return referenceRate;
     for (const auto& c : candidates)
-        if (c.fps > 0) return TimecodeSlotStart::value(TimecodeSlotStart::frameRate(c.fps, c.drop, c.editRate));
+        if (c.fps > 0)
+            return TimecodeSlotStart::value(TimecodeSlotStart::frameRate(c.fps, c.drop, c.editRate));
     return 25.0;
 }
 
@@ -134,7 +134,9 @@ SessionFacts AAFSessionEngine::sessionFacts() const {
                 if (dataDefKind(*segment) == AAFTrackKind::video) videoRate = rate;
             }
             break;
-        case AAFTrackKind::timecode: candidates.push_back(timecodeCandidate(slot, *segment, rate)); break;
+        case AAFTrackKind::timecode:
+            candidates.push_back(timecodeCandidate(slot, *segment, rate));
+            break;
         case AAFTrackKind::other: break;
         }
     }
@@ -154,16 +156,18 @@ SessionFacts AAFSessionEngine::sessionFacts() const {
         // Start counts the slot's edit units; in a slot of samples it is converted to frames.
         const auto rate =
             TimecodeSlotStart::frameRate(countFPS, startSource->drop, startSource->editRate, referenceRate);
-        facts.tcSlotEditRate = matchesOwnRate(*startSource) ? startSource->slotRate : TimecodeSlotStart::value(rate);
-        startFrames = TimecodeSlotStart::frames(startFrames, countFPS, startSource->drop, startSource->editRate,
-                                                referenceRate);
+        facts.tcSlotEditRate =
+            matchesOwnRate(*startSource) ? startSource->slotRate : TimecodeSlotStart::value(rate);
+        startFrames = TimecodeSlotStart::frames(startFrames, countFPS, startSource->drop,
+                                                startSource->editRate, referenceRate);
     } else {
         const double r = startSource->slotRate > 0 ? startSource->slotRate : 25.0;
         countFPS = roundedFrames(r);
         facts.tcSlotEditRate = r;
     }
     facts.timecodeDropFrame = startSource->drop;
-    facts.timecodeStart = TimecodeCounting{countFPS, facts.tcSlotEditRate, startSource->drop}.label(startFrames);
+    facts.timecodeStart =
+        TimecodeCounting{countFPS, facts.tcSlotEditRate, startSource->drop}.label(startFrames);
     facts.timecodeStartFrames = startFrames;
     return facts;
 }

@@ -5,9 +5,9 @@
 #include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/Domain/TimecodeSlotStart.h"
 #include "Morvane/Domain/TrackSlot.h"
-#include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Writing/PropertyValueLocator.h"
 #include "Morvane/Writing/TemporaryCopy.h"
 #include <algorithm>
@@ -170,8 +170,8 @@ std::optional<PlannedShift> planShift(const CFBFile& cfb, const TimecodeRecord& 
                                     [](const auto& e) { return e.pid == pid::timecodeStart; });
     if (start == entries->rend() || start->length != 8) return std::nullopt;
     const auto old = static_cast<std::int64_t>(loadU64LE(stream.data() + start->offset));
-    const auto shift = TimecodeSlotStart::units(AAFWriter::effectiveShift(frames, fps, record.fps), record.fps,
-                                                record.drop, record.slotRate);
+    const auto shift = TimecodeSlotStart::units(AAFWriter::effectiveShift(frames, fps, record.fps),
+                                                record.fps, record.drop, record.slotRate);
     const auto shifted = kadro::checkedAdd(old, shift);
     if (!shifted || *shifted < 0) throw AAFWriteError::negativeTimecode(old, shift);
     const std::int64_t newValue = *shifted;

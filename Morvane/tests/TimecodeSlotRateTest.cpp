@@ -8,8 +8,8 @@
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/Writing/AAFWriter.h"
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace morvane {
 namespace {
@@ -40,7 +40,8 @@ FixtureScenario scenarioOf(const Case& c, const std::string& name) {
 }
 
 std::optional<CheckEntry> entry(const std::vector<CheckEntry>& entries, const std::string& key) {
-    const auto found = std::find_if(entries.begin(), entries.end(), [&](const CheckEntry& e) { return e.key == key; });
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const CheckEntry& e) { return e.key == key; });
     return found == entries.end() ? std::nullopt : std::optional(*found);
 }
 
@@ -71,7 +72,8 @@ TEST(TimecodeSlotRateTest, StartReadsAlikeWhateverTheSlotCounts) {
         const auto facts = NativeAAFValidator::makeEngine(written.aaf).sessionFacts();
         EXPECT_EQ(facts.timecodeStart, c.start);
         EXPECT_EQ(facts.timecodeStartFrames, scenario.startFrames);
-        EXPECT_NEAR(facts.timecodeRate, double(c.rate.editRateNumerator()) / c.rate.editRateDenominator(), 1e-9);
+        EXPECT_NEAR(facts.timecodeRate, double(c.rate.editRateNumerator()) / c.rate.editRateDenominator(),
+                    1e-9);
 
         const auto doc = Json::parse(NativeAAFValidator().sessionJSON(written.aaf));
         EXPECT_EQ(doc["session_info"]["timecode_start"], c.start);
@@ -80,7 +82,8 @@ TEST(TimecodeSlotRateTest, StartReadsAlikeWhateverTheSlotCounts) {
         const auto& tier1 = doc["aaf_metadata"]["tier_1"];
         EXPECT_EQ(tier1["aaf_start"], c.start);
         EXPECT_EQ(tier1["aaf_first_clip"], c.rate.timecode(scenario.startFrames + 300));
-        EXPECT_EQ(doc["aaf_metadata"]["tier_2"]["markers"][0]["timecode"], c.rate.timecode(scenario.startFrames + 90));
+        EXPECT_EQ(doc["aaf_metadata"]["tier_2"]["markers"][0]["timecode"],
+                  c.rate.timecode(scenario.startFrames + 90));
 
         const auto check = AAFCheckRun::check(written.aaf);
         const auto rate = entry(check.summary, "frame_rate");
@@ -93,10 +96,11 @@ TEST(TimecodeSlotRateTest, StartReadsAlikeWhateverTheSlotCounts) {
 TEST(TimecodeSlotRateTest, ShiftedStartStaysInTheSlotsUnits) {
     kadro::testing::ScratchFolder scratch;
     for (const auto& slot : {SlotRate{}, samples48k}) {
-        const auto written = FixtureWriter::write(scenarioOf({FixtureFrameRate::ndf(25), slot, "01:00:00:00", ""},
-                                                             slot ? "Samples" : "Frames"),
-                                                  scratch.path());
-        const auto shifted = FixtureWriter::shiftedCopy(written, scratch.path(), written.scenario.name + "Later", 25 * 60);
+        const auto written = FixtureWriter::write(
+            scenarioOf({FixtureFrameRate::ndf(25), slot, "01:00:00:00", ""}, slot ? "Samples" : "Frames"),
+            scratch.path());
+        const auto shifted =
+            FixtureWriter::shiftedCopy(written, scratch.path(), written.scenario.name + "Later", 25 * 60);
         EXPECT_EQ(NativeAAFValidator::makeEngine(shifted.aaf).sessionFacts().timecodeStart, "01:01:00:00");
     }
 }

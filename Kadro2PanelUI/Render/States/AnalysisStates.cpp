@@ -79,14 +79,15 @@ std::unique_ptr<QWidget> shownDialog(const std::function<void(ShownAnalysis&)>& 
 bool isPhase(const SessionAnalysis& a, SessionAnalysis::Phase::Kind kind) { return a.phase().kind == kind; }
 
 // A finished, clean analysis of an AAF at `fps` starting at 01:00:00:00, against an open session's clock.
-std::unique_ptr<QWidget> rateDialog(double fps, MultiAAFPlacementCheck::FrameRate session, const char* sessionStart,
-                                    bool dropFrame = false) {
+std::unique_ptr<QWidget> rateDialog(double fps, MultiAAFPlacementCheck::FrameRate session,
+                                    const char* sessionStart, bool dropFrame = false) {
     return shownDialog([=](ShownAnalysis& s) {
         auto payload = shownPayload("Reel 4", 6);
         payload.info.timelineFPS = fps;
         payload.info.timecodeStart = dropFrame ? "01:00:00;00" : "01:00:00:00";
         payload.metadata.tier1->firstClip = dropFrame ? "01:00:10;00" : "01:00:00:00";
-        payload.metadata.tier1->timecodeRate = AAFSessionPayload::Rate{std::round(fps), dropFrame, std::nullopt};
+        payload.metadata.tier1->timecodeRate =
+            AAFSessionPayload::Rate{std::round(fps), dropFrame, std::nullopt};
         s.reader->payloads = {{"session:Reel 4.aaf", payload}, {"extract:Reel 4.aaf", payload}};
         s.reader->checks = {{"check:Reel 4.aaf", shownCheck(0, 0)}};
         s.sessionClock = OpenSessionClock{session, sessionStart};
@@ -163,10 +164,14 @@ const RenderStateGroup states{
      }},
     // A 24 fps AAF at 01:00:00:00 meets a 23.976 session that starts at 01:00:00:00, 3.6 s later.
     {"analysis-dialog-rate-before-session-start",
-     [] { return rateDialog(24, MultiAAFPlacementCheck::FrameRate{24000.0 / 1001, false}, "01:00:00:00"); }},
+     [] {
+         return rateDialog(24, MultiAAFPlacementCheck::FrameRate{24000.0 / 1001, false}, "01:00:00:00");
+     }},
     // A 29.97 drop-frame AAF meets a 25 fps session: its first clip keeps its real time.
     {"analysis-dialog-rate-lands-later",
-     [] { return rateDialog(30000.0 / 1001, MultiAAFPlacementCheck::FrameRate{25, false}, "00:59:00:00", true); }},
+     [] {
+         return rateDialog(30000.0 / 1001, MultiAAFPlacementCheck::FrameRate{25, false}, "00:59:00:00", true);
+     }},
     {"analysis-dialog-failed-extraction",
      [] {
          return shownDialog([](ShownAnalysis& s) {

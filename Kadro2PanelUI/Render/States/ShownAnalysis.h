@@ -93,7 +93,8 @@ struct ShownAnalysis {
         s.settings = [] { return ImportSettings{}; };
         s.clock = clock;
         if (sessionClock)
-            s.openSessionClock = [clock = *sessionClock]() -> asio::awaitable<std::optional<OpenSessionClock>> {
+            s.openSessionClock = [clock =
+                                      *sessionClock]() -> asio::awaitable<std::optional<OpenSessionClock>> {
                 co_return clock;
             };
         analysis = std::make_shared<SessionAnalysis>(std::move(source), std::move(s));

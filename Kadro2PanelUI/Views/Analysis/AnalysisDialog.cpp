@@ -318,9 +318,9 @@ void AnalysisDialog::refresh() {
     main_->setText(dialogQ(model_.mainTitle));
     main_->setEnabled(model_.mainEnabled);
     const bool sameBody = before.pages == model_.pages && before.infoRows == model_.infoRows &&
-                          before.showsInfoPanel == model_.showsInfoPanel &&
-                          before.issues == model_.issues && before.skippedLine == model_.skippedLine &&
-                          before.rateLine == model_.rateLine && before.failureLine == model_.failureLine;
+                          before.showsInfoPanel == model_.showsInfoPanel && before.issues == model_.issues &&
+                          before.skippedLine == model_.skippedLine && before.rateLine == model_.rateLine &&
+                          before.failureLine == model_.failureLine;
     if (!sameBody || body_->isEmpty()) {
         rebuildBody();
         if (fades) fadeInArrivals(before);
@@ -394,7 +394,8 @@ void AnalysisDialog::rebuildBody() {
     }
     if (model_.rateLine) {
         lines_->addSpacing(14);
-        rateLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.rateLine), AnalysisPalette::amber());
+        rateLine_ =
+            messageLine("exclamationmark.triangle", dialogQ(*model_.rateLine), AnalysisPalette::amber());
         lines_->addWidget(rateLine_);
     }
     if (model_.failureLine) {

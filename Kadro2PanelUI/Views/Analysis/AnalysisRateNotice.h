@@ -15,8 +15,8 @@ class AnalysisRateNotice {
 public:
     // None when the clocks agree and the clip lands inside the session, when the AAF's rate or first clip is
     // unknown, or when the import does not keep the AAF's timecode.
-    static std::optional<std::string> of(const morvane::AAFSessionPayload& aaf, const OpenSessionClock& session,
-                                         const SessionData& data);
+    static std::optional<std::string> of(const morvane::AAFSessionPayload& aaf,
+                                         const OpenSessionClock& session, const SessionData& data);
     // "25 fps", "23.976 fps", "29.970 fps drop-frame".
     static std::string rateText(double fps, bool dropFrame);
 };

@@ -258,13 +258,15 @@ void SessionAnalysis::load(const Project& original, const Project& edited, std::
 void SessionAnalysis::startClockRead() {
     if (!services_.openSessionClock) return;
     const auto read = [](std::weak_ptr<SessionAnalysis> weak,
-                         std::function<asio::awaitable<std::optional<OpenSessionClock>>()> reading) -> asio::awaitable<void> {
+                         std::function<asio::awaitable<std::optional<OpenSessionClock>>()> reading)
+        -> asio::awaitable<void> {
         std::optional<OpenSessionClock> clock;
         try {
             auto awaiting = reading();
             clock = co_await std::move(awaiting);
         } catch (const std::exception& e) {
-            Log::general().info(std::string("[Analysis] The session's timecode could not be read: ") + e.what());
+            Log::general().info(std::string("[Analysis] The session's timecode could not be read: ") +
+                                e.what());
         }
         auto self = weak.lock();
         if (!self || self->isCancelled_ || !clock) co_return;
