@@ -1,6 +1,7 @@
 // What a single-AAF job leaves in the session, run by the daemon program over the stand-in on generated
 // fixtures: the AAF's marker where the host puts the AAF's start, a job stopped during its import that
-// says which tracks hold its clips, a job failing part-way that leaves no empty track behind, and a
+// says which tracks hold its clips, a job failing part-way that leaves no empty track behind and the same
+// AAF landing at the session start with its start mapped, and a
 // renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, a
 // clip the host left out of the import, named in a warning, and the names the job's tracks end with.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
@@ -163,6 +164,34 @@ TEST(JobEndingEarly, AnImportRefusedPartWayLeavesNoEmptyTrack) {
     EXPECT_TRUE(session.tracks.empty()) << session.tracks.size() << " track(s) left, the first "
                                         << session.tracks.front().name;
     EXPECT_TRUE(outcome.warningDetails.empty()) << ::testing::PrintToString(outcome.warnings());
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
+}
+
+// The same AAF, its timecode slot counting samples as a sample-based editor writes it, with its start
+// mapped to the session's: the material lands at the session start and the AAF's marker with it.
+TEST(JobEndingEarly, AMappedStartLandsTheAAFAndItsMarkerAtTheSessionStart) {
+    auto scenario = PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24));
+    scenario.timecodeSlotRate = std::pair{48000, 1};
+    SingleAAFRun run(scenario, {24, true}, "01:00:00:00");
+    ASSERT_EQ(run.job.edited.startTimecode, "01:00:00:00") << "the daemon's read of a start in samples";
+    run.job.sessionData.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
+    run.job.sessionData.mappedStartTimecode = "01:00:00:00";
+    const auto outcome = run.run();
+    const auto& importing = row(outcome, "importing");
+    EXPECT_EQ(importing.state, StepState::completed) << importing.message.value_or("");
+    const auto session = run.road.session();
+    ASSERT_FALSE(session.clips.empty());
+    const auto first = std::min_element(session.clips.begin(), session.clips.end(),
+                                        [](const auto& a, const auto& b) { return a.start < b.start; });
+    std::int64_t earliest = INT64_MAX;
+    for (const auto& track : scenario.tracks)
+        for (const auto& clip : track.clips) earliest = std::min(earliest, clip.start);
+    EXPECT_EQ(first->start, earliest) << "samples from the session start";
+    const auto marker = std::find_if(session.memoryLocations.begin(), session.memoryLocations.end(),
+                                     [&](const auto& m) { return m.name == run.aaf.stem().string(); });
+    ASSERT_NE(marker, session.memoryLocations.end()) << "no marker named after the AAF";
+    EXPECT_EQ(marker->start, 0);
+    EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
     EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 

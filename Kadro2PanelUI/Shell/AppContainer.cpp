@@ -100,6 +100,26 @@ asio::awaitable<std::optional<std::string>> readStartTimecode(std::shared_ptr<Wo
     co_return timecode;
 }
 
+asio::awaitable<std::optional<OpenSessionClock>>
+readSessionClock(std::shared_ptr<WorkspaceBackend> workspace, std::shared_ptr<LiveProToolsSession> session) {
+    auto looking = protools::ProToolsAppIdentity::isRunning(*workspace);
+    const bool running = co_await std::move(looking);
+    if (!running) co_return std::nullopt;
+    std::string text;
+    try {
+        auto reading = session->sessionTimecodeRate();
+        text = co_await std::move(reading);
+    } catch (...) {
+        text.clear(); // no session open, or Pro Tools did not answer
+    }
+    const auto rate = MultiAAFPlacementCheck::sessionFrameRate(text);
+    if (!rate) co_return std::nullopt;
+    auto starting = readStartTimecode(workspace, session);
+    auto start = co_await std::move(starting);
+    OpenSessionClock clock{*rate, std::move(start)};
+    co_return clock;
+}
+
 // The tracks of the template selection in force; none without one.
 asio::awaitable<std::vector<TemplateTrack>> selectedTracks(std::shared_ptr<PanelTemplateLibrary> templates) {
     const auto& selection = templates->selection();
@@ -395,6 +415,10 @@ SplitSessionPreparer AppContainer::splitPreparer() {
 
 asio::awaitable<std::optional<std::string>> AppContainer::sessionStartTimecode() {
     return isolated(MainExecutor::get(), readStartTimecode(workspace_, proToolsSession));
+}
+
+asio::awaitable<std::optional<OpenSessionClock>> AppContainer::sessionClock() {
+    return isolated(MainExecutor::get(), readSessionClock(workspace_, proToolsSession));
 }
 
 asio::awaitable<void> AppContainer::exportLogs(fs::path url) {

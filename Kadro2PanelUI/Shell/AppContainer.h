@@ -4,6 +4,7 @@
 // waits on nothing; only the presence logger and the session monitor start work of their own. Bound to
 // the main thread: create it with make() and use it there.
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportRendering.h"
+#include "Kadro2PanelUI/Core/ProTools/OpenSessionClock.h"
 #include "Kadro2PanelUI/Core/ProTools/ProToolsPresenceLogger.h"
 #include "Kadro2PanelUI/Core/ProTools/ProToolsSessionMonitor.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
@@ -126,6 +127,9 @@ public:
     // The open session's start timecode over the panel's own scripting connection; none when Pro Tools
     // does not run, no session is open, the read fails or the field is empty. Never fails.
     asio::awaitable<std::optional<std::string>> sessionStartTimecode();
+    // The open session's timecode rate, with its start when that reads; none when Pro Tools does not run,
+    // no session is open or the rate does not read. Never fails.
+    asio::awaitable<std::optional<OpenSessionClock>> sessionClock();
 
     // Archives the panel's log folder into `url`; failures reach the caller unchanged.
     asio::awaitable<void> exportLogs(std::filesystem::path url);

@@ -36,6 +36,13 @@ asio::awaitable<std::optional<std::string>> sessionStartOf(Weak weak) {
     co_return co_await std::move(reading);
 }
 
+asio::awaitable<std::optional<OpenSessionClock>> sessionClockOf(Weak weak) {
+    const auto container = weak.lock();
+    if (!container) co_return std::nullopt;
+    auto reading = container->sessionClock();
+    co_return co_await std::move(reading);
+}
+
 // The session-data model over the template's tracks read live from Pro Tools, which it outlives.
 std::shared_ptr<SessionDataViewModel> sessionDataOf(const std::shared_ptr<AppContainer>& container) {
     struct Parts {
@@ -69,6 +76,8 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     s.analysis.sessionLoader = container->proToolsSessionLoader;
     s.analysis.converter = container->audioConverter;
     s.analysis.jobStatus = [weakClient = std::weak_ptr(client)] { return jobStatusOf(weakClient); };
+    s.analysis.openSessionClock = [weak] { return sessionClockOf(weak); };
+    s.analysis.sessionData = [store = container->sessionDataStore] { return store->sessionData(); };
     s.importSettings = container->importSettings;
     s.templatePath = container->templatePath;
     s.templateTrackNames = [names = container->templateTrackNames] {

@@ -29,7 +29,7 @@ namespace {
 
 using namespace kadro::testing;
 using morvane::CheckStatus;
-using Key = std::array<int, 6>;
+using Key = std::array<int, 7>;
 
 morvane::AAFCheckResult dialogCheck(int fails, int warns) {
     morvane::AAFCheckResult r;
@@ -98,8 +98,16 @@ struct DialogAnalysis : ::testing::Test {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     int stops = 0, continues = 0;
 
+    std::optional<OpenSessionClock> sessionClock; // the open session's, when the analysis asks
+    SessionData sessionData;
+
     std::shared_ptr<SessionAnalysis> analysisOf(AnalysisSource source) {
         SessionAnalysis::Services s;
+        if (sessionClock)
+            s.openSessionClock = [this]() -> asio::awaitable<std::optional<OpenSessionClock>> {
+                co_return sessionClock;
+            };
+        s.sessionData = [this] { return sessionData; };
         s.reader = reader;
         s.classifier = classifier;
         s.projectManager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
@@ -128,12 +136,12 @@ struct DialogAnalysis : ::testing::Test {
 
 TEST_F(DialogAnalysis, LayoutKeyFollowsPagesIssuesSkipsFailureRunningAndCheck) {
     auto single = singleAAF(1, 2);
-    EXPECT_EQ(AnalysisDialogModel::of(*single, true, true).layoutKey, (Key{-1, 3, 0, 0, 1, 1}));
+    EXPECT_EQ(AnalysisDialogModel::of(*single, true, true).layoutKey, (Key{-1, 3, 0, 0, 1, 1, 0}));
     single->cancel();
 
     auto failing = analysisOf(AnalysisSource::aaf("/m/missing.aaf"));
     ASSERT_TRUE(pumpUntil([&] { return failing->isFailed(); }));
-    EXPECT_EQ(AnalysisDialogModel::of(*failing, true, true).layoutKey, (Key{-1, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(AnalysisDialogModel::of(*failing, true, true).layoutKey, (Key{-1, 0, 0, 1, 0, 0, 0}));
 
     MultiAAFArrangePlan plan;
     for (const auto* name : {"p.aaf", "q.aaf"}) {
@@ -148,8 +156,45 @@ TEST_F(DialogAnalysis, LayoutKeyFollowsPagesIssuesSkipsFailureRunningAndCheck) {
     reader->extractions["p.aaf"] = dialogPayload("P");
     auto multi = analysisOf(AnalysisSource::multiAAF(plan));
     ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
-    EXPECT_EQ(AnalysisDialogModel::of(*multi, true, true).layoutKey, (Key{2, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(AnalysisDialogModel::of(*multi, true, true).layoutKey, (Key{2, 0, 1, 0, 1, 0, 0}));
     multi->cancel();
+}
+
+// A 24 fps AAF against a 23.976 session: the line says so before Import and the status asks for review; once
+// the start is mapped there is nothing to say.
+TEST_F(DialogAnalysis, SessionClockLineAsksForReviewUntilTheStartIsMapped) {
+    auto film = fullPayload("Reel F");
+    film.info.timelineFPS = 24;
+    film.metadata.tier1->firstClip = "01:00:00:00";
+    reader->sessions["f.aaf"] = reader->extractions["f.aaf"] = film;
+    reader->checks["f.aaf"] = dialogCheck(0, 0);
+    reader->gates.hold("extract:f.aaf");
+    sessionClock = OpenSessionClock{{24000.0 / 1001, false}, "01:00:00:00"};
+    auto a = analysisOf(AnalysisSource::aaf("/m/f.aaf"));
+    ASSERT_TRUE(pumpUntil([&] { return a->check() && a->sessionClock(); }));
+    const auto dialog = dialogOf(a);
+    QApplication::processEvents();
+
+    const auto& m = dialog->model();
+    ASSERT_TRUE(m.rateLine);
+    EXPECT_THAT(*m.rateLine, ::testing::HasSubstr("would land before the session start (01:00:00:00)"));
+    EXPECT_EQ(m.status, (AnalysisStatus{AnalysisStatus::Level::warning, "Needs review"}));
+    EXPECT_EQ(m.layoutKey.back(), 1);
+    ASSERT_NE(dialog->rateLineView(), nullptr);
+    dialog->adjustSize();
+    dialog->show();
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            return dialog->layoutAnimation().state() != QAbstractAnimation::Running &&
+                   crowdedTexts(*dialog).empty();
+        },
+        std::chrono::seconds(10)))
+        << ::testing::PrintToString(crowdedTexts(*dialog));
+
+    sessionData.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
+    EXPECT_FALSE(AnalysisDialogModel::of(*a, true, true).rateLine);
+    EXPECT_EQ(AnalysisDialogModel::of(*a, true, true).status.label, "Ready to import");
+    a->cancel();
 }
 
 TEST(AnalysisDialogModel, ColumnsPagerAndChips) {

@@ -1,5 +1,5 @@
-// The composition root's import wiring and session start time code over the Pro Tools stand-in, and the
-// Accessibility gate over the real daemon (started by the client's launcher) with the stand-in's trust.
+// The composition root's import wiring, session start time code and clock over the Pro Tools stand-in, and
+// the Accessibility gate over the real daemon (started by the client's launcher) with the stand-in's trust.
 #include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateView.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 #include "Kadro2PanelUI/tests/DesktopReceiver.h"
@@ -83,6 +83,25 @@ TEST_F(AppContainerStandInTest, SessionStartTimecode) {
         EXPECT_TRUE(daemon->router->received().empty());
         release();
     }
+}
+
+// The clock the analysis meets an AAF with: the session's timecode rate and its start; none without a
+// session.
+TEST_F(AppContainerStandInTest, SessionClockIsTheRateAndTheStart) {
+    serve([](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> { co_return replyOf(true); });
+    model->launchProTools();
+    auto& built = build();
+    built.sessionMonitor->stopWatching();
+    EXPECT_EQ(runOnMain(built.sessionClock()), std::nullopt) << "no session open";
+    openSession();
+    standIn.host().withSessions([](standin::SessionStore& store) {
+        auto& session = store.require();
+        session.timecodeRate = {24, true, false};
+        session.start = 172'972'800; // 01:00:00:00 of 23.976
+    });
+    EXPECT_EQ(runOnMain(built.sessionClock()),
+              (OpenSessionClock{MultiAAFPlacementCheck::FrameRate{24000.0 / 1001, false}, "01:00:00:00"}));
+    release();
 }
 
 TEST_F(AppContainerStandInTest, SplitPreparerSendsTheOutputUnchangedAndTwoAreIndependent) {

@@ -69,4 +69,9 @@ norvi::protools::PTSLSessionImport SessionDataImport::request(std::string import
     return r;
 }
 
+std::optional<std::string> SessionDataImport::mappedStart(const SessionData& with) {
+    if (with.timecodeMapping != SessionData::TimecodeMapping::mapStartTimecode) return std::nullopt;
+    return with.mappedStartTimecode;
+}
+
 } // namespace kadro

@@ -4,6 +4,7 @@
 
 #include "KadroShared/Models/Settings/SessionData.h"
 
+#include <optional>
 #include <string>
 
 namespace kadro {
@@ -13,6 +14,8 @@ public:
     // Every option copied as chosen; incoming tracks always match existing tracks by name, and an
     // offline-satellite video choice links to the source.
     static norvi::protools::PTSLSessionImport request(std::string importing, const SessionData& with);
+    // The session label the source's start is mapped to; none unless the mapping maps the start.
+    static std::optional<std::string> mappedStart(const SessionData& with);
 };
 
 } // namespace kadro

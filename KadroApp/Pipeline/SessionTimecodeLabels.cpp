@@ -44,13 +44,39 @@ std::int64_t SessionTimecodeLabels::numbering() const {
     return wholeRate(session_ ? session_->fps : sourceRate_);
 }
 
+bool SessionTimecodeLabels::dropsFrames() const {
+    return session_ && session_->dropFrame && TimecodeCount::droppedPerMinute(wholeRate(session_->fps)) > 0;
+}
+
+std::optional<std::int64_t> SessionTimecodeLabels::frames(const std::string& sessionLabel) const {
+    auto text = sessionLabel;
+    if (const auto last = text.find_last_of(":;"); last != std::string::npos)
+        text[last] = dropsFrames() ? ';' : ':';
+    return Timecode::frames(text, numbering());
+}
+
+std::string SessionTimecodeLabels::landing(const std::string& aafStart, std::int64_t samples,
+                                           std::int64_t sampleRate,
+                                           const std::optional<std::string>& mappedStart) const {
+    if (!mappedStart) {
+        if (samples == 0) return label(aafStart);
+        const auto at = Timecode::label(samples, sampleRate, sourceRate_, aafStart);
+        return at ? label(*at) : aafStart;
+    }
+    const auto start = frames(*mappedStart);
+    if (!start || sampleRate <= 0) return *mappedStart;
+    const auto rate = exactRate(session_ ? session_->fps : sourceRate_);
+    const auto after = std::llround(static_cast<long double>(samples) / sampleRate * rate);
+    return Timecode::label(*start + after, numbering(), dropsFrames());
+}
+
 std::string SessionTimecodeLabels::label(const std::string& sourceLabel) const {
     if (!session_ || !std::isfinite(sourceRate_) || sourceRate_ < 1) return sourceLabel;
     const auto sourceFrames = Timecode::frames(sourceLabel, wholeRate(sourceRate_));
     if (!sourceFrames) return sourceLabel;
     const auto from = exactRate(sourceRate_), to = exactRate(session_->fps);
     const auto sessionNumbering = wholeRate(session_->fps);
-    const bool drop = session_->dropFrame && TimecodeCount::droppedPerMinute(sessionNumbering) > 0;
+    const bool drop = dropsFrames();
     if (from == to && drop == Timecode::saysDropFrame(sourceLabel)) return sourceLabel;
     const auto frames = std::llround(static_cast<long double>(*sourceFrames) / from * to);
     return Timecode::label(frames, sessionNumbering, drop);

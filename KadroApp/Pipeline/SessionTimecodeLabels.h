@@ -27,8 +27,18 @@ public:
     std::string label(const std::string& sourceLabel) const;
     // The whole frames per second of the labels `label` gives.
     std::int64_t numbering() const;
+    // The frame count of a label on the session's clock, numbered as the session numbers (drop-frame or
+    // not, whichever separator the text uses); none for text that is no label there.
+    std::optional<std::int64_t> frames(const std::string& sessionLabel) const;
+    // Where a point `samples` after the AAF's start (`aafStart` on its clock) lands in the session: with the
+    // start mapped to the session label `mappedStart`, that real time after it; else at the real time its
+    // label names. The label itself when it cannot be read.
+    std::string landing(const std::string& aafStart, std::int64_t samples, std::int64_t sampleRate,
+                        const std::optional<std::string>& mappedStart) const;
 
 private:
+    bool dropsFrames() const;
+
     double sourceRate_;
     std::optional<MultiAAFPlacementCheck::FrameRate> session_;
 };

@@ -45,5 +45,23 @@ TEST(SessionLabels, NumberFramesAtTheSessionsWholeRate) {
     EXPECT_EQ(SessionTimecodeLabels(23.976, std::nullopt).numbering(), 24);
 }
 
+// Mapped, a point lands its real time after the mapped label, counted on the session's clock; kept, at the
+// real time its own label names.
+TEST(SessionLabels, LandingFollowsTheMapping) {
+    const SessionTimecodeLabels film(24, Rate{24000.0 / 1001, false});
+    EXPECT_EQ(film.landing("01:00:00:00", 0, 48000, std::nullopt), "00:59:56:10");
+    EXPECT_EQ(film.landing("01:00:00:00", 48000 * 60, 48000, std::nullopt), "01:00:56:08");
+    EXPECT_EQ(film.landing("01:00:00:00", 0, 48000, "01:00:00:00"), "01:00:00:00");
+    EXPECT_EQ(film.landing("01:00:00:00", 48000 * 60, 48000, "01:00:00:00"),
+              "01:00:59:23"); // 60 s of 23.976 frames
+    // A drop-frame session numbers the mapped label drop-frame, whichever separator it was typed with.
+    const SessionTimecodeLabels drop(25, Rate{30000.0 / 1001, true});
+    EXPECT_EQ(drop.landing("10:00:00:00", 28'799'971, 48000, "00:50:00:00"), "01:00:00;00"); // 17982 frames
+    EXPECT_EQ(drop.frames("01:00:00:00"), drop.frames("01:00:00;00"));
+    EXPECT_EQ(drop.frames("01:00:00;00"), 107892);
+    EXPECT_EQ(drop.landing("10:00:00:00", 0, 48000, "00:59:00:00"), "00:59:00:00")
+        << "a label drop-frame skips";
+}
+
 } // namespace
 } // namespace kadro

@@ -5,6 +5,7 @@
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include "StandIns/ProTools/ReadBack/SessionReadBack.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
@@ -175,6 +176,118 @@ TEST_F(SingleAAFEndToEnd, MarkersAtDropFrameTimecodesInA2997DropFrameSession) {
     EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
                                             std::pair{std::string("Note 1"), "01:00:59:28"},
                                             std::pair{std::string("Note 2"), "01:01:01:00"}));
+}
+
+// The start as the AAF reader gives it to the panel's project, whichever units the timecode slot counts: the
+// clips land at the picture's positions, the AAF's marker at its start, and no clip is reported missing.
+TEST_F(SingleAAFEndToEnd, TimecodeSlotInFramesOrSamplesPlacesAlike) {
+    using SlotRate = std::optional<std::pair<std::int32_t, std::int32_t>>;
+    const SlotRate samples = std::pair{48000, 1};
+    const struct {
+        FixtureFrameRate rate;
+        SlotRate slot;
+        standin::StandInTimecodeRate session;
+    } cases[] = {
+        {FixtureFrameRate::ndf(24), std::nullopt, 24},
+        {FixtureFrameRate::ndf(24), samples, 24},
+        {FixtureFrameRate::ndf(25), std::nullopt, 25},
+        {FixtureFrameRate::ndf(25), samples, 25},
+        {FixtureFrameRate::df2997(), std::nullopt, {30, true, true}},
+        {FixtureFrameRate::df2997(), samples, {30, true, true}},
+        {FixtureFrameRate::ndf2997(), std::nullopt, {30, true, false}},
+        {FixtureFrameRate::ndf(30), samples, 30},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        auto scenario = PipelineFixtures::dialogFXOld(c.rate);
+        scenario.name += std::to_string(++n);
+        scenario.timecodeSlotRate = c.slot;
+        SCOPED_TRACE(scenario.name + " " + c.rate.label() + (c.slot ? " in samples" : " in frames"));
+        auto live = facadeWithPatientImports();
+        openUserSession(c.session);
+        const auto fixture = FixtureWriter::write(scenario, scratch.path());
+        auto job = jobFor(fixture, double(c.rate.editRateNumerator()) / c.rate.editRateDenominator());
+        const auto read = morvane::NativeAAFValidator::makeEngine(fixture.aaf).sessionFacts().timecodeStart;
+        ASSERT_EQ(read, fixture.sidecar.startTimecode);
+        job.original.startTimecode = job.edited.startTimecode = read;
+        job.importSettings.createsBackup = false;
+
+        const auto outcome = runJob(job, *live);
+
+        EXPECT_EQ(outcome.progress.completedCount(), 5);
+        EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
+        const auto start = standin::TimelinePosition::labelSamples(read, 48000, c.session);
+        std::vector<std::int64_t> landed, expected;
+        for (const auto& clip : session().clips)
+            if (clip.track == "Fx") landed.push_back(clip.start);
+        for (const auto& track : fixture.sidecar.tracks)
+            if (track.name == "FX")
+                for (const auto& clip : track.clips)
+                    expected.push_back(start + clip.start);
+        EXPECT_EQ(landed, expected);
+        auto startLabel = fixture.sidecar.startTimecode;
+        std::replace(startLabel.begin(), startLabel.end(), ';', ':');
+        ASSERT_FALSE(markerLabels().empty());
+        EXPECT_EQ(markerLabels().front(), (std::pair{fixture.aaf.stem().string(), startLabel}));
+    }
+}
+
+// A 24 fps AAF at 01:00:00:00 lies 3.6 s before a 23.976 session's 01:00:00:00: kept absolute it cannot land;
+// with its start mapped to the session's, the clips, the AAF's marker and its comment markers all land there.
+TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
+    const standin::StandInTimecodeRate film{24, true, false};
+    const auto sessionStart = standin::TimelinePosition::labelSamples("01:00:00:00", 48000, film);
+    const auto fixture =
+        FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24)), scratch.path());
+    for (const bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "mapped" : "absolute");
+        auto live = facadeWithPatientImports();
+        openSession([&](standin::StandInSession& s) {
+            s.timecodeRate = film;
+            s.start = sessionStart;
+        });
+        auto job = jobFor(fixture, 24, {48000 * 2});
+        job.importSettings.createsBackup = false;
+        if (mapped) {
+            job.sessionData.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
+            job.sessionData.mappedStartTimecode = "01:00:00:00";
+        }
+
+        const auto outcome = runJob(job, *live);
+
+        if (!mapped) {
+            EXPECT_LT(outcome.progress.completedCount(), 5) << "nothing can land before the session start";
+            continue;
+        }
+        EXPECT_EQ(outcome.progress.completedCount(), 5);
+        EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
+        std::vector<std::int64_t> landed, expected;
+        for (const auto& clip : session().clips)
+            if (clip.track == "Fx") landed.push_back(clip.start);
+        for (const auto& track : fixture.sidecar.tracks)
+            if (track.name == "FX")
+                for (const auto& clip : track.clips)
+                    expected.push_back(clip.start); // from the session start
+        EXPECT_EQ(landed, expected);
+        EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
+                                                std::pair{std::string("Note 1"), "01:00:02:00"}));
+    }
+}
+
+TEST_F(SingleAAFEndToEnd, ALostStartMarkerIsSaidBesideTheImportedMaterial) {
+    auto live = facadeWithPatientImports();
+    openUserSession(25);
+    standIn.host().stage(ptsl::CId_CreateMemoryLocation, {}, 1);
+    const auto fixture = FixtureWriter::write(PipelineFixtures::dialogFXOld(), scratch.path());
+    auto job = jobFor(fixture);
+    job.importSettings.createsBackup = false;
+
+    const auto outcome = runJob(job, *live);
+
+    EXPECT_EQ(outcome.progress.completedCount(), 5);
+    EXPECT_THAT(outcome.warnings(),
+                ElementsAre("The AAF's start marker could not be created at 01:00:00:00"));
+    EXPECT_EQ(clipsOn("Fx"), fixtureClips(fixture, "FX"));
 }
 
 TEST_F(SingleAAFEndToEnd, RefusedTrackCreationKeepsTheImportedClipsAndWarns) {

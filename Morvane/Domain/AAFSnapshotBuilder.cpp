@@ -9,6 +9,7 @@
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Domain/MobGraph.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
+#include "Morvane/Domain/TimecodeSlotStart.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -33,6 +34,7 @@ struct SlotFacts {
     double lastVideoRate = 0;
     std::optional<double> firstRate;
     std::optional<double> timecodeSlotRate;
+    std::optional<double> timecodeOwnRate; // of a timecode whose slot counts samples
     std::vector<TcCand> candidates;
     bool timecodeFound = false;
     std::int64_t tcStart = 0;
@@ -55,26 +57,36 @@ void updateFirstRate(SlotFacts& f, double r) {
     if (!f.firstRate && r > 0 && r <= 240) f.firstRate = r;
 }
 
-void readTimecodeSlot(const AAFObject& segment, double r, SlotFacts& f) {
+// Start and length count the slot's edit units; a slot of samples is converted to the timecode's frames.
+void readTimecodeSlot(const AAFObject& slot, const AAFObject& segment, double r, SlotFacts& f) {
     const auto components = segment.refChildren(pid::sequenceComponents);
     auto fps = segment.integer(pid::timecodeFPS);
     if (!fps) fps = components.empty() ? std::nullopt : components.front().integer(pid::timecodeFPS);
     f.candidates.push_back({fps.value_or(0), r > 0 && r < 1000 ? r : 0});
+    const auto slotRate = slot.rational(pid::timelineMobSlotEditRate);
+    const auto frames = [&](std::int64_t units) {
+        return TimecodeSlotStart::frames(units, f.tcFPS, f.tcDrop, slotRate, f.firstRate.value_or(0));
+    };
     if (!f.timecodeFound && AAFSlotWalk::isMetadataTimecode(segment)) {
         f.timecodeFound = true;
-        f.tcStart = segment.integer(pid::timecodeStart).value_or(0);
         f.tcFPS = segment.integer(pid::timecodeFPS).value_or(25);
         const auto drop = segment.properties().view(pid::timecodeDrop);
         f.tcDrop = drop && !drop->empty() && (*drop)[0] != 0;
+        f.tcStart = frames(segment.integer(pid::timecodeStart).value_or(0));
+        if (!TimecodeSlotStart::countsFrames(slotRate, f.tcFPS))
+            f.timecodeOwnRate =
+                TimecodeSlotStart::value(TimecodeSlotStart::frameRate(f.tcFPS, f.tcDrop, slotRate));
     }
     if (!f.timecodeLength)
-        if (const auto len = segment.integer(pid::componentLength); len && *len >= 1) f.timecodeLength = len;
+        if (const auto len = segment.integer(pid::componentLength); len && *len >= 1)
+            f.timecodeLength = frames(*len);
     if (!f.timecodeSlotRate && r > 0 && r <= 240) f.timecodeSlotRate = r;
 }
 
 std::optional<double> pictureRate(const SlotFacts& f) {
     if (f.timecodeSlotRate) return AAFSlotWalk::snapVideoRate(*f.timecodeSlotRate);
     if (f.firstRate) return AAFSlotWalk::snapVideoRate(*f.firstRate);
+    if (f.timecodeOwnRate) return AAFSlotWalk::snapVideoRate(*f.timecodeOwnRate);
     if (f.videoSlots == 0) return std::nullopt;
     const double u = f.lastVideoRate > 0 ? f.lastVideoRate : f.lastTrackRate;
     auto near = [](const TcCand& c) {
@@ -133,7 +145,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
             break;
         }
         case AAFTrackKind::timecode:
-            readTimecodeSlot(*segment, r, f);
+            readTimecodeSlot(slot, *segment, r, f);
             break;
         }
     }

@@ -5,6 +5,7 @@
 #include "Morvane/MorvaneFixtures/FixtureFrameRate.h"
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ struct FixtureScenario {
     std::int64_t sampleRate = 48000;
     FixtureFrameRate rate;
     std::int64_t startFrames = 90000; // 01:00:00:00 at 25
+    // The timecode slot's edit rate (numerator, denominator), the frame rate's when unset. At an audio rate
+    // (1000 and above) its start and length are written in its samples, rounded to nearest, as sample-based
+    // editors write them; at a frame rate in the timecode's frames, as picture editors write them.
+    std::optional<std::pair<std::int32_t, std::int32_t>> timecodeSlotRate;
     std::vector<ScenarioTrack> tracks;
     std::vector<ScenarioMarker> markers;
     MediaPlacement media = MediaPlacement::beside;

@@ -1,12 +1,13 @@
 #include "Morvane/MorvaneFixtures/ScenarioAAFBuilder.h"
+#include "KadroShared/Core/Utils/ByteOrder.h"
 #include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
 #include "Morvane/MorvaneFixtures/FixtureSidecar.h"
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
-#include "KadroShared/Core/Utils/ByteOrder.h"
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -102,6 +103,14 @@ std::int64_t trackEnd(const ScenarioTrack& track) {
     return track.clips.empty() ? 0 : track.clips.back().end();
 }
 
+// Timecode frames in the units of the scenario's timecode slot: samples at an audio rate, rounded to nearest.
+std::int64_t timecodeUnits(const FixtureScenario& s, std::int64_t frames) {
+    if (!s.timecodeSlotRate || s.timecodeSlotRate->first < 1000 * s.timecodeSlotRate->second) return frames;
+    const long double seconds =
+        static_cast<long double>(frames) * s.rate.editRateDenominator() / s.rate.editRateNumerator();
+    return std::llround(seconds * s.timecodeSlotRate->first / s.timecodeSlotRate->second);
+}
+
 // Converts the test tree's nodes, class ids kept, for the standard layout.
 testing::FixtureNode fixtureNode(const TestNode& node) {
     if (!node.isStorage) return testing::FixtureNode::stream(node.name, node.content);
@@ -189,12 +198,13 @@ Bytes ScenarioAAFBuilder::image() const {
 
     // A master mob per clip, and the composition's sound slots.
     std::vector<TestObject> slots;
-    const std::int64_t tcLength = s.rate.fps * 3600;
-    auto tc = component(0x14, tcLength, AAFWellKnownIDs::dataDefTimecode);
-    tc.integer(pid::timecodeStart, s.startFrames);
+    const auto [tcRateNum, tcRateDen] =
+        s.timecodeSlotRate.value_or(std::pair{s.rate.editRateNumerator(), s.rate.editRateDenominator()});
+    auto tc = component(0x14, timecodeUnits(s, s.rate.fps * 3600), AAFWellKnownIDs::dataDefTimecode);
+    tc.integer(pid::timecodeStart, timecodeUnits(s, s.startFrames));
     tc.integer(pid::timecodeFPS, s.rate.fps, 2);
     tc.raw(pid::timecodeDrop, 0x82, {static_cast<std::uint8_t>(s.rate.dropFrame ? 1 : 0)});
-    slots.push_back(timelineSlot(std::move(tc), 1, s.rate.editRateNumerator(), s.rate.editRateDenominator()));
+    slots.push_back(timelineSlot(std::move(tc), 1, tcRateNum, tcRateDen));
     std::size_t clipIndex = 0;
     for (std::size_t t = 0; t < s.tracks.size(); ++t) {
         const auto& track = s.tracks[t];

@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
+#include "Morvane/Domain/TimecodeSlotStart.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/TimecodeCounting.h"
@@ -31,6 +32,7 @@ struct TcCand {
     std::optional<std::int64_t> start;
     double slotRate = 0;
     bool drop = false;
+    std::optional<AAFObject::Rational> editRate; // the slot's, as written
 };
 
 // A slot's edit rate, 0 when missing, short or with a zero denominator.
@@ -55,12 +57,12 @@ bool dropFrame(const AAFObject& segment, const std::vector<AAFObject>& component
     return flag && !flag->empty() && (*flag)[0] != 0;
 }
 
-TcCand timecodeCandidate(const AAFObject& segment, double slotRate) {
+TcCand timecodeCandidate(const AAFObject& slot, const AAFObject& segment, double slotRate) {
     const auto components = segment.refChildren(pid::sequenceComponents);
     return {segmentOrFirstComponent(segment, components, pid::timecodeFPS).value_or(0),
             segmentOrFirstComponent(segment, components, pid::timecodeStart),
-            slotRate > 0 && slotRate < 1000 ? slotRate : 0,
-            dropFrame(segment, components)};
+            slotRate > 0 && slotRate < 1000 ? slotRate : 0, dropFrame(segment, components),
+            slot.rational(pid::timelineMobSlotEditRate)};
 }
 
 bool matchesOwnRate(const TcCand& c) {
@@ -76,10 +78,12 @@ const TcCand* chooseCandidate(const std::vector<TcCand>& candidates, double refe
     return nullptr;
 }
 
+// A timecode whose slot counts other units passes at its own rate: 29.97 for drop-frame 30.
 double fallbackTimecodeRate(const std::vector<TcCand>& candidates, double referenceRate) {
     if (referenceRate > 0) return referenceRate;
     for (const auto& c : candidates)
-        if (c.fps > 0) return static_cast<double>(c.fps);
+        if (c.fps > 0)
+            return TimecodeSlotStart::value(TimecodeSlotStart::frameRate(c.fps, c.drop, c.editRate));
     return 25.0;
 }
 
@@ -130,7 +134,9 @@ SessionFacts AAFSessionEngine::sessionFacts() const {
                 if (dataDefKind(*segment) == AAFTrackKind::video) videoRate = rate;
             }
             break;
-        case AAFTrackKind::timecode: candidates.push_back(timecodeCandidate(*segment, rate)); break;
+        case AAFTrackKind::timecode:
+            candidates.push_back(timecodeCandidate(slot, *segment, rate));
+            break;
         case AAFTrackKind::other: break;
         }
     }
@@ -144,17 +150,25 @@ SessionFacts AAFSessionEngine::sessionFacts() const {
     if (!startSource) return facts;
 
     std::int64_t countFPS = 0;
+    std::int64_t startFrames = *startSource->start;
     if (startSource->fps > 0) {
         countFPS = startSource->fps;
-        facts.tcSlotEditRate = matchesOwnRate(*startSource) ? startSource->slotRate : static_cast<double>(countFPS);
+        // Start counts the slot's edit units; in a slot of samples it is converted to frames.
+        const auto rate =
+            TimecodeSlotStart::frameRate(countFPS, startSource->drop, startSource->editRate, referenceRate);
+        facts.tcSlotEditRate =
+            matchesOwnRate(*startSource) ? startSource->slotRate : TimecodeSlotStart::value(rate);
+        startFrames = TimecodeSlotStart::frames(startFrames, countFPS, startSource->drop,
+                                                startSource->editRate, referenceRate);
     } else {
         const double r = startSource->slotRate > 0 ? startSource->slotRate : 25.0;
         countFPS = roundedFrames(r);
         facts.tcSlotEditRate = r;
     }
     facts.timecodeDropFrame = startSource->drop;
-    facts.timecodeStart = TimecodeCounting{countFPS, facts.tcSlotEditRate, startSource->drop}.label(*startSource->start);
-    facts.timecodeStartFrames = *startSource->start;
+    facts.timecodeStart =
+        TimecodeCounting{countFPS, facts.tcSlotEditRate, startSource->drop}.label(startFrames);
+    facts.timecodeStartFrames = startFrames;
     return facts;
 }
 

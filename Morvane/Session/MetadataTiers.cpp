@@ -4,6 +4,7 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Domain/AAFSlotWalk.h"
 #include "Morvane/Domain/MediaHandling.h"
+#include "Morvane/Domain/TimecodeSlotStart.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -37,6 +38,7 @@ struct SlotTiming {
     std::optional<std::int64_t> length;
     std::optional<double> tcRate;
     std::optional<double> firstRate;
+    std::optional<AAFObject::Rational> startSlotRate; // the rate of the slot whose start is read
 };
 
 double slotRate(const AAFObject& slot) {
@@ -70,11 +72,18 @@ SlotTiming readSlotTiming(const std::optional<AAFObject>& timeline) {
             t.tcFPS = segment->integer(pid::timecodeFPS).value_or(25);
             const auto dropBytes = segment->properties().view(pid::timecodeDrop);
             t.drop = dropBytes && !dropBytes->empty() && (*dropBytes)[0] != 0;
+            t.startSlotRate = slot.rational(pid::timelineMobSlotEditRate);
         }
         if (!t.length)
             if (const auto len = segment->integer(pid::componentLength); len && *len >= 1) t.length = *len;
         if (!t.tcRate && isVideoRate(r)) t.tcRate = r;
     }
+    // Start and length count the slot's edit units; a slot of samples is converted to frames.
+    const auto frames = [&t](std::int64_t units) {
+        return TimecodeSlotStart::frames(units, t.tcFPS, t.drop, t.startSlotRate, t.firstRate.value_or(0));
+    };
+    t.tcStart = frames(t.tcStart);
+    if (t.length) t.length = frames(*t.length);
     return t;
 }
 
@@ -104,7 +113,11 @@ TimecodeCounting countingOf(const SlotTiming& t) {
     const auto fps = std::max<std::int64_t>(t.tcFPS, 1);
     const double nominal = static_cast<double>(fps);
     const bool slotGrid = t.tcRate && std::abs(*t.tcRate / nominal - 1) < 0.01;
-    return {fps, slotGrid ? *t.tcRate : nominal, t.drop};
+    if (slotGrid || TimecodeSlotStart::countsFrames(t.startSlotRate, fps))
+        return {fps, slotGrid ? *t.tcRate : nominal, t.drop};
+    // A slot of samples: the frames pass at the timecode's own rate.
+    const auto rate = TimecodeSlotStart::frameRate(fps, t.drop, t.startSlotRate, t.firstRate.value_or(0));
+    return {fps, TimecodeSlotStart::value(rate), t.drop};
 }
 
 Json firstClip(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts, const SlotTiming& t,

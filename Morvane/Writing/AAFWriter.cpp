@@ -4,10 +4,11 @@
 #include "Morvane/CFB/CFBStrictCheck.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/CFB/UTF16Text.h"
+#include "Morvane/Domain/TimecodeSlotStart.h"
 #include "Morvane/Domain/TrackSlot.h"
-#include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Writing/PropertyValueLocator.h"
 #include "Morvane/Writing/TemporaryCopy.h"
 #include <algorithm>
@@ -134,7 +135,14 @@ void planChainCut(std::vector<Patch>& plan, const CFBFile& cfb, const CFBDirecto
 struct TimecodeRecord {
     std::int32_t dirIndex = -1;
     std::uint32_t fps = 0;
+    bool drop = false;
+    std::optional<AAFObject::Rational> slotRate; // Start counts its units
 };
+
+bool dropOf(const AAFObject& component) {
+    const auto flag = component.properties().view(pid::timecodeDrop);
+    return flag && !flag->empty() && (*flag)[0] != 0;
+}
 
 std::uint32_t fpsOf(const AAFObject& component) {
     const auto fps = component.integer(pid::timecodeFPS).value_or(0);
@@ -151,12 +159,14 @@ std::vector<TimecodeRecord> timecodeRecords(const AAFObject& composition) {
                                 dataDef == AAFWellKnownIDs::dataDefTimecode ||
                                 dataDef == AAFWellKnownIDs::dataDefLegacyTimecode;
         if (!isTimecode) continue;
+        const auto rate = slot.rational(pid::timelineMobSlotEditRate);
         if (segment->has(pid::timecodeStart)) {
-            out.push_back({segment->dirIndex(), fpsOf(*segment)});
+            out.push_back({segment->dirIndex(), fpsOf(*segment), dropOf(*segment), rate});
             continue;
         }
         for (const auto& component : segment->refChildren(pid::sequenceComponents))
-            if (component.has(pid::timecodeStart)) out.push_back({component.dirIndex(), fpsOf(component)});
+            if (component.has(pid::timecodeStart))
+                out.push_back({component.dirIndex(), fpsOf(component), dropOf(component), rate});
     }
     return out;
 }
@@ -179,7 +189,8 @@ std::optional<PlannedShift> planShift(const CFBFile& cfb, const TimecodeRecord& 
                                     [](const auto& e) { return e.pid == pid::timecodeStart; });
     if (start == entries->rend() || start->length != 8) return std::nullopt;
     const auto old = static_cast<std::int64_t>(loadU64LE(stream.data() + start->offset));
-    const auto shift = AAFWriter::effectiveShift(frames, fps, record.fps);
+    const auto shift = TimecodeSlotStart::units(AAFWriter::effectiveShift(frames, fps, record.fps),
+                                                record.fps, record.drop, record.slotRate);
     const auto shifted = kadro::checkedAdd(old, shift);
     if (!shifted || *shifted < 0) throw AAFWriteError::negativeTimecode(old, shift);
     const std::int64_t newValue = *shifted;

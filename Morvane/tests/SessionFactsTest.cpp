@@ -45,12 +45,13 @@ TEST(SessionFactsTest, defaultsWithoutTimelineOrTimecode) {
 
 TEST(SessionFactsTest, ratesFromSlots) {
     EXPECT_EQ(factsOf({slot(audio(), 48000), slot(audio(), 44100, 1, 2)}).sampleRate, 44100) << "last audio slot wins";
-    // An edit rate of exactly 1000 is a frame rate on a picture slot and no rate on a timecode slot.
-    const auto thousand = factsOf({slot(picture(), 1000), slot(timecode(10, 25), 1000, 1, 2)});
+    // An edit rate of exactly 1000 is a frame rate on a picture slot and no frame rate on a timecode slot,
+    // whose start then counts its thousandths of a second.
+    const auto thousand = factsOf({slot(picture(), 1000), slot(timecode(120, 25), 1000, 1, 2)});
     EXPECT_EQ(thousand.sampleRate, 48000);
     EXPECT_DOUBLE_EQ(thousand.timecodeRate, 1000.0);
-    EXPECT_EQ(thousand.timecodeStart, "00:00:00:10");
-    EXPECT_DOUBLE_EQ(thousand.tcSlotEditRate, 25.0) << "slot rate 0 falls back to fps";
+    EXPECT_EQ(thousand.timecodeStart, "00:00:00:03");
+    EXPECT_DOUBLE_EQ(thousand.tcSlotEditRate, 25.0) << "the start counts the timecode's own frames";
 }
 
 TEST(SessionFactsTest, timecodeSlotChoiceAndStart) {

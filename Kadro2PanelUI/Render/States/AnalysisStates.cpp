@@ -1,7 +1,7 @@
-// The analysis dialog (reading, finished with warnings, an AAF without audio, failed at extraction, several
-// AAFs with a check running and a skipped file, two AAFs turned to the second page, whose source wraps), the
-// step card at 1 of 8 clips, and the pages of a check report with 40 issues as pdftoppm draws them from the
-// PDF.
+// The analysis dialog (reading, finished with warnings, an AAF without audio, an AAF whose clock is not the
+// open session's landing before its start or later in it, failed at extraction, several AAFs with a check
+// running and a skipped file, two AAFs turned to the second page, whose source wraps), the step card at 1 of
+// 8 clips, and the pages of a check report with 40 issues as pdftoppm draws them from the PDF.
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -76,6 +77,25 @@ std::unique_ptr<QWidget> shownDialog(const std::function<void(ShownAnalysis&)>& 
 }
 
 bool isPhase(const SessionAnalysis& a, SessionAnalysis::Phase::Kind kind) { return a.phase().kind == kind; }
+
+// A finished, clean analysis of an AAF at `fps` starting at 01:00:00:00, against an open session's clock.
+std::unique_ptr<QWidget> rateDialog(double fps, MultiAAFPlacementCheck::FrameRate session,
+                                    const char* sessionStart, bool dropFrame = false) {
+    return shownDialog([=](ShownAnalysis& s) {
+        auto payload = shownPayload("Reel 4", 6);
+        payload.info.timelineFPS = fps;
+        payload.info.timecodeStart = dropFrame ? "01:00:00;00" : "01:00:00:00";
+        payload.metadata.tier1->firstClip = dropFrame ? "01:00:10;00" : "01:00:00:00";
+        payload.metadata.tier1->timecodeRate =
+            AAFSessionPayload::Rate{std::round(fps), dropFrame, std::nullopt};
+        s.reader->payloads = {{"session:Reel 4.aaf", payload}, {"extract:Reel 4.aaf", payload}};
+        s.reader->checks = {{"check:Reel 4.aaf", shownCheck(0, 0)}};
+        s.sessionClock = OpenSessionClock{session, sessionStart};
+        s.start(AnalysisSource::aaf("/media/Reel 4.aaf"), [](const auto& a) {
+            return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check() && a.sessionClock();
+        });
+    });
+}
 
 MultiAAFArrangeEntry shownEntryFor(const std::string& name, std::int64_t size) {
     MultiAAFArrangeEntry e;
@@ -152,6 +172,16 @@ const RenderStateGroup states{
                  return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check();
              });
          });
+      }},
+    // A 24 fps AAF at 01:00:00:00 meets a 23.976 session that starts at 01:00:00:00, 3.6 s later.
+    {"analysis-dialog-rate-before-session-start",
+     [] {
+         return rateDialog(24, MultiAAFPlacementCheck::FrameRate{24000.0 / 1001, false}, "01:00:00:00");
+     }},
+    // A 29.97 drop-frame AAF meets a 25 fps session: its first clip keeps its real time.
+    {"analysis-dialog-rate-lands-later",
+     [] {
+         return rateDialog(30000.0 / 1001, MultiAAFPlacementCheck::FrameRate{25, false}, "00:59:00:00", true);
      }},
     {"analysis-dialog-failed-extraction",
      [] {

@@ -83,6 +83,7 @@ struct ShownAnalysis {
     std::shared_ptr<ProjectManager> manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<SessionAnalysis> analysis;
+    std::optional<OpenSessionClock> sessionClock; // the open session's, when one is shown
 
     void start(AnalysisSource source, const std::function<bool(const SessionAnalysis&)>& reached) {
         SessionAnalysis::Services s;
@@ -91,6 +92,11 @@ struct ShownAnalysis {
         s.projectManager = manager;
         s.settings = [] { return ImportSettings{}; };
         s.clock = clock;
+        if (sessionClock)
+            s.openSessionClock = [clock =
+                                      *sessionClock]() -> asio::awaitable<std::optional<OpenSessionClock>> {
+                co_return clock;
+            };
         analysis = std::make_shared<SessionAnalysis>(std::move(source), std::move(s));
         analysis->start();
         for (int i = 0; i < 200 && !reached(*analysis); ++i) pumpEvents(5);

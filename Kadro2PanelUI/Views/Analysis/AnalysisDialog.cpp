@@ -318,8 +318,8 @@ void AnalysisDialog::refresh() {
     main_->setText(dialogQ(model_.mainTitle));
     main_->setEnabled(model_.mainEnabled);
     const bool sameBody = before.pages == model_.pages && before.infoRows == model_.infoRows &&
-                          before.showsInfoPanel == model_.showsInfoPanel &&
-                          before.issues == model_.issues && before.skippedLine == model_.skippedLine &&
+                          before.showsInfoPanel == model_.showsInfoPanel && before.issues == model_.issues &&
+                          before.skippedLine == model_.skippedLine && before.rateLine == model_.rateLine &&
                           before.failureLine == model_.failureLine;
     if (!sameBody || body_->isEmpty()) {
         rebuildBody();
@@ -368,13 +368,14 @@ void AnalysisDialog::animateLayout() {
 void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
     if (issuesPanel_ && !before.issues && !before.pages) OwnedFade::fadeIn(*issuesPanel_, AppMotion::structural());
     if (skippedLine_ && !before.skippedLine) OwnedFade::fadeIn(*skippedLine_, AppMotion::structural());
+    if (rateLine_ && !before.rateLine) OwnedFade::fadeIn(*rateLine_, AppMotion::structural());
     if (failureLine_ && !before.failureLine) OwnedFade::fadeIn(*failureLine_, AppMotion::structural());
 }
 
 void AnalysisDialog::rebuildBody() {
     emptied(*body_);
     back_ = forward_ = nullptr;
-    issuesPanel_ = skippedLine_ = failureLine_ = nullptr;
+    issuesPanel_ = skippedLine_ = rateLine_ = failureLine_ = nullptr;
     if (model_.pages) {
         body_->addWidget(pager());
     } else {
@@ -390,6 +391,12 @@ void AnalysisDialog::rebuildBody() {
         lines_->addSpacing(14);
         skippedLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.skippedLine), AnalysisPalette::amber());
         lines_->addWidget(skippedLine_);
+    }
+    if (model_.rateLine) {
+        lines_->addSpacing(14);
+        rateLine_ =
+            messageLine("exclamationmark.triangle", dialogQ(*model_.rateLine), AnalysisPalette::amber());
+        lines_->addWidget(rateLine_);
     }
     if (model_.failureLine) {
         lines_->addSpacing(16);

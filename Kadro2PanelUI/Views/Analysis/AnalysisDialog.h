@@ -58,6 +58,7 @@ public:
     // The issue panel and the message lines now shown, or none.
     QWidget* issuesPanelView() const { return issuesPanel_; }
     QWidget* skippedLineView() const { return skippedLine_; }
+    QWidget* rateLineView() const { return rateLine_; }
     QWidget* failureLineView() const { return failureLine_; }
 
     // As tall as its content at its fixed width (wrapped lines included).
@@ -101,6 +102,7 @@ private:
     QWidget* forward_ = nullptr;
     QWidget* issuesPanel_ = nullptr;
     QWidget* skippedLine_ = nullptr;
+    QWidget* rateLine_ = nullptr;
     QWidget* failureLine_ = nullptr;
     std::unique_ptr<QueuedRefresh> refresh_;
 };

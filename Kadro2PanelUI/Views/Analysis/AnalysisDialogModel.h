@@ -15,8 +15,8 @@ namespace kadro {
 struct AnalysisDialogModel {
     using Rows = std::vector<AnalysisInfoRows::Row>;
 
-    // Pages, issues, skipped files, failed, running, check present (-1 pages without a page list).
-    std::array<int, 6> layoutKey{};
+    // Pages, issues, skipped files, failed, running, check present, rate line (-1 pages without a page list).
+    std::array<int, 7> layoutKey{};
     std::string subject;
     AnalysisStatus status;
     std::optional<std::vector<SessionAnalysisPage>> pages; // present and not empty: the pager
@@ -25,6 +25,7 @@ struct AnalysisDialogModel {
     bool showsInfoPanel = true;
     std::optional<AAFCheckVerdict> issues; // a verdict with at least one issue
     std::optional<std::string> skippedLine;
+    std::optional<std::string> rateLine; // the session's clock against the AAF's; the status asks for review
     std::optional<std::string> failureLine; // the failure, or that the AAF holds nothing to import
     bool showsStop = false;
     bool showsReport = false;

@@ -25,13 +25,9 @@ std::string infoTrimmedBlanks(const std::string& text) {
     return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
-// Drop-frame timecode counts a whole rate's labels at 1000/1001 of it: 30 is 29.97 frames a second.
 std::string frameRateLine(const morvane::AAFSessionPayload& from) {
-    double fps = *from.info.timelineFPS;
-    const auto& tier1 = from.metadata.tier1;
-    const bool drop = tier1 && tier1->timecodeRate && tier1->timecodeRate->isDropFrame.value_or(false);
-    if (drop && fps == std::round(fps)) fps = fps * 1000 / 1001;
-    return AnalysisInfoRows::frameRateText(fps) + " fps" + (drop ? " drop-frame" : "");
+    return AnalysisInfoRows::frameRateText(AnalysisInfoRows::frameRate(from)) + " fps" +
+           (AnalysisInfoRows::isDropFrame(from) ? " drop-frame" : "");
 }
 
 // The clips the session shows, and the AAF's own clips when they are more (cross-faded or stitched pieces).
@@ -46,6 +42,18 @@ std::string AnalysisInfoRows::frameRateText(double fps) {
     const double whole = std::round(fps);
     if (whole == fps && std::abs(whole) < 1e15) return fmt::format("{}", static_cast<long long>(whole));
     return fmt::format("{:.3f}", fps);
+}
+
+bool AnalysisInfoRows::isDropFrame(const morvane::AAFSessionPayload& from) {
+    const auto& tier1 = from.metadata.tier1;
+    return tier1 && tier1->timecodeRate && tier1->timecodeRate->isDropFrame.value_or(false);
+}
+
+// Drop-frame timecode counts a whole rate's labels at 1000/1001 of it: 30 is 29.97 frames a second.
+double AnalysisInfoRows::frameRate(const morvane::AAFSessionPayload& from) {
+    double fps = from.info.timelineFPS.value_or(0);
+    if (AnalysisInfoRows::isDropFrame(from) && fps == std::round(fps)) fps = fps * 1000 / 1001;
+    return fps;
 }
 
 InfoRowList AnalysisInfoRows::rows(const morvane::AAFSessionPayload& from) {

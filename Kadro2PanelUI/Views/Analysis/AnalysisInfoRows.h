@@ -22,6 +22,10 @@ public:
     static std::vector<Row> rows(const morvane::AAFSessionPayload& from);
     static std::vector<Row> rows(const ProToolsSessionMapper::Summary& from);
 
+    // Whether the AAF's timecode numbers its frames drop-frame.
+    static bool isDropFrame(const morvane::AAFSessionPayload& from);
+    // The AAF's frame rate, 1000/1001 of a whole rate that counts drop-frame; 0 when unknown.
+    static double frameRate(const morvane::AAFSessionPayload& from);
     // A whole rate without decimals (25), any other with three (29.970, 23.976).
     static std::string frameRateText(double fps);
 

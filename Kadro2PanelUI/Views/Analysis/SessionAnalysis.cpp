@@ -4,6 +4,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "Kadro2PanelUI/Core/AAF/AAFCheckCorrections.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisRateNotice.h"
 
 #include "KadroShared/Core/Async/AsyncQueue.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
@@ -197,6 +198,11 @@ std::optional<std::vector<AnalysisInfoRows::Row>> SessionAnalysis::infoRows() co
     return sessionSummary_ ? std::optional(AnalysisInfoRows::rows(*sessionSummary_)) : std::nullopt;
 }
 
+std::optional<std::string> SessionAnalysis::rateNotice() const {
+    if (!aafURL() || !info_ || !sessionClock_) return std::nullopt;
+    return AnalysisRateNotice::of(*info_, *sessionClock_, services_.sessionData());
+}
+
 AnalysisStatus SessionAnalysis::status() const {
     if (holdsNothingToImport_ && phase_.kind == Kind::finished) return AnalysisStatus::nothingToImport();
     if (pages_) {
@@ -249,6 +255,28 @@ void SessionAnalysis::load(const Project& original, const Project& edited, std::
 }
 
 // MARK: - Shared steps
+
+void SessionAnalysis::startClockRead() {
+    if (!services_.openSessionClock) return;
+    const auto read = [](std::weak_ptr<SessionAnalysis> weak,
+                         std::function<asio::awaitable<std::optional<OpenSessionClock>>()> reading)
+        -> asio::awaitable<void> {
+        std::optional<OpenSessionClock> clock;
+        try {
+            auto awaiting = reading();
+            clock = co_await std::move(awaiting);
+        } catch (const std::exception& e) {
+            Log::general().info(std::string("[Analysis] The session's timecode could not be read: ") +
+                                e.what());
+        }
+        auto self = weak.lock();
+        if (!self || self->isCancelled_ || !clock) co_return;
+        self->objectWillChange();
+        self->sessionClock_ = std::move(clock);
+    };
+    checkTasks_.push_back(spawn(MainExecutor::get(), read(weak_from_this(), services_.openSessionClock),
+                                "[Analysis] session clock"));
+}
 
 void SessionAnalysis::startCheck(const fs::path& of, const morvane::AAFSessionPayload& with, Delivery delivery) {
     checkTasks_.push_back(spawn(MainExecutor::get(),

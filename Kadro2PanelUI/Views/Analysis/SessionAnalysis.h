@@ -7,6 +7,7 @@
 #include "Kadro2PanelUI/Core/AAF/Report/AAFCheckReport.h"
 #include "Kadro2PanelUI/Core/MultiAAF/AnalysisSource.h"
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
+#include "Kadro2PanelUI/Core/ProTools/OpenSessionClock.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManaging.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStatus.h"
@@ -21,6 +22,7 @@
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 #include "KadroShared/Models/Panel/PanelJobStatus.h"
+#include "KadroShared/Models/Settings/SessionData.h"
 
 #include <asio/awaitable.hpp>
 
@@ -81,6 +83,10 @@ public:
         // session is opened and read only once no job runs, asking again every `jobStatusPoll`.
         std::function<asio::awaitable<PanelJobStatus>()> jobStatus;
         Duration jobStatusPoll = std::chrono::seconds(1);
+        // The open session's timecode, read beside a single AAF's read (absent: not asked, no rate notice);
+        // and the session-data options the import will use.
+        std::function<asio::awaitable<std::optional<OpenSessionClock>>()> openSessionClock;
+        std::function<SessionData()> sessionData = [] { return SessionData{}; };
     };
 
     // The waiting line while another job runs on the session to be read.
@@ -109,6 +115,7 @@ public:
     const std::vector<std::string>& skippedFiles() const { return skippedFiles_; }
     const std::optional<MultiAAFManifest>& multiAAFManifest() const { return multiAAFManifest_; }
     std::optional<double> checkSeconds() const { return checkSeconds_; }
+    const std::optional<OpenSessionClock>& sessionClock() const { return sessionClock_; }
     std::optional<std::int64_t> fileSize() const { return fileSize_; }
     bool isCancelled() const { return isCancelled_; }
     // An AAF analysis that finished with no audio clip: there is nothing to import.
@@ -130,6 +137,8 @@ public:
     std::optional<std::string> backgroundStatusWidest() const;
     std::optional<AAFCheckVerdict> verdict() const;
     std::optional<std::vector<AnalysisInfoRows::Row>> infoRows() const;
+    // What the open session's clock will do to the single AAF's import; none when nothing to say.
+    std::optional<std::string> rateNotice() const;
     AnalysisStatus status() const;
     // The single AAF's check as a report for `date`, in the current time zone; none before the check.
     std::optional<AAFCheckReport> checkReport(std::chrono::system_clock::time_point at) const;
@@ -160,6 +169,8 @@ private:
     asio::awaitable<Project> playable(morvane::AAFSessionPayload payload, Project project, bool& cancelled);
     void failLoading(std::exception_ptr error);
 
+    // Reads the open session's clock in a task of its own, when the service is there.
+    void startClockRead();
     // Starts one file check in a task of its own; `delivery` runs on the main thread unless the
     // analysis is gone or cancelled.
     void startCheck(const std::filesystem::path& of, const morvane::AAFSessionPayload& with, Delivery delivery);
@@ -194,6 +205,7 @@ private:
     std::optional<std::string> waitingLine_;
     std::vector<std::string> skippedFiles_;
     std::optional<MultiAAFManifest> multiAAFManifest_;
+    std::optional<OpenSessionClock> sessionClock_;
 
     std::optional<double> checkSeconds_;
     std::optional<TaskHandle> runTask_;

@@ -42,6 +42,7 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
     if (isCancelled_) co_return;
     objectWillChange();
     info_ = first;
+    startClockRead();
     const auto unextracted = AAFSessionMapper::project(first);
     load(unextracted, unextracted);
     startCheck(url, first, [weak = weak_from_this()](std::optional<morvane::AAFCheckResult> result, double seconds) {

@@ -1,6 +1,7 @@
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
 
 #include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/SessionDataImport.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
 #include "KadroShared/Core/Utils/Log.h"
@@ -56,10 +57,11 @@ asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
     const auto labels = co_await std::move(readingLabels);
     const std::int64_t fps = labels.numbering();
     int failures = 0;
+    const auto mapped = SessionDataImport::mappedStart(context.job.sessionData);
     for (const auto& marker : comments) {
-        auto label = timecode(marker, project);
-        if (!label) continue;
-        label = labels.label(*label);
+        if (!timecode(marker, project)) continue;
+        const auto label = std::optional(
+            labels.landing(project.startTimecode, marker.positionSamples, project.sampleRate, mapped));
         const std::string name = markerName(marker.comment);
         if (alreadyThere(existing, name, *label, fps)) continue;
         std::string error;

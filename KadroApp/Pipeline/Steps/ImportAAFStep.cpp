@@ -155,9 +155,12 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     auto readingBefore = context.session.trackNames(true);
     const auto before = co_await std::move(readingBefore);
 
-    // The marker goes where the host puts the AAF's start: its real time, labelled on the session's clock.
+    // The marker goes where the host puts the AAF's start: the mapped start, else its real time labelled on
+    // the session's clock.
     auto readingLabels = SessionTimecodeLabels::read(context.session, job.edited.frameRate);
-    const auto markerAt = (co_await std::move(readingLabels)).label(job.edited.startTimecode);
+    const auto labels = co_await std::move(readingLabels);
+    const auto markerAt = labels.landing(job.edited.startTimecode, 0, job.edited.sampleRate,
+                                         SessionDataImport::mappedStart(job.sessionData));
     const std::string markerName = aaf.stem().string();
     std::string markerError;
     try {
@@ -175,6 +178,8 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
         SessionDataImport::request(importPath, job.sessionData),
         [&context](const std::string& waiting) { context.reportDetail(waiting); });
     co_await std::move(importing);
+    // A marker lost beside material that landed is said; an import that failed says enough.
+    if (!markerError.empty()) context.warn("The AAF's start marker could not be created at " + markerAt);
     if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
 
     auto readingAfter = context.session.trackNames(true);

@@ -1,0 +1,47 @@
+#include "Kadro2PanelUI/Views/Analysis/AnalysisRateNotice.h"
+
+#include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
+#include "KadroApp/Pipeline/SessionTimecodeLabels.h"
+
+#include <cmath>
+
+namespace kadro {
+namespace {
+
+constexpr const char* mapOption = " Choose \u201cMap start timecode to\u201d under Timecode Mapping to place "
+                                  "it at a start of your choosing.";
+
+} // namespace
+
+std::string AnalysisRateNotice::rateText(double fps, bool dropFrame) {
+    return AnalysisInfoRows::frameRateText(fps) + " fps" + (dropFrame ? " drop-frame" : "");
+}
+
+std::optional<std::string> AnalysisRateNotice::of(const morvane::AAFSessionPayload& aaf,
+                                                  const OpenSessionClock& session, const SessionData& data) {
+    if (data.timecodeMapping != SessionData::TimecodeMapping::maintainAbsolute) return std::nullopt;
+    const auto& tier1 = aaf.metadata.tier1;
+    if (!aaf.info.timelineFPS || !(*aaf.info.timelineFPS >= 1) || !tier1 || !tier1->firstClip)
+        return std::nullopt;
+    const double aafRate = AnalysisInfoRows::frameRate(aaf);
+    const bool aafDrop = AnalysisInfoRows::isDropFrame(aaf);
+    const SessionTimecodeLabels labels(aafRate, session.rate);
+    const auto& first = *tier1->firstClip;
+    const auto landing = labels.label(first);
+    const auto landed = labels.frames(landing);
+    const auto start = session.start ? labels.frames(*session.start) : std::nullopt;
+    const bool before = landed && start && *landed < *start;
+    const bool otherClock = std::abs(aafRate - session.rate.fps) >= 0.01 || aafDrop != session.rate.dropFrame;
+    if (!otherClock && !before) return std::nullopt;
+
+    const auto subject = otherClock
+                             ? "The AAF runs at " + rateText(aafRate, aafDrop) + " and the session at " +
+                                   rateText(session.rate.fps, session.rate.dropFrame) + ": its first clip"
+                             : std::string("The AAF\u2019s first clip");
+    if (before)
+        return subject + " (" + first + ") would land before the session start (" + *session.start +
+               "), so the import would fail." + mapOption;
+    return subject + " (" + first + " in the AAF) lands at " + landing + " in the session." + mapOption;
+}
+
+} // namespace kadro

@@ -1,0 +1,24 @@
+#pragma once
+// The analysis line for an AAF whose clock is not the open session's, or whose first clip would land before
+// the session start: where that clip lands when its timecode is kept, and the option that places it at a
+// chosen start instead. Pure.
+#include "Kadro2PanelUI/Core/ProTools/OpenSessionClock.h"
+#include "KadroShared/Models/Settings/SessionData.h"
+#include "Morvane/Models/AAFSessionPayload.h"
+
+#include <optional>
+#include <string>
+
+namespace kadro {
+
+class AnalysisRateNotice {
+public:
+    // None when the clocks agree and the clip lands inside the session, when the AAF's rate or first clip is
+    // unknown, or when the import does not keep the AAF's timecode.
+    static std::optional<std::string> of(const morvane::AAFSessionPayload& aaf,
+                                         const OpenSessionClock& session, const SessionData& data);
+    // "25 fps", "23.976 fps", "29.970 fps drop-frame".
+    static std::string rateText(double fps, bool dropFrame);
+};
+
+} // namespace kadro

@@ -1,0 +1,70 @@
+// The analysis line for an AAF against the open session's clock: where its first clip lands when its
+// timecode is kept, or that it lands before the session start; nothing when the clocks agree, the start is
+// mapped or the facts are missing.
+#include "Kadro2PanelUI/Views/Analysis/AnalysisRateNotice.h"
+
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+using SessionRate = MultiAAFPlacementCheck::FrameRate;
+
+morvane::AAFSessionPayload noticeAAF(double fps, bool drop, std::optional<std::string> firstClip) {
+    morvane::AAFSessionPayload p;
+    p.info.timelineFPS = fps;
+    p.metadata.tier1.emplace();
+    p.metadata.tier1->firstClip = std::move(firstClip);
+    p.metadata.tier1->timecodeRate = morvane::AAFSessionPayload::Rate{std::round(fps), drop, std::nullopt};
+    return p;
+}
+
+const std::string noticeChoice = " Choose \u201cMap start timecode to\u201d under Timecode Mapping to place "
+                                 "it at a start of your choosing.";
+
+TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
+    const SessionRate film{24000.0 / 1001, false}, pal{25, false}, drop{30000.0 / 1001, true};
+    const std::string filmInto = "The AAF runs at 24 fps and the session at 23.976 fps: its first clip ";
+    const std::string droppedLands = "The AAF runs at 29.970 fps drop-frame and the session at 25 fps: its "
+                                     "first clip (01:00:10;00 in the AAF) lands at 01:00:10:00 in the session.";
+    const struct {
+        const char* what;
+        morvane::AAFSessionPayload aaf;
+        OpenSessionClock session;
+        std::optional<std::string> line;
+    } cases[] = {
+        {"24 into a 23.976 session at the same start", noticeAAF(24, false, "01:00:00:00"),
+         {film, "01:00:00:00"},
+         filmInto + "(01:00:00:00) would land before the session start (01:00:00:00), so the import would "
+                    "fail." + noticeChoice},
+        {"29.97 drop-frame into 25", noticeAAF(30000.0 / 1001, true, "01:00:10;00"), {pal, "00:59:00:00"},
+         droppedLands + noticeChoice},
+        {"a drop-frame count of 30 reads as 29.97", noticeAAF(30, true, "01:00:10;00"), {pal, std::nullopt},
+         droppedLands + noticeChoice},
+        {"23.976 into 24, start unknown", noticeAAF(24000.0 / 1001, false, "01:00:00:00"),
+         {SessionRate{24, false}, std::nullopt},
+         "The AAF runs at 23.976 fps and the session at 24 fps: its first clip (01:00:00:00 in the AAF) "
+         "lands at 01:00:03:14 in the session." + noticeChoice},
+        {"same clock, before the start", noticeAAF(25, false, "00:00:10:00"), {pal, "01:00:00:00"},
+         "The AAF\u2019s first clip (00:00:10:00) would land before the session start (01:00:00:00), so "
+         "the import would fail." + noticeChoice},
+        {"same clock, inside the session", noticeAAF(25, false, "01:00:10:00"), {pal, "01:00:00:00"},
+         std::nullopt},
+        {"drop-frame into the same drop-frame session", noticeAAF(30000.0 / 1001, true, "01:00:00;00"),
+         {drop, "01:00:00;00"}, std::nullopt},
+        {"no first clip", noticeAAF(24, false, std::nullopt), {film, "01:00:00:00"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnalysisRateNotice::of(c.aaf, c.session, SessionData{}), c.line) << c.what;
+
+    // The user placed the AAF otherwise: nothing to say.
+    using Mapping = SessionData::TimecodeMapping;
+    for (const auto mapping : {Mapping::mapStartTimecode, Mapping::maintainRelative}) {
+        SessionData data;
+        data.timecodeMapping = mapping;
+        EXPECT_EQ(AnalysisRateNotice::of(cases[0].aaf, cases[0].session, data), std::nullopt);
+    }
+}
+
+} // namespace
+} // namespace kadro
