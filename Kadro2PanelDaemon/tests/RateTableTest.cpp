@@ -1,16 +1,14 @@
-// AAFs of each film and video rate into sessions of each rate, with the template's tracks imported first
-// and without them, through the daemon program: every job ends (complete, or with a failure it names),
-// none waits on a dialog nobody answers, and where the rates agree the clips land where the AAF has them.
-// The whole table runs against the in-process stand-in with its dialogs shown as windows; a few of its
-// cases run against the stand-in program as well, started at the session's rate as a person starts it.
+// AAFs of film and video rates into sessions of those rates, with the template's tracks imported first
+// and without them, through the daemon program and the stand-in program started at the session's rate
+// and 01:00:00:00 as a person starts it: the job ends (complete, or with a failure it names), no import
+// waits on a dialog nobody answers, and where the rates agree the clips land where the AAF has them.
+// These are a few cases of the whole table, which KadroApp's RateTableEndToEnd runs in-process.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
-#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
-#include "StandIns/ProTools/UI/StandInGestureWindows.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
@@ -49,8 +47,6 @@ const std::vector<Rate>& rates() {
     };
     return all;
 }
-
-const ProToolsSessionIdentity rateReel{"Rates", "/Sessions/Rates/Rates.ptx"};
 
 fs::path factoryTemplate(const fs::path& into) {
     fs::create_directories(into);
@@ -118,21 +114,6 @@ void expectAllCompleted(const ImportOutcome& outcome, const std::string& what) {
 }
 
 // The first-channel clip starts of the session's audio tracks, from the session's start, sorted.
-std::vector<std::int64_t> sessionClipStarts(const standin::StandInSession& session) {
-    std::vector<std::int64_t> out;
-    for (const auto& clip : session.clips)
-        if (clip.channel == 1) out.push_back(clip.start);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-std::vector<std::string> templateFolders(const standin::StandInSession& session) {
-    std::vector<std::string> out;
-    for (const auto& track : session.tracks)
-        if (track.kind == standin::StandInTrack::Kind::basicFolder) out.push_back(track.name);
-    return out;
-}
-
 // The same read from the stand-in program's dump.
 std::vector<std::int64_t> dumpedClipStarts(const Json& dump) {
     std::vector<std::int64_t> out;
@@ -151,55 +132,6 @@ std::vector<std::string> dumpedFolders(const Json& dump) {
 }
 
 const std::vector<std::string> factoryFolders{"DX", "FX", "MX"};
-
-// The in-process stand-in with its import dialogs shown as windows, its session files read from disk.
-struct WindowedStandIn : RoadStandIn {
-    explicit WindowedStandIn(DaemonProgram& daemon) : RoadStandIn(daemon, rateReel) {
-        gestures = std::make_shared<standin::StandInGestureWindows>(model, standIn.host());
-        gestures->install();
-        standIn.host().withSessions([](standin::SessionStore& store) { store.filesOnDisk = true; });
-    }
-    std::shared_ptr<standin::StandInGestureWindows> gestures;
-};
-
-TEST(RateTable, EveryRateIntoEverySessionRateEndsWithTheTemplateAndWithout) {
-    DaemonProgram daemon;
-    WindowedStandIn side(daemon);
-    const auto templatePath = factoryTemplate(daemon.folder / "Templates");
-    auto client = daemon.start(180s);
-    ASSERT_NE(client, nullptr) << daemon.systemLog();
-    client->handshake();
-    client->command(KadroCommand::trust, 1, false);
-    ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
-
-    const auto settings = templateSettings();
-    std::uint64_t id = 1;
-    for (const auto& aafRate : rates()) {
-        const auto read = writeAndClassify(*client, aafRate, daemon.folder / "aaf", id, settings);
-        for (const auto& sessionRate : rates())
-            for (const bool withTemplate : {true, false}) {
-                const std::string what = std::string(aafRate.label) + " AAF into a " + sessionRate.label +
-                                         " session, template " + (withTemplate ? "on" : "off");
-                SCOPED_TRACE(what);
-                const auto start = standin::TimelinePosition::labelSamples("01:00:00:00", 48000, sessionRate.session);
-                side.openEmpty(rateReel, sessionRate.session, start);
-                const auto job = rateJob(read, settings, withTemplate ? std::optional(templatePath) : std::nullopt,
-                                         rateReel);
-                client->command(KadroCommand::runJob, ++id, job);
-                const auto outcome = client->answer(id).value<ImportOutcome>();
-                expectEnded(outcome, what);
-                const auto session = side.session();
-                EXPECT_EQ(templateFolders(session), withTemplate ? factoryFolders : std::vector<std::string>{});
-                if (aafRate.session == sessionRate.session) {
-                    expectAllCompleted(outcome, what);
-                    EXPECT_EQ(sessionClipStarts(session), read.clipStarts);
-                }
-            }
-    }
-    const auto log = daemon.logText();
-    EXPECT_EQ(log.find("ProToolsFrameRateAlert: the alert did not close"), std::string::npos);
-    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
-}
 
 struct ProgramCase {
     const char* label;
@@ -256,7 +188,12 @@ TEST_P(RateTablePrograms, TheJobEndsAndTheTemplateLands) {
     // The factory template runs at 25: at any other session rate its import raised the alert.
     const auto daemonLog = daemon.logText();
     const bool templateAlert = c.withTemplate && sessionRate.session != StandInTimecodeRate(25);
-    const bool aafAlert = aafRate.session != sessionRate.session;
+    // The AAF's own alert comes once the host took its data (an AAF landing before the session's start is
+    // refused first).
+    const auto imported = std::find_if(outcome.progress.steps.begin(), outcome.progress.steps.end(),
+                                       [](const auto& step) { return step.id == "importing"; });
+    const bool aafAlert = aafRate.session != sessionRate.session && imported != outcome.progress.steps.end() &&
+                          imported->state == StepState::completed;
     std::size_t lines = 0;
     for (auto at = daemonLog.find("[PT] Answered 1 frame-rate alert(s)"); at != std::string::npos;
          at = daemonLog.find("[PT] Answered 1 frame-rate alert(s)", at + 1))
@@ -272,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RateTablePrograms,
     ::testing::Values(ProgramCase{"Film23976IntoFilm23976WithTemplate", 0, 0, true},
                       ProgramCase{"DropFrameIntoDropFrameWithTemplate", 4, 4, true},
-                      ProgramCase{"Film24Into23976WithoutTemplate", 1, 0, false}),
+                      ProgramCase{"Film24Into23976WithTemplate", 1, 0, true},
+                      ProgramCase{"Film23976Into24WithoutTemplate", 0, 1, false}),
     [](const ::testing::TestParamInfo<ProgramCase>& info) { return info.param.label; });
 
 } // namespace
