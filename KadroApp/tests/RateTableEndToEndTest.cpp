@@ -1,9 +1,10 @@
 // The single-AAF job for AAFs of each film and video rate into sessions of each rate, with the template's
 // tracks imported first and without them, against the stand-in over real gRPC with its import dialogs
 // raised: every job ends (complete, or with a failure it names), no dialog is left open, and where the
-// rates agree the clips land where the AAF has them. The dialogs are watched in real time, so that an
+// rates agree the clips land where the AAF has them; and the organise of a session of each rate. The dialogs are watched in real time, so that an
 // alert nobody answers holds its import as it would in Pro Tools.
 #include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
+#include "KadroApp/Pipeline/ImportPipelines.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
@@ -159,6 +160,43 @@ TEST_F(RateTableEndToEnd, EveryRateIntoEverySessionRateEndsWithTheTemplateAndWit
                     EXPECT_EQ(clipStarts(), planned);
                 }
             }
+    }
+}
+
+// Organising a session of each rate but the template's: the template's import raises the alert, which
+// the job answers, and the organise ends with the template's folders in the session.
+TEST_F(RateTableEndToEnd, OrganisingASessionOfAnyRateWithTheTemplateEnds) {
+    for (const auto& rate : rates) {
+        SCOPED_TRACE(std::string("organising a ") + rate.label + " session");
+        openEmpty(rate.session);
+        standIn.host().withSessions([](standin::SessionStore& store) {
+            auto& s = store.require();
+            s.addTrack(audio("Boom"));
+            s.clips.push_back(standin::StandInClip{"Line", "line-file", "Boom", 48000, 0, 96000});
+        });
+        ImportJob job;
+        job.kind = ImportJob::Kind::zedizove;
+        Track boom;
+        boom.id = EntityID<Track>{Uuid::random()};
+        boom.name = boom.proToolsName = "Boom";
+        boom.category = ClipCategory::speech;
+        job.original.tracks.push_back(boom);
+        job.original.sampleRate = 48000;
+        job.original.frameRate = rate.fps;
+        job.original.startTimecode = "01:00:00:00";
+        job.edited = job.original;
+        job.importSettings.categorySettings =
+            job.importSettings.categorySettings.routing(ClipCategory::speech, "Other Dx");
+        job.templatePath = (fs::path(build::sourceDir) / "Kadro2PanelUI/Resources/Norvi_Template.ptx").string();
+        auto live = realTimeFacade();
+        auto pipeline = ImportPipelines::zedizove(job.importSettings, {}, 5s, clock);
+        const auto outcome = run(pipeline.run(job, *live, nullptr));
+        for (const auto& step : outcome.progress.steps)
+            EXPECT_EQ(step.state, State::completed) << step.id << ": " << step.message.value_or("");
+        for (const auto& warning : outcome.warnings())
+            EXPECT_FALSE(warning.starts_with("The template tracks could not be imported")) << warning;
+        EXPECT_TRUE(withUI([](standin::StandInUserInterface& ui) { return ui.dialogs.empty(); }));
+        EXPECT_EQ(folders(), (std::vector<std::string>{"DX", "FX", "MX"}));
     }
 }
 
