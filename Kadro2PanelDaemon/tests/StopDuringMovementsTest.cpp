@@ -73,7 +73,10 @@ bool untilMoving(quillon::testing::PanelTestClient& client, std::uint64_t id) {
         const auto progress = quillon::PanelCodec::decode<JobProgress>(
             quillon::PanelCodec::decode<quillon::PanelProgress>(frame.payload).detail);
         const auto* step = stepOf(progress, "applyingMovements");
-        if (step && step->state == StepState::running && step->detail.starts_with("Spotting clips (5/")) return true;
+        // Spotted by clip id, or cut and pasted when the clip list cannot be read.
+        const bool fifth = step && (step->detail.starts_with("Spotting clips (5/") ||
+                                    step->detail.starts_with("Moving clips (5/"));
+        if (fifth && step->state == StepState::running) return true;
         if (step && step->state != StepState::pending && step->state != StepState::running) return false;
     }
 }
