@@ -147,6 +147,7 @@ asio::awaitable<void> PanelCommandRouter::cancel(std::uint64_t requestID) {
     if (activeRunRequestID_ != requestID) co_return;
     stopping_ = true;
     if (activePipeline_) activePipeline_->stop();
+    co_return;
 }
 
 asio::awaitable<void> PanelCommandRouter::shutdownWhenIdle() {

@@ -41,13 +41,19 @@ asio::awaitable<std::vector<std::string>> namesReadOrNone(ProToolsSessionControl
     }
 }
 
-// The template's import, its wait shown on the row until it ends.
+// The template's import, its wait shown on the row until it ends either way.
 asio::awaitable<void> importTemplate(ImportRunContext& context, const std::string& path) {
     context.reportDetail("Waiting for Pro Tools to import the template\u2019s tracks (its frame-rate alert is "
                          "answered when it appears)");
-    auto importing = context.session.importTemplateSession(path);
-    co_await std::move(importing);
+    std::exception_ptr failure;
+    try {
+        auto importing = context.session.importTemplateSession(path);
+        co_await std::move(importing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
+    if (failure) std::rethrow_exception(failure);
 }
 
 } // namespace
