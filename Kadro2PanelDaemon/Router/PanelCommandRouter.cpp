@@ -135,7 +135,9 @@ void PanelCommandRouter::logFailure(quillon::PanelOpcode opcode, std::uint64_t r
 }
 
 asio::awaitable<void> PanelCommandRouter::cancel(std::uint64_t requestID) {
-    if (activeRunRequestID_ == requestID) stopping_ = true;
+    if (activeRunRequestID_ != requestID) co_return;
+    stopping_ = true;
+    if (activePipeline_) activePipeline_->stop();
     co_return;
 }
 
@@ -147,9 +149,10 @@ asio::awaitable<void> PanelCommandRouter::shutdownWhenIdle() {
 asio::awaitable<void> PanelCommandRouter::stopForExit() {
     draining_ = true;
     if (activeRunRequestID_) stopping_ = true;
+    if (activePipeline_) activePipeline_->stop();
     for (const auto& [id, task] : std::map(classificationTasks_)) // a cancel may end its entry
         task->handle.cancel();
-    // The job stops before its next step and reports itself stopped; a step that never ends does not
+    // The running step is cancelled and the job reports itself stopped; a step that never ends does not
     // hold the exit beyond the limit.
     const auto clock = container_.clock;
     for (auto waited = Duration{}; isBusy() && waited < exitJobWait; waited += exitJobPoll) {
@@ -278,7 +281,7 @@ asio::awaitable<Bytes> PanelCommandRouter::runJob(std::uint64_t requestID, const
         const auto router = weak.lock();
         return !router || router->stopping_;
     };
-    // The run goes on in a task of its own, so a client cancel only stops it before its next step.
+    // The run goes on in a task of its own: a client cancel stops it as Stop does.
     auto [done, outcome] = OneShot<ImportOutcome>::make();
     spawn(MainExecutor::get(), runAdmitted(std::move(job), std::move(pipeline), std::move(progress), done),
           "import job");
@@ -333,6 +336,7 @@ Bytes PanelCommandRouter::stopJob(const Bytes& payload) {
     const auto& current = container_.runner->currentJob();
     if (!current || current->id != id) throw staleJob();
     stopping_ = true;
+    if (activePipeline_) activePipeline_->stop();
     return empty();
 }
 

@@ -41,7 +41,7 @@ public:
                                           quillon::Bytes payload, Progress progress) override;
     asio::awaitable<void> cancel(std::uint64_t requestID) override;
     asio::awaitable<void> shutdownWhenIdle() override;
-    // Drains, cancels every classification and stops the running job before its next step; returns
+    // Drains, cancels every classification and stops the running job (its running step cancelled); returns
     // once nothing is busy, or after `exitJobWait` on the container's clock.
     asio::awaitable<void> stopForExit() override;
     static constexpr Duration exitJobWait = std::chrono::seconds(30);

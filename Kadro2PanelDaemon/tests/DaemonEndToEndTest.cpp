@@ -292,8 +292,8 @@ TEST(DaemonEndToEnd, ChecksReadsClassifiesAndImportsARealAAFThenDrains) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(daemon.socket())));
 }
 
-// A job whose import is held when the daemon gets SIGTERM: the job stops at its next step as at the
-// user's stop and says so, then the connection closes, the socket goes and the daemon exits with 0.
+// A job whose import is held when the daemon gets SIGTERM: the held import is given up as at the user's
+// stop and the job says so, then the connection closes, the socket goes and the daemon exits with 0.
 TEST(DaemonEndToEnd, SIGTERMStopsTheRunningJobAndDrains) {
     KADRO_REQUIRE_CORPUS(corpus);
     DaemonProgram daemon;
@@ -310,7 +310,7 @@ TEST(DaemonEndToEnd, SIGTERMStopsTheRunningJobAndDrains) {
     (void)endToEndFirstProgress(*client, 2);
     ASSERT_TRUE(hold.waitUntilReached());
     daemon.signal(SIGTERM);
-    // Released once the daemon took the signal, so that the job meets the stop at its next step.
+    // Released once the daemon took the signal; the stop gives the import up either way.
     for (int i = 0; i < 1000 && daemon.systemLog().find("SIGTERM") == std::string::npos; ++i)
         std::this_thread::sleep_for(10ms);
     hold.release();

@@ -190,9 +190,9 @@ TEST_F(CommandRouter, ASecondPanelLearnsOfTheFirstPanelsJobUntilItEnds) {
     EXPECT_EQ(second->answer(4).value<PanelJobStatus>(), PanelJobStatus{});
 }
 
-// Both ways of stopping a job stop it before its next step, note on the row it stopped in (its first step
-// ran) that it stopped part-way, and leave the router ready.
-TEST_F(CommandRouter, StopRequestAndClientCancelStopBeforeTheNextStep) {
+// Both ways of stopping a job end its running step and start no other, note on the row it stopped in
+// (its first step ran) that it stopped part-way, and leave the router ready.
+TEST_F(CommandRouter, StopRequestAndClientCancelEndTheRunningStep) {
     for (const bool byClientCancel : {false, true}) {
         SCOPED_TRACE(byClientCancel ? "client cancel" : "stop command");
         ran->clear();

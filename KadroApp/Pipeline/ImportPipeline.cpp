@@ -18,6 +18,7 @@
 #include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Async/WithCancelToken.h"
 #include "KadroApp/AAF/AAFSessionReadingError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -265,27 +266,24 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         failFirstRow(*refusal);
         co_return finish();
     }
-    auto readiness = waitUntilReady(session, healthWaitLimit, healthPollInterval, waitClock);
+    auto readiness = withCancelToken(stopSource_.token(),
+                                     waitUntilReady(session, healthWaitLimit, healthPollInterval, waitClock));
     const bool ready = co_await std::move(readiness);
-    if (!ready) {
+    if (!ready && !isStopped()) {
         failFirstRow("Pro Tools not responding");
         co_return finish();
     }
-    context.trackNamesAtStart = co_await readTrackNames(session);
+    if (ready) context.trackNamesAtStart = co_await readTrackNames(session);
 
+    bool stopped = false;
     for (std::size_t index = 0; index < steps.size(); ++index) {
         auto& step = *steps[index];
         const auto row = step.row();
         if (state.isSkipped(row)) continue;
-        if (shouldStop && shouldStop()) {
+        if (stopAsked()) {
             Log::ptsl().info("[Import] Stopped by the user before " + step.name());
-            auto tidying = leftoversOf(context);
-            const auto left = co_await std::move(tidying);
-            state.stop(now(), left.keptText());
-            left.warn(context, "Stopped by the user");
-            state.end(now());
-            publish();
-            co_return finish();
+            stopped = true;
+            break;
         }
         state.start(row, now());
         context.currentRow = row;
@@ -297,10 +295,21 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
             failure = cancellationError();
         } else {
             try {
-                co_await step.run(context);
+                // A stop cancels the step as it runs.
+                auto running = withCancelToken(stopSource_.token(), cooperative(step.run(context)));
+                co_await std::move(running);
             } catch (...) {
                 failure = std::current_exception();
             }
+        }
+        if (isStopped()) {
+            if (failure && !isAbortFailure(failure))
+                Log::ptsl().error("[Import] " + step.name() + " failed as the job stopped: " + message(failure));
+            // A step that ended before the stop reached it is done.
+            if (!failure && !laterStepShares(steps, index)) state.complete(row, now());
+            Log::ptsl().info("[Import] Stopped by the user during " + step.name());
+            stopped = true;
+            break;
         }
         if (failure) {
             const auto text = message(failure);
@@ -331,6 +340,12 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         }
         if (!laterStepShares(steps, index)) state.complete(row, now());
         publish();
+    }
+    if (stopped) {
+        auto tidying = leftoversOf(context);
+        const auto left = co_await std::move(tidying);
+        state.stop(now(), left.keptText());
+        left.warn(context, "Stopped by the user");
     }
     state.end(now());
     publish();

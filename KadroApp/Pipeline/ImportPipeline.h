@@ -5,6 +5,7 @@
 #include "KadroApp/Pipeline/ProToolsImportStep.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
+#include "KadroShared/Core/Async/CancelSource.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Coding/Date.h"
@@ -42,6 +43,11 @@ public:
     const Steps steps;
     // Asked before each step whether the user asked to stop.
     std::function<bool()> shouldStop = [] { return false; };
+    // Asks the run to stop now: the running step is cancelled (it ends at its next safe point, a wait
+    // or call in flight aborted), no further step starts, and the run reports what the job left. A
+    // stopped pipeline stays stopped. Main thread.
+    void stop() { stopSource_.cancel(); }
+    bool isStopped() const { return stopSource_.isCancelled(); }
     const DateSource clock;
     const Duration healthWaitLimit;
     const Duration healthPollInterval;
@@ -66,6 +72,9 @@ private:
     asio::awaitable<std::optional<std::string>> sessionRefusal(const ImportJob& job,
                                                                ProToolsSessionControlling& session);
     Date now() const;
+    bool stopAsked() const { return isStopped() || (shouldStop && shouldStop()); }
+
+    CancelSource stopSource_;
 };
 
 } // namespace kadro

@@ -135,6 +135,10 @@ private:
     template <class T> asio::awaitable<T> withExtension(ExtensionBody<T> body);
 
     asio::awaitable<std::vector<norvi::protools::Track>> kitTracks();
+    // The raw client's streamed Import with the frame-rate alert watcher beside it, on the main
+    // executor; the AAF's import and the template's (LiveProToolsSessionImport.cpp).
+    asio::awaitable<void> importWatchingAlerts(norvi::protools::PTSLSessionImport request,
+                                               norvi::protools::PTSLExtensionClient::StatusHandler onStatus);
     // Of `names`, those the track list still shows; with `waiting`, until they are gone or the
     // track-gone wait ends.
     asio::awaitable<std::vector<std::string>> present(std::vector<std::string> names, bool waiting);

@@ -1,5 +1,5 @@
 // Opening, closing and creating sessions, and importing a template's tracks: one command each, with
-// no wait for Pro Tools to finish the switch.
+// no wait for Pro Tools to finish the switch (the template's import answers its frame-rate alert).
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
 #include "KadroShared/Core/Utils/Log.h"
@@ -39,13 +39,12 @@ asio::awaitable<void> LiveProToolsSession::createSessionFromTemplate(std::string
 }
 
 asio::awaitable<void> LiveProToolsSession::importTemplateSession(std::string atPath) {
-    auto work = withExtension<void>([&](norvi::protools::PTSLExtensionClient& raw) {
-        return raw.importSessionData(norvi::protools::PTSLSessionImport::templateAtTop(atPath),
+    // A template of another frame rate raises the same alert as an AAF does.
+    auto work = importWatchingAlerts(norvi::protools::PTSLSessionImport::templateAtTop(atPath),
                                      [](const norvi::protools::PTSLImportStatus& status) {
-                                         Log::ptsl().info("[PT] Template import " + status.statusName() +
-                                                          " " + std::to_string(status.progress) + "%");
+                                         Log::ptsl().info("[PT] Template import " + status.statusName() + " " +
+                                                          std::to_string(status.progress) + "%");
                                      });
-    });
     co_await onMain(std::move(work));
 }
 

@@ -59,6 +59,32 @@ answerMissingFiles(ProToolsUIAutomating& ui, Duration within, MissingFilesChoice
 
 } // namespace
 
+asio::awaitable<void>
+LiveProToolsSession::importWatchingAlerts(norvi::protools::PTSLSessionImport request,
+                                          norvi::protools::PTSLExtensionClient::StatusHandler onStatus) {
+    const auto executor = co_await asio::this_coro::executor;
+    auto alerts = std::make_shared<std::int64_t>(0);
+    TaskGroup watcher(executor);
+    watcher.spawn(watchFrameRateAlerts(ui_, policy_.frameRateWatchBudget, alerts), "frame-rate watcher");
+    std::exception_ptr failure;
+    try {
+        auto importing = withExtension<void>(
+            [&request, &onStatus](norvi::protools::PTSLExtensionClient& raw) {
+                return raw.importSessionData(request, onStatus);
+            });
+        co_await std::move(importing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The watcher never outlives the import.
+    watcher.cancelAll();
+    auto ending = watcher.join();
+    co_await std::move(ending);
+    if (failure) std::rethrow_exception(failure);
+    if (*alerts > 0)
+        Log::automation().info("[PT] Answered " + decimalText(*alerts) + " frame-rate alert(s) during the import");
+}
+
 asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PTSLSessionImport request,
                                                               ImportWaitNote onWaiting) {
     auto work = [](LiveProToolsSession& self, norvi::protools::PTSLSessionImport request,
@@ -66,28 +92,10 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
         const auto note = [&onWaiting](const std::string& text) {
             if (onWaiting) onWaiting(text);
         };
-        const auto executor = co_await asio::this_coro::executor;
-        auto alerts = std::make_shared<std::int64_t>(0);
-        TaskGroup watcher(executor);
-        watcher.spawn(watchFrameRateAlerts(self.ui_, self.policy_.frameRateWatchBudget, alerts),
-                      "frame-rate watcher");
-        std::exception_ptr failure;
-        try {
-            auto importing = self.withExtension<void>([&request](norvi::protools::PTSLExtensionClient& raw) {
-                return raw.importSessionData(request, logImportStatus);
-            });
-            co_await std::move(importing);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // The watcher never outlives the import.
-        watcher.cancelAll();
-        auto ending = watcher.join();
-        co_await std::move(ending);
-        if (failure) std::rethrow_exception(failure);
-        if (*alerts > 0)
-            Log::automation().info("[PT] Answered " + decimalText(*alerts) +
-                                   " frame-rate alert(s) during the import");
+        note("Waiting for Pro Tools to import the session data (its frame-rate alert is answered when it "
+             "appears)");
+        auto importing = self.importWatchingAlerts(std::move(request), logImportStatus);
+        co_await std::move(importing);
 
         const auto wholeSeconds = std::chrono::ceil<std::chrono::seconds>(self.policy_.missingFilesTimeout).count();
         note("Waiting up to " + std::to_string(wholeSeconds) + " s for Pro Tools' Missing Files dialog");

@@ -14,6 +14,8 @@
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/use_awaitable.hpp>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -25,7 +27,7 @@ using namespace std::chrono_literals;
 using State = JobProgress::StepState;
 using testing::ScriptedStep;
 
-enum class Does { succeed, fail, failPartly, cancelJob, loseProTools };
+enum class Does { succeed, fail, failPartly, cancelJob, loseProTools, stopMidway };
 
 // What the scripting client says when Pro Tools has gone.
 const std::string lostConnection = "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:39103: "
@@ -84,6 +86,13 @@ private:
             case Does::failPartly: throw ImportStepError("half done", true, {IssueItem{"Dialog", {}, {}}});
             case Does::cancelJob: cancel.emit(asio::cancellation_type::terminal); break;
             case Does::loseProTools: throw norvi::protools::PTSLError::connectionFailed(lostConnection);
+            case Does::stopMidway: {
+                // The user stops the job while the step waits on something that would never end.
+                pipeline->stop();
+                asio::steady_timer never(co_await asio::this_coro::executor, std::chrono::hours(1));
+                co_await never.async_wait(asio::use_awaitable);
+                break;
+            }
             }
             co_return;
         };
@@ -232,6 +241,19 @@ TEST(ImportPipelineTest, StopKeepsStartTimesAndLogsTheStep) {
     EXPECT_TRUE(importingRow.startedAt.has_value());
     EXPECT_EQ(log.messages("[Import] Stopped", "ptsl"),
               std::vector<std::string>{"[Import] Stopped by the user before C"});
+}
+
+TEST(ImportPipelineTest, StopEndsTheRunningStepAndStartsNoOther) {
+    testing::LogCapture log;
+    PipelineRun run({{"A", prep, stops}, {"B", importing, stops, Does::stopMidway}, {"C", moving, stops}});
+    const auto outcome = run.run();
+    EXPECT_EQ(*run.ran, (std::vector<std::string>{"A", "B"}));
+    expectRows(outcome.progress, {{State::completed, std::nullopt},
+                                  {State::completed, "Stopped by the user part-way"},
+                                  {State::skipped, "Stopped by the user"}});
+    EXPECT_TRUE(run.pipeline->isStopped());
+    EXPECT_EQ(log.messages("[Import] Stopped", "ptsl"),
+              std::vector<std::string>{"[Import] Stopped by the user during B"});
 }
 
 TEST(ImportPipelineTest, LogLinesNameTheStepTheMessageAndTheCounts) {

@@ -125,8 +125,11 @@ TEST_F(LiveSessionImport, MissingFilesAnsweredAroundTheRelinkSearch) {
          6,
          true},
     };
-    // What the import says it waits for, in order: the dialog's wait always, the search when relinking.
-    const std::vector<std::string> dialogWait{"Waiting up to 10 s for Pro Tools' Missing Files dialog"};
+    // What the import says it waits for, in order: the import itself, the dialog's wait always, the
+    // search when relinking.
+    const std::vector<std::string> dialogWait{
+        "Waiting for Pro Tools to import the session data (its frame-rate alert is answered when it appears)",
+        "Waiting up to 10 s for Pro Tools' Missing Files dialog"};
     auto relinkWait = dialogWait;
     relinkWait.push_back("Waiting for Pro Tools to relink the missing media");
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
+#include "KadroShared/Core/Async/Uninterrupted.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
@@ -117,6 +118,35 @@ TEST(Isolated, CallersCancellationReachesTheBodyEvenWhenItCameFirst) {
     background.stop();
     worker.join();
     EXPECT_EQ(sawCancel, (std::vector<bool>{true, true}));
+}
+
+// Cancelled while an uninterrupted body sleeps: the body's sleeps go on to its end, the caller resumes
+// with its value only then and learns of the cancellation afterwards.
+TEST(Uninterrupted, TheBodyRunsToItsEndAndTheCallerSeesItsCancellationAfterwards) {
+    asio::io_context io;
+    asio::cancellation_signal signal;
+    std::vector<std::string> seen;
+    asio::co_spawn(
+        io,
+        [](std::vector<std::string>& seen) -> asio::awaitable<void> {
+            co_await asio::this_coro::throw_if_cancelled(false);
+            auto body = [](std::vector<std::string>& seen) -> asio::awaitable<int> {
+                for (int i = 0; i < 3; ++i) {
+                    asio::steady_timer timer(co_await asio::this_coro::executor, 20ms);
+                    co_await timer.async_wait(asio::use_awaitable);
+                    seen.push_back("slept");
+                }
+                co_return 7;
+            };
+            const int value = co_await uninterrupted(body(seen));
+            seen.push_back("value " + std::to_string(value));
+            if (isCancelled(co_await asio::this_coro::cancellation_state)) seen.push_back("cancelled");
+        }(seen),
+        asio::bind_cancellation_slot(signal.slot(), asio::detached));
+    io.run_for(10ms);
+    signal.emit(asio::cancellation_type::terminal);
+    io.run_for(1s);
+    EXPECT_EQ(seen, (std::vector<std::string>{"slept", "slept", "slept", "value 7", "cancelled"}));
 }
 
 TEST(Spawn, CancelAbortsTheSleepAndTheTaskEndsItsOwnWay) {

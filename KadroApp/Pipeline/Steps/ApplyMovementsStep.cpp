@@ -14,6 +14,7 @@
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/Timecode.h"
@@ -80,12 +81,18 @@ asio::awaitable<void> ApplyMovementsStep::run(ImportRunContext& context) {
     if (work.plan.movements.empty() && work.renames.empty() && context.job.kind != ImportJob::Kind::zedizove)
         co_return;
 
+    // A stop ends the step between two of its phases, or between two clips within one.
     co_await readSession(work);
     co_await makeTargetTracks(work);
+    co_await endIfCancelled();
     co_await validate(work);
+    co_await endIfCancelled();
     co_await chooseSpotRuns(work);
+    co_await endIfCancelled();
     if (!work.cutPaste.empty()) co_await cutAndPaste(work);
+    co_await endIfCancelled();
     co_await verify(work);
+    co_await endIfCancelled();
     co_await renameTracks(work);
 
     auto& kept = context.multiAAF.unmovedClipTracks;
@@ -247,6 +254,7 @@ asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
     auto pending = work.renames;
     std::size_t asides = 0;
     while (!pending.empty()) {
+        co_await endIfCancelled();
         const auto index = RenameOrder::next(pending);
         if (!index && !taken.empty() && asides++ < work.renames.size()) {
             // A cycle: its first track steps aside under a free name and takes its wanted one later.

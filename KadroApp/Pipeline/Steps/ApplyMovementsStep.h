@@ -64,6 +64,8 @@ private:
     asio::awaitable<void> validate(Work& work) const;
     asio::awaitable<void> chooseSpotRuns(Work& work) const;
     asio::awaitable<void> spot(Work& work, const std::vector<MovementBatches::Run>& runs) const;
+    // Spots one lone clip and clears its old place.
+    asio::awaitable<void> spotRun(Work& work, const MovementBatches::Run& run) const;
     asio::awaitable<bool> spotOne(Work& work, const MovementBatches::Run& run) const;
     asio::awaitable<bool> clearStretch(Work& work, const MovementBatches::Run& run,
                                        const std::string& source) const;

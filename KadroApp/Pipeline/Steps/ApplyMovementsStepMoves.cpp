@@ -8,7 +8,9 @@
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Async/Uninterrupted.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <algorithm>
@@ -146,6 +148,8 @@ asio::awaitable<void> ApplyMovementsStep::chooseSpotRuns(Work& work) const {
 
 asio::awaitable<void> ApplyMovementsStep::spot(Work& work, const std::vector<Run>& runs) const {
     for (std::size_t i = 0; i < runs.size(); ++i) {
+        // A stop comes between two clips, never between a spot and the clearing of the clip's old place.
+        co_await endIfCancelled();
         if (i > 0 && i % spotRunsPerPause == 0) {
             const bool ready = co_await readyAfterPause(work);
             if (!ready) {
@@ -154,22 +158,29 @@ asio::awaitable<void> ApplyMovementsStep::spot(Work& work, const std::vector<Run
                 co_return;
             }
         }
-        const bool spotted = co_await spotOne(work, runs[i]);
-        if (!spotted) continue;
-        const auto source = work.liveName(runs[i].source);
-        const bool cleared = co_await clearStretch(work, runs[i], source);
-        if (cleared) {
-            ++work.moved;
-            continue;
-        }
-        // Not counted as moved: the clip now lies on both tracks until the user removes the old one.
-        const auto& m = runs[i].moves[0].movement;
-        const auto target = work.liveName(runs[i].target);
-        work.keptClipTracks.insert(source);
-        work.context.warn(Log::quoted(m.clipName) + " was placed on " + target + " but still lies on " +
-                              source + ": delete it from " + source + " by hand",
-                          {work.item(m, source)});
+        work.context.reportDetail("Spotting clips (" + std::to_string(i + 1) + "/" + std::to_string(runs.size()) +
+                                  ")");
+        auto spotting = uninterrupted(spotRun(work, runs[i]));
+        co_await std::move(spotting);
     }
+}
+
+asio::awaitable<void> ApplyMovementsStep::spotRun(Work& work, const Run& run) const {
+    const bool spotted = co_await spotOne(work, run);
+    if (!spotted) co_return;
+    const auto source = work.liveName(run.source);
+    const bool cleared = co_await clearStretch(work, run, source);
+    if (cleared) {
+        ++work.moved;
+        co_return;
+    }
+    // Not counted as moved: the clip now lies on both tracks until the user removes the old one.
+    const auto& m = run.moves[0].movement;
+    const auto target = work.liveName(run.target);
+    work.keptClipTracks.insert(source);
+    work.context.warn(Log::quoted(m.clipName) + " was placed on " + target + " but still lies on " + source +
+                          ": delete it from " + source + " by hand",
+                      {work.item(m, source)});
 }
 
 asio::awaitable<bool> ApplyMovementsStep::spotOne(Work& work, const Run& run) const {
@@ -219,6 +230,8 @@ asio::awaitable<void> ApplyMovementsStep::cutAndPaste(Work& work) const {
     const auto runs = MovementBatches::runs(work.cutPaste, work.events());
     std::size_t failuresInARow = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
+        // A stop comes between two runs, never between a cut and its paste.
+        co_await endIfCancelled();
         const bool afterFailures = failuresInARow >= failuresInARowPerPause;
         if ((i > 0 && i % cutPasteRunsPerPause == 0) || afterFailures) {
             if (afterFailures) {
@@ -235,7 +248,8 @@ asio::awaitable<void> ApplyMovementsStep::cutAndPaste(Work& work) const {
         work.context.reportDetail("Moving clips (" + std::to_string(i + 1) + "/" +
                                   std::to_string(runs.size()) + ")");
         const auto failedSoFar = work.failed;
-        co_await moveRun(work, runs[i]);
+        auto moving = uninterrupted(moveRun(work, runs[i]));
+        co_await std::move(moving);
         failuresInARow = work.failed > failedSoFar ? failuresInARow + 1 : 0;
     }
 }

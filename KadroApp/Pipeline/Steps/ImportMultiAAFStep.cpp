@@ -16,6 +16,7 @@
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
@@ -85,12 +86,15 @@ public:
         co_await std::move(checking);
         const auto n = manifest_.entries.size();
         for (std::size_t i = 0; i < n; ++i) {
+            // A stop comes between two AAFs.
+            co_await endIfCancelled();
             auto waiting = ImportPipeline::waitUntilReady(session_, step_.healthWait, std::chrono::seconds(1),
                                                           context_.waitClock);
             const bool ready = co_await std::move(waiting);
+            co_await endIfCancelled();
             if (!ready) throw ImportStepError("Pro Tools not responding");
-            context_.reportDetail(manifest_.entries[i].name + " (" + std::to_string(i + 1) + "/" +
-                                  std::to_string(n) + ")");
+            entryLabel_ = manifest_.entries[i].name + " (" + std::to_string(i + 1) + "/" + std::to_string(n) + ")";
+            context_.reportDetail(entryLabel_);
             std::optional<EntryFailure> failure;
             try {
                 auto importing = importEntry(static_cast<std::int64_t>(i));
@@ -388,8 +392,12 @@ private:
                                      norvi::protools::PTSLSessionImport request) {
         std::exception_ptr failure;
         try {
-            auto importing = session_.importSessionData(std::move(request));
+            // What the import waits for shows beside the entry it imports.
+            auto importing = session_.importSessionData(std::move(request), [this](const std::string& waiting) {
+                context_.reportDetail(entryLabel_ + ": " + waiting);
+            });
             co_await std::move(importing);
+            context_.reportDetail(entryLabel_);
         } catch (const std::exception&) {
             rethrowIfCancelled();
             failure = std::current_exception();
@@ -516,6 +524,7 @@ private:
     std::optional<Origin> origin_;
     bool selectionLinked_ = false;
     std::vector<std::string> failures_;
+    std::string entryLabel_; // "Reel 1 (1/3)": the entry being imported
 };
 
 } // namespace

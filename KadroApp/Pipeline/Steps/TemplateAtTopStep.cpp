@@ -5,6 +5,7 @@
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/Template/TemplateRouting.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <algorithm>
@@ -40,6 +41,21 @@ asio::awaitable<std::vector<std::string>> namesReadOrNone(ProToolsSessionControl
     }
 }
 
+// The template's import, its wait shown on the row until it ends either way.
+asio::awaitable<void> importTemplate(ImportRunContext& context, const std::string& path) {
+    context.reportDetail("Waiting for Pro Tools to import the template\u2019s tracks (its frame-rate alert is "
+                         "answered when it appears)");
+    std::exception_ptr failure;
+    try {
+        auto importing = context.session.importTemplateSession(path);
+        co_await std::move(importing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
+    if (failure) std::rethrow_exception(failure);
+}
+
 } // namespace
 
 asio::awaitable<void> TemplateAtTopStep::run(ImportRunContext& context) {
@@ -69,6 +85,8 @@ asio::awaitable<void> TemplateAtTopStep::run(ImportRunContext& context) {
     } catch (...) {
         failed = std::current_exception();
     }
+    // A stop is no failure of the template's.
+    if (failed && isAbortFailure(failed)) std::rethrow_exception(failed);
     if (failed) {
         const auto message = ImportPipeline::message(failed);
         Log::ptsl().error("[Template] Template import failed: " + message);
@@ -237,7 +255,7 @@ asio::awaitable<void> TemplateAtTopStep::importAtTop(std::string path, std::vect
                                                      ImportRunContext& context) {
     auto& session = context.session;
     if (above.empty()) {
-        auto importing = session.importTemplateSession(path);
+        auto importing = importTemplate(context, path);
         co_await std::move(importing);
         Log::ptsl().info("[Template] Template imported into the empty session");
         co_return;
@@ -258,7 +276,7 @@ asio::awaitable<void> TemplateAtTopStep::importAtTop(std::string path, std::vect
     try {
         auto selecting = session.selectTracks({placeholder});
         co_await std::move(selecting);
-        auto importing = session.importTemplateSession(path);
+        auto importing = importTemplate(context, path);
         co_await std::move(importing);
     } catch (...) {
         failed = std::current_exception();

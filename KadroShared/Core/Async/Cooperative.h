@@ -1,5 +1,9 @@
 #pragma once
+#include "KadroShared/Core/Async/CancelToken.h"
+
 #include <asio/awaitable.hpp>
+#include <asio/error.hpp>
+#include <asio/system_error.hpp>
 #include <asio/this_coro.hpp>
 #include <exception>
 #include <optional>
@@ -29,6 +33,14 @@ template <class T> asio::awaitable<T> cooperative(asio::awaitable<T> body) {
     co_await asio::this_coro::throw_if_cancelled(previous);
     if (failure) std::rethrow_exception(failure);
     if constexpr (!std::is_void_v<T>) co_return std::move(*result);
+}
+
+// Ends a cooperative body at a point where stopping is safe: throws operation_aborted when the calling
+// coroutine has been asked to stop.
+inline asio::awaitable<void> endIfCancelled() {
+    const auto state = co_await asio::this_coro::cancellation_state;
+    if (isCancelled(state)) throw asio::system_error(asio::error::operation_aborted, "stopped");
+    co_return;
 }
 
 } // namespace kadro

@@ -61,6 +61,8 @@ Answer createSession(StandInHost& host, const ptsl::Request& request) {
             track.id.clear();
             session.addTrack(std::move(track));
         }
+        // A session made from a template runs at the template's frame rate.
+        session.timecodeRate = found->timecodeRate;
         session.clips = found->clips;
         session.fades = found->fades;
         session.memoryLocations = found->memoryLocations;

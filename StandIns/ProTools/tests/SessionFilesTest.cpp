@@ -77,7 +77,8 @@ protected:
 } // namespace
 
 TEST_F(SessionFiles, TemplateRoundTrip) {
-    const auto tmpl = nestedTemplate();
+    auto tmpl = nestedTemplate();
+    tmpl.timecodeRate = StandInTimecodeRate(24, true, false);
     SessionFile::write(folder / "Session Templates/Post/Dialogue.ptxt", tmpl);
 
     ok(ptsl::CId_CreateSession, creation("Reel 2", "Post", "Dialogue"));
@@ -88,6 +89,7 @@ TEST_F(SessionFiles, TemplateRoundTrip) {
     EXPECT_EQ(layout(session()), nested);
     EXPECT_EQ(session().clips, tmpl.clips);
     EXPECT_EQ(session().memoryLocations, tmpl.memoryLocations);
+    EXPECT_EQ(session().timecodeRate, tmpl.timecodeRate) << "a session runs at its template's rate";
 
     // Changed, closed with saving and opened again: the same session.
     withSession([](StandInSession& s) { s.renameTrack("Dialog", "Dialog 1"); });
