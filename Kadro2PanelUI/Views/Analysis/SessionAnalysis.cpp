@@ -210,8 +210,9 @@ AnalysisStatus SessionAnalysis::status() const {
 std::optional<AAFCheckReport> SessionAnalysis::checkReport(std::chrono::system_clock::time_point at) const {
     const auto url = aafURL();
     if (!url || !check_) return std::nullopt;
-    return AAFCheckReport(*check_, url->filename().string(), checkSeconds_.value_or(0), at,
-                          QTimeZone::systemTimeZone());
+    AAFCheckReport report(*check_, url->filename().string(), checkSeconds_.value_or(0), at, QTimeZone::systemTimeZone());
+    report.folder = url->parent_path();
+    return report;
 }
 
 // MARK: - Published state
