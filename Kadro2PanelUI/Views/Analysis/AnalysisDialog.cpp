@@ -247,10 +247,21 @@ AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::f
     outer->addLayout(header);
     outer->addSpacing(20);
 
-    body_ = new QVBoxLayout;
+    // The body scrolls only when the room is too short for the whole dialog.
+    bodyScroll_ = new QScrollArea;
+    bodyScroll_->setObjectName("kadro.analysisBody");
+    bodyScroll_->setFrameShape(QFrame::NoFrame);
+    bodyScroll_->setWidgetResizable(true);
+    bodyScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CompactScrollers::apply(*bodyScroll_);
+    bodyBox_ = new QWidget;
+    body_ = new QVBoxLayout(bodyBox_);
     body_->setSpacing(0);
     body_->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(body_);
+    bodyScroll_->setWidget(bodyBox_);
+    ClearScrollArea::apply(*bodyScroll_);
+    bodyBox_->installEventFilter(this);
+    outer->addWidget(bodyScroll_);
 
     outer->addSpacing(20);
     card_ = new AnalysisStepCard(analysis_);
@@ -338,10 +349,31 @@ int AnalysisDialog::fittingHeight() const {
 
 QSize AnalysisDialog::sizeHint() const { return {dialogWidth, fittingHeight()}; }
 
+void AnalysisDialog::setRoom(std::optional<int> height) {
+    if (room_ == height) return;
+    room_ = height;
+    fitHeight();
+}
+
+// The body as tall as its rows at the content width, or as the room leaves it.
+void AnalysisDialog::fitBody() {
+    const QLayout& rows = *bodyBox_->layout();
+    const int body = rows.hasHeightForWidth() ? rows.totalHeightForWidth(contentWidth) : rows.totalSizeHint().height();
+    const int dialog = fittingHeight() - bodyScroll_->minimumHeight() + body;
+    bodyScroll_->setFixedHeight(AnalysisDialogModel::fittedBodyHeight(body, dialog, room_));
+}
+
 // Outside the layout motion the dialog is fixed at its content's height, so that no holder squeezes its
 // rows together or stretches it past them (a holder's layout would measure it at the holder's width).
 void AnalysisDialog::fitHeight() {
+    fitBody();
     if (layoutEase_.state() != QAbstractAnimation::Running) setFixedHeight(fittingHeight());
+}
+
+// The body's rows come into its layout a turn after they are added, as the dialog's own do.
+bool AnalysisDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bodyBox_ && event->type() == QEvent::LayoutRequest) fitHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Rows added while the dialog is shown come into its layout only once they show, a turn later: the
@@ -354,6 +386,7 @@ bool AnalysisDialog::event(QEvent* event) {
 
 void AnalysisDialog::animateLayout() {
     const int from = height();
+    fitBody();
     setFixedHeight(fittingHeight());
     if (norvi::editor::ReduceMotion::isOn() || !isVisible()) return;
     ++layoutAnimations_;

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kadro {
@@ -62,9 +63,14 @@ public:
 
     // As tall as its content at its fixed width (wrapped lines included).
     QSize sizeHint() const override;
+    // The height it may take; a taller content scrolls its body so that the step card and the footer
+    // stay in view. None: as tall as its content.
+    void setRoom(std::optional<int> height);
+    QScrollArea* bodyView() const { return bodyScroll_; }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -78,6 +84,7 @@ private:
     int pageCount() const { return model_.pages ? int(model_.pages->size()) : 0; }
     void animateLayout();
     int fittingHeight() const;
+    void fitBody();
     void fitHeight();
 
     std::shared_ptr<SessionAnalysis> analysis_;
@@ -91,6 +98,9 @@ private:
 
     ElidedLabel* subject_;
     QWidget* pill_;
+    std::optional<int> room_;
+    QScrollArea* bodyScroll_;
+    QWidget* bodyBox_;
     QVBoxLayout* body_;
     QVBoxLayout* lines_;
     AnalysisStepCard* card_;

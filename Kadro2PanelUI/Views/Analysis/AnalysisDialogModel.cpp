@@ -40,6 +40,11 @@ std::string AnalysisDialogModel::positionText(int clamped, int count) {
     return std::to_string(clamped + 1) + " / " + std::to_string(count);
 }
 
+int AnalysisDialogModel::fittedBodyHeight(int body, int dialog, std::optional<int> room) {
+    if (!room || dialog <= *room) return body;
+    return std::max(std::min(body, minimumBodyHeight), body - (dialog - *room));
+}
+
 std::optional<std::string> AnalysisDialogModel::criticalChip(const AAFCheckVerdict& verdict) {
     if (verdict.failItems.empty()) return std::nullopt;
     return std::to_string(verdict.failItems.size()) + " critical";
