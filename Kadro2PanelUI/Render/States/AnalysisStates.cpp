@@ -1,6 +1,6 @@
 // The analysis dialog (reading, finished with warnings, failed at extraction, several AAFs with a
 // check running and a skipped file, two AAFs turned to the second page, whose source wraps, several AAFs
-// in the layer of a short window), the step
+// in the layer of a short window, a session waiting for another panel's job), the step
 // card at 1 of 8 clips, and the pages of a check report with 40 issues as pdftoppm draws them from the PDF.
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
@@ -194,6 +194,19 @@ const RenderStateGroup states{
          static_cast<QAbstractButton*>(dialog->pagerForward())->click();
          pumpEvents(30);
          sheet.resize(dialog->size());
+     }},
+    // A session file to organise while another panel imports into a session of a long name: the notice
+    // is a line of its own under the step card, whole.
+    {"analysis-dialog-waiting-for-other-panel",
+     [] {
+         return shownDialog(
+             [](ShownAnalysis& s) {
+                 s.otherJob = PanelJobStatus{true, "Feature Reel 3 - Final Mix - Dialogue Edit v12", false};
+                 s.clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance); // asks once
+                 s.start(AnalysisSource::proToolsSession(ZedizoveSource::sessionFile("/Sessions/Reel 3/Mix.ptx")),
+                         [](const auto& a) { return a.otherJobNotice().has_value(); });
+             },
+             false);
      }},
     // Two AAFs, the first page with four issues, and a file skipped, in the layer over the visualiser of a
     // short window: the body scrolls, the step card and "Continue to app" stay in view.

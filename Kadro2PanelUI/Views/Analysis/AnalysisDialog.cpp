@@ -330,7 +330,8 @@ void AnalysisDialog::refresh() {
     main_->setEnabled(model_.mainEnabled);
     const bool sameBody = before.pages == model_.pages && before.infoRows == model_.infoRows &&
                           before.showsInfoPanel == model_.showsInfoPanel &&
-                          before.issues == model_.issues && before.skippedLine == model_.skippedLine &&
+                          before.issues == model_.issues && before.noticeLine == model_.noticeLine &&
+                          before.skippedLine == model_.skippedLine &&
                           before.failureLine == model_.failureLine;
     if (!sameBody || body_->isEmpty()) {
         rebuildBody();
@@ -400,6 +401,7 @@ void AnalysisDialog::animateLayout() {
 // The issue panel and the message lines that the new body has and the old one had not.
 void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
     if (issuesPanel_ && !before.issues && !before.pages) OwnedFade::fadeIn(*issuesPanel_, AppMotion::structural());
+    if (noticeLine_ && !before.noticeLine) OwnedFade::fadeIn(*noticeLine_, AppMotion::structural());
     if (skippedLine_ && !before.skippedLine) OwnedFade::fadeIn(*skippedLine_, AppMotion::structural());
     if (failureLine_ && !before.failureLine) OwnedFade::fadeIn(*failureLine_, AppMotion::structural());
 }
@@ -407,7 +409,7 @@ void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
 void AnalysisDialog::rebuildBody() {
     emptied(*body_);
     back_ = forward_ = nullptr;
-    issuesPanel_ = skippedLine_ = failureLine_ = nullptr;
+    issuesPanel_ = noticeLine_ = skippedLine_ = failureLine_ = nullptr;
     if (model_.pages) {
         body_->addWidget(pager());
     } else {
@@ -419,6 +421,11 @@ void AnalysisDialog::rebuildBody() {
         }
     }
     emptied(*lines_);
+    if (model_.noticeLine) {
+        lines_->addSpacing(14);
+        noticeLine_ = messageLine("clock", dialogQ(*model_.noticeLine), PanelColors::secondaryInk());
+        lines_->addWidget(noticeLine_);
+    }
     if (model_.skippedLine) {
         lines_->addSpacing(14);
         skippedLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.skippedLine), AnalysisPalette::amber());

@@ -1,6 +1,7 @@
 #pragma once
 // The analysis sheet: header with the subject and status pill, the multi-AAF pager or the session
-// facts with the AAF check's issues, the step card, the skipped-files and failure lines, and Stop
+// facts with the AAF check's issues, the step card, the other-job notice, the skipped-files and failure
+// lines, and Stop
 // (confirmed first), Export PDF and the continue or close button. Thin over AnalysisDialogModel; the
 // only state of its own is the pager's index and the stop confirmation.
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
@@ -58,6 +59,7 @@ public:
     KadroDialogModifier* stopCard() const { return stopCard_.data(); }
     // The issue panel and the message lines now shown, or none.
     QWidget* issuesPanelView() const { return issuesPanel_; }
+    QWidget* noticeLineView() const { return noticeLine_; }
     QWidget* skippedLineView() const { return skippedLine_; }
     QWidget* failureLineView() const { return failureLine_; }
 
@@ -110,6 +112,7 @@ private:
     QWidget* back_ = nullptr;
     QWidget* forward_ = nullptr;
     QWidget* issuesPanel_ = nullptr;
+    QWidget* noticeLine_ = nullptr;
     QWidget* skippedLine_ = nullptr;
     QWidget* failureLine_ = nullptr;
     std::unique_ptr<QueuedRefresh> refresh_;

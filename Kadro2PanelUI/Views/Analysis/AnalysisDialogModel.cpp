@@ -16,6 +16,7 @@ AnalysisDialogModel AnalysisDialogModel::of(const SessionAnalysis& a, bool canSt
     m.infoRows = a.infoRows();
     m.showsInfoPanel = m.infoRows || !a.isFailed();
     if (issueCount > 0) m.issues = verdict;
+    m.noticeLine = a.otherJobNotice();
     if (!a.skippedFiles().empty()) {
         std::string names;
         for (const auto& name : a.skippedFiles()) names += (names.empty() ? "" : ", ") + name;

@@ -24,6 +24,7 @@ struct AnalysisDialogModel {
     // The session panel: its rows, or placeholders while they are read; none once a read failed without them.
     bool showsInfoPanel = true;
     std::optional<AAFCheckVerdict> issues; // a verdict with at least one issue
+    std::optional<std::string> noticeLine; // what the run waits for, under the step card
     std::optional<std::string> skippedLine;
     std::optional<std::string> failureLine;
     bool showsStop = false;

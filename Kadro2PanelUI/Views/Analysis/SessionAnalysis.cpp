@@ -228,6 +228,12 @@ void SessionAnalysis::setWaitingLine(std::optional<std::string> line) {
     waitingLine_ = std::move(line);
 }
 
+void SessionAnalysis::setOtherJobNotice(std::optional<std::string> notice) {
+    if (otherJobNotice_ == notice) return;
+    objectWillChange();
+    otherJobNotice_ = std::move(notice);
+}
+
 void SessionAnalysis::setFileProgress(std::optional<FileProgress> progress) {
     objectWillChange();
     fileProgress_ = std::move(progress);
@@ -321,6 +327,7 @@ void SessionAnalysis::fail(Step step, std::string message, std::exception_ptr er
                          " failed: " + (error ? describeFailure(error) : message));
     objectWillChange();
     waitingLine_.reset();
+    otherJobNotice_.reset();
     fileProgress_.reset();
     phase_ = Phase::failed(step, std::move(message));
 }
