@@ -230,6 +230,37 @@ TEST_F(DialogAnalysis, InAShortWindowTheBodyScrollsAndTheFooterShows) {
     multi->cancel();
 }
 
+// The check's issues arrive while the dialog shows: the panel fades in inside the body, whole.
+TEST_F(DialogAnalysis, IssuesArrivingInTheShownDialogShowWhole) {
+    reader->sessions["a.aaf"] = fullPayload("Reel A");
+    reader->extractions["a.aaf"] = fullPayload("Reel A");
+    reader->checks["a.aaf"] = dialogCheck(0, 2);
+    reader->gates.hold("check:a.aaf");
+    auto a = analysisOf(AnalysisSource::aaf("/m/a.aaf"));
+    ASSERT_TRUE(pumpUntil([&] { return a->infoRows().has_value(); }));
+    QWidget window;
+    window.resize(1280, 760);
+    auto* dialog = dialogOf(a).release();
+    auto* layer = AnalysisLayer::make(dialog, &window);
+    layer->setGeometry(window.rect());
+    window.show();
+    QTest::qWait(200);
+    reader->gates.open("check:a.aaf");
+    ASSERT_TRUE(pumpUntil([&] { return dialog->issuesPanelView() != nullptr; }));
+    QTest::qWait(1200);
+    QWidget* panel = dialog->issuesPanelView();
+    ASSERT_TRUE(panel->isVisible());
+    const QWidget* rows = dialog->bodyView()->widget();
+    EXPECT_LE(panel->geometry().bottom(), rows->height()) << "inside the body's rows";
+    EXPECT_EQ(dialog->bodyView()->height(), rows->height()) << "the body shows all its rows";
+    // Drawn: the panel's top left shows its border, not the dialog's fill.
+    const QImage drawn = window.grab().toImage();
+    const QPoint border = panel->mapTo(&window, QPoint(panel->width() / 2, 0));
+    const QPoint fill = dialog->mapTo(&window, QPoint(6, dialog->height() / 2));
+    EXPECT_NE(drawn.pixelColor(border * drawn.devicePixelRatio()), drawn.pixelColor(fill * drawn.devicePixelRatio()));
+    a->cancel();
+}
+
 TEST_F(DialogAnalysis, ThreeIssuesListedInFullFourInAScrollingList) {
     for (int warns : {2, 3}) {
         reader = std::make_shared<FakeAAFReader>();
