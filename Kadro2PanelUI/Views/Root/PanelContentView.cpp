@@ -249,14 +249,18 @@ PanelContentView::~PanelContentView() {
     polling_.cancel();
 }
 
+// The workflow sheet, a window of its own, comes back with the panel's window.
 void PanelContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     polling_ = model_->startTrustPolling();
     model_->startAccountRefresh();
+    refreshSheet();
 }
 
+// The sheet goes with the panel's window (the host closing or hiding it), and the workflow stays presented.
 void PanelContentView::hideEvent(QHideEvent* event) {
     polling_.cancel();
+    if (sheet_->isVisible()) sheet_->hide();
     QWidget::hideEvent(event);
 }
 
