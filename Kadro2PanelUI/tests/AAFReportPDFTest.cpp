@@ -23,6 +23,8 @@
 #include <asio/use_future.hpp>
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
+
 #include <fstream>
 #include <regex>
 
@@ -200,12 +202,12 @@ struct ExportFixture : ::testing::Test {
     std::shared_ptr<CountingRenderer> renderer = std::make_shared<CountingRenderer>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     std::optional<fs::path> destination;
-    std::vector<std::string> asked;
+    std::vector<fs::path> asked;
     std::function<void()> whileAsking = [] {};
     std::shared_ptr<AAFReportExport> exporter = std::make_shared<AAFReportExport>(
         renderer, clock,
-        [this](const std::string& name) {
-            asked.push_back(name);
+        [this](const fs::path& suggested) {
+            asked.push_back(suggested);
             whileAsking();
             return destination;
         });
@@ -220,7 +222,7 @@ TEST_F(ExportFixture, CancelledSavePanelGoesBackToIdleAtOnceWithoutALogLine) {
     ASSERT_TRUE(testing::pumpUntil([&] { return !asked.empty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(exporter->state(), AAFReportExport::State::idle);
-    EXPECT_EQ(asked, std::vector<std::string>{report.suggestedName});
+    EXPECT_EQ(asked, std::vector<fs::path>{report.suggestedName});
     EXPECT_TRUE(clock->sleeps().empty());
     EXPECT_TRUE(log.messages("[AafCheck]", "aaf").empty());
 }
@@ -235,6 +237,31 @@ TEST_F(ExportFixture, SavedThenIdleAfterTheDelay) {
     EXPECT_EQ(testing::ScratchFolder::contents(*destination), "%PDF-1.4 fixture");
     EXPECT_EQ(log.messages("[AafCheck]", "aaf"), std::vector<std::string>{"[AafCheck] PDF report saved: out.pdf"});
     EXPECT_EQ(clock->sleeps(), std::vector<Duration>{3s});
+    clock->advance(3s);
+    ASSERT_TRUE(testing::pumpUntil([&] { return exporter->state() == AAFReportExport::State::idle; }));
+}
+
+// The save panel opens in the AAF's folder with the report's name filled in; a folder that is gone
+// leaves it where it opens by default.
+TEST_F(ExportFixture, TheSavePanelOpensInTheAAFsFolder) {
+    report.folder = folder.path() / "Reel 1";
+    fs::create_directories(report.folder);
+    destination = folder / "out.pdf";
+    start();
+    ASSERT_TRUE(testing::pumpUntil([&] { return !asked.empty(); }));
+    EXPECT_EQ(asked.front(), report.folder / report.suggestedName);
+
+    QFileDialog panel;
+    AAFReportExport::prepareSavePanel(panel, asked.front());
+    EXPECT_EQ(fs::path(panel.directory().absolutePath().toStdString()), report.folder);
+    ASSERT_EQ(panel.selectedFiles().size(), 1);
+    EXPECT_EQ(fs::path(panel.selectedFiles().front().toStdString()), report.folder / report.suggestedName);
+    EXPECT_EQ(panel.acceptMode(), QFileDialog::AcceptSave);
+
+    QFileDialog elsewhere;
+    const QString opened = elsewhere.directory().absolutePath();
+    AAFReportExport::prepareSavePanel(elsewhere, folder / "gone" / report.suggestedName);
+    EXPECT_EQ(elsewhere.directory().absolutePath(), opened);
     clock->advance(3s);
     ASSERT_TRUE(testing::pumpUntil([&] { return exporter->state() == AAFReportExport::State::idle; }));
 }

@@ -10,6 +10,7 @@
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisLayer.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisReportButton.h"
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 
@@ -218,13 +219,101 @@ TEST(AnalysisDialogModel, ColumnsPagerAndChips) {
     EXPECT_TRUE(AnalysisDialogModel::showsIssueValue("3 files"));
 }
 
+TEST(AnalysisDialogModel, TheBodyGivesWayToTheRoom) {
+    struct Case {
+        int body, dialog;
+        std::optional<int> room;
+        int fitted;
+    };
+    for (const auto& c : {Case{400, 700, std::nullopt, 400}, Case{400, 700, 700, 400}, Case{400, 700, 900, 400},
+                          Case{400, 700, 650, 350}, Case{400, 700, 300, AnalysisDialogModel::minimumBodyHeight},
+                          Case{80, 700, 300, 80}})
+        EXPECT_EQ(AnalysisDialogModel::fittedBodyHeight(c.body, c.dialog, c.room), c.fitted)
+            << c.body << " in " << c.dialog << ", room " << c.room.value_or(-1);
+}
+
+// A multi-AAF page with facts and four issues over a skipped file, in the layer over the visualiser: in
+// a short window the body scrolls and "Continue to app" shows without scrolling; in a tall one nothing
+// is cut.
+TEST_F(DialogAnalysis, InAShortWindowTheBodyScrollsAndTheFooterShows) {
+    MultiAAFArrangePlan plan;
+    for (const auto* name : {"p.aaf", "q.aaf", "gone.aaf"}) {
+        MultiAAFArrangeEntry e;
+        e.id = Uuid::random();
+        e.path = std::string("/m/") + name;
+        e.name = name;
+        plan.entries.push_back(e);
+    }
+    for (const auto* name : {"p.aaf", "q.aaf"}) {
+        reader->sessions[name] = fullPayload(name);
+        reader->checks[name] = dialogCheck(1, 3);
+        reader->gates.hold(std::string("extract:") + name);
+    }
+    auto multi = analysisOf(AnalysisSource::multiAAF(plan));
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto& pages = multi->pages();
+        return pages && std::all_of(pages->begin(), pages->begin() + 2, [](const auto& p) { return p.isCheckDone; });
+    }));
+    for (const int height : {560, 1000}) {
+        QWidget window;
+        window.resize(1280, height);
+        auto* dialog = dialogOf(multi).release();
+        auto* layer = AnalysisLayer::make(dialog, &window);
+        layer->setGeometry(window.rect());
+        window.show();
+        ASSERT_TRUE(pumpUntil([&] { return dialog->layoutAnimation().state() != QAbstractAnimation::Running; }));
+        QTest::qWait(300); // the rows show a turn after they are added
+        const auto* view = layer->findChild<QScrollArea*>()->viewport();
+        const QRect button(dialog->mainButton()->mapTo(view, QPoint(0, 0)), dialog->mainButton()->size());
+        EXPECT_TRUE(view->rect().contains(button)) << height << ": the button at " << button.y() << " of " << view->height();
+        const QWidget* rows = dialog->bodyView()->widget();
+        if (height == 560)
+            EXPECT_LT(dialog->bodyView()->height(), rows->height()) << "the body scrolls";
+        else
+            EXPECT_EQ(dialog->bodyView()->height(), rows->height()) << "nothing is cut";
+    }
+    multi->cancel();
+}
+
+// The check's issues arrive while the dialog shows: the panel fades in inside the body, whole.
+TEST_F(DialogAnalysis, IssuesArrivingInTheShownDialogShowWhole) {
+    reader->sessions["a.aaf"] = fullPayload("Reel A");
+    reader->extractions["a.aaf"] = fullPayload("Reel A");
+    reader->checks["a.aaf"] = dialogCheck(0, 2);
+    reader->gates.hold("check:a.aaf");
+    auto a = analysisOf(AnalysisSource::aaf("/m/a.aaf"));
+    ASSERT_TRUE(pumpUntil([&] { return a->infoRows().has_value(); }));
+    QWidget window;
+    window.resize(1280, 760);
+    auto* dialog = dialogOf(a).release();
+    auto* layer = AnalysisLayer::make(dialog, &window);
+    layer->setGeometry(window.rect());
+    window.show();
+    QTest::qWait(200);
+    reader->gates.open("check:a.aaf");
+    ASSERT_TRUE(pumpUntil([&] { return dialog->issuesPanelView() != nullptr; }));
+    QTest::qWait(1200);
+    QWidget* panel = dialog->issuesPanelView();
+    ASSERT_TRUE(panel->isVisible());
+    const QWidget* rows = dialog->bodyView()->widget();
+    EXPECT_LE(panel->geometry().bottom(), rows->height()) << "inside the body's rows";
+    EXPECT_EQ(dialog->bodyView()->height(), rows->height()) << "the body shows all its rows";
+    // Drawn: the panel's top left shows its border, not the dialog's fill.
+    const QImage drawn = window.grab().toImage();
+    const QPoint border = panel->mapTo(&window, QPoint(panel->width() / 2, 0));
+    const QPoint fill = dialog->mapTo(&window, QPoint(6, dialog->height() / 2));
+    EXPECT_NE(drawn.pixelColor(border * drawn.devicePixelRatio()), drawn.pixelColor(fill * drawn.devicePixelRatio()));
+    a->cancel();
+}
+
 TEST_F(DialogAnalysis, ThreeIssuesListedInFullFourInAScrollingList) {
     for (int warns : {2, 3}) {
         reader = std::make_shared<FakeAAFReader>();
         auto a = singleAAF(1, warns);
         auto dialog = dialogOf(a);
         QApplication::processEvents();
-        const auto scrolls = dialog->findChildren<QScrollArea*>();
+        auto scrolls = dialog->findChildren<QScrollArea*>();
+        scrolls.removeOne(dialog->bodyView()); // the body's own, which scrolls only in a short room
         if (warns == 2) {
             EXPECT_TRUE(scrolls.empty());
         } else {

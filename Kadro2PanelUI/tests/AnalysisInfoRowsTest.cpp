@@ -50,6 +50,10 @@ TEST(AnalysisInfoRows, PayloadRowsInTheirOrderWhenPresent) {
     EXPECT_EQ(AnalysisInfoRows::rows(full).back(), (Row{"Clips", "12 (joined from 20 AAF clips)"}));
     full.metadata.tier2->sourceSoftwareVersion = "\t2.1 ";
     EXPECT_EQ(AnalysisInfoRows::rows(full)[7].value, "Editor \t2.1");
+    // The duration is the composition's length, which the End TC adds to the start, when it is known.
+    full.metadata.tier3->compositionLength = "00:10:00:01";
+    EXPECT_EQ(AnalysisInfoRows::rows(full)[4], (Row{"Duration", "00:10:00:01"}));
+    full.metadata.tier3->compositionLength.reset();
 
     // Drop-frame timecode at a whole rate runs at 1000/1001 of it, and says so.
     for (const auto& [fps, text] : {std::pair{30.0, "29.970 fps drop-frame"}, std::pair{59.94, "59.940 fps drop-frame"}}) {

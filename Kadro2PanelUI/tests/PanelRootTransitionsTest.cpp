@@ -74,6 +74,19 @@ TEST_F(PanelRootTransitionsTest, EntriesFollowTheRouteTable) {
         EXPECT_EQ(PanelContentView::pageEntry(from, to), entry) << int(from.kind()) << " to " << int(to.kind());
 }
 
+// The host closes the window the panel is in while the visualiser shows in the sheet, and shows it again:
+// the sheet goes with the window and comes back with it, over "Working in the workspace".
+TEST_F(PanelRootTransitionsTest, TheSheetGoesAndComesBackWithTheHostsWindow) {
+    go(AppRoute::visualizer());
+    ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible() && root->workflowScreen(); }));
+    root->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(root->workflowSheet()->isVisible()) << "no sheet left over a closed window";
+    root->show();
+    EXPECT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible(); })) << "a blank workspace page";
+    EXPECT_TRUE(root->model().workflowPresented());
+}
+
 TEST_F(PanelRootTransitionsTest, TheSheetSlidesBetweenScreensAndOnlyFadesUnderReduceMotion) {
     go(AppRoute::visualizer());
     ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible() && root->workflowScreen(); }));

@@ -129,6 +129,36 @@ TEST_F(SessionAnalysisEndToEndTest, PanelCheckAndReportTellOneReading) {
     runOnMain(client->close());
 }
 
+// The report's End TC is the panel's Start TC plus its Duration, as another reader's dump has it, also
+// where the clips' sample lengths fall a hair short of whole frames (23.976).
+TEST_F(SessionAnalysisEndToEndTest, ReportEndIsThePanelsStartPlusDuration) {
+    const auto corpus = corpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
+    auto client = KadroPanelClient::make(laidOutConfiguration());
+    auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+    struct Case {
+        const char *file, *start, *duration, *end;
+    };
+    for (const auto& c : {Case{"MC_TC_23.976.aaf", "01:00:00:00", "00:00:13:00", "01:00:13:00"},
+                          Case{"MC_TC_29.97_DF.aaf", "01:00:00;00", "00:00:13;00", "01:00:13;00"}}) {
+        auto analysis = analysisOver(client, AnalysisSource::aaf(corpus / "aaf/libaaf/aaf" / c.file), manager);
+        analysis->start();
+        ASSERT_TRUE(pumpUntil([&] { return analysis->infoRows() && analysis->check(); }, 240s)) << daemonLog();
+        const auto report = analysis->checkReport(std::chrono::system_clock::now());
+        ASSERT_TRUE(report);
+        const auto told = [&](const std::string& label) {
+            for (const auto& entry : report->fileInfo)
+                if (entry.label == label) return entry.value;
+            return std::string("(no row)");
+        };
+        EXPECT_EQ(told("Start TC"), c.start) << c.file;
+        EXPECT_EQ(told("Duration"), c.duration) << c.file;
+        EXPECT_EQ(told("End TC"), c.end) << c.file;
+        analysis->cancel();
+    }
+    runOnMain(client->close());
+}
+
 // An empty file and a text file named .aaf: the daemon's cause and advice reach the failure line.
 TEST_F(SessionAnalysisEndToEndTest, UnreadableFilesCarryTheDaemonsCause) {
     auto client = KadroPanelClient::make(laidOutConfiguration());

@@ -2,6 +2,8 @@
 // its user-interface socket, the real daemon (installed from a laid-out bundle) opening sessions and
 // converting MXF media with ffmpeg, and the composition root's loader, reader and classifier.
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisDialogModel.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisStepCardModel.h"
 
 #include "Kadro2PanelUI/Shell/AppContainer.h"
 #include "Kadro2PanelUI/Shell/AppContainerRemoteCalls.h"
@@ -69,8 +71,8 @@ void writeSession(const fs::path& file, const std::vector<fs::path>& media) {
     standin::SessionFile::write(file, session);
 }
 
-// The waiting lines an analysis shows, in order, each once ("<none>" for none): the line in force is
-// taken before every change, the last one at the end.
+// The waiting lines an analysis shows, in order, each once ("<none>" for none; the other-job notice as
+// "notice: " and its text): the line in force is taken before every change, the last one at the end.
 class WaitingLines {
 public:
     explicit WaitingLines(std::shared_ptr<SessionAnalysis> analysis) : analysis_(std::move(analysis)) {
@@ -83,7 +85,8 @@ public:
 
 private:
     void take() {
-        const auto line = analysis_->waitingLine().value_or("<none>");
+        const auto& notice = analysis_->otherJobNotice();
+        const auto line = notice ? "notice: " + *notice : analysis_->waitingLine().value_or("<none>");
         if (lines_.empty() || lines_.back() != line) lines_.push_back(line);
     }
     std::shared_ptr<SessionAnalysis> analysis_;
@@ -150,9 +153,13 @@ TEST_F(ProToolsSessionAnalysisTest, AnotherPanelsJobHoldsTheOpenAndReadUntilItEn
         << standInErrors();
     int asked = 0;
     std::optional<AnalysisStatus> whileWaiting;
+    std::optional<AnalysisDialogModel> dialogWhileWaiting;
     std::shared_ptr<SessionAnalysis> analysis;
     jobStatus = [&]() -> asio::awaitable<PanelJobStatus> {
-        if (++asked == 3) whileWaiting = analysis->status();
+        if (++asked == 3) {
+            whileWaiting = analysis->status();
+            dialogWhileWaiting = AnalysisDialogModel::of(*analysis, true, false);
+        }
         if (asked <= 3) co_return PanelJobStatus{true, "Reel 1", false};
         auto asking = AppContainerRemoteCalls::jobStatus(client);
         co_return co_await std::move(asking);
@@ -164,11 +171,15 @@ TEST_F(ProToolsSessionAnalysisTest, AnotherPanelsJobHoldsTheOpenAndReadUntilItEn
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(lines.shown(),
               (std::vector<std::string>{"<none>",
-                                        "Another Kadro panel is importing into \"Reel 1\". The session is read "
-                                        "when that job ends.",
+                                        "notice: Another Kadro panel is importing into \"Reel 1\". The session "
+                                        "is read when that job ends.",
                                         "<none>", "Opening Mix.ptx\u2026", "<none>"}));
     ASSERT_TRUE(whileWaiting);
     EXPECT_EQ(whileWaiting->label, "Reading session") << "no figures are ready while the job runs";
+    // The notice is a line of its own under the step card, whose file line keeps the session's name.
+    ASSERT_TRUE(dialogWhileWaiting);
+    EXPECT_EQ(dialogWhileWaiting->noticeLine, lines.shown()[1].substr(8));
+    EXPECT_EQ(AnalysisStepCardModel::of(*analysis).fileLine, "Mix.ptx");
     EXPECT_EQ(analysis->phase(), AnalysisPhase::finished()) << analysis->phase().message << daemonLog();
     ASSERT_TRUE(analysis->sessionSummary());
     EXPECT_EQ(analysis->title(), "Mix");

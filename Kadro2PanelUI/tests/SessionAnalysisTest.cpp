@@ -140,6 +140,7 @@ TEST_F(SingleAAFRun, PhasesProjectsAndACheckAfterFinished) {
     EXPECT_EQ(analysis->status().label, "Needs review");
     const auto report = analysis->checkReport(std::chrono::system_clock::now());
     EXPECT_EQ(report->fileName, "a.aaf");
+    EXPECT_EQ(report->suggestedPath(), fs::path("/media") / report->suggestedName) << "offered beside the AAF";
     // The report's file facts are the rows the panel shows, read and rounded once.
     const auto rows = *analysis->infoRows();
     ASSERT_GE(report->fileInfo.size(), rows.size());

@@ -50,11 +50,14 @@ double FadeVisibility::scale() const {
     return scaled_ ? scaled_->scale() : 1.0;
 }
 
+// Fully in, the widget draws plainly: an effect left on it draws nothing inside a scroll area's
+// content that lies in another scroll area.
 void FadeVisibility::apply() {
     if (scaled_)
         scaled_->setProgress(level_);
     else
         static_cast<QGraphicsOpacityEffect*>(effect_)->setOpacity(level_);
+    effect_->setEnabled(level_ < 1);
 }
 
 } // namespace kadro

@@ -1,13 +1,16 @@
 // The analysis dialog (reading, finished with warnings, an AAF without audio, an AAF whose clock is not the
 // open session's landing before its start or later in it, failed at extraction, several AAFs with a check
-// running and a skipped file, two AAFs turned to the second page, whose source wraps), the step card at 1 of
-// 8 clips, and the pages of a check report with 40 issues as pdftoppm draws them from the PDF.
+// running and a skipped file, two AAFs turned to the second page, whose source wraps, several AAFs in the
+// layer of a short window, a session waiting for another panel's job), the step card at 1 of 8 clips, and
+// the pages of a check report with 40 issues as pdftoppm draws them from the PDF.
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportPDFRenderer.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 #include "Kadro2PanelUI/Render/States/ShownAnalysis.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisLayer.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStepCard.h"
 
 #include "Morvane/Checks/AAFCheckBuilder.h"
@@ -233,6 +236,45 @@ const RenderStateGroup states{
          static_cast<QAbstractButton*>(dialog->pagerForward())->click();
          pumpEvents(30);
          sheet.resize(dialog->size());
+     }},
+    // A session file to organise while another panel imports into a session of a long name: the notice
+    // is a line of its own under the step card, whole.
+    {"analysis-dialog-waiting-for-other-panel",
+     [] {
+         return shownDialog(
+             [](ShownAnalysis& s) {
+                 s.otherJob = PanelJobStatus{true, "Feature Reel 3 - Final Mix - Dialogue Edit v12", false};
+                 s.clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance); // asks once
+                 s.start(AnalysisSource::proToolsSession(ZedizoveSource::sessionFile("/Sessions/Reel 3/Mix.ptx")),
+                         [](const auto& a) { return a.otherJobNotice().has_value(); });
+             },
+             false);
+     }},
+    // Two AAFs, the first page with four issues, and a file skipped, in the layer over the visualiser of a
+    // short window: the body scrolls, the step card and "Continue to app" stay in view.
+    {"analysis-layer-multi-short-window",
+     [] {
+         auto window = std::make_unique<QWidget>();
+         auto& s = keepWith(*window, std::make_shared<ShownAnalysis>());
+         s.reader->payloads = {{"session:R1.aaf", shownPayload("R1", 4)}, {"session:R2.aaf", shownPayload("R2", 5)}};
+         s.reader->checks = {{"check:R1.aaf", shownCheck(3, 1)}, {"check:R2.aaf", shownCheck(1, 0)}};
+         s.reader->held = {"extract:R1.aaf"};
+         MultiAAFArrangePlan plan;
+         plan.entries = {shownEntryFor("R1.aaf", 120'000'000), shownEntryFor("R2.aaf", 98'000'000),
+                         shownEntryFor("R3.aaf", 40'000'000)};
+         s.start(AnalysisSource::multiAAF(plan), [](const auto& a) {
+             return a.pages() && (*a.pages())[0].isCheckDone && (*a.pages())[1].isCheckDone;
+         });
+         window->resize(1280, 560);
+         window->setAutoFillBackground(true);
+         QPalette palette = window->palette();
+         palette.setColor(QPalette::Window, PanelColors::grey(38.0 / 255));
+         window->setPalette(palette);
+         auto* dialog = new AnalysisDialog(s.analysis, [] {}, [] {}, nullptr, s.clock);
+         auto* layer = AnalysisLayer::make(dialog, window.get());
+         layer->setGeometry(window->rect());
+         pumpEvents(400);
+         return window;
      }},
     {"analysis-step-card-clips-1-of-8",
      [] {

@@ -53,6 +53,20 @@ private:
     Held held_;
 };
 
+// A Pro Tools whose every answer waits until the state is drawn.
+class ShownSessionLoader final : public ProToolsSessionLoading {
+public:
+    asio::awaitable<void> ensureReady(Progress) override { co_await held_.wait(); }
+    asio::awaitable<void> open(std::filesystem::path, Progress) override { co_await held_.wait(); }
+    asio::awaitable<LoadedProToolsSession> read() override {
+        co_await held_.wait();
+        co_return LoadedProToolsSession{};
+    }
+
+private:
+    Held held_;
+};
+
 // Reports `progress` and then waits, or answers at once with every audio track marked speech.
 class ShownClassifier final : public ProjectClassifying {
 public:
@@ -84,6 +98,8 @@ struct ShownAnalysis {
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<SessionAnalysis> analysis;
     std::optional<OpenSessionClock> sessionClock; // the open session's, when one is shown
+    // For a Pro Tools session's run: the job another panel runs, none when no job runs.
+    std::optional<PanelJobStatus> otherJob;
 
     void start(AnalysisSource source, const std::function<bool(const SessionAnalysis&)>& reached) {
         SessionAnalysis::Services s;
@@ -97,6 +113,8 @@ struct ShownAnalysis {
                                       *sessionClock]() -> asio::awaitable<std::optional<OpenSessionClock>> {
                 co_return clock;
             };
+        s.sessionLoader = std::make_shared<ShownSessionLoader>();
+        s.jobStatus = [job = otherJob]() -> asio::awaitable<PanelJobStatus> { co_return job.value_or(PanelJobStatus{}); };
         analysis = std::make_shared<SessionAnalysis>(std::move(source), std::move(s));
         analysis->start();
         for (int i = 0; i < 200 && !reached(*analysis); ++i) pumpEvents(5);

@@ -17,12 +17,20 @@ void AAFReportExport::setState(State state) {
     state_ = state;
 }
 
-std::optional<std::filesystem::path> AAFReportExport::askForDestination(const std::string& suggestedName) {
-    QFileDialog panel(nullptr, "Save AAF report");
+// A folder that is gone leaves the panel where it would open by default.
+void AAFReportExport::prepareSavePanel(QFileDialog& panel, const std::filesystem::path& suggested) {
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setNameFilter("PDF (*.pdf)");
     panel.setDefaultSuffix("pdf");
-    panel.selectFile(QString::fromStdString(suggestedName));
+    std::error_code error;
+    if (const auto folder = suggested.parent_path(); !folder.empty() && std::filesystem::is_directory(folder, error))
+        panel.setDirectory(QString::fromStdString(folder.string()));
+    panel.selectFile(QString::fromStdString(suggested.filename().string()));
+}
+
+std::optional<std::filesystem::path> AAFReportExport::askForDestination(const std::filesystem::path& suggested) {
+    QFileDialog panel(nullptr, "Save AAF report");
+    prepareSavePanel(panel, suggested);
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
     return std::filesystem::path(panel.selectedFiles().front().toStdString());
 }
@@ -39,7 +47,7 @@ asio::awaitable<void> AAFReportExport::exportReport(AAFCheckReport report) {
     setState(State::exporting);
     try {
         const auto bytes = renderer_->pdfData(report);
-        const auto url = destination_(report.suggestedName);
+        const auto url = destination_(report.suggestedPath());
         if (!url) {
             setState(State::idle);
             co_return;

@@ -15,13 +15,16 @@
 #include <optional>
 #include <string>
 
+class QFileDialog;
+
 namespace kadro {
 
 class AAFReportExport final : public ObservableObject, public std::enable_shared_from_this<AAFReportExport> {
 public:
     enum class State { idle, exporting, saved, failed };
-    // The file to write for the suggested name; none when the user cancelled.
-    using Destination = std::function<std::optional<std::filesystem::path>(const std::string& suggestedName)>;
+    // The file to write for the suggested file (the report's name in the AAF's folder); none when the
+    // user cancelled.
+    using Destination = std::function<std::optional<std::filesystem::path>(const std::filesystem::path& suggested)>;
     using Write = std::function<void(const QByteArray& bytes, const std::filesystem::path& to)>;
 
     AAFReportExport(std::shared_ptr<const AAFReportRendering> renderer, std::shared_ptr<Clock> clock,
@@ -33,8 +36,10 @@ public:
     // Returns at once while an export runs; otherwise ends after the outcome has shown for the delay.
     asio::awaitable<void> exportReport(AAFCheckReport report);
 
-    // The save panel "Save AAF report" for PDF files, with the name filled in.
-    static std::optional<std::filesystem::path> askForDestination(const std::string& suggestedName);
+    // The save panel "Save AAF report" for PDF files, open in the suggested file's folder with its name
+    // filled in.
+    static std::optional<std::filesystem::path> askForDestination(const std::filesystem::path& suggested);
+    static void prepareSavePanel(QFileDialog& panel, const std::filesystem::path& suggested);
     static void writeAtomically(const QByteArray& bytes, const std::filesystem::path& to);
 
 private:

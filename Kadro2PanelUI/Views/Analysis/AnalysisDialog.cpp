@@ -247,10 +247,21 @@ AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::f
     outer->addLayout(header);
     outer->addSpacing(20);
 
-    body_ = new QVBoxLayout;
+    // The body scrolls only when the room is too short for the whole dialog.
+    bodyScroll_ = new QScrollArea;
+    bodyScroll_->setObjectName("kadro.analysisBody");
+    bodyScroll_->setFrameShape(QFrame::NoFrame);
+    bodyScroll_->setWidgetResizable(true);
+    bodyScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CompactScrollers::apply(*bodyScroll_);
+    bodyBox_ = new QWidget;
+    body_ = new QVBoxLayout(bodyBox_);
     body_->setSpacing(0);
     body_->setContentsMargins(0, 0, 0, 0);
-    outer->addLayout(body_);
+    bodyScroll_->setWidget(bodyBox_);
+    ClearScrollArea::apply(*bodyScroll_);
+    bodyBox_->installEventFilter(this);
+    outer->addWidget(bodyScroll_);
 
     outer->addSpacing(20);
     card_ = new AnalysisStepCard(analysis_);
@@ -319,7 +330,8 @@ void AnalysisDialog::refresh() {
     main_->setEnabled(model_.mainEnabled);
     const bool sameBody = before.pages == model_.pages && before.infoRows == model_.infoRows &&
                           before.showsInfoPanel == model_.showsInfoPanel && before.issues == model_.issues &&
-                          before.skippedLine == model_.skippedLine && before.rateLine == model_.rateLine &&
+                          before.noticeLine == model_.noticeLine && before.skippedLine == model_.skippedLine &&
+                          before.rateLine == model_.rateLine &&
                           before.failureLine == model_.failureLine;
     if (!sameBody || body_->isEmpty()) {
         rebuildBody();
@@ -338,10 +350,31 @@ int AnalysisDialog::fittingHeight() const {
 
 QSize AnalysisDialog::sizeHint() const { return {dialogWidth, fittingHeight()}; }
 
+void AnalysisDialog::setRoom(std::optional<int> height) {
+    if (room_ == height) return;
+    room_ = height;
+    fitHeight();
+}
+
+// The body as tall as its rows at the content width, or as the room leaves it.
+void AnalysisDialog::fitBody() {
+    const QLayout& rows = *bodyBox_->layout();
+    const int body = rows.hasHeightForWidth() ? rows.totalHeightForWidth(contentWidth) : rows.totalSizeHint().height();
+    const int dialog = fittingHeight() - bodyScroll_->minimumHeight() + body;
+    bodyScroll_->setFixedHeight(AnalysisDialogModel::fittedBodyHeight(body, dialog, room_));
+}
+
 // Outside the layout motion the dialog is fixed at its content's height, so that no holder squeezes its
 // rows together or stretches it past them (a holder's layout would measure it at the holder's width).
 void AnalysisDialog::fitHeight() {
+    fitBody();
     if (layoutEase_.state() != QAbstractAnimation::Running) setFixedHeight(fittingHeight());
+}
+
+// The body's rows come into its layout a turn after they are added, as the dialog's own do.
+bool AnalysisDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bodyBox_ && event->type() == QEvent::LayoutRequest) fitHeight();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Rows added while the dialog is shown come into its layout only once they show, a turn later: the
@@ -354,6 +387,7 @@ bool AnalysisDialog::event(QEvent* event) {
 
 void AnalysisDialog::animateLayout() {
     const int from = height();
+    fitBody();
     setFixedHeight(fittingHeight());
     if (norvi::editor::ReduceMotion::isOn() || !isVisible()) return;
     ++layoutAnimations_;
@@ -367,6 +401,7 @@ void AnalysisDialog::animateLayout() {
 // The issue panel and the message lines that the new body has and the old one had not.
 void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
     if (issuesPanel_ && !before.issues && !before.pages) OwnedFade::fadeIn(*issuesPanel_, AppMotion::structural());
+    if (noticeLine_ && !before.noticeLine) OwnedFade::fadeIn(*noticeLine_, AppMotion::structural());
     if (skippedLine_ && !before.skippedLine) OwnedFade::fadeIn(*skippedLine_, AppMotion::structural());
     if (rateLine_ && !before.rateLine) OwnedFade::fadeIn(*rateLine_, AppMotion::structural());
     if (failureLine_ && !before.failureLine) OwnedFade::fadeIn(*failureLine_, AppMotion::structural());
@@ -375,7 +410,7 @@ void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
 void AnalysisDialog::rebuildBody() {
     emptied(*body_);
     back_ = forward_ = nullptr;
-    issuesPanel_ = skippedLine_ = rateLine_ = failureLine_ = nullptr;
+    issuesPanel_ = noticeLine_ = skippedLine_ = rateLine_ = failureLine_ = nullptr;
     if (model_.pages) {
         body_->addWidget(pager());
     } else {
@@ -387,6 +422,11 @@ void AnalysisDialog::rebuildBody() {
         }
     }
     emptied(*lines_);
+    if (model_.noticeLine) {
+        lines_->addSpacing(14);
+        noticeLine_ = messageLine("clock", dialogQ(*model_.noticeLine), PanelColors::secondaryInk());
+        lines_->addWidget(noticeLine_);
+    }
     if (model_.skippedLine) {
         lines_->addSpacing(14);
         skippedLine_ = messageLine("exclamationmark.triangle", dialogQ(*model_.skippedLine), AnalysisPalette::amber());

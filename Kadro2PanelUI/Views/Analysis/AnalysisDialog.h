@@ -1,6 +1,7 @@
 #pragma once
 // The analysis sheet: header with the subject and status pill, the multi-AAF pager or the session
-// facts with the AAF check's issues, the step card, the skipped-files and failure lines, and Stop
+// facts with the AAF check's issues, the step card, the other-job notice, the skipped-files and failure
+// lines, and Stop
 // (confirmed first), Export PDF and the continue or close button. Thin over AnalysisDialogModel; the
 // only state of its own is the pager's index and the stop confirmation.
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kadro {
@@ -57,15 +59,21 @@ public:
     KadroDialogModifier* stopCard() const { return stopCard_.data(); }
     // The issue panel and the message lines now shown, or none.
     QWidget* issuesPanelView() const { return issuesPanel_; }
+    QWidget* noticeLineView() const { return noticeLine_; }
     QWidget* skippedLineView() const { return skippedLine_; }
     QWidget* rateLineView() const { return rateLine_; }
     QWidget* failureLineView() const { return failureLine_; }
 
     // As tall as its content at its fixed width (wrapped lines included).
     QSize sizeHint() const override;
+    // The height it may take; a taller content scrolls its body so that the step card and the footer
+    // stay in view. None: as tall as its content.
+    void setRoom(std::optional<int> height);
+    QScrollArea* bodyView() const { return bodyScroll_; }
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -79,6 +87,7 @@ private:
     int pageCount() const { return model_.pages ? int(model_.pages->size()) : 0; }
     void animateLayout();
     int fittingHeight() const;
+    void fitBody();
     void fitHeight();
 
     std::shared_ptr<SessionAnalysis> analysis_;
@@ -92,6 +101,9 @@ private:
 
     ElidedLabel* subject_;
     QWidget* pill_;
+    std::optional<int> room_;
+    QScrollArea* bodyScroll_;
+    QWidget* bodyBox_;
     QVBoxLayout* body_;
     QVBoxLayout* lines_;
     AnalysisStepCard* card_;
@@ -101,6 +113,7 @@ private:
     QWidget* back_ = nullptr;
     QWidget* forward_ = nullptr;
     QWidget* issuesPanel_ = nullptr;
+    QWidget* noticeLine_ = nullptr;
     QWidget* skippedLine_ = nullptr;
     QWidget* rateLine_ = nullptr;
     QWidget* failureLine_ = nullptr;

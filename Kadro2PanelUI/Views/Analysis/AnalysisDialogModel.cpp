@@ -26,6 +26,7 @@ AnalysisDialogModel AnalysisDialogModel::of(const SessionAnalysis& a, bool canSt
     m.infoRows = a.infoRows();
     m.showsInfoPanel = m.infoRows || !a.isFailed();
     if (issueCount > 0) m.issues = verdict;
+    m.noticeLine = a.otherJobNotice();
     if (!a.skippedFiles().empty()) {
         std::string names;
         for (const auto& name : a.skippedFiles()) names += (names.empty() ? "" : ", ") + name;
@@ -49,6 +50,11 @@ int AnalysisDialogModel::clampedIndex(int index, int count) { return std::clamp(
 
 std::string AnalysisDialogModel::positionText(int clamped, int count) {
     return std::to_string(clamped + 1) + " / " + std::to_string(count);
+}
+
+int AnalysisDialogModel::fittedBodyHeight(int body, int dialog, std::optional<int> room) {
+    if (!room || dialog <= *room) return body;
+    return std::max(std::min(body, minimumBodyHeight), body - (dialog - *room));
 }
 
 std::optional<std::string> AnalysisDialogModel::criticalChip(const AAFCheckVerdict& verdict) {

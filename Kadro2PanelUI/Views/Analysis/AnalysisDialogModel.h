@@ -24,6 +24,7 @@ struct AnalysisDialogModel {
     // The session panel: its rows, or placeholders while they are read; none once a read failed without them.
     bool showsInfoPanel = true;
     std::optional<AAFCheckVerdict> issues; // a verdict with at least one issue
+    std::optional<std::string> noticeLine; // what the run waits for, under the step card
     std::optional<std::string> skippedLine;
     std::optional<std::string> rateLine; // the session's clock against the AAF's; the status asks for review
     std::optional<std::string> failureLine; // the failure, or that the AAF holds nothing to import
@@ -45,6 +46,12 @@ struct AnalysisDialogModel {
     static std::optional<std::string> reviewChip(const AAFCheckVerdict& verdict);
     // More than three issues scroll in a list 132 points high.
     static bool issuesScroll(const AAFCheckVerdict& verdict) { return verdict.issues().size() > 3; }
+    // The body (pager, or facts and issues) is cut to this height at least before it scrolls.
+    static constexpr int minimumBodyHeight = 120;
+    // The body's height in a dialog that must fit `room`: all of it when the dialog fits, else what the
+    // room leaves beside the header, step card, lines and footer, and never under the minimum (the
+    // dialog's holder scrolls the rest). `dialog` is the dialog's height with the whole body.
+    static int fittedBodyHeight(int body, int dialog, std::optional<int> room);
     // A value the issue row shows: not empty and not the dash alone.
     static bool showsIssueValue(const std::string& value) { return !value.empty() && value != "\u2014"; }
 };

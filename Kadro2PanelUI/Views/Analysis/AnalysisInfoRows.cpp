@@ -30,6 +30,13 @@ std::string frameRateLine(const morvane::AAFSessionPayload& from) {
            (AnalysisInfoRows::isDropFrame(from) ? " drop-frame" : "");
 }
 
+// The composition's length, which its End TC is the Start TC plus (counted to the nearest frame, as
+// another reader counts it); the session's truncated duration only without one.
+std::optional<std::string> durationLine(const morvane::AAFSessionPayload& from) {
+    const auto& tier3 = from.metadata.tier3;
+    return tier3 && tier3->compositionLength ? tier3->compositionLength : from.info.durationTimecode;
+}
+
 // The clips the session shows, and the AAF's own clips when they are more (cross-faded or stitched pieces).
 std::string clipsValue(std::int64_t clips, std::optional<std::int64_t> pieces) {
     const auto joined = morvane::AAFCheckBuilder::joinedFrom(clips, pieces.value_or(clips));
@@ -61,7 +68,7 @@ InfoRowList AnalysisInfoRows::rows(const morvane::AAFSessionPayload& from) {
     if (from.info.bitDepth) rows.push_back({"Bit depth", std::to_string(*from.info.bitDepth) + "-bit"});
     if (from.info.timelineFPS) rows.push_back({"Frame rate", frameRateLine(from)});
     addInfoRow(rows, "Start TC", from.info.timecodeStart);
-    addInfoRow(rows, "Duration", from.info.durationTimecode);
+    addInfoRow(rows, "Duration", durationLine(from));
     if (const auto& tier1 = from.metadata.tier1) {
         addInfoRow(rows, "Type", tier1->kind);
         addInfoRow(rows, "Media", tier1->mediaStatus);

@@ -217,8 +217,9 @@ AnalysisStatus SessionAnalysis::status() const {
 std::optional<AAFCheckReport> SessionAnalysis::checkReport(std::chrono::system_clock::time_point at) const {
     const auto url = aafURL();
     if (!url || !check_) return std::nullopt;
-    return AAFCheckReport(*check_, url->filename().string(), checkSeconds_.value_or(0), at,
-                          QTimeZone::systemTimeZone());
+    AAFCheckReport report(*check_, url->filename().string(), checkSeconds_.value_or(0), at, QTimeZone::systemTimeZone());
+    report.folder = url->parent_path();
+    return report;
 }
 
 // MARK: - Published state
@@ -232,6 +233,12 @@ void SessionAnalysis::setWaitingLine(std::optional<std::string> line) {
     if (waitingLine_ == line) return;
     objectWillChange();
     waitingLine_ = std::move(line);
+}
+
+void SessionAnalysis::setOtherJobNotice(std::optional<std::string> notice) {
+    if (otherJobNotice_ == notice) return;
+    objectWillChange();
+    otherJobNotice_ = std::move(notice);
 }
 
 void SessionAnalysis::setFileProgress(std::optional<FileProgress> progress) {
@@ -350,6 +357,7 @@ void SessionAnalysis::fail(Step step, std::string message, std::exception_ptr er
                          " failed: " + (error ? describeFailure(error) : message));
     objectWillChange();
     waitingLine_.reset();
+    otherJobNotice_.reset();
     fileProgress_.reset();
     phase_ = Phase::failed(step, std::move(message));
 }

@@ -112,6 +112,8 @@ public:
     const std::optional<std::vector<SessionAnalysisPage>>& pages() const { return pages_; }
     const std::optional<FileProgress>& fileProgress() const { return fileProgress_; }
     const std::optional<std::string>& waitingLine() const { return waitingLine_; }
+    // What the read waits for while another panel's job runs: a sentence, shown whole beside the file line.
+    const std::optional<std::string>& otherJobNotice() const { return otherJobNotice_; }
     const std::vector<std::string>& skippedFiles() const { return skippedFiles_; }
     const std::optional<MultiAAFManifest>& multiAAFManifest() const { return multiAAFManifest_; }
     std::optional<double> checkSeconds() const { return checkSeconds_; }
@@ -186,6 +188,7 @@ private:
 
     void setPhase(Phase phase);
     void setWaitingLine(std::optional<std::string> line);
+    void setOtherJobNotice(std::optional<std::string> notice);
     void setFileProgress(std::optional<FileProgress> progress);
     void setSkippedFiles(std::vector<std::string> names);
     void updatePage(std::size_t index, const std::function<void(SessionAnalysisPage&)>& change);
@@ -203,6 +206,7 @@ private:
     std::optional<std::vector<SessionAnalysisPage>> pages_;
     std::optional<FileProgress> fileProgress_;
     std::optional<std::string> waitingLine_;
+    std::optional<std::string> otherJobNotice_;
     std::vector<std::string> skippedFiles_;
     std::optional<MultiAAFManifest> multiAAFManifest_;
     std::optional<OpenSessionClock> sessionClock_;

@@ -82,12 +82,12 @@ asio::awaitable<bool> SessionAnalysis::waitForOtherJob() {
         }
         if (isCancelled_) co_return false;
         if (!status.isRunning) break;
-        setWaitingLine(otherJobLine(status));
+        setOtherJobNotice(otherJobLine(status));
         auto pause = services_.clock->sleep(services_.jobStatusPoll);
         co_await std::move(pause);
         if (isCancelled_) co_return false;
     }
-    setWaitingLine(std::nullopt);
+    setOtherJobNotice(std::nullopt);
     co_return true;
 }
 

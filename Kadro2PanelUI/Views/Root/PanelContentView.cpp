@@ -22,6 +22,7 @@
 #include "Kadro2PanelUI/Updates/PanelUpdateStore.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateToolbarItem.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisLayer.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/Import/ProcessingView.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeScreen.h"
@@ -54,7 +55,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollArea>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -249,14 +249,18 @@ PanelContentView::~PanelContentView() {
     polling_.cancel();
 }
 
+// The workflow sheet, a window of its own, comes back with the panel's window.
 void PanelContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     polling_ = model_->startTrustPolling();
     model_->startAccountRefresh();
+    refreshSheet();
 }
 
+// The sheet goes with the panel's window (the host closing or hiding it), and the workflow stays presented.
 void PanelContentView::hideEvent(QHideEvent* event) {
     polling_.cancel();
+    if (sheet_->isVisible()) sheet_->hide();
     QWidget::hideEvent(event);
 }
 
@@ -457,27 +461,10 @@ QWidget* PanelContentView::makeVisualizer(QWidget* parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(makeVisualizerView(screen));
     if (!model_->showsAnalysisDialog()) return screen;
-    auto* veil = new QWidget(screen);
-    veil->setObjectName("kadro.analysisVeil");
-    veil->setAutoFillBackground(true);
-    QPalette palette = veil->palette();
-    palette.setColor(QPalette::Window, PanelColors::black(0.6));
-    veil->setPalette(palette);
-    auto* scroll = new QScrollArea(veil);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
     auto* dialog = new AnalysisDialog(
         model_->analysis(), [this] { model_->continueFromAnalysis(); }, [this] { model_->stopAnalysis(); },
         model_->services().reportRenderer, model_->services().clock);
-    auto* holder = new QWidget;
-    auto* holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 24, 0, 24);
-    holderLayout->addWidget(dialog, 0, Qt::AlignHCenter);
-    scroll->setWidget(holder);
-    auto* veilLayout = new QVBoxLayout(veil);
-    veilLayout->setContentsMargins(0, 0, 0, 0);
-    veilLayout->addWidget(scroll);
+    auto* veil = AnalysisLayer::make(dialog, screen);
     coverWhole(*veil, *screen);
     enterAnalysisLayer(*veil);
     return screen;

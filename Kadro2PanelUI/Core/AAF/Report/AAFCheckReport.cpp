@@ -59,4 +59,8 @@ AAFCheckReport::Columns AAFCheckReport::fileInfoColumns() const {
     return {{fileInfo.begin(), fileInfo.begin() + half}, {fileInfo.begin() + half, fileInfo.end()}};
 }
 
+std::filesystem::path AAFCheckReport::suggestedPath() const {
+    return folder / suggestedName;
+}
+
 } // namespace kadro

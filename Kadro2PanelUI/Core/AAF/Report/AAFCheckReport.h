@@ -1,11 +1,12 @@
 #pragma once
 // The printable form of one AAF file check: every text and list the report pages lay out, and the
-// PDF's default file name. Pure.
+// PDF's default file name and folder. Pure.
 #include "Morvane/Models/AAFCheckResult.h"
 
 #include <QTimeZone>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct AAFCheckReport {
     std::vector<morvane::CheckEntry> summary;
     std::vector<morvane::CheckEntry> fileInfo;
     std::string suggestedName;
+    std::filesystem::path folder; // the AAF's folder, where the PDF is offered to go; not drawn
 
     AAFCheckReport() = default;
     // The stamp and the file name follow `timeZone`, in Western digits and the Gregorian calendar.
@@ -44,6 +46,8 @@ struct AAFCheckReport {
     std::vector<std::vector<morvane::CheckEntry>> summaryRows() const;
     // The first half of the file information (rounded up) on the left, the rest on the right.
     Columns fileInfoColumns() const;
+    // The suggested name in the AAF's folder (the name alone without a folder).
+    std::filesystem::path suggestedPath() const;
 
     // "aaf-report-" and the file's stem with every run of other characters than A-Z, a-z, 0-9, ".", "_"
     // and "-" made one "_".
