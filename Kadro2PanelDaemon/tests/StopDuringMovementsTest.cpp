@@ -59,7 +59,7 @@ ImportJob movingJob(const Project& project, const fs::path& aaf) {
     return job;
 }
 
-const JobProgress::Step* stepOf(const JobProgress& progress, const std::string& id) {
+const JobProgress::Step* findStep(const JobProgress& progress, const std::string& id) {
     for (const auto& step : progress.steps)
         if (step.id == id) return &step;
     return nullptr;
@@ -72,7 +72,7 @@ bool untilMoving(quillon::testing::PanelTestClient& client, std::uint64_t id) {
         if (frame.requestId != id || frame.opcode != quillon::PanelOpcode::progress) return false;
         const auto progress = quillon::PanelCodec::decode<JobProgress>(
             quillon::PanelCodec::decode<quillon::PanelProgress>(frame.payload).detail);
-        const auto* step = stepOf(progress, "applyingMovements");
+        const auto* step = findStep(progress, "applyingMovements");
         // Spotted by clip id, or cut and pasted when the clip list cannot be read.
         const bool fifth = step && (step->detail.starts_with("Spotting clips (5/") ||
                                     step->detail.starts_with("Moving clips (5/"));
@@ -115,7 +115,7 @@ TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
     // Generous for a loaded machine; the moves left would take far longer.
     EXPECT_LT(took, 20s);
 
-    const auto* moving = stepOf(outcome.progress, "applyingMovements");
+    const auto* moving = findStep(outcome.progress, "applyingMovements");
     ASSERT_NE(moving, nullptr);
     EXPECT_EQ(moving->state, StepState::completed);
     EXPECT_TRUE(moving->message.value_or("").starts_with("Stopped by the user part-way: the session holds "))
