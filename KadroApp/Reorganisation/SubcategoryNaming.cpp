@@ -9,6 +9,7 @@
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kadro {
 namespace {
@@ -28,9 +29,16 @@ struct RenameGroup {
     std::vector<std::size_t> lanes;
 };
 
-// "D", else "D 2", "D 3", ...: the first base free in plain, left and right form.
-std::string freeBase(const std::string& display, FreeLaneNames& taken) {
-    return taken.isFree(display) ? display : taken.numbered(display, 2);
+// "D" when free in plain, left and right form. Else the first free "D n": from 2 after a lane this pass
+// named "D" (the first of the run gets its " 1" later), from 1 when another track holds "D" (a template's
+// empty "Sync Dialogue").
+std::string freeBase(const std::string& display, FreeLaneNames& taken, std::set<std::string>& given) {
+    const auto lower = UnicodeText::lowerCased(display);
+    if (taken.isFree(display)) {
+        given.insert(lower);
+        return display;
+    }
+    return taken.numbered(display, given.contains(lower) ? 2 : 1);
 }
 
 } // namespace
@@ -84,8 +92,9 @@ void SubcategoryNormalizer::Pass::harmonizeAndRename(bool renamesOriginalTracks)
     for (const auto& lane : lanes)
         names.insert(lane.track.name);
     FreeLaneNames taken(std::move(names));
+    std::set<std::string> given;
     for (const auto& group : groups) {
-        const std::string base = freeBase(settings.bucketName(group.bucket), taken);
+        const std::string base = freeBase(settings.bucketName(group.bucket), taken, given);
         for (auto k : group.lanes) {
             const std::string renamed = base + std::string(laneSideSuffix(lanes[k].track.name));
             taken.take(renamed);

@@ -409,9 +409,13 @@ TEST(SubcategoryNormalizer, HarmonizesAndRenames) {
     };
     for (const auto& [lanes, renameAll, names] : {
              Case{{{"SFX 2", true, {kFoley, none, kFoley}}}, true, {"Foley-type sounds"}},
+             // Another track holds the name: numbered from 1 (a template's empty track on an organise).
              Case{{{"Foley-type sounds_L", false, {}}, {"SFX 2", true, {kFoley}}},
                   true,
-                  {"Foley-type sounds_L", "Foley-type sounds 2"}},
+                  {"Foley-type sounds_L", "Foley-type sounds 1"}},
+             Case{{{"Foley-type sounds", false, {}}, {"SPEECH 1", false, {kFoley}}, {"SPEECH 2", false, {kFoley}}},
+                  true,
+                  {"Foley-type sounds", "Foley-type sounds 1", "Foley-type sounds 2"}},
              Case{{{"SFX 2_L", true, {kFoley}}, {"SFX 2_R", true, {kFoley}}},
                   true,
                   {"Foley-type sounds_L", "Foley-type sounds_R"}},

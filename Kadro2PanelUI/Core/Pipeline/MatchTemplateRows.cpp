@@ -54,7 +54,7 @@ std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& proj
     // Pairs are found by the tracks' own names; rows show each name as the session will bear it.
     std::vector<std::string> names;
     if (namingStyle)
-        names = EngineTimelinePlanner::shownNames(*project, *namingStyle);
+        names = EngineTimelinePlanner::shownNames(*project, *namingStyle, settings.allTemplateTrackNames());
     else
         for (const auto& t : project->tracks) names.push_back(t.name);
     std::vector<const Track*> audio;
