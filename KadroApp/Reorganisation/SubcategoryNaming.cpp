@@ -129,4 +129,32 @@ void SubcategoryNormalizer::Pass::numberTheFirstOfEachRun() {
     }
 }
 
+void SubcategoryNormalizer::Pass::numberCategoryLanesFromOne() {
+    std::vector<std::size_t> named;
+    std::set<std::string> held;
+    for (auto k : audioLanes()) {
+        const Track& track = lanes[k].track;
+        const bool byTheJob = track.isAutoCreated || track.name != track.proToolsName;
+        const auto match = TimelineReorganizer::categoryLaneName().wholeMatch(track.name);
+        if (byTheJob && match && !match->group(2).empty())
+            named.push_back(k);
+        else
+            held.insert(UnicodeText::lowerCased(track.name));
+    }
+    FreeLaneNames taken(held);
+    std::map<std::string, std::string> given; // the old base of a pair's side -> its new base
+    for (auto k : named) {
+        const std::string name = lanes[k].track.name;
+        const std::string suffix(laneSideSuffix(name));
+        const std::string base(laneBase(name));
+        auto [at, fresh] = given.try_emplace(base);
+        if (fresh) {
+            const auto match = TimelineReorganizer::categoryLaneName().wholeMatch(name);
+            at->second = taken.numbered(std::string(match->group(1)), 1);
+            taken.take(at->second);
+        }
+        if (at->second + suffix != name) renameLane(k, at->second + suffix, "numbered from 1");
+    }
+}
+
 } // namespace kadro

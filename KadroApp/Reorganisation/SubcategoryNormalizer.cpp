@@ -52,6 +52,7 @@ void SubcategoryNormalizer::Pass::run(bool renamesOriginalTracks) {
     }
     harmonizeAndRename(renamesOriginalTracks);
     numberTheFirstOfEachRun();
+    numberCategoryLanesFromOne();
 }
 
 std::vector<Track> SubcategoryNormalizer::Pass::result() const {

@@ -78,6 +78,9 @@ public:
         void placeStrays();
         void harmonizeAndRename(bool renamesOriginalTracks);
         void numberTheFirstOfEachRun();
+        // The category lanes the job named ("SFX 2", "SFX 3_L") numbered 1, 2, ... in lane order, past the
+        // names other tracks hold; the sides of a pair share their number.
+        void numberCategoryLanesFromOne();
         std::vector<Track> result() const;
 
         std::vector<std::size_t> audioLanes() const;

@@ -480,5 +480,27 @@ TEST(SubcategoryNormalizer, NumbersTheFirstOfEachRun) {
     }
 }
 
+// The category lanes the job named count from 1 in lane order past other tracks' names; a pair's sides
+// share one number; a lane the job did not name keeps its name and holds it.
+TEST(SubcategoryNormalizer, NumbersTheJobsCategoryLanesFromOne) {
+    struct Case {
+        std::vector<NamedLane> lanes;
+        std::vector<std::string> names;
+    };
+    for (const auto& [lanes, names] : {
+             Case{{{"SFX 2", true, {}}, {"SFX 3", true, {}}}, {"SFX 1", "SFX 2"}},
+             Case{{{"SFX 1", false, {}}, {"SFX 3", true, {}}}, {"SFX 1", "SFX 2"}},
+             Case{{{"SFX 3_L", true, {}}, {"SFX 3_R", true, {}}, {"SFX 4", true, {}}},
+                  {"SFX 1_L", "SFX 1_R", "SFX 2"}},
+             Case{{{"UNKNOWN 2", true, {}}, {"SFX 2", true, {}}}, {"UNKNOWN 1", "SFX 1"}},
+             Case{{{"SFX", true, {}}, {"Hard Effects", true, {}}}, {"SFX", "Hard Effects"}},
+         }) {
+        Fixture f;
+        Pass p = namingPass(f, lanes);
+        p.numberCategoryLanesFromOne();
+        EXPECT_EQ(namesOf(p.result()), names) << lanes.front().name;
+    }
+}
+
 } // namespace
 } // namespace kadro
