@@ -3,6 +3,7 @@
 // template's tracks keep their names exactly; the names the job makes are unique and numbered from 1 in
 // track order, with no numbered copy (".1"), no " (2)" and no " (imported)".
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/MultiAAFRoadJob.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
@@ -238,6 +239,32 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// A multi-AAF run of two AAFs with the template, then an organise: the same rules for its names.
+TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    NamesRun names;
+    ASSERT_NE(names.client, nullptr);
+    const ImportSettings settings;
+    names.client->handshake();
+    names.client->command(KadroCommand::trust, 1, false);
+    (void)names.client->answer(1);
+    std::vector<Reading> readings;
+    const auto merged = readAndMerge(*names.client, {"PR_Fades.aaf", "MC_Fades.aaf"}, names.daemon.folder.path(),
+                                     "Two reels", readings);
+    const auto classified = classify(*names.client, 20, merged, settings);
+    ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+    auto job = multiAAFJob(readings, classified.project, settings, namesReel);
+    withFactoryTemplate(job);
+    names.run(job);
+    const auto imported = landedNames(names.road.session());
+    EXPECT_THAT(nameFaults(imported), ::testing::IsEmpty()) << namesListed(imported);
+
+    names.organise();
+    const auto organised = landedNames(names.road.session());
+    EXPECT_THAT(nameFaults(organised), ::testing::IsEmpty()) << namesListed(organised);
+    EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
+}
 
 } // namespace
 } // namespace kadro::testing
