@@ -11,10 +11,12 @@
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Settings/StyledTrackNames.h"
 #include "KadroShared/Testing/Corpus.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
@@ -99,6 +101,29 @@ std::vector<std::string> nameFaults(const std::vector<std::string>& names) {
 }
 
 std::string namesListed(const std::vector<std::string>& names) { return ::testing::PrintToString(names); }
+
+// The names the session-data page shows for the planned project's tracks with clips, as the panel makes
+// them (each in the naming style, a template's name as it stands), that no landed track bears; a pair's
+// side shows as its merged track where one landed.
+std::vector<std::string> shownButNotLanded(const Project& planned, const ImportSettings& settings,
+                                           const std::vector<std::string>& landed) {
+    std::vector<std::string> names;
+    for (const auto& t : planned.tracks)
+        if (t.mediaType == MediaType::audio) names.push_back(t.name);
+    const auto shown = StyledTrackNames::of(names, settings.namingStyle, settings.categorySettings.allTemplateTrackNames());
+    const std::set<std::string> there(landed.begin(), landed.end());
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    for (const auto& t : planned.tracks) {
+        if (t.mediaType != MediaType::audio) continue;
+        const auto& name = shown[i++];
+        if (t.clips.empty() || there.contains(name)) continue;
+        const auto side = StereoSuffix::ofCreated(name);
+        if (side && there.contains(std::string(side->base))) continue;
+        out.push_back(name);
+    }
+    return out;
+}
 
 // The open session's tracks as the panel hands them to classification for an organise job.
 Project organiseProject(const standin::StandInSession& session) {
@@ -206,6 +231,8 @@ TEST_P(LandedNames, ImportWithTheTemplateThenOrganiseTwice) {
     names.run(job);
     const auto imported = landedNames(names.road.session());
     EXPECT_THAT(nameFaults(imported), ::testing::IsEmpty()) << namesListed(imported);
+    EXPECT_THAT(shownButNotLanded(classified.project, settings, imported), ::testing::IsEmpty())
+        << namesListed(imported);
 
     names.organise();
     const auto organised = landedNames(names.road.session());
@@ -259,6 +286,8 @@ TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
     names.run(job);
     const auto imported = landedNames(names.road.session());
     EXPECT_THAT(nameFaults(imported), ::testing::IsEmpty()) << namesListed(imported);
+    EXPECT_THAT(shownButNotLanded(classified.project, settings, imported), ::testing::IsEmpty())
+        << namesListed(imported);
 
     names.organise();
     const auto organised = landedNames(names.road.session());
