@@ -7,8 +7,10 @@
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace kadro {
@@ -21,6 +23,17 @@ std::string_view laneSideSuffix(std::string_view name) {
 
 std::string_view laneBase(std::string_view name) {
     return name.substr(0, name.size() - laneSideSuffix(name).size());
+}
+
+// "Hard Effects 1" -> ("Hard Effects", 1): the family and the number to count from; a name without a
+// trailing number counts from 2 after itself.
+std::pair<std::string, std::int64_t> familyOf(const std::string& base) {
+    const auto space = base.rfind(' ');
+    if (space != std::string::npos && space > 0 && space + 1 < base.size() &&
+        std::all_of(base.begin() + static_cast<std::ptrdiff_t>(space) + 1, base.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+        return {base.substr(0, space), 1};
+    return {base, 2};
 }
 
 struct RenameGroup {
@@ -154,6 +167,48 @@ void SubcategoryNormalizer::Pass::numberCategoryLanesFromOne() {
             taken.take(at->second);
         }
         if (at->second + suffix != name) renameLane(k, at->second + suffix, "numbered from 1");
+    }
+}
+
+void SubcategoryNormalizer::Pass::numberRepeatedNames() {
+    std::vector<std::size_t> named;
+    std::set<std::string> held; // lower-cased names of the lanes the job did not name, and their bases
+    for (auto k : audioLanes()) {
+        const Track& track = lanes[k].track;
+        if (track.isAutoCreated || track.name != track.proToolsName) {
+            named.push_back(k);
+            continue;
+        }
+        held.insert(UnicodeText::lowerCased(track.name));
+        held.insert(UnicodeText::lowerCased(laneBase(track.name)));
+    }
+    std::map<std::pair<std::string, std::string>, std::string> partner; // old base, side -> base it takes
+    std::set<std::string> seen; // lower-cased names and bases of the job's lanes so far
+    auto taken = [&](const std::string& lower) { return held.contains(lower) || seen.contains(lower); };
+    for (auto k : named) {
+        const std::string name = lanes[k].track.name;
+        const std::string suffix(laneSideSuffix(name));
+        const std::string base(laneBase(name));
+        std::string newBase = base;
+        if (auto p = partner.find({base, suffix}); !suffix.empty() && p != partner.end()) {
+            newBase = p->second;
+            partner.erase(p);
+        } else {
+            const auto lower = UnicodeText::lowerCased(base);
+            if (taken(lower) || taken(UnicodeText::lowerCased(name))) {
+                auto [stem, from] = familyOf(base);
+                if (from == 2 && !seen.contains(lower)) from = 1; // another track holds it: from 1
+                newBase = TrackNameDedupe::firstFree(TrackNameDedupe::counting(stem, from), [&](const std::string& c) {
+                    const auto l = UnicodeText::lowerCased(c);
+                    return !taken(l) && !taken(l + "_l") && !taken(l + "_r");
+                });
+            }
+            if (!suffix.empty()) partner[{base, suffix == "_L" ? "_R" : "_L"}] = newBase;
+        }
+        const std::string renamed = newBase + suffix;
+        seen.insert(UnicodeText::lowerCased(renamed));
+        seen.insert(UnicodeText::lowerCased(newBase));
+        if (renamed != name) renameLane(k, renamed, "repeated name");
     }
 }
 

@@ -53,6 +53,7 @@ void SubcategoryNormalizer::Pass::run(bool renamesOriginalTracks) {
     harmonizeAndRename(renamesOriginalTracks);
     numberTheFirstOfEachRun();
     numberCategoryLanesFromOne();
+    numberRepeatedNames();
 }
 
 std::vector<Track> SubcategoryNormalizer::Pass::result() const {

@@ -502,5 +502,29 @@ TEST(SubcategoryNormalizer, NumbersTheJobsCategoryLanesFromOne) {
     }
 }
 
+// One plan of unique names: a repeated name the job made takes the next free number of its family in
+// lane order, a pair's sides together; a name another track holds counts from 1.
+TEST(SubcategoryNormalizer, NumbersRepeatedNamesInTheirFamily) {
+    const std::string he = "Hard Effects";
+    struct Case {
+        std::vector<NamedLane> lanes;
+        std::vector<std::string> names;
+    };
+    for (const auto& [lanes, names] : {
+             Case{{{he + " 1", true, {}}, {he + " 1", true, {}}}, {he + " 1", he + " 2"}},
+             Case{{{he, true, {}}, {he, true, {}}}, {he, he + " 2"}},
+             Case{{{he + "_L", true, {}}, {he + "_R", true, {}}, {he, true, {}}}, {he + "_L", he + "_R", he + " 2"}},
+             Case{{{he + " 1", true, {}}, {he + " 1_L", true, {}}, {he + " 1_R", true, {}}},
+                  {he + " 1", he + " 2_L", he + " 2_R"}},
+             Case{{{he, false, {}}, {he, true, {}}}, {he, he + " 1"}},
+             Case{{{he + " 1", true, {}}, {he + " 2", true, {}}}, {he + " 1", he + " 2"}},
+         }) {
+        Fixture f;
+        Pass p = namingPass(f, lanes);
+        p.numberRepeatedNames();
+        EXPECT_EQ(namesOf(p.result()), names) << lanes.size() << " " << lanes.back().name;
+    }
+}
+
 } // namespace
 } // namespace kadro
