@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,9 +66,11 @@ struct MatchTemplateRows {
 
     // In track order; video tracks get no row. Only "_l"/".l" with "_r"/".r" pair, in categories whose
     // row combines mono pairs. A row's name is its track's as the session will bear it in `namingStyle`
-    // (without one, as the track bears it now).
+    // (without one, as the track bears it now); the style leaves a template track's name and the `kept`
+    // ones (the session's own on an organise) as they are.
     static std::vector<Row> rows(const std::optional<Project>& project, const CategorySettings& settings,
-                                 std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt);
+                                 std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt,
+                                 const std::set<std::string>& kept = {});
     // Whether a source-AAF group header goes before the row at `index`.
     static bool startsGroup(const std::vector<Row>& rows, std::int64_t index);
     // The table with every member of `rows` routed to `name`, or to a new track when there is none.
