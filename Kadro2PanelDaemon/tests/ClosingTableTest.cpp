@@ -5,6 +5,7 @@
 // between its scripting calls with the call that ended each. Each case writes its section to
 // "closing-table/<source>.md" under the build folder.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/MultiAAFRoadJob.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
@@ -132,82 +133,6 @@ Project sessionProject(const standin::StandInSession& session) {
     return project;
 }
 
-struct Reading {
-    fs::path aaf;
-    morvane::AAFSessionPayload payload;
-};
-
-Reading readAAF(quillon::testing::PanelTestClient& client, std::uint64_t id, const std::string& name,
-                const fs::path& folder) {
-    const fs::path copy = folder / "corpus" / name;
-    fs::create_directories(copy.parent_path());
-    fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / name, copy);
-    client.command(KadroCommand::readSession, id, PanelPath{copy.string(), true});
-    return {copy, client.answer(id).value<morvane::AAFSessionPayload>()};
-}
-
-ClassificationResult classify(quillon::testing::PanelTestClient& client, std::uint64_t id, const Project& project,
-                              const ImportSettings& settings) {
-    client.command(KadroCommand::classify, id, PanelClassification{project, settings, Uuid::random()});
-    return client.answer(id).value<ClassificationResult>();
-}
-
-// Two AAFs one after the other on a 25 fps timeline from 01:00:00:00, the second from the first whole
-// minute after the first ends; each track joins the merged track of its classified clips' track.
-ImportJob multiAAFJob(const std::vector<Reading>& readings, const Project& classified, const ImportSettings& settings) {
-    constexpr std::int64_t rate = 48000, hour = rate * 3600, minute = rate * 60;
-    MultiAAFManifest manifest;
-    manifest.targetSampleRate = rate;
-    manifest.targetFrameRate = 25;
-    manifest.rebaseBaseSamples = hour;
-    std::int64_t start = hour;
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        const auto& info = readings[i].payload.info;
-        MultiAAFManifestEntry entry;
-        entry.path = readings[i].aaf.string();
-        entry.name = readings[i].aaf.filename().string();
-        entry.startSampleTarget = start;
-        entry.sourceSampleRate = info.sampleRate;
-        entry.scale = info.sampleRate > 0 ? static_cast<double>(rate) / static_cast<double>(info.sampleRate) : 1;
-        entry.frameRate = info.timelineFPS.value_or(25);
-        entry.startTimecode = info.timecodeStart.value_or("01:00:00:00");
-        for (const auto& t : readings[i].payload.tracks) {
-            entry.rawTrackNames.push_back(t.name);
-            entry.originalTrackNames.push_back(t.name);
-            entry.rawIndexByOriginalTrack[t.name] = t.index;
-        }
-        manifest.entries.push_back(std::move(entry));
-        start = (start + std::llround(info.durationSeconds * rate) + minute) / minute * minute;
-    }
-    ImportJob job;
-    job.id = Uuid::random();
-    job.kind = ImportJob::Kind::multiAAF;
-    job.targetSession = closingReel;
-    job.importSettings = settings;
-    job.original = job.edited = classified;
-    for (const auto& r : readings)
-        job.aafPaths.push_back(r.aaf.string());
-    // The merged project's clips carry their entry's index under "closing.entry"; each is placed after
-    // its entry's start.
-    for (auto& t : job.edited.tracks)
-        for (auto& placed : t.clips) {
-            const auto clip = job.edited.clips.find(placed.clipID);
-            if (clip == job.edited.clips.end()) continue;
-            const auto tag = clip->second.metadata.find("closing.entry");
-            if (tag == clip->second.metadata.end()) continue;
-            auto& entry = manifest.entries[static_cast<std::size_t>(std::stoll(tag->second))];
-            const auto origin = clip->second.originalTrackName.value_or(t.proToolsName);
-            entry.clipOriginTrack[placed.clipID] = origin;
-            const auto already = std::find_if(entry.placements.begin(), entry.placements.end(),
-                                              [&](const auto& p) { return p.classifiedTrackName == origin; });
-            if (already == entry.placements.end()) entry.placements.push_back({origin, t.proToolsName, false});
-            placed.startSample += entry.startSampleTarget - manifest.rebaseBaseSamples;
-        }
-    job.original = job.edited;
-    job.multiAAFManifest = manifest;
-    return job;
-}
-
 struct ClosingSource {
     std::string label;
     std::vector<std::string> aafs;
@@ -241,24 +166,10 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
         client->command(KadroCommand::trust, 1, false);
         (void)client->answer(1);
         std::vector<Reading> readings;
-        Project merged;
-        merged.name = source.label;
-        merged.sampleRate = 48000;
-        merged.frameRate = 25;
-        merged.startTimecode = "01:00:00:00";
-        for (std::size_t i = 0; i < source.aafs.size(); ++i) {
-            readings.push_back(readAAF(*client, 10 + i, source.aafs[i], daemon.folder.path()));
-            auto project = roadProject(readings.back().payload);
-            for (auto& [id, clip] : project.clips) {
-                clip.metadata["closing.entry"] = std::to_string(i);
-                merged.clips.emplace(id, clip);
-            }
-            for (auto& t : project.tracks)
-                merged.tracks.push_back(std::move(t));
-        }
+        const auto merged = readAndMerge(*client, source.aafs, daemon.folder.path(), source.label, readings);
         const auto classified = classify(*client, 20, merged, settings);
         ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
-        job = multiAAFJob(readings, classified.project, settings);
+        job = multiAAFJob(readings, classified.project, settings, closingReel);
     }
 
     auto requestsBefore = road.standIn.host().requests().size();

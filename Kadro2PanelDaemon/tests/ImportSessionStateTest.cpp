@@ -247,16 +247,21 @@ TEST(SessionTrackNames, TheJobsTracksBearTheNamesThePanelShows) {
     }
 }
 
-// An AAF track whose name the session holds arrives under its collision name and keeps it whether the
-// AAF's tracks are renamed or not; the naming style then cases it like any name the import writes. The
-// user's own track is left as it is.
+// An AAF track whose name the session holds arrives under its collision name; renamed by the plan it
+// lands under its planned name, the one the panel shows, else it keeps the collision name, which the
+// naming style cases like any name the import writes. The user's own track is left as it is.
 TEST(SessionTrackNames, ATrackNamedLikeTheSessionsKeepsItsCollisionNameInTheStyle) {
     using Renaming = ImportSettings::TrackRenaming;
-    const std::vector<std::pair<Renaming, std::vector<std::string>>> cases = {
-        {Renaming::renameAll, {"DX", "Dx (imported)", "Hard Effects", "Sfx 2"}},
-        {Renaming::keepOriginalNames, {"DX", "Dx (imported)", "Fx", "Old"}},
+    struct Case {
+        Renaming renaming;
+        std::vector<std::string> expected;
+        std::string dialogue; // the track the AAF's "DX" lands on
     };
-    for (const auto& [renaming, expected] : cases) {
+    const std::vector<Case> cases = {
+        {Renaming::renameAll, {"DX", "Hard Effects", "Sfx 1", "Sync Dialogue 1"}, "Sync Dialogue 1"},
+        {Renaming::keepOriginalNames, {"DX", "Dx (imported)", "Fx", "Old"}, "Dx (imported)"},
+    };
+    for (const auto& [renaming, expected, dialogue] : cases) {
         SCOPED_TRACE(std::string(enumText(renaming)));
         ImportSettings settings;
         settings.trackRenaming = renaming;
@@ -272,7 +277,7 @@ TEST(SessionTrackNames, ATrackNamedLikeTheSessionsKeepsItsCollisionNameInTheStyl
         EXPECT_EQ(sortedTrackNames(session), expected);
         const auto clips = clipsPerTrack(session);
         EXPECT_FALSE(clips.contains("DX")) << "the user's track gets none of the AAF's clips";
-        EXPECT_EQ(clips.contains("Dx (imported)") ? clips.at("Dx (imported)") : 0u, 2u);
+        EXPECT_EQ(clips.contains(dialogue) ? clips.at(dialogue) : 0u, 2u);
         EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
     }
 }

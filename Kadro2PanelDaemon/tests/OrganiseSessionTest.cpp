@@ -1,6 +1,6 @@
 // Organising the open session through the daemon program over the stand-in, as the panel does it: the
 // session's tracks as a project, classified, then an organise job. A template's empty tracks keep their
-// names; an empty track whose name says nothing keeps its colour too; organising again changes nothing.
+// names exactly; an empty track whose name says nothing keeps its colour too; organising again changes nothing.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
@@ -84,8 +84,8 @@ ImportOutcome organise(quillon::testing::PanelTestClient& client, RoadStandIn& r
 
 class OrganiseSession : public ::testing::TestWithParam<bool> {};
 
-// Organising twice, with and without the template matching: the second run changes nothing, and the
-// template's tracks, re-cased by the first, are not put on copies of themselves.
+// Organising twice, with and without the template matching: the template's tracks keep their names
+// exactly, and the second run changes nothing.
 TEST_P(OrganiseSession, TemplateTracksWithoutClipsKeepTheirNamesAndASecondRunChangesNothing) {
     const bool withTemplate = GetParam();
     DaemonProgram daemon;
@@ -111,15 +111,15 @@ TEST_P(OrganiseSession, TemplateTracksWithoutClipsKeepTheirNamesAndASecondRunCha
     for (const auto& step : first.progress.steps)
         EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
     const auto after = sessionTracks(road);
-    // Each name as it was, in the naming style the settings choose.
-    std::vector<std::string> styled, names;
+    // Each name exactly as it was: the naming style reaches only names the job makes.
+    std::vector<std::string> was, names;
     for (const auto& t : before)
-        styled.push_back(ImportSettings::apply(ImportSettings{}.namingStyle, t.name));
+        was.push_back(t.name);
     for (const auto& t : after)
         names.push_back(t.name);
-    std::sort(styled.begin(), styled.end());
+    std::sort(was.begin(), was.end());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, styled);
+    EXPECT_EQ(names, was);
     const auto misc =
         std::find_if(after.begin(), after.end(), [](const SessionTrack& t) { return t.name == "Spare"; });
     ASSERT_NE(misc, after.end());

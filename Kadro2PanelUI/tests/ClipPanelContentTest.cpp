@@ -55,6 +55,14 @@ TEST(ClipPanelContentTest, Cases) {
              EXPECT_DOUBLE_EQ(content.startSeconds, 10.0);
              EXPECT_DOUBLE_EQ(content.endSeconds, 11.0);
          }},
+        {"a merged pair's side is named as its lane shows it",
+         [&] {
+             ProjectSketch s;
+             const auto left = s.track("Sync Dialogue 2_L", ClipCategory::speech);
+             const auto c = s.clip(left, 0, 10);
+             EXPECT_EQ(ClipPanelContent::make(c, s.project, factory, {}, true, "Sync Dialogue 2")->trackName,
+                       "Sync Dialogue 2");
+         }},
         {"a music clip without a scene misses nothing",
          [&] {
              ProjectSketch s;

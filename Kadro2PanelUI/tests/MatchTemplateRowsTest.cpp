@@ -115,6 +115,13 @@ TEST(MatchTemplateRowsTest, RowsShowTheNamesTheSessionWillGive) {
     EXPECT_EQ(matchRowNames(MatchTemplateRows::rows(project, matchSettings(), ImportSettings::NamingStyle::titleCasing),
                             project),
               (Rows{{"Dx Boom", {"DX BOOM"}}, {"Unknown 1", {"UNKNOWN 1_L", "UNKNOWN 1_R"}}, {"Amb_L", {"AMB_L"}}}));
+    // A kept name (the session's own on an organise) stands exactly, as it lands.
+    EXPECT_EQ(matchRowNames(MatchTemplateRows::rows(project, matchSettings(), ImportSettings::NamingStyle::titleCasing,
+                                                    ImportSettings::ColorStyle::colorPalette, {"DX BOOM"}),
+                            project)
+                  .front()
+                  .first,
+              "DX BOOM");
 }
 
 TEST(MatchTemplateRowsTest, ColourAndDefaultComeFromThePairsTags) {

@@ -99,6 +99,11 @@ TEST(MultiAAFMerger, DisplayNamesTakeTheNextFreeNumber) {
     const auto r = MultiAAFMerger::merge({{a, 0}, {b, 0}, {c, 0}}, 25, 48000, preserved, "M");
     EXPECT_EQ(displayNames(r.project), (std::vector<std::string>{"Dialog", "Dialog 2", "Dialog 3", "Dialog 5"}));
     EXPECT_EQ(proToolsNames(r.project), (std::vector<std::string>{"DIA_1", "DIA_1.1", "DIA_2", "DIA_3"}));
+    // A family's first numbered "... 1" is followed by "... 2", not "... 1 2".
+    const auto u = multiAAFProject("U", 48000, {{"A1", ClipCategory::unknown, {}, "Unknown 1"}});
+    const auto v = multiAAFProject("V", 48000, {{"A1", ClipCategory::unknown, {}, "Unknown 1"}});
+    EXPECT_EQ(displayNames(MultiAAFMerger::merge({{u, 0}, {v, 0}}, 25, 48000, preserved, "M").project),
+              (std::vector<std::string>{"Unknown 1", "Unknown 2"}));
 }
 
 TEST(MultiAAFMerger, ConsolidatedModeSharesLanesAcrossEntries) {

@@ -171,7 +171,8 @@ TEST_F(PanelJobRunnerStandInTest, LocalRunGoesThroughThePipelineOnTheSession) {
     EXPECT_EQ(outcome.progress.steps[0].state, State::completed);
     EXPECT_EQ(outcome.progress.steps[1].state, State::completed);
     EXPECT_TRUE(isFinished(outcome.progress));
-    EXPECT_EQ(sessionTrackNames(), (std::vector<std::string>{"Dialog", "Rain"}));
+    // Reordered; the user's own names stand, since the naming style reaches only names the job makes.
+    EXPECT_EQ(sessionTrackNames(), (std::vector<std::string>{"dialog", "rain"}));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), outcome.progress);
     EXPECT_FALSE(runner.isBusy());

@@ -7,8 +7,11 @@
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace kadro {
 namespace {
@@ -22,15 +25,33 @@ std::string_view laneBase(std::string_view name) {
     return name.substr(0, name.size() - laneSideSuffix(name).size());
 }
 
+// "Hard Effects 1" -> ("Hard Effects", 1): the family and the number to count from; a name without a
+// trailing number counts from 2 after itself.
+std::pair<std::string, std::int64_t> familyOf(const std::string& base) {
+    const auto space = base.rfind(' ');
+    if (space != std::string::npos && space > 0 && space + 1 < base.size() &&
+        std::all_of(base.begin() + static_cast<std::ptrdiff_t>(space) + 1, base.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+        return {base.substr(0, space), 1};
+    return {base, 2};
+}
+
 struct RenameGroup {
     std::string key;
     std::string bucket;
     std::vector<std::size_t> lanes;
 };
 
-// "D", else "D 2", "D 3", ...: the first base free in plain, left and right form.
-std::string freeBase(const std::string& display, FreeLaneNames& taken) {
-    return taken.isFree(display) ? display : taken.numbered(display, 2);
+// "D" when free in plain, left and right form. Else the first free "D n": from 2 after a lane this pass
+// named "D" (the first of the run gets its " 1" later), from 1 when another track holds "D" (a template's
+// empty "Sync Dialogue").
+std::string freeBase(const std::string& display, FreeLaneNames& taken, std::set<std::string>& given) {
+    const auto lower = UnicodeText::lowerCased(display);
+    if (taken.isFree(display)) {
+        given.insert(lower);
+        return display;
+    }
+    return taken.numbered(display, given.contains(lower) ? 2 : 1);
 }
 
 } // namespace
@@ -84,8 +105,9 @@ void SubcategoryNormalizer::Pass::harmonizeAndRename(bool renamesOriginalTracks)
     for (const auto& lane : lanes)
         names.insert(lane.track.name);
     FreeLaneNames taken(std::move(names));
+    std::set<std::string> given;
     for (const auto& group : groups) {
-        const std::string base = freeBase(settings.bucketName(group.bucket), taken);
+        const std::string base = freeBase(settings.bucketName(group.bucket), taken, given);
         for (auto k : group.lanes) {
             const std::string renamed = base + std::string(laneSideSuffix(lanes[k].track.name));
             taken.take(renamed);
@@ -117,6 +139,76 @@ void SubcategoryNormalizer::Pass::numberTheFirstOfEachRun() {
             if (laneBase(name) != base) continue;
             renameLane(k, base + " 1" + std::string(laneSideSuffix(name)), "first of its run");
         }
+    }
+}
+
+void SubcategoryNormalizer::Pass::numberCategoryLanesFromOne() {
+    std::vector<std::size_t> named;
+    std::set<std::string> held;
+    for (auto k : audioLanes()) {
+        const Track& track = lanes[k].track;
+        const bool byTheJob = track.isAutoCreated || track.name != track.proToolsName;
+        const auto match = TimelineReorganizer::categoryLaneName().wholeMatch(track.name);
+        if (byTheJob && match && !match->group(2).empty())
+            named.push_back(k);
+        else
+            held.insert(UnicodeText::lowerCased(track.name));
+    }
+    FreeLaneNames taken(held);
+    std::map<std::string, std::string> given; // the old base of a pair's side -> its new base
+    for (auto k : named) {
+        const std::string name = lanes[k].track.name;
+        const std::string suffix(laneSideSuffix(name));
+        const std::string base(laneBase(name));
+        auto [at, fresh] = given.try_emplace(base);
+        if (fresh) {
+            const auto match = TimelineReorganizer::categoryLaneName().wholeMatch(name);
+            at->second = taken.numbered(std::string(match->group(1)), 1);
+            taken.take(at->second);
+        }
+        if (at->second + suffix != name) renameLane(k, at->second + suffix, "numbered from 1");
+    }
+}
+
+void SubcategoryNormalizer::Pass::numberRepeatedNames() {
+    std::vector<std::size_t> named;
+    std::set<std::string> held; // lower-cased names of the lanes the job did not name, and their bases
+    for (auto k : audioLanes()) {
+        const Track& track = lanes[k].track;
+        if (track.isAutoCreated || track.name != track.proToolsName) {
+            named.push_back(k);
+            continue;
+        }
+        held.insert(UnicodeText::lowerCased(track.name));
+        held.insert(UnicodeText::lowerCased(laneBase(track.name)));
+    }
+    std::map<std::pair<std::string, std::string>, std::string> partner; // old base, side -> base it takes
+    std::set<std::string> seen; // lower-cased names and bases of the job's lanes so far
+    auto taken = [&](const std::string& lower) { return held.contains(lower) || seen.contains(lower); };
+    for (auto k : named) {
+        const std::string name = lanes[k].track.name;
+        const std::string suffix(laneSideSuffix(name));
+        const std::string base(laneBase(name));
+        std::string newBase = base;
+        if (auto p = partner.find({base, suffix}); !suffix.empty() && p != partner.end()) {
+            newBase = p->second;
+            partner.erase(p);
+        } else {
+            const auto lower = UnicodeText::lowerCased(base);
+            if (taken(lower) || taken(UnicodeText::lowerCased(name))) {
+                auto [stem, from] = familyOf(base);
+                if (from == 2 && !seen.contains(lower)) from = 1; // another track holds it: from 1
+                newBase = TrackNameDedupe::firstFree(TrackNameDedupe::counting(stem, from), [&](const std::string& c) {
+                    const auto l = UnicodeText::lowerCased(c);
+                    return !taken(l) && !taken(l + "_l") && !taken(l + "_r");
+                });
+            }
+            if (!suffix.empty()) partner[{base, suffix == "_L" ? "_R" : "_L"}] = newBase;
+        }
+        const std::string renamed = newBase + suffix;
+        seen.insert(UnicodeText::lowerCased(renamed));
+        seen.insert(UnicodeText::lowerCased(newBase));
+        if (renamed != name) renameLane(k, renamed, "repeated name");
     }
 }
 

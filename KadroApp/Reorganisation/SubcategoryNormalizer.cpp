@@ -52,6 +52,8 @@ void SubcategoryNormalizer::Pass::run(bool renamesOriginalTracks) {
     }
     harmonizeAndRename(renamesOriginalTracks);
     numberTheFirstOfEachRun();
+    numberCategoryLanesFromOne();
+    numberRepeatedNames();
 }
 
 std::vector<Track> SubcategoryNormalizer::Pass::result() const {

@@ -78,6 +78,12 @@ public:
         void placeStrays();
         void harmonizeAndRename(bool renamesOriginalTracks);
         void numberTheFirstOfEachRun();
+        // The category lanes the job named ("SFX 2", "SFX 3_L") numbered 1, 2, ... in lane order, past the
+        // names other tracks hold; the sides of a pair share their number.
+        void numberCategoryLanesFromOne();
+        // A lane the job named that bears an earlier lane's name takes the next free number of its family
+        // ("Hard Effects 1" twice: the second is "Hard Effects 2"); a pair's other side follows it.
+        void numberRepeatedNames();
         std::vector<Track> result() const;
 
         std::vector<std::size_t> audioLanes() const;

@@ -327,6 +327,37 @@ TEST(ColorAndNameTracksStep, RenamesInTheNamingStyleBesideTakenNames) {
     EXPECT_EQ(r.liveNames.size(), 3u);
 }
 
+// The style reaches only names the job makes: a template track's name (the settings' or the job's
+// template list) and a name the session held before the job stand exactly; an organise held every name
+// its original project shows.
+TEST(ColorAndNameTracksStep, TemplateNamesAndNamesHeldBeforeTheJobStandExactly) {
+    for (const auto kind : {ImportJob::Kind::singleAAF, ImportJob::Kind::zedizove}) {
+        ColorRun r;
+        r.job.kind = kind;
+        r.job.templateTrackNames = {"Hard FX"};
+        r.track("MX", ClipCategory::music);      // the settings' template track
+        r.track("Hard FX", ClipCategory::sfx);   // the job's template list
+        r.track("old dx", ClipCategory::speech); // held before the job
+        r.track("dialog", ClipCategory::speech);
+        Track held;
+        held.name = held.proToolsName = "old dx";
+        r.job.original.tracks = {held};
+        r.session.sessionNames = {"MX", "Hard FX", "old dx", "dialog"};
+        if (kind == ImportJob::Kind::singleAAF) r.job.original.tracks.clear();
+
+        ImportRunContext context(r.job, r.session, nullptr);
+        if (kind == ImportJob::Kind::singleAAF) context.preexistingTrackNames = {"old dx"};
+        ColorAndNameTracksStep step("ColorAndNameTracks", ImportRow::coloringTracks, ImportFailurePolicy::continues,
+                                    false, true);
+        asio::io_context io;
+        auto done = asio::co_spawn(io, step.run(context), asio::use_future);
+        io.run();
+        done.get();
+
+        EXPECT_THAT(r.session.calls, ElementsAre("trackNames", "renameTrack(dialog -> Dialog)")) << enumText(kind);
+    }
+}
+
 TEST(ColorAndNameTracksStep, RefusedRenameFailsPartiallyAfterTryingEveryTrack) {
     ColorRun r;
     r.track("dialog", ClipCategory::speech);

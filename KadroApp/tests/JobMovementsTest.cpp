@@ -48,22 +48,25 @@ TEST(JobMovements, RenamesFromCurrentToWantedNames) {
     const auto plain = namedTrack("Dialogue", "Dial 1");
     const auto same = namedTrack("Music", "Music");
     const auto unnamed = namedTrack("Amb", "");
-    job.edited.tracks = {imported, plain, same, unnamed};
-    const JobMovements::RenamedForImport renamedForImport{{"P", "W"}};
+    const auto kept = namedTrack("Q", "Q");
+    job.edited.tracks = {imported, plain, same, unnamed, kept};
+    const JobMovements::RenamedForImport renamedForImport{{"P", "W"}, {"Q", "Q (imported)"}};
 
     using R = JobMovements::Rename;
-    // Renamed for the import, no live name: current and wanted are both W.
+    // Renamed for the import: a planned name still lands; a track keeping the AAF's name keeps the
+    // collision's name.
     EXPECT_EQ(JobMovements::renames(job, renamedForImport, {}),
-              (std::vector<R>{{plain.id, "Dial 1", "Dialogue"}}));
-    // With a live name, the track goes back to its import name.
-    EXPECT_EQ(
-        JobMovements::renames(job, renamedForImport, {{imported.id, "W (Stereo)"}, {same.id, "Music 2"}}),
-        (std::vector<R>{{imported.id, "W (Stereo)", "W"},
-                        {plain.id, "Dial 1", "Dialogue"},
-                        {same.id, "Music 2", "Music"}}));
+              (std::vector<R>{{imported.id, "W", "Dialogue"}, {plain.id, "Dial 1", "Dialogue"}}));
+    // With a live name, the track goes on to its wanted name.
+    EXPECT_EQ(JobMovements::renames(job, renamedForImport,
+                                    {{imported.id, "W (Stereo)"}, {same.id, "Music 2"}, {kept.id, "Q 2"}}),
+              (std::vector<R>{{imported.id, "W (Stereo)", "Dialogue"},
+                              {plain.id, "Dial 1", "Dialogue"},
+                              {same.id, "Music 2", "Music"},
+                              {kept.id, "Q 2", "Q (imported)"}}));
     // Tracks outside the job's split categories are not renamed.
     job.splitCategories = std::set{ClipCategory::music};
-    for (auto* t : {&job.edited.tracks[0], &job.edited.tracks[1]})
+    for (auto* t : {&job.edited.tracks[0], &job.edited.tracks[1], &job.edited.tracks[4]})
         t->category = ClipCategory::speech;
     job.edited.tracks[2].category = ClipCategory::music;
     EXPECT_EQ(JobMovements::renames(job, renamedForImport, {{same.id, "Music 2"}}),

@@ -409,9 +409,13 @@ TEST(SubcategoryNormalizer, HarmonizesAndRenames) {
     };
     for (const auto& [lanes, renameAll, names] : {
              Case{{{"SFX 2", true, {kFoley, none, kFoley}}}, true, {"Foley-type sounds"}},
+             // Another track holds the name: numbered from 1 (a template's empty track on an organise).
              Case{{{"Foley-type sounds_L", false, {}}, {"SFX 2", true, {kFoley}}},
                   true,
-                  {"Foley-type sounds_L", "Foley-type sounds 2"}},
+                  {"Foley-type sounds_L", "Foley-type sounds 1"}},
+             Case{{{"Foley-type sounds", false, {}}, {"SPEECH 1", false, {kFoley}}, {"SPEECH 2", false, {kFoley}}},
+                  true,
+                  {"Foley-type sounds", "Foley-type sounds 1", "Foley-type sounds 2"}},
              Case{{{"SFX 2_L", true, {kFoley}}, {"SFX 2_R", true, {kFoley}}},
                   true,
                   {"Foley-type sounds_L", "Foley-type sounds_R"}},
@@ -473,6 +477,52 @@ TEST(SubcategoryNormalizer, NumbersTheFirstOfEachRun) {
         Pass p = namingPass(f, lanes, settings);
         p.numberTheFirstOfEachRun();
         EXPECT_EQ(namesOf(p.result()), names) << lanes.size();
+    }
+}
+
+// The category lanes the job named count from 1 in lane order past other tracks' names; a pair's sides
+// share one number; a lane the job did not name keeps its name and holds it.
+TEST(SubcategoryNormalizer, NumbersTheJobsCategoryLanesFromOne) {
+    struct Case {
+        std::vector<NamedLane> lanes;
+        std::vector<std::string> names;
+    };
+    for (const auto& [lanes, names] : {
+             Case{{{"SFX 2", true, {}}, {"SFX 3", true, {}}}, {"SFX 1", "SFX 2"}},
+             Case{{{"SFX 1", false, {}}, {"SFX 3", true, {}}}, {"SFX 1", "SFX 2"}},
+             Case{{{"SFX 3_L", true, {}}, {"SFX 3_R", true, {}}, {"SFX 4", true, {}}},
+                  {"SFX 1_L", "SFX 1_R", "SFX 2"}},
+             Case{{{"UNKNOWN 2", true, {}}, {"SFX 2", true, {}}}, {"UNKNOWN 1", "SFX 1"}},
+             Case{{{"SFX", true, {}}, {"Hard Effects", true, {}}}, {"SFX", "Hard Effects"}},
+         }) {
+        Fixture f;
+        Pass p = namingPass(f, lanes);
+        p.numberCategoryLanesFromOne();
+        EXPECT_EQ(namesOf(p.result()), names) << lanes.front().name;
+    }
+}
+
+// One plan of unique names: a repeated name the job made takes the next free number of its family in
+// lane order, a pair's sides together; a name another track holds counts from 1.
+TEST(SubcategoryNormalizer, NumbersRepeatedNamesInTheirFamily) {
+    const std::string he = "Hard Effects";
+    struct Case {
+        std::vector<NamedLane> lanes;
+        std::vector<std::string> names;
+    };
+    for (const auto& [lanes, names] : {
+             Case{{{he + " 1", true, {}}, {he + " 1", true, {}}}, {he + " 1", he + " 2"}},
+             Case{{{he, true, {}}, {he, true, {}}}, {he, he + " 2"}},
+             Case{{{he + "_L", true, {}}, {he + "_R", true, {}}, {he, true, {}}}, {he + "_L", he + "_R", he + " 2"}},
+             Case{{{he + " 1", true, {}}, {he + " 1_L", true, {}}, {he + " 1_R", true, {}}},
+                  {he + " 1", he + " 2_L", he + " 2_R"}},
+             Case{{{he, false, {}}, {he, true, {}}}, {he, he + " 1"}},
+             Case{{{he + " 1", true, {}}, {he + " 2", true, {}}}, {he + " 1", he + " 2"}},
+         }) {
+        Fixture f;
+        Pass p = namingPass(f, lanes);
+        p.numberRepeatedNames();
+        EXPECT_EQ(namesOf(p.result()), names) << lanes.size() << " " << lanes.back().name;
     }
 }
 

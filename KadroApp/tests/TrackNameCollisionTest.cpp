@@ -39,6 +39,18 @@ TEST(TrackNameCollision, RenamesOnlyCollisionsWithTheSession) {
         EXPECT_EQ(TrackNameCollision::renames(c.incoming, c.session), c.expected) << c.what;
 }
 
+// Beside a template's track (the "MX" folder) the incoming names are numbered from 1 in order; beside a
+// user's track of the same key they arrive " (imported)" as before.
+TEST(TrackNameCollision, BesideATemplatesTrackTheNameIsNumbered) {
+    const std::set<std::string> templates{"MX", "DX", "Sync Dialogue"};
+    EXPECT_EQ(TrackNameCollision::renames({"MX", "Dialog", "mx", "MX 1"}, {"MX", "DX", "Sync Dialogue"}, templates),
+              (Renames{{0, "MX 2"}, {2, "mx 3"}}))
+        << "\"MX 1\" comes in too, so the first free numbers are 2 and 3";
+    EXPECT_EQ(TrackNameCollision::renames({"MX", "dx"}, {"MX", "DX"}, templates), (Renames{{0, "MX 1"}, {1, "dx 1"}}));
+    EXPECT_EQ(TrackNameCollision::renames({"MX"}, {"MX", "mx"}, templates), (Renames{{0, "MX (imported)"}}))
+        << "the user's own \"mx\" holds the key too";
+}
+
 TEST(TrackNameCollision, KeyDropsOnlyATrailingWidth) {
     EXPECT_EQ(TrackNameCollision::key(" Dialog (Stereo) \n"), "dialog");
     EXPECT_EQ(TrackNameCollision::key("Dialog (MONO)"), "dialog");

@@ -214,17 +214,18 @@ TEST_F(TrackShapingEndToEnd, OrganiseBringsASpeechTrackOutOfTheMusicFolderInCate
     const auto outcome = organise(job, *live);
 
     EXPECT_THAT(rowStates(outcome), ElementsAre(State::completed, State::completed, State::completed));
+    // The user's "dialog" and "rain" keep their names: the naming style reaches only names the job makes.
     EXPECT_EQ(
         layout(),
         (Layout{
-            {"Dialog", ""}, {"Music", ""}, {"Score", "Music"}, {"Rain", ""}, {"FX", ""}, {"Effects", "FX"}}));
+            {"dialog", ""}, {"Music", ""}, {"Score", "Music"}, {"rain", ""}, {"FX", ""}, {"Effects", "FX"}}));
     EXPECT_THAT(log.messages("[Reorder] Pro Tools has", "ptsl"),
                 ElementsAre("[Reorder] Pro Tools has the order: 2 track(s) moved"));
     // Colours before names: the tracks and the template tracks on their category's cell.
     const auto colours = coloursReadBack(*live);
-    EXPECT_EQ(colours.at("Dialog"), argbOf(speechCell));
+    EXPECT_EQ(colours.at("dialog"), argbOf(speechCell));
     EXPECT_EQ(colours.at("Score"), argbOf(musicCell));
-    EXPECT_EQ(colours.at("Rain"), argbOf(sfxCell));
+    EXPECT_EQ(colours.at("rain"), argbOf(sfxCell));
     EXPECT_EQ(colours.at("Effects"), argbOf(sfxCell));
     expectCleanSession();
 }
@@ -243,8 +244,8 @@ TEST_F(TrackShapingEndToEnd, ARefusedMoveLeavesItsTrackAndFailsTheOrderLogOnly) 
     EXPECT_EQ(
         layout(),
         (Layout{
-            {"Dialog", ""}, {"Music", ""}, {"Score", "Music"}, {"FX", ""}, {"Effects", "FX"}, {"Rain", ""}}));
-    EXPECT_EQ(coloursReadBack(*live).at("Rain"), argbOf(sfxCell)) << "the later steps still ran";
+            {"dialog", ""}, {"Music", ""}, {"Score", "Music"}, {"FX", ""}, {"Effects", "FX"}, {"rain", ""}}));
+    EXPECT_EQ(coloursReadBack(*live).at("rain"), argbOf(sfxCell)) << "the later steps still ran";
     expectCleanSession();
 }
 

@@ -71,6 +71,10 @@ TEST(StyledTrackNames, OfGivesEveryNameAsTheSessionBearsIt) {
     // A track already bearing the styled name keeps it; the other is numbered.
     EXPECT_EQ(StyledTrackNames::of({"FX", "Fx"}, Style::titleCasing), (std::vector<std::string>{"Fx 1", "Fx"}));
     EXPECT_EQ(StyledTrackNames::of({}, Style::uppercase), std::vector<std::string>{});
+    // Kept names (a template's tracks) stand exactly, and a styled name may not take one of them.
+    EXPECT_EQ(StyledTrackNames::of({"Other SFX", "MX temp", "other sfx", "SFX 2"}, Style::titleCasing,
+                                   {"Other SFX", "MX temp"}),
+              (std::vector<std::string>{"Other SFX", "MX temp", "Other Sfx 1", "Sfx 2"}));
 }
 
 } // namespace

@@ -46,8 +46,10 @@ std::string MultiAAFNamePools::resolveBase(const std::string& base, EntryCache& 
 
 std::string MultiAAFNamePools::resolveDisplayBase(const std::string& base, EntryCache& cache) {
     if (auto found = cache.displayBase.find(base); found != cache.displayBase.end()) return found->second;
-    const auto [family, number] = splitTrailingNumber(base);
+    auto [family, number] = splitTrailingNumber(base);
     std::string resolved = numbered(family, number);
+    // "Unknown 1" is the first of the Unknown family: the next is "Unknown 2", not "Unknown 1 2".
+    if (number == 1 && family.size() > 2 && family.ends_with(" 1")) family.resize(family.size() - 2);
     if (displayBases_.contains(resolved))
         resolved =
             TrackNameDedupe::firstFree(TrackNameDedupe::counting(family, 2),

@@ -51,12 +51,15 @@ bool combinesMonoPairs(const CategorySettings& settings, ClipCategory category) 
 std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& project,
                                               const CategorySettings& settings,
                                               std::optional<ImportSettings::NamingStyle> namingStyle,
-                                              ImportSettings::ColorStyle colorStyle) {
+                                              ImportSettings::ColorStyle colorStyle,
+                                              const std::set<std::string>& kept) {
     if (!project) return {};
     // Pairs are found by the tracks' own names; rows show each name as the session will bear it.
     std::vector<std::string> names;
+    auto unstyled = settings.allTemplateTrackNames();
+    unstyled.insert(kept.begin(), kept.end());
     if (namingStyle)
-        names = EngineTimelinePlanner::shownNames(*project, *namingStyle);
+        names = EngineTimelinePlanner::shownNames(*project, *namingStyle, unstyled);
     else
         for (const auto& t : project->tracks) names.push_back(t.name);
     std::vector<const Track*> audio;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,11 +66,13 @@ struct MatchTemplateRows {
 
     // In track order; video tracks get no row. Only "_l"/".l" with "_r"/".r" pair, in categories whose
     // row combines mono pairs. A row's name is its track's as the session will bear it in `namingStyle`
-    // (without one, as the track bears it now); its colour the one the track lands with under `colorStyle`.
-    static std::vector<Row>
-    rows(const std::optional<Project>& project, const CategorySettings& settings,
-         std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt,
-         ImportSettings::ColorStyle colorStyle = ImportSettings::ColorStyle::colorPalette);
+    // (without one, as the track bears it now); the style leaves a template track's name and the `kept`
+    // ones (the session's own on an organise) as they are. A row's colour is the one the track lands
+    // with under `colorStyle`.
+    static std::vector<Row> rows(const std::optional<Project>& project, const CategorySettings& settings,
+                                 std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt,
+                                 ImportSettings::ColorStyle colorStyle = ImportSettings::ColorStyle::colorPalette,
+                                 const std::set<std::string>& kept = {});
     // Whether a source-AAF group header goes before the row at `index`.
     static bool startsGroup(const std::vector<Row>& rows, std::int64_t index);
     // The table with every member of `rows` routed to `name`, or to a new track when there is none.

@@ -68,11 +68,12 @@ std::filesystem::path EngineTimelinePlanner::silenceAddress(double seconds, cons
     return fmt::format("{}://{:.6f}/{}", silenceScheme, seconds, clip.text());
 }
 
-std::vector<std::string> EngineTimelinePlanner::shownNames(const Project& of, ImportSettings::NamingStyle namingStyle) {
+std::vector<std::string> EngineTimelinePlanner::shownNames(const Project& of, ImportSettings::NamingStyle namingStyle,
+                                                          const std::set<std::string>& kept) {
     std::vector<std::string> audioNames;
     for (const auto& track : of.tracks)
         if (track.mediaType != MediaType::video) audioNames.push_back(track.name);
-    const auto styled = StyledTrackNames::of(audioNames, namingStyle);
+    const auto styled = StyledTrackNames::of(audioNames, namingStyle, kept);
     std::vector<std::string> out;
     std::size_t next = 0;
     for (const auto& track : of.tracks)
@@ -85,7 +86,7 @@ EngineTimelinePlan EngineTimelinePlanner::plan(const Project& project, const Cat
                                                ImportSettings::ColorStyle colorStyle) {
     const double rate = project.sampleRate < 1 ? 1.0 : double(project.sampleRate);
     // The rows take their names from these copies: each track under the name the session will give it.
-    const auto names = shownNames(project, namingStyle);
+    const auto names = shownNames(project, namingStyle, categories.allTemplateTrackNames());
     std::vector<Track> visible;
     for (std::size_t i = 0; i < project.tracks.size(); ++i)
         if (showsVideoTracks || project.tracks[i].mediaType != MediaType::video) {

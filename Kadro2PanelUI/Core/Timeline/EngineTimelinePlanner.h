@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ struct EngineTimelinePlanner {
          ImportSettings::NamingStyle namingStyle,
          ImportSettings::ColorStyle colorStyle = ImportSettings::ColorStyle::colorPalette);
     // Each track's name as the session will bear it, in track order: audio tracks' names in the naming
-    // style, numbered apart where the style makes two alike; video tracks' as they are.
-    static std::vector<std::string> shownNames(const Project& of, ImportSettings::NamingStyle namingStyle);
+    // style, numbered apart where the style makes two alike; video tracks' and `kept` names (a template
+    // track's) as they are.
+    static std::vector<std::string> shownNames(const Project& of, ImportSettings::NamingStyle namingStyle,
+                                               const std::set<std::string>& kept = {});
     // One entry per placed clip of every member track, members in order.
     static std::vector<std::optional<std::string>> clipTags(const std::vector<EntityID<Track>>& of,
                                                             const Project& in);

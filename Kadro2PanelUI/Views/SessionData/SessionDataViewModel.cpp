@@ -8,6 +8,7 @@
 #include <asio/this_coro.hpp>
 
 #include <algorithm>
+#include <set>
 
 namespace kadro {
 
@@ -33,8 +34,13 @@ void SessionDataViewModel::setImportsTemplateTracks(bool imports) {
 
 std::vector<SessionDataViewModel::Row> SessionDataViewModel::rows() const {
     const auto settings = settings_();
+    // An organise leaves the names the session's tracks bear now as they are.
+    std::set<std::string> kept;
+    if (mode_ == Mode::zedizove && project())
+        for (const auto& track : project()->tracks)
+            kept.insert(track.proToolsName);
     return MatchTemplateRows::rows(project(), settings.categorySettings, settings.namingStyle,
-                                   settings.colorStyle);
+                                   settings.colorStyle, kept);
 }
 
 std::int64_t SessionDataViewModel::sampleRate() const {

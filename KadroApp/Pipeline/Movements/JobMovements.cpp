@@ -31,7 +31,9 @@ std::vector<JobMovements::Rename> JobMovements::renames(const ImportJob& job,
         auto live = liveNames.find(t.id);
         const std::string& current =
             live != liveNames.end() ? live->second : (renamed ? *renamed : t.proToolsName);
-        const std::string& wanted = renamed ? *renamed : t.name;
+        // A planned name lands; the name a collision gave for the import stands only for a track that
+        // keeps the AAF's name.
+        const std::string& wanted = renamed && t.name == t.proToolsName ? *renamed : t.name;
         if (!current.empty() && current != wanted) out.push_back({t.id, current, wanted});
     }
     return out;

@@ -263,8 +263,11 @@ asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
         }
         const auto r = pending[index.value_or(0)];
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index.value_or(0)));
+        // The track's own name does not hold its wanted name against it.
+        auto others = taken;
+        others.erase(r.current);
         const auto name =
-            taken.empty() ? r.wanted : TargetTrackNames::freeName(r.wanted, taken, reserved, chosen);
+            taken.empty() ? r.wanted : TargetTrackNames::freeName(r.wanted, others, reserved, chosen);
         if (name != r.wanted)
             Log::ptsl().info("[Movements] " + Log::quoted(r.wanted) + " is taken: " + Log::quoted(r.current) +
                              " becomes " + Log::quoted(name));

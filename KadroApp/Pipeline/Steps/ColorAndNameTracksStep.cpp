@@ -139,6 +139,19 @@ void leaveOutGone(std::vector<std::string>& names, ImportSettings::NamingStyle s
                          " track(s) no longer in the session not renamed: " + NameList::joined(gone));
 }
 
+// The names the style leaves as they are: the template's tracks and the tracks the session held before
+// the job (an organise's whole session as the panel read it).
+std::set<std::string> keptNames(const ImportRunContext& context) {
+    const auto& job = context.job;
+    std::set<std::string> kept = job.importSettings.categorySettings.allTemplateTrackNames();
+    kept.insert(job.templateTrackNames.begin(), job.templateTrackNames.end());
+    kept.insert(context.preexistingTrackNames.begin(), context.preexistingTrackNames.end());
+    if (job.kind == ImportJob::Kind::zedizove)
+        for (const auto& track : job.original.tracks)
+            kept.insert(track.proToolsName);
+    return kept;
+}
+
 } // namespace
 
 asio::awaitable<void> ColorAndNameTracksStep::run(ImportRunContext& context) {
@@ -253,11 +266,13 @@ asio::awaitable<void> ColorAndNameTracksStep::colourByWindow(ImportRunContext& c
 asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context,
                                                      const Entries& projectEntries) {
     const auto style = context.job.importSettings.namingStyle;
+    const auto kept = keptNames(context);
     std::vector<std::string> names;
     for (const auto& entry : projectEntries)
         names.push_back(entry.name);
-    if (std::none_of(names.begin(), names.end(),
-                     [&](const std::string& name) { return ImportSettings::apply(style, name) != name; }))
+    if (std::none_of(names.begin(), names.end(), [&](const std::string& name) {
+            return !kept.contains(name) && ImportSettings::apply(style, name) != name;
+        }))
         co_return;
 
     std::vector<std::string> sessionNames;
@@ -274,7 +289,7 @@ asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context,
     }
     std::set<std::string> taken(sessionNames.begin(), sessionNames.end());
     if (!readFailure) leaveOutGone(names, style, taken);
-    const auto renames = StyledTrackNames::renames(names, taken, style);
+    const auto renames = StyledTrackNames::renames(names, taken, style, kept);
     if (renames.empty()) co_return;
 
     const auto project = context.job.scopedEdited();

@@ -39,8 +39,17 @@ asio::awaitable<void> ResolveNameConflictsStep::run(ImportRunContext& context) {
     std::vector<std::string> incoming;
     for (const auto& track : context.job.original.tracks)
         if (track.mediaType == MediaType::audio) incoming.push_back(track.proToolsName);
+    // The template's tracks the job put in the session: the session's names that the template lists.
+    const auto& job = context.job;
+    std::set<std::string> listed(job.templateTrackNames.begin(), job.templateTrackNames.end());
+    for (const auto& name : job.importSettings.categorySettings.allTemplateTrackNames())
+        listed.insert(name);
+    std::set<std::string> templates;
+    if (job.importsTemplateTracks)
+        for (const auto& name : names)
+            if (listed.contains(name)) templates.insert(name);
     const auto renames =
-        TrackNameCollision::renames(incoming, std::set<std::string>(names.begin(), names.end()));
+        TrackNameCollision::renames(incoming, std::set<std::string>(names.begin(), names.end()), templates);
     if (renames.empty()) co_return;
     // Two colliding tracks of one name: the first position's new name is kept.
     for (const auto& [position, newName] : renames)

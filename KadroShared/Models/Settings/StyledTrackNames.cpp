@@ -9,11 +9,13 @@ namespace kadro {
 
 std::vector<StyledTrackNames::Rename> StyledTrackNames::renames(const std::vector<std::string>& names,
                                                                 const std::set<std::string>& taken,
-                                                                ImportSettings::NamingStyle style) {
+                                                                ImportSettings::NamingStyle style,
+                                                                const std::set<std::string>& kept) {
     std::vector<std::string> from, styled;
     for (const auto& name : names) {
         auto made = ImportSettings::apply(style, name);
-        if (made == name || std::find(from.begin(), from.end(), name) != from.end()) continue;
+        if (made == name || kept.contains(name) || std::find(from.begin(), from.end(), name) != from.end())
+            continue;
         from.push_back(name);
         styled.push_back(std::move(made));
     }
@@ -29,9 +31,10 @@ std::vector<StyledTrackNames::Rename> StyledTrackNames::renames(const std::vecto
 }
 
 std::vector<std::string> StyledTrackNames::of(const std::vector<std::string>& names,
-                                              ImportSettings::NamingStyle style) {
+                                              ImportSettings::NamingStyle style,
+                                              const std::set<std::string>& kept) {
     std::map<std::string, std::string> renamed;
-    for (auto& r : renames(names, std::set<std::string>(names.begin(), names.end()), style))
+    for (auto& r : renames(names, std::set<std::string>(names.begin(), names.end()), style, kept))
         renamed.emplace(std::move(r.from), std::move(r.to));
     std::vector<std::string> out;
     for (const auto& name : names) {

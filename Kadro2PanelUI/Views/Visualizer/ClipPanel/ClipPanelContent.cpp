@@ -37,7 +37,8 @@ bool listsField(const std::vector<std::string>& list, const std::string& item) {
 std::optional<ClipPanelContent> ClipPanelContent::make(const EntityID<Clip>& clipID, const Project& project,
                                                        const CategorySettings& settings,
                                                        const std::optional<std::string>& aafName,
-                                                       bool isInCollapsedPair) {
+                                                       bool isInCollapsedPair,
+                                                       const std::optional<std::string>& laneName) {
     const auto found = project.clips.find(clipID);
     if (found == project.clips.end()) return std::nullopt;
     const Clip& clip = found->second;
@@ -56,7 +57,7 @@ std::optional<ClipPanelContent> ClipPanelContent::make(const EntityID<Clip>& cli
     content.clipID = clip.id;
     content.clipName = clip.name;
     content.trackID = track->id;
-    content.trackName = track->name;
+    content.trackName = laneName.value_or(track->name);
     content.missingFields = ClipMetadataRule::missingFields(clip, track->category);
     content.channels = channelText(*track, isInCollapsedPair);
     content.categoryLabel = categoryLabelOf(clip, track->category, settings);

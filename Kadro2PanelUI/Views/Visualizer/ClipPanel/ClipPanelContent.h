@@ -36,9 +36,12 @@ struct ClipPanelContent {
 
     // None when the clip is not in the project or no track holds it. `aafName` is the last fallback but
     // one of the "ORIGINAL AAF" row; `isInCollapsedPair` says the track shares its lane with its partner.
+    // `laneName`, the name the timeline's lane shows (the one the session gives the track, a merged
+    // pair's without its side), names the track when given.
     static std::optional<ClipPanelContent> make(const EntityID<Clip>& clipID, const Project& project,
                                                 const CategorySettings& settings,
-                                                const std::optional<std::string>& aafName, bool isInCollapsedPair);
+                                                const std::optional<std::string>& aafName, bool isInCollapsedPair,
+                                                const std::optional<std::string>& laneName = std::nullopt);
     // "Mono", "Stereo" or the count and " ch".
     static std::string channelText(const Track& of, bool collapsed);
     // The banner text while a required field is missing.

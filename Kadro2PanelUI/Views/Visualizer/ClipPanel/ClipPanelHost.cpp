@@ -61,9 +61,13 @@ std::optional<ClipPanelContent> ClipPanelHost::content() const {
     if (!inspected || !project) return std::nullopt;
     const EntityID<Clip> clip{*inspected};
     bool collapsed = false;
+    std::optional<std::string> laneName;
     if (const Track* track = trackHolding(*project, clip))
-        if (const auto lane = planLane(track->id)) collapsed = lane->members.size() > 1;
-    return ClipPanelContent::make(clip, *project, inputs_.settings, inputs_.aafName, collapsed);
+        if (const auto lane = planLane(track->id)) {
+            collapsed = lane->members.size() > 1;
+            laneName = lane->name;
+        }
+    return ClipPanelContent::make(clip, *project, inputs_.settings, inputs_.aafName, collapsed, laneName);
 }
 
 std::optional<EngineTimelinePlan::Lane> ClipPanelHost::planLane(const EntityID<Track>& of) const {

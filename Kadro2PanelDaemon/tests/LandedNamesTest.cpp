@@ -1,0 +1,299 @@
+// The track names that land in the session, run by the daemon program over the stand-in with the factory
+// template's tracks: after an import, after an organise over it and after a second organise. The
+// template's tracks keep their names exactly; the names the job makes are unique and numbered from 1 in
+// track order, with no numbered copy (".1"), no " (2)" and no " (imported)".
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/MultiAAFRoadJob.h"
+#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
+#include "Kadro2PanelDaemon/tests/support/RoadProject.h"
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+
+#include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
+
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Settings/StyledTrackNames.h"
+#include "KadroShared/Testing/Corpus.h"
+
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace kadro::testing {
+namespace {
+
+using standin::TemplateTrackNode;
+
+const ProToolsSessionIdentity namesReel{"Names", "/Sessions/Names/Names.ptx"};
+constexpr const char* factoryTemplatePath = "/Templates/Kadro_template.ptx";
+
+// The factory template: its category folders and their tracks.
+const std::vector<TemplateTrackNode> factoryTree{
+    TemplateTrackNode::folder("DX", {TemplateTrackNode::audio("Other Dx"), TemplateTrackNode::audio("Sync Dialogue"),
+                                     TemplateTrackNode::audio("Studio Speech")}),
+    TemplateTrackNode::folder("FX", {TemplateTrackNode::audio("Other SFX"), TemplateTrackNode::audio("Ambience"),
+                                     TemplateTrackNode::audio("Hard FX"), TemplateTrackNode::audio("Foley"),
+                                     TemplateTrackNode::audio("Designed FX")}),
+    TemplateTrackNode::folder("MX", {TemplateTrackNode::audio("MX temp")})};
+
+std::vector<std::string> factoryTemplateNames() {
+    std::vector<std::string> out;
+    for (const auto& folder : factoryTree) {
+        out.push_back(folder.name);
+        for (const auto& member : folder.members)
+            out.push_back(member.name);
+    }
+    return out;
+}
+
+std::vector<std::string> landedNames(const standin::StandInSession& session) {
+    std::vector<std::string> out;
+    for (const auto& t : session.tracks)
+        out.push_back(t.name);
+    return out;
+}
+
+// What is wrong with the session's names: a template track missing under its exact name, a name held
+// twice (letter case aside), a name of the host's or the collision rule's ("Dialogue.1", "FX (2)",
+// "MX (imported)"), and a numbered run ("Stem 1", "Stem 2", ...) that in track order does not count
+// 1, 2, 3 ... A track that is a template's keeps its name, numbered or not.
+std::vector<std::string> nameFaults(const std::vector<std::string>& names) {
+    std::vector<std::string> faults;
+    const auto templates = factoryTemplateNames();
+    const std::set<std::string> exact(names.begin(), names.end());
+    for (const auto& name : templates)
+        if (!exact.contains(name)) faults.push_back("template track \"" + name + "\" missing");
+    std::set<std::string> seen;
+    static const std::regex copied(R"(.*(\.\d+|\(\d+\)|\(imported( \d+)?\))(_[LR])?$)");
+    static const std::regex numbered(R"((.*\S) (\d+)(_[LR])?$)");
+    std::map<std::string, std::vector<long>> runs; // lower-cased stem -> numbers in track order
+    std::map<std::string, std::set<long>> sidesSeen;
+    for (const auto& name : names) {
+        if (!seen.insert(UnicodeText::lowerCased(name)).second) faults.push_back("\"" + name + "\" twice");
+        if (std::regex_match(name, copied)) faults.push_back("\"" + name + "\" is a copy's name");
+        std::smatch m;
+        if (std::find(templates.begin(), templates.end(), name) != templates.end() ||
+            !std::regex_match(name, m, numbered))
+            continue;
+        const auto stem = UnicodeText::lowerCased(m[1].str());
+        const long n = std::stol(m[2].str());
+        // The two sides of a pair share one number.
+        if (m[3].matched && !sidesSeen[stem].insert(n).second) continue;
+        runs[stem].push_back(n);
+    }
+    for (const auto& [stem, numbers] : runs)
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if (numbers[i] != static_cast<long>(i + 1)) {
+                faults.push_back("\"" + stem + "\" numbered " + ::testing::PrintToString(numbers));
+                break;
+            }
+    return faults;
+}
+
+std::string namesListed(const std::vector<std::string>& names) { return ::testing::PrintToString(names); }
+
+// The names the session-data page shows for the planned project's tracks with clips, as the panel makes
+// them (each in the naming style, a template's name as it stands), that no landed track bears; a pair's
+// side shows as its merged track where one landed.
+std::vector<std::string> shownButNotLanded(const Project& planned, const ImportSettings& settings,
+                                           const std::vector<std::string>& landed) {
+    std::vector<std::string> names;
+    for (const auto& t : planned.tracks)
+        if (t.mediaType == MediaType::audio) names.push_back(t.name);
+    const auto shown = StyledTrackNames::of(names, settings.namingStyle, settings.categorySettings.allTemplateTrackNames());
+    const std::set<std::string> there(landed.begin(), landed.end());
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    for (const auto& t : planned.tracks) {
+        if (t.mediaType != MediaType::audio) continue;
+        const auto& name = shown[i++];
+        if (t.clips.empty() || there.contains(name)) continue;
+        const auto side = StereoSuffix::ofCreated(name);
+        if (side && there.contains(std::string(side->base))) continue;
+        out.push_back(name);
+    }
+    return out;
+}
+
+// The open session's tracks as the panel hands them to classification for an organise job.
+Project organiseProject(const standin::StandInSession& session) {
+    Project project;
+    project.name = session.name;
+    project.sampleRate = session.sampleRate;
+    project.frameRate = 25;
+    project.startTimecode = "01:00:00:00";
+    for (const auto& t : session.tracks) {
+        if (t.isFolder()) continue;
+        Track track;
+        track.id = EntityID<Track>{Uuid::random()};
+        track.name = track.proToolsName = t.name;
+        track.channelCount = t.channels();
+        for (const auto& c : session.clips) {
+            if (c.track != t.name || c.channel != 1) continue;
+            Clip clip;
+            clip.id = EntityID<Clip>{Uuid::random()};
+            clip.name = c.name;
+            clip.durationSamples = c.length();
+            clip.channelCount = t.channels();
+            clip.originalTrackName = t.name;
+            project.clips.emplace(clip.id, clip);
+            track.clips.push_back(PlacedClip{clip.id, c.start});
+        }
+        project.tracks.push_back(std::move(track));
+    }
+    return project;
+}
+
+void withFactoryTemplate(ImportJob& job) {
+    job.templatePath = factoryTemplatePath;
+    job.templateTrackNames = factoryTemplateNames();
+}
+
+struct NamesRun {
+    DaemonProgram daemon;
+    RoadStandIn road{daemon, namesReel};
+    std::unique_ptr<quillon::testing::PanelTestClient> client = daemon.start(900s);
+    std::uint64_t nextID = 100;
+
+    NamesRun() {
+        road.standIn.host().withSessions([](standin::SessionStore& store) {
+            store.files[factoryTemplatePath] = standin::TemplateFixtures::session("Kadro_template", factoryTree);
+        });
+    }
+
+    ImportOutcome run(const ImportJob& job) {
+        client->command(KadroCommand::runJob, nextID, job);
+        auto outcome = client->answer(nextID++).value<ImportOutcome>();
+        for (const auto& step : outcome.progress.steps)
+            EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+        return outcome;
+    }
+
+    // An organise of the open session with the template, as the panel builds it.
+    ImportOutcome organise() {
+        const ImportSettings settings;
+        const auto project = organiseProject(road.session());
+        client->command(KadroCommand::classify, nextID, PanelClassification{project, settings, Uuid::random()});
+        const auto classified = client->answer(nextID++).value<ClassificationResult>();
+        EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
+        ImportJob job;
+        job.id = Uuid::random();
+        job.kind = ImportJob::Kind::zedizove;
+        job.targetSession = namesReel;
+        job.importSettings = settings;
+        withFactoryTemplate(job);
+        job.original = project;
+        job.edited = classified.project;
+        return run(job);
+    }
+};
+
+fs::path landedCorpusCopy(const std::string& name, const fs::path& folder) {
+    const fs::path copy = folder / "corpus" / name;
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / name, copy);
+    return copy;
+}
+
+struct NamesSource {
+    std::string label;
+    std::function<fs::path(const fs::path& folder)> write;
+    bool needsCorpus = false;
+};
+
+void PrintTo(const NamesSource& source, std::ostream* os) { *os << source.label; }
+
+class LandedNames : public ::testing::TestWithParam<NamesSource> {};
+
+// An import with the template, an organise over it and a second organise: every time the template's
+// names stand exactly and the job's names are unique and numbered from 1; the second organise renames
+// nothing.
+TEST_P(LandedNames, ImportWithTheTemplateThenOrganiseTwice) {
+    if (GetParam().needsCorpus && corpusDir().empty()) GTEST_SKIP() << "corpus not found; skipping";
+    NamesRun names;
+    ASSERT_NE(names.client, nullptr);
+    const ImportSettings settings;
+    const auto aaf = GetParam().write(names.daemon.folder.path());
+    const auto classified = trustReadAndClassify(*names.client, aaf, settings);
+    ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+    auto job = roadJob(classified.project, settings, aaf, namesReel);
+    withFactoryTemplate(job);
+    names.run(job);
+    const auto imported = landedNames(names.road.session());
+    EXPECT_THAT(nameFaults(imported), ::testing::IsEmpty()) << namesListed(imported);
+    EXPECT_THAT(shownButNotLanded(classified.project, settings, imported), ::testing::IsEmpty())
+        << namesListed(imported);
+
+    names.organise();
+    const auto organised = landedNames(names.road.session());
+    EXPECT_THAT(nameFaults(organised), ::testing::IsEmpty()) << namesListed(organised);
+
+    names.organise();
+    EXPECT_EQ(landedNames(names.road.session()), organised);
+    EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CorpusAndFixtures, LandedNames,
+    ::testing::Values(NamesSource{"LogicPro 10.7.4",
+                                  [](const fs::path& f) { return landedCorpusCopy("LogicPro 10.7.4.5614.AAF", f); },
+                                  true},
+                      NamesSource{"fixture dialogFXOld",
+                                  [](const fs::path& f) {
+                                      return morvane::fixtures::FixtureWriter::write(
+                                                 morvane::fixtures::PipelineFixtures::dialogFXOld(), f / "fixtures")
+                                          .aaf;
+                                  }},
+                      NamesSource{"fixture stereoPairs",
+                                  [](const fs::path& f) {
+                                      return morvane::fixtures::FixtureWriter::write(
+                                                 morvane::fixtures::PipelineFixtures::stereoPairs(), f / "fixtures")
+                                          .aaf;
+                                  }}),
+    [](const ::testing::TestParamInfo<NamesSource>& info) {
+        std::string name;
+        for (char c : info.param.label)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// A multi-AAF run of two AAFs with the template, then an organise: the same rules for its names.
+TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    NamesRun names;
+    ASSERT_NE(names.client, nullptr);
+    const ImportSettings settings;
+    names.client->handshake();
+    names.client->command(KadroCommand::trust, 1, false);
+    (void)names.client->answer(1);
+    std::vector<Reading> readings;
+    const auto merged = readAndMerge(*names.client, {"PR_Fades.aaf", "MC_Fades.aaf"}, names.daemon.folder.path(),
+                                     "Two reels", readings);
+    const auto classified = classify(*names.client, 20, merged, settings);
+    ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+    auto job = multiAAFJob(readings, classified.project, settings, namesReel);
+    withFactoryTemplate(job);
+    names.run(job);
+    const auto imported = landedNames(names.road.session());
+    EXPECT_THAT(nameFaults(imported), ::testing::IsEmpty()) << namesListed(imported);
+    EXPECT_THAT(shownButNotLanded(classified.project, settings, imported), ::testing::IsEmpty())
+        << namesListed(imported);
+
+    names.organise();
+    const auto organised = landedNames(names.road.session());
+    EXPECT_THAT(nameFaults(organised), ::testing::IsEmpty()) << namesListed(organised);
+    EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
+}
+
+} // namespace
+} // namespace kadro::testing
