@@ -218,7 +218,7 @@ TEST_F(ImportSteps, PrepareTracksCreatesWhatIsMissingByWidthAndWarnsOnce) {
     using F = standin::StandInTrack::Format;
     EXPECT_THAT(made, ElementsAre(std::pair{std::string("Dialog"), F::mono},
                                   std::pair{std::string("Stereo FX"), F::stereo},
-                                  std::pair{std::string("Surround"), F::stereo},
+                                  std::pair{std::string("Surround"), F::fiveOne},
                                   std::pair{std::string("Mono"), F::mono}));
     const std::string warning = "Warning: 1 track(s) could not be created (Amb)";
     EXPECT_THAT(context.warningDetails, ElementsAre(ImportWarning{warning, {}}));

@@ -11,21 +11,9 @@
 
 namespace kadro {
 
-namespace {
-
-bool mergesToStereo(const CategorySettings& settings, ClipCategory category) {
-    const auto row = settings.categoryRows.find(category);
-    return row != settings.categoryRows.end() && row->second.isMonoToStereo.value_or(false);
-}
-
-} // namespace
-
 std::set<std::string> PrepareTracksStep::pairBasesToSkip(const std::vector<Track>& tracks,
                                                          const CategorySettings& settings) {
-    const bool anyMerge =
-        std::any_of(settings.categoryRows.begin(), settings.categoryRows.end(),
-                    [](const auto& row) { return row.second.isMonoToStereo.value_or(false); });
-    if (!anyMerge) return {};
+    if (!settings.mergesAnyMonoPairs()) return {};
 
     std::set<std::string> lowered;
     for (const auto& t : tracks)
@@ -41,7 +29,7 @@ std::set<std::string> PrepareTracksStep::pairBasesToSkip(const std::vector<Track
         // The category of the first track carrying the name decides.
         const auto first =
             std::find_if(tracks.begin(), tracks.end(), [&](const Track& x) { return x.proToolsName == n; });
-        if (lowered.contains(partner) && mergesToStereo(settings, first->category)) bases.insert(base);
+        if (lowered.contains(partner) && settings.mergesMonoPairs(first->category)) bases.insert(base);
     }
     for (const auto& t : tracks)
         if (!StereoSuffix::of(t.proToolsName)) bases.erase(t.proToolsName);
