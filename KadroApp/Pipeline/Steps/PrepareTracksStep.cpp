@@ -6,6 +6,7 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "NorviProToolsKit/Messaging/Track/Enums/PTSLTrackFormat.h"
 
 #include <algorithm>
 
@@ -44,8 +45,10 @@ PrepareTracksStep::tracksToPrepare(const Project& in, const CategorySettings& se
                  [](const Track& t) { return t.mediaType == MediaType::audio; });
     const auto skip = pairBasesToSkip(audio, settings);
     std::vector<PreparedTrack> out;
+    // A track wider than any track width is left to the import.
     for (const auto& t : audio)
-        if (!skip.contains(t.proToolsName)) out.push_back({proToolsName(t), t.channelCount});
+        if (!skip.contains(t.proToolsName) && norvi::protools::trackFormatFor(t.channelCount))
+            out.push_back({proToolsName(t), t.channelCount});
     return out;
 }
 
