@@ -152,10 +152,14 @@ TEST_F(LiveSession, CreateTrackTakesTheWidthOfItsChannelCount) {
     EXPECT_EQ(tracks[2].format, F::stereo);
     EXPECT_EQ(tracks[3].format, F::fiveOne);
     EXPECT_EQ(tracks[4].format, F::sevenOne);
+    std::vector<std::string> formats;
     for (const auto& body : sent(PTSLCommand::createNewTracks)) {
         EXPECT_EQ(body["number_of_tracks"], 1);
         EXPECT_EQ(body["track_timebase"], "TTB_Samples");
+        formats.push_back(body["track_format"].get<std::string>());
     }
+    EXPECT_EQ(formats, (std::vector<std::string>{"TF_Stereo", "TF_5_1", "TF_7_1", "TF_Mono"}))
+        << "a count without a width sends nothing";
 }
 
 TEST_F(LiveSession, DeleteOnANewHostUsesOneScriptingCommand) {
