@@ -125,6 +125,10 @@ TEST(PrepareTracksStepRules, TracksToPrepare) {
           stepTrack("Mix_L_R", 2, ClipCategory::music)},
          mergeSpeech,
          {{"Mix_L", 1}, {"Mix_L_L", 1}, {"Mix_L_R", 1}}},
+        {"a track wider than any track width is left to the import",
+         {stepTrack("Poly", 0, {}, 16), stepTrack("Bed", 1, {}, 6), stepTrack("Wide", 2, {}, 8)},
+         {},
+         {{"Bed", 6}, {"Wide", 8}}},
     };
     for (const auto& c : cases) {
         Project p;
