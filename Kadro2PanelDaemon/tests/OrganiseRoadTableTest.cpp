@@ -233,18 +233,16 @@ RoadRun runRoad(DaemonProgram& daemon, const fs::path& aaf, const ImportSettings
     return run;
 }
 
-// Every -L/-R pair of the LogicPro 10.7.4 corpus export is combined once its category asks for it:
-// with the factory settings the tone and the silent take folder (unknown) stay mono pairs, with
-// unknown merged too all five are stereo tracks.
-TEST(OrganiseRoadPairs, EveryPairOfTheLogicProExportIsCombinedWhereItsCategoryAsks) {
+// Every -L/-R pair of the LogicPro 10.7.4 corpus export is combined whatever its category: with the
+// factory settings the tone and the silent take folder (unknown) are stereo tracks like the dialogue;
+// with no category merging all ten sides stay mono.
+TEST(OrganiseRoadPairs, EveryPairOfTheLogicProExportIsCombinedWhateverItsCategory) {
     KADRO_REQUIRE_CORPUS(corpus);
-    for (const bool unknownMerges : {false, true}) {
+    for (const bool merging : {false, true}) {
         DaemonProgram daemon;
         const auto aaf = corpusAAF("LogicPro 10.7.4.5614.AAF", daemon.folder.path());
         ImportSettings settings;
-        if (unknownMerges)
-            settings.categorySettings =
-                settings.categorySettings.settingMonoToStereo(ClipCategory::unknown, true);
+        if (!merging) settings.categorySettings.categoryRows.clear();
         const auto run = runRoad(daemon, aaf, settings);
         std::size_t stereo = 0, sides = 0;
         for (const auto& row : run.after) {
@@ -252,8 +250,8 @@ TEST(OrganiseRoadPairs, EveryPairOfTheLogicProExportIsCombinedWhereItsCategoryAs
             sides += row.name.ends_with("_L") || row.name.ends_with("_R");
             EXPECT_NE(row.category, "-") << row.name << " shows no category\n" << tableText(run.after);
         }
-        EXPECT_EQ(stereo, unknownMerges ? 5u : 3u) << tableText(run.after);
-        EXPECT_EQ(sides, unknownMerges ? 0u : 4u) << tableText(run.after);
+        EXPECT_EQ(stereo, merging ? 5u : 0u) << tableText(run.after);
+        EXPECT_EQ(sides, merging ? 0u : 10u) << tableText(run.after);
     }
 }
 

@@ -146,12 +146,7 @@ ImportPipeline ImportPipelines::zedizove(const ImportSettings& settings, Extras 
 }
 
 bool ImportPipelines::wantsStereoCombining(const ImportSettings& settings) {
-    const auto& rows = settings.categorySettings.categoryRows;
-    for (const ClipCategory category : allCases<ClipCategory>()) {
-        const auto row = rows.find(category);
-        if (row != rows.end() && row->second.isMonoToStereo.value_or(false)) return true;
-    }
-    return false;
+    return settings.categorySettings.mergesAnyMonoPairs();
 }
 
 } // namespace kadro

@@ -250,6 +250,12 @@ StereoPairing::Detection StereoPairing::detectPairs(const std::vector<Track>& tr
     for (std::size_t p = 0; p < audio.size(); ++p)
         if (sides[p] && !paired[p]) detection.unproven.insert(static_cast<std::int64_t>(p));
 
+    // Two unsuffixed neighbours whose clips' names count up, as the channels of a split recording do.
+    auto splitNeighbours = [&](std::size_t a, std::size_t b) -> std::optional<bool> {
+        if (!canPair[a] || !canPair[b] || sides[a] || sides[b]) return std::nullopt;
+        const auto m = layoutMatch(rowsOf[a], rowsOf[b]);
+        return m ? clipNamesProveASplit(*m) : std::nullopt;
+    };
     for (std::size_t p = 0; p + 1 < audio.size(); ++p) {
         const std::size_t q = p + 1;
         if (paired[p] || paired[q] || !canPair[p] || !canPair[q]) continue;
@@ -260,6 +266,9 @@ StereoPairing::Detection StereoPairing::detectPairs(const std::vector<Track>& tr
             if (sides[p]->isLeft != sides[q]->isLeft) upperIsLeft = sides[p]->isLeft;
         } else if (!sides[p] && !sides[q]) {
             upperIsLeft = clipNamesProveASplit(*m);
+            // A run of more than two such neighbours is a wider recording's channels, not a pair.
+            if ((p > 0 && splitNeighbours(p - 1, p)) || (q + 1 < audio.size() && splitNeighbours(q, q + 1)))
+                upperIsLeft.reset();
         }
         if (!upperIsLeft) continue;
         if (*upperIsLeft)

@@ -8,20 +8,23 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace kadro {
 
 using norvi::protools::PTSLNewTrackType;
-using norvi::protools::PTSLTrackFormat;
 using norvi::protools::PTSLTrackInsertionPoint;
 using norvi::protools::PTSLTrackTimebase;
 
 asio::awaitable<void> LiveProToolsSession::createTrack(std::string named, std::int64_t channelCount,
                                                        std::optional<std::string> before) {
-    const auto format = channelCount == 1 ? PTSLTrackFormat::mono : PTSLTrackFormat::stereo;
+    const auto format = norvi::protools::trackFormatFor(channelCount);
+    if (!format)
+        throw std::invalid_argument("Pro Tools has no track width of " + std::to_string(channelCount) +
+                                    " channels for " + Log::quoted(named));
     const auto insertion = before ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last;
     auto work = withKit<void>([&](Kit& kit) -> asio::awaitable<void> {
-        auto creating = kit.createTracks(1, named, format, PTSLNewTrackType::audio, PTSLTrackTimebase::samples,
+        auto creating = kit.createTracks(1, named, *format, PTSLNewTrackType::audio, PTSLTrackTimebase::samples,
                                          insertion, before);
         co_await std::move(creating); // the created names are not needed
     });

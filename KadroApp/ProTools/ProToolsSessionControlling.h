@@ -36,7 +36,8 @@ public:
     virtual asio::awaitable<void> settle(std::int64_t milliseconds) = 0;
 
     // ---- tracks ----
-    // One audio track, mono for one channel and stereo otherwise, before `before` or last.
+    // One audio track of the width of `channelCount` (mono, stereo, LCR, quad, 5.0, 5.1, 6.1, 7.1), before
+    // `before` (in its folder) or last; a count without a width fails.
     virtual asio::awaitable<void> createTrack(std::string named, std::int64_t channelCount,
                                               std::optional<std::string> before) = 0;
     // The names still present afterwards; never fails.

@@ -168,7 +168,12 @@ TEST_F(CombineStereoEndToEnd, ImportedPairsBecomeOneStereoTrackAndTheEmptyPairGo
     EXPECT_EQ(found.at("Dialog_L"), "Dialog");
     EXPECT_EQ(found.at("Dialog_R"), "Dialog");
     EXPECT_EQ(found.at("FX"), "FX");
-    EXPECT_THAT(log.messages("[Stereo]", "ptsl"), ElementsAre("[Stereo] Dialog_L + Dialog_R → \"Dialog\""));
+    // The empty pair went with the import's empty tracks, before the stereo step looked for it.
+    EXPECT_THAT(log.messages("[Stereo]", "ptsl"),
+                ElementsAre("[Stereo] Explicit pair not in the session: Amb_L + Amb_R",
+                            "[Stereo] Dialog_L + Dialog_R → \"Dialog\""));
+    EXPECT_THAT(log.messages("[Import] Deleting", "ptsl"),
+                ElementsAre("[Import] Deleting 2 empty track(s) the job made: [\"Amb_L\", \"Amb_R\"]"));
     EXPECT_TRUE(standin::SessionReadBack::leftovers(session()).empty())
         << ::testing::PrintToString(standin::SessionReadBack::leftovers(session()));
 }
@@ -260,6 +265,7 @@ TEST_F(CombineStereoEndToEnd, WithoutAMonoToStereoCategoryNothingIsAsked) {
         standin::SessionReadBack::diff(before, standin::SessionReadBack::canonical(session())).empty());
 }
 
+// Others has no switch of its own: its pairs merge whenever any category merges.
 TEST_F(CombineStereoEndToEnd, SessionOnlyPairsCountAsOthersAndSplitJobsKeepToTheirTracks) {
     auto live = facadeFor();
     openPair([](standin::StandInSession& s) {
@@ -278,11 +284,6 @@ TEST_F(CombineStereoEndToEnd, SessionOnlyPairsCountAsOthersAndSplitJobsKeepToThe
     auto speechOnly = pairJob();
     speechOnly.edited.tracks.clear(); // the pair is found from the session names alone
     combine(speechOnly, *live);
-    EXPECT_THAT(sessionTrackNames(), ElementsAre("Old.L", "Old.R", "Dialog", "FX"));
-
-    auto withOthers = speechOnly;
-    mergeCategories(withOthers, {ClipCategory::others});
-    combine(withOthers, *live);
     EXPECT_THAT(sessionTrackNames(), ElementsAre("Old", "Dialog", "FX"));
     EXPECT_EQ(materialOn("Old", 2), (std::vector<ChannelMaterial>{{"file-OR", 0, 0, 48000}}));
 }

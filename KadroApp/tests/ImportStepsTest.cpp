@@ -125,6 +125,10 @@ TEST(PrepareTracksStepRules, TracksToPrepare) {
           stepTrack("Mix_L_R", 2, ClipCategory::music)},
          mergeSpeech,
          {{"Mix_L", 1}, {"Mix_L_L", 1}, {"Mix_L_R", 1}}},
+        {"a track wider than any track width is left to the import",
+         {stepTrack("Poly", 0, {}, 16), stepTrack("Bed", 1, {}, 6), stepTrack("Wide", 2, {}, 8)},
+         {},
+         {{"Bed", 6}, {"Wide", 8}}},
     };
     for (const auto& c : cases) {
         Project p;
@@ -218,7 +222,7 @@ TEST_F(ImportSteps, PrepareTracksCreatesWhatIsMissingByWidthAndWarnsOnce) {
     using F = standin::StandInTrack::Format;
     EXPECT_THAT(made, ElementsAre(std::pair{std::string("Dialog"), F::mono},
                                   std::pair{std::string("Stereo FX"), F::stereo},
-                                  std::pair{std::string("Surround"), F::stereo},
+                                  std::pair{std::string("Surround"), F::fiveOne},
                                   std::pair{std::string("Mono"), F::mono}));
     const std::string warning = "Warning: 1 track(s) could not be created (Amb)";
     EXPECT_THAT(context.warningDetails, ElementsAre(ImportWarning{warning, {}}));

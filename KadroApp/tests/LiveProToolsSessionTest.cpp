@@ -137,21 +137,29 @@ TEST(ProToolsSessionError, MessagesAndItems) {
 
 // ---- tracks ----
 
-TEST_F(LiveSession, CreateTrackIsMonoForOneChannelAndStereoOtherwise) {
+TEST_F(LiveSession, CreateTrackTakesTheWidthOfItsChannelCount) {
     auto facade = facadeFor();
     openSession([](standin::StandInSession& s) { s.addTrack(audio("Anchor")); });
     run(facade->createTrack("Stereo", 2, std::nullopt));
     run(facade->createTrack("Wide", 6, std::nullopt));
+    run(facade->createTrack("Wider", 8, std::nullopt));
     run(facade->createTrack("Mono", 1, std::string("Anchor")));
+    EXPECT_THROW(run(facade->createTrack("Sixteen", 16, std::nullopt)), std::invalid_argument);
     const auto tracks = session().tracks;
-    ASSERT_EQ(sessionTrackNames(), (std::vector<std::string>{"Mono", "Anchor", "Stereo", "Wide"}));
-    EXPECT_EQ(tracks[0].format, standin::StandInTrack::Format::mono);
-    EXPECT_EQ(tracks[2].format, standin::StandInTrack::Format::stereo);
-    EXPECT_EQ(tracks[3].format, standin::StandInTrack::Format::stereo);
+    ASSERT_EQ(sessionTrackNames(), (std::vector<std::string>{"Mono", "Anchor", "Stereo", "Wide", "Wider"}));
+    using F = standin::StandInTrack::Format;
+    EXPECT_EQ(tracks[0].format, F::mono);
+    EXPECT_EQ(tracks[2].format, F::stereo);
+    EXPECT_EQ(tracks[3].format, F::fiveOne);
+    EXPECT_EQ(tracks[4].format, F::sevenOne);
+    std::vector<std::string> formats;
     for (const auto& body : sent(PTSLCommand::createNewTracks)) {
         EXPECT_EQ(body["number_of_tracks"], 1);
         EXPECT_EQ(body["track_timebase"], "TTB_Samples");
+        formats.push_back(body["track_format"].get<std::string>());
     }
+    EXPECT_EQ(formats, (std::vector<std::string>{"TF_Stereo", "TF_5_1", "TF_7_1", "TF_Mono"}))
+        << "a count without a width sends nothing";
 }
 
 TEST_F(LiveSession, DeleteOnANewHostUsesOneScriptingCommand) {

@@ -300,6 +300,15 @@ TEST(StereoPairing, TracksOfMoreThanOneChannelAreNeverASide) {
                           std::vector<std::string>(4, "multi-0" + std::to_string(c)));
             EXPECT_TRUE(split.detect().pairs.empty()) << channels << (numbered ? " numbered" : "");
         }
+    // The same channels once a session named them apart ("Unknown 7", "Unknown 8", ...): clip names
+    // counting up over more than two neighbours still make no pair.
+    for (const std::size_t channels : {3u, 16u}) {
+        Layout renamed;
+        for (std::size_t c = 1; c <= channels; ++c)
+            renamed.add("Unknown " + std::to_string(c + 6), 4, 0,
+                        std::vector<std::string>(4, "multi-channel-" + std::to_string(c)));
+        EXPECT_TRUE(renamed.detect().pairs.empty()) << channels;
+    }
     Layout two;
     two.add("Boom", 4, 0, std::vector<std::string>(4, "take-01"));
     two.add("Boom", 4, 0, std::vector<std::string>(4, "take-02"));

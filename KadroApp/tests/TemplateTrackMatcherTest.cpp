@@ -249,12 +249,13 @@ TEST_F(TemplateTrackMatcherScripted, OnlyTracksStillInTheSessionAreDuplicatedFor
 }
 
 TEST_F(TemplateTrackMatcherScripted, CopiesLeftAtTheWrongWidthAreRemovedWithTheirPairs) {
-    // A reports no width and takes stereo from its route; C's six channels fit neither width.
+    // A reports no width and takes stereo from its route; C's six channels fit neither width, so C gets
+    // a track of its own width instead of a copy (which this session cannot make).
     const TrackList before{
         listed("MX", Kind::audio, {}, Width::mono), listed("A", Kind::audio, {}, Width::unknown),
         listed("B", Kind::audio, {}, Width::stereo), listed("C", Kind::audio, {}, Width::unknown)};
     auto after = before;
-    for (const char* copy : {"MX.dup1", "MX.dup2", "MX.dup3"})
+    for (const char* copy : {"MX.dup1", "MX.dup2"})
         after.push_back(listed(copy));
     session.lists = {before, after};
     session.onDuplicate = [](const auto&, std::int64_t) {};
@@ -264,10 +265,12 @@ TEST_F(TemplateTrackMatcherScripted, CopiesLeftAtTheWrongWidthAreRemovedWithThei
     session.onDeleteTracks = [](const std::vector<std::string>&) { return std::vector<std::string>{}; };
     const auto outcome = match({routeOf("A", "MX", 2), routeOf("B", "MX", 2), routeOf("C", "MX", 6)});
 
-    EXPECT_THAT(deletions(), ::testing::IsSupersetOf({"deleteTracks(MX.dup2)", "deleteTracks(MX.dup3)"}));
+    EXPECT_THAT(deletions(), ::testing::Contains("deleteTracks(MX.dup2)"));
+    EXPECT_THAT(session.calls, ::testing::Contains("duplicateTracks(MX, 2)"));
     ASSERT_GE(outcome.warnings.size(), 2u);
-    EXPECT_EQ(outcome.warnings[0], "The copies for [\"B\"] could not be made stereo: left as imported");
-    EXPECT_EQ(outcome.warnings[1], "The width of [\"C\"] is neither mono nor stereo: left as imported");
+    EXPECT_THAT(outcome.warnings[0],
+                ::testing::StartsWith("A 6-channel track for \"C\" could not be made beside \"MX\" ("));
+    EXPECT_EQ(outcome.warnings[1], "The copies for [\"B\"] could not be made stereo: left as imported");
     EXPECT_THAT(session.calls, ::testing::Contains("stereo(MX.dup1, MX.dup2)"));
     EXPECT_THAT(session.calls, ::testing::Not(::testing::Contains(::testing::StartsWith("mono("))));
 }

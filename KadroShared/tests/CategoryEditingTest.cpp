@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <functional>
 
 namespace kadro {
@@ -111,6 +113,34 @@ TEST(CategoryEditing, CategoryOperations) {
         {"route to a space", plain, [](auto& s) { return s.routing(C::music, " "); },
          with([](auto& s) { s.categoryRows[C::music].templateTrack = " "; })},
     });
+}
+
+// A category's own switch decides; video, others and unknown have none in the table and merge whenever
+// any category does.
+TEST(CategoryEditing, WhichCategoriesMergeMonoPairs) {
+    const auto factory = CategorySettings::factory();
+    const auto musicOnly = CategorySettings{}.settingMonoToStereo(C::music, true);
+    const auto othersOnly = CategorySettings{}.settingMonoToStereo(C::others, true);
+    const auto speechOff = factory.settingMonoToStereo(C::speech, false);
+    struct Case {
+        const char* what;
+        CategorySettings settings;
+        std::set<C> merging;
+    };
+    const std::vector<Case> cases = {
+        {"none on", CategorySettings{}, {}},
+        {"factory", factory, {C::speech, C::music, C::sfx, C::unknown, C::others, C::video}},
+        {"music only", musicOnly, {C::music, C::unknown, C::others, C::video}},
+        {"speech switched off", speechOff, {C::music, C::sfx, C::unknown, C::others, C::video}},
+        {"only a category without a switch", othersOnly, {C::unknown, C::others, C::video}},
+    };
+    for (const auto& c : cases) {
+        std::set<C> merging;
+        for (const C category : {C::video, C::others, C::unknown, C::sfx, C::music, C::speech})
+            if (c.settings.mergesMonoPairs(category)) merging.insert(category);
+        EXPECT_EQ(merging, c.merging) << c.what;
+        EXPECT_EQ(c.settings.mergesAnyMonoPairs(), !c.merging.empty()) << c.what;
+    }
 }
 
 TEST(CategoryEditing, CategoryQueries) {

@@ -83,8 +83,20 @@ template <class E> void expectHostTokens(E value, const char* legacy, const char
 } // namespace
 
 TEST(TokenVocabularies, PlainVocabularies) {
-    expectVocabulary<PTSLTrackFormat>(
-        {{PTSLTrackFormat::mono, "TF_Mono"}, {PTSLTrackFormat::stereo, "TF_Stereo"}});
+    using TF = PTSLTrackFormat;
+    expectVocabulary<TF>({{TF::mono, "TF_Mono"},
+                          {TF::stereo, "TF_Stereo"},
+                          {TF::lcr, "TF_LCR"},
+                          {TF::quad, "TF_Quad"},
+                          {TF::fiveZero, "TF_5_0"},
+                          {TF::fiveOne, "TF_5_1"},
+                          {TF::sixOne, "TF_6_1"},
+                          {TF::sevenOne, "TF_7_1"}});
+    for (std::int64_t channels = 0; channels <= 9; ++channels) {
+        const auto format = trackFormatFor(channels);
+        ASSERT_EQ(format.has_value(), channels >= 1 && channels <= 8) << channels;
+        if (format) EXPECT_EQ(static_cast<std::int64_t>(*format) + 1, channels);
+    }
     expectVocabulary<PTSLTrackTimebase>(
         {{PTSLTrackTimebase::samples, "TTB_Samples"}, {PTSLTrackTimebase::ticks, "TTB_Ticks"}});
     using IP = PTSLTrackInsertionPoint;

@@ -41,11 +41,6 @@ MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, c
     return row;
 }
 
-bool combinesMonoPairs(const CategorySettings& settings, ClipCategory category) {
-    auto row = settings.categoryRows.find(category);
-    return row != settings.categoryRows.end() && row->second.isMonoToStereo.value_or(false);
-}
-
 } // namespace
 
 std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& project,
@@ -78,7 +73,7 @@ std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& proj
         const std::string& shownName = *shown.at(t);
         auto single = [&] { out.push_back(matchRowOf({t}, shownName, *project, settings, colorStyle)); };
         const auto side = StereoSuffix::of(t->name);
-        if (!combinesMonoPairs(settings, t->category) || !side || side->base.empty()) {
+        if (!settings.mergesMonoPairs(t->category) || !side || side->base.empty()) {
             single();
             continue;
         }

@@ -26,10 +26,8 @@ constexpr ClipCategory allCategories[] = {ClipCategory::video, ClipCategory::oth
 
 std::set<ClipCategory> stereoCategories(const CategorySettings& categories) {
     std::set<ClipCategory> out;
-    for (ClipCategory c : allCategories) {
-        const auto row = categories.categoryRows.find(c);
-        if (row != categories.categoryRows.end() && row->second.isMonoToStereo.value_or(false)) out.insert(c);
-    }
+    for (ClipCategory c : allCategories)
+        if (categories.mergesMonoPairs(c)) out.insert(c);
     return out;
 }
 

@@ -37,16 +37,6 @@ struct StereoRun {
     std::vector<TransferredClip> unconfirmed;
 };
 
-bool anyMonoToStereo(const CategorySettings& settings) {
-    return std::any_of(settings.categoryRows.begin(), settings.categoryRows.end(),
-                       [](const auto& row) { return row.second.isMonoToStereo.value_or(false); });
-}
-
-bool mergesCategory(const CategorySettings& settings, ClipCategory category) {
-    auto row = settings.categoryRows.find(category);
-    return row != settings.categoryRows.end() && row->second.isMonoToStereo.value_or(false);
-}
-
 std::optional<ClipCategory> liveCategory(const StereoRun& run, const std::string& name) {
     auto it = run.liveCategories.find(name);
     return it == run.liveCategories.end() ? std::nullopt : std::optional(it->second);
@@ -196,7 +186,7 @@ asio::awaitable<void> mergePair(ImportRunContext& context, const Project& projec
 asio::awaitable<void> CombineStereoStep::run(ImportRunContext& context) {
     const auto& job = context.job;
     const auto& settings = job.importSettings.categorySettings;
-    if (!anyMonoToStereo(settings)) co_return;
+    if (!settings.mergesAnyMonoPairs()) co_return;
 
     StereoRun state;
     state.sessionNames = co_await context.session.trackNames(false);
@@ -216,7 +206,7 @@ asio::awaitable<void> CombineStereoStep::run(ImportRunContext& context) {
     for (const auto& pair : found) {
         if (job.splitCategories && !liveCategory(state, pair.left) && !liveCategory(state, pair.right))
             continue;
-        if (!mergesCategory(settings, pairCategory(state, pair))) continue;
+        if (!settings.mergesMonoPairs(pairCategory(state, pair))) continue;
         const auto leftRows = clipRowsOf(state, pair.left), rightRows = clipRowsOf(state, pair.right);
         if (!leftRows || !rightRows) {
             Log::ptsl().info("[Stereo] Not in the session text, kept as they are: " + pair.left + " + " +

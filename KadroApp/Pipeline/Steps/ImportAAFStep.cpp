@@ -6,6 +6,7 @@
 #include "KadroApp/Pipeline/ImportedClipCheck.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/NameList.h"
+#include "KadroApp/Pipeline/SessionClipCounts.h"
 #include "KadroApp/Pipeline/SessionDataImport.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
@@ -95,6 +96,49 @@ asio::awaitable<void> warnOfMissingClips(ImportRunContext& context) {
     if (missing.empty()) co_return;
     auto [message, items] = ImportedClipCheck::warning(missing);
     context.warn(message, std::move(items));
+}
+
+// The tracks this job made for the project's tracks without clips, which nothing will fill.
+std::vector<std::string> madeForEmptyTracks(ImportRunContext& context) {
+    std::vector<std::string> out;
+    const auto& atStart = context.trackNamesAtStart;
+    if (!atStart) return out;
+    const auto& templateNames = context.job.templateTrackNames;
+    const auto listed = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    for (const auto& t : context.job.scopedEdited().tracks) {
+        if (t.mediaType != MediaType::audio || !t.clips.empty()) continue;
+        const auto name = context.proToolsName(t);
+        if (!listed(*atStart, name) && !listed(templateNames, name)) out.push_back(name);
+    }
+    return out;
+}
+
+// The AAF's empty tracks arrive as empty tracks: of the tracks the import created and those made for
+// the project's empty tracks, the ones without clips go again. Returns the created ones still there.
+asio::awaitable<std::vector<std::string>> deletingEmpty(ImportRunContext& context, std::vector<std::string> created) {
+    auto candidates = madeForEmptyTracks(context);
+    candidates.insert(candidates.end(), created.begin(), created.end());
+    if (candidates.empty()) co_return created;
+    auto counting = SessionClipCounts::read(context.session);
+    const auto counts = co_await std::move(counting);
+    if (!counts) co_return created;
+    std::vector<std::string> empty;
+    for (const auto& name : candidates)
+        if (const auto found = counts->find(name); found != counts->end() && found->second == 0 &&
+                                                   std::find(empty.begin(), empty.end(), name) == empty.end())
+            empty.push_back(name);
+    if (empty.empty()) co_return created;
+    Log::ptsl().info("[Import] Deleting " + std::to_string(empty.size()) +
+                     " empty track(s) the job made: " + NameList::quoted(empty));
+    auto deleting = context.session.deleteTracks(empty);
+    const auto left = co_await std::move(deleting);
+    std::erase_if(created, [&](const std::string& name) {
+        return std::find(empty.begin(), empty.end(), name) != empty.end() &&
+               std::find(left.begin(), left.end(), name) == left.end();
+    });
+    co_return created;
 }
 
 } // namespace
@@ -201,6 +245,8 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
                          " track(s) deleted in Kadro came back with the import and could not be removed: " +
                          NameList::joined(left));
     }
+    auto tidying = deletingEmpty(context, std::move(kept));
+    kept = co_await std::move(tidying);
     if (!kept.empty())
         context.warn(std::to_string(kept.size()) +
                      " track(s) the import created anew were kept: " + NameList::joined(kept));

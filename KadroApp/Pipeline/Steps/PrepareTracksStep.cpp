@@ -6,26 +6,15 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "NorviProToolsKit/Messaging/Track/Enums/PTSLTrackFormat.h"
 
 #include <algorithm>
 
 namespace kadro {
 
-namespace {
-
-bool mergesToStereo(const CategorySettings& settings, ClipCategory category) {
-    const auto row = settings.categoryRows.find(category);
-    return row != settings.categoryRows.end() && row->second.isMonoToStereo.value_or(false);
-}
-
-} // namespace
-
 std::set<std::string> PrepareTracksStep::pairBasesToSkip(const std::vector<Track>& tracks,
                                                          const CategorySettings& settings) {
-    const bool anyMerge =
-        std::any_of(settings.categoryRows.begin(), settings.categoryRows.end(),
-                    [](const auto& row) { return row.second.isMonoToStereo.value_or(false); });
-    if (!anyMerge) return {};
+    if (!settings.mergesAnyMonoPairs()) return {};
 
     std::set<std::string> lowered;
     for (const auto& t : tracks)
@@ -41,7 +30,7 @@ std::set<std::string> PrepareTracksStep::pairBasesToSkip(const std::vector<Track
         // The category of the first track carrying the name decides.
         const auto first =
             std::find_if(tracks.begin(), tracks.end(), [&](const Track& x) { return x.proToolsName == n; });
-        if (lowered.contains(partner) && mergesToStereo(settings, first->category)) bases.insert(base);
+        if (lowered.contains(partner) && settings.mergesMonoPairs(first->category)) bases.insert(base);
     }
     for (const auto& t : tracks)
         if (!StereoSuffix::of(t.proToolsName)) bases.erase(t.proToolsName);
@@ -56,8 +45,10 @@ PrepareTracksStep::tracksToPrepare(const Project& in, const CategorySettings& se
                  [](const Track& t) { return t.mediaType == MediaType::audio; });
     const auto skip = pairBasesToSkip(audio, settings);
     std::vector<PreparedTrack> out;
+    // A track wider than any track width is left to the import.
     for (const auto& t : audio)
-        if (!skip.contains(t.proToolsName)) out.push_back({proToolsName(t), t.channelCount});
+        if (!skip.contains(t.proToolsName) && norvi::protools::trackFormatFor(t.channelCount))
+            out.push_back({proToolsName(t), t.channelCount});
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Makes sure the session has a track for every audio track of the job's scoped edited project: each
-// missing one is created empty at the end, mono for one channel and stereo otherwise. Never deletes,
-// renames or moves a track, and never fails: creation failures become one warning.
+// missing one is created empty at the end, at the width of its channel count (a count no width has is
+// left to the import). Never deletes, renames or moves a track, and never fails: creation failures
+// become one warning.
 #include "KadroApp/Pipeline/Steps/ConfiguredStep.h"
 
 #include "KadroShared/Models/Project/Project.h"

@@ -202,7 +202,21 @@ TemplateTrackMatcher::matchGroup(Group group, std::map<std::string, std::int64_t
         Log::ptsl().info("[Template] " + Log::quoted(templateTrack) +
                          " is a folder: duplicating its member " + Log::quoted(seedName));
 
-    const auto incoming = incomingTracksOf(group.tracks, *before, warnings);
+    auto incoming = incomingTracksOf(group.tracks, *before, warnings);
+    // A surround track cannot take a copy of the seed's width: it gets a track of its own width in the
+    // seed's folder instead.
+    std::vector<Pair> wide;
+    std::erase_if(incoming, [&](const ProToolsTrackInfo& t) {
+        const auto count = channelCounts.find(t.name);
+        if (incomingWidth(t, channelCounts) != Width::other || count == channelCounts.end() || count->second <= 2)
+            return false;
+        wide.push_back({t.name, Width::other, t.name + " (template)"});
+        return true;
+    });
+    for (const auto& pair : wide) {
+        auto placing = placeWide(pair, channelCounts.at(pair.incoming), *seedTrack, templateTrack, outcome);
+        co_await std::move(placing);
+    }
     if (incoming.empty()) co_return outcome;
     auto duplicating = duplicateSeed(seedName, *before, matcherTrackNames(incoming), warnings);
     const auto copies = co_await std::move(duplicating);

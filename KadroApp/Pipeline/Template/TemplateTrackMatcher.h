@@ -85,6 +85,9 @@ private:
     asio::awaitable<std::optional<std::vector<std::string>>>
     duplicateSeed(std::string seedName, std::vector<ProToolsTrackInfo> before,
                   std::vector<std::string> incoming, std::vector<std::string>& warnings);
+    // Makes the pair's copy at `channels` channels beside the seed, then moves the pair.
+    asio::awaitable<void> placeWide(Pair pair, std::int64_t channels, ProToolsTrackInfo seed,
+                                    std::string templateTrack, Outcome& outcome);
     // Moves one pair's clips, removes the emptied track and names the copy after it.
     asio::awaitable<void> movePair(const Pair& pair, const std::string& templateTrack, Outcome& outcome);
     asio::awaitable<void> discard(std::vector<std::string> names);

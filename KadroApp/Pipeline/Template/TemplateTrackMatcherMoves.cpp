@@ -131,6 +131,26 @@ TemplateTrackMatcher::matchWidths(std::vector<Pair> pairs, const ProToolsTrackIn
     co_return pairs;
 }
 
+asio::awaitable<void> TemplateTrackMatcher::placeWide(Pair pair, std::int64_t channels, ProToolsTrackInfo seed,
+                                                      std::string templateTrack, Outcome& outcome) {
+    std::exception_ptr failure;
+    try {
+        auto creating = session_.createTrack(pair.copy, channels, seed.name);
+        co_await std::move(creating);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        outcome.warnings.push_back("A " + std::to_string(channels) + "-channel track for " +
+                                   Log::quoted(pair.incoming) + " could not be made beside " +
+                                   Log::quoted(seed.name) + " (" + describeFailure(failure) +
+                                   "): left as imported");
+        co_return;
+    }
+    auto moving = movePair(pair, templateTrack, outcome);
+    co_await std::move(moving);
+}
+
 asio::awaitable<void> TemplateTrackMatcher::movePair(const Pair& pair, const std::string& templateTrack,
                                                      Outcome& outcome) {
     const auto& incoming = pair.incoming;

@@ -73,6 +73,11 @@ struct CategorySettings {
     CategorySettings renaming(ClipCategory category, const std::string& to) const;
     CategorySettings coloring(ClipCategory category, std::uint32_t argb) const;
     CategorySettings settingMonoToStereo(ClipCategory category, bool on) const;
+    // Whether left/right mono pairs of `category` become stereo tracks: its own switch; video, others and
+    // unknown, which the category table shows no switch for, also whenever any category's switch is on.
+    bool mergesMonoPairs(ClipCategory category) const;
+    // Whether any category merges its pairs.
+    bool mergesAnyMonoPairs() const;
     CategorySettings routing(ClipCategory category, const std::optional<std::string>& toTemplateTrack) const;
 
     // Subcategory (bucket) editing.

@@ -40,6 +40,17 @@ std::vector<ClipCategory> CategorySettings::tableCategories() const {
     return shown;
 }
 
+bool CategorySettings::mergesMonoPairs(ClipCategory category) const {
+    const auto row = categoryRows.find(category);
+    if (row != categoryRows.end() && row->second.isMonoToStereo.value_or(false)) return true;
+    return isHidden(category) && mergesAnyMonoPairs();
+}
+
+bool CategorySettings::mergesAnyMonoPairs() const {
+    return std::any_of(categoryRows.begin(), categoryRows.end(),
+                       [](const auto& row) { return row.second.isMonoToStereo.value_or(false); });
+}
+
 std::string CategorySettings::name(ClipCategory of) const {
     auto row = categoryRows.find(of);
     if (row != categoryRows.end() && row->second.name) return *row->second.name;

@@ -34,9 +34,16 @@ const std::array<TokenSpelling<Kind>, 2> newTrackKinds{{
     {"TT_Audio", "TType_Audio", Kind::audio},
     {"TT_BasicFolder", "TType_BasicFolder", Kind::basicFolder},
 }};
-const std::array<TokenSpelling<Format>, 2> newTrackFormats{{
+// Every width with audio channels, each its count's default layout, spelt alike in both generations.
+const std::array<TokenSpelling<Format>, 8> newTrackFormats{{
     {"TF_Mono", "TF_Mono", Format::mono},
     {"TF_Stereo", "TF_Stereo", Format::stereo},
+    {"TF_LCR", "TF_LCR", Format::lcr},
+    {"TF_Quad", "TF_Quad", Format::quad},
+    {"TF_5_0", "TF_5_0", Format::fiveZero},
+    {"TF_5_1", "TF_5_1", Format::fiveOne},
+    {"TF_6_1", "TF_6_1", Format::sixOne},
+    {"TF_7_1", "TF_7_1", Format::sevenOne},
 }};
 const std::array<TokenSpelling<bool>, 2> timebases{{
     {"TTB_Samples", "TTB_Samples", false},

@@ -1,0 +1,276 @@
+// What lands of left/right pairs and surround tracks, run as a person runs it: the daemon program and
+// the stand-in program side by side, a 25 fps session, the shipped template's tracks imported first.
+// Every pair merges whatever its category; a surround track lands at its width, named, coloured, in its
+// category's folder; no track the job prepared stays empty.
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
+#include "Kadro2PanelDaemon/tests/support/RoadProject.h"
+
+#include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
+
+#include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
+
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+
+#include "KadroShared/Core/Coding/JsonText.h"
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Testing/Corpus.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+namespace kadro::testing {
+namespace build {
+extern const char* const sourceDir;
+} // namespace build
+namespace {
+
+// One track of the stand-in's dump.
+struct Landed {
+    std::string name;
+    std::string width;
+    std::string folder;
+    bool coloured = false;
+    std::vector<std::size_t> clipsPerChannel;
+};
+
+struct Imported {
+    ImportJob job;
+    ImportOutcome outcome;
+    std::vector<Landed> tracks;
+    std::string log;
+
+    const Landed* track(const std::string& name) const {
+        for (const auto& t : tracks)
+            if (t.name == name) return &t;
+        return nullptr;
+    }
+    std::string table() const {
+        std::ostringstream out;
+        out << "| track | colour | width | folder | clips per channel |\n|---|---|---|---|---|\n";
+        for (const auto& t : tracks) {
+            std::string clips;
+            for (const auto n : t.clipsPerChannel)
+                clips += (clips.empty() ? "" : " / ") + std::to_string(n);
+            out << "| " << t.name << " | " << (t.coloured ? "yes" : "none") << " | " << t.width << " | "
+                << (t.folder.empty() ? "-" : t.folder) << " | " << (clips.empty() ? "-" : clips) << " |\n";
+        }
+        return out.str();
+    }
+};
+
+std::string templateResource(const char* extension) {
+    return std::string(build::sourceDir) + "/Kadro2PanelUI/Resources/Norvi_Template." + extension;
+}
+
+std::vector<Landed> landedTracks(const Json& dump) {
+    std::vector<Landed> out;
+    for (const auto& t : dump.at("tracks")) {
+        Landed landed{t.at("name").get<std::string>(), t.at("format").get<std::string>(),
+                      t.at("parent").get<std::string>(), !t.at("color").is_null(), {}};
+        const std::map<std::string, std::size_t> channels{{"mono", 1}, {"stereo", 2}, {"5.1", 6}, {"7.1", 8}};
+        const auto width = channels.find(landed.width);
+        landed.clipsPerChannel.assign(width == channels.end() ? 0 : width->second, 0);
+        for (const auto& clip : dump.at("clips").value(landed.name, Json::array())) {
+            const auto channel = clip.at("channel").get<std::size_t>();
+            if (channel >= 1 && channel <= landed.clipsPerChannel.size()) ++landed.clipsPerChannel[channel - 1];
+        }
+        out.push_back(std::move(landed));
+    }
+    return out;
+}
+
+// Reads and classifies `aaf` through the daemon, then imports it with the shipped template's tracks into
+// a new 25 fps session of the stand-in program; `adjust` changes the job first.
+Imported importWithTemplate(const fs::path& aaf, const ImportSettings& settings,
+                            const std::function<void(ImportJob&)>& adjust = {}) {
+    DaemonProgram daemon;
+    const auto sessions = daemon.folder / "sessions";
+    fs::create_directory(sessions);
+    const auto dump = daemon.folder / "session.json";
+    standin::testing::StandInProgramProcess standIn(
+        daemon.folder.path(), {"--port", "0", "--new-session", "Reel 1", "--in", sessions.string(),
+                               "--time-code-rate", "25", "--ui-socket-dir", (daemon.folder / "ui").string(),
+                               "--log", (daemon.folder / "standin.log").string(), "--dump", dump.string()});
+    const auto port = standIn.port();
+    EXPECT_TRUE(port.has_value()) << standIn.errors();
+    if (!port) return {};
+    norvi::analytics::testing::FakeAnalyticsService analytics;
+    (void)daemon.useStandIn(*port, analytics.host());
+    auto client = daemon.start(300s);
+    EXPECT_NE(client, nullptr) << daemon.systemLog();
+    if (!client) return {};
+
+    const auto copy = daemon.folder / aaf.filename();
+    fs::copy_file(aaf, copy);
+    const auto classified = trustReadAndClassify(*client, copy, settings);
+    EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
+    Imported out;
+    out.job = roadJob(classified.project, settings, copy,
+                      {"Reel 1", (sessions / "Reel 1" / "Reel 1.ptx").string()});
+    out.job.templatePath = templateResource("ptx");
+    const auto catalogue = parseJsonText(ScratchFolder::contents(templateResource("json")));
+    out.job.templateTracks = decode<std::vector<TemplateTrack>>(catalogue.at("tracks"));
+    for (const auto& t : out.job.templateTracks)
+        out.job.templateTrackNames.push_back(t.name);
+    if (adjust) adjust(out.job);
+    client->command(KadroCommand::runJob, 10, out.job);
+    out.outcome = client->answer(10).value<ImportOutcome>();
+    out.tracks = landedTracks(Json::parse(ScratchFolder::contents(dump)));
+    out.log = daemon.logText();
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
+    standIn.signal(SIGTERM);
+    EXPECT_EQ(standIn.exitStatus(), 0) << standIn.errors();
+    return out;
+}
+
+fs::path corpusAAF(const fs::path& corpus, const std::string& name) { return corpus / "aaf/libaaf/aaf" / name; }
+
+// The pairs the classification's log names ("Stereo pair: "A" + "B" ..." and "Paired stereo: ...").
+std::vector<std::pair<std::string, std::string>> loggedPairs(const std::string& log) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* said : {"Stereo pair: \"", "Paired stereo: \""}) {
+            const auto at = line.find(said);
+            if (at == std::string::npos) continue;
+            const auto from = at + std::string(said).size();
+            const auto leftEnd = line.find('"', from);
+            const auto rightStart = line.find('"', leftEnd + 1) + 1;
+            out.emplace_back(line.substr(from, leftEnd - from),
+                             line.substr(rightStart, line.find('"', rightStart) - rightStart));
+        }
+    return out;
+}
+
+void expectEveryTrackFilledAndNoSideLeft(const Imported& imported) {
+    const auto& templateNames = imported.job.templateTrackNames;
+    for (const auto& t : imported.tracks) {
+        if (t.width == "none") continue; // folders
+        const bool ofTemplate = std::find(templateNames.begin(), templateNames.end(), t.name) != templateNames.end();
+        if (ofTemplate) continue;
+        EXPECT_FALSE(StereoSuffix::of(t.name).has_value()) << t.name << " is a side left unmerged";
+        for (const auto n : t.clipsPerChannel)
+            EXPECT_GT(n, 0u) << t.name << " has an empty channel\n" << imported.table();
+    }
+}
+
+TEST(StereoAndSurround, EveryPairOfTheLogicAAFMergesWhateverItsCategory) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto imported = importWithTemplate(corpusAAF(corpus, "LogicPro 10.7.4.5614.AAF"), ImportSettings{});
+    std::cout << imported.table();
+    // Five pairs by their stereo-pair identifiers: three of dialogue, two unclassified.
+    std::map<std::string, std::vector<const Track*>> pairs;
+    for (const auto& t : imported.job.edited.tracks)
+        if (t.stereoPairID) pairs[*t.stereoPairID].push_back(&t);
+    ASSERT_EQ(pairs.size(), 5u);
+    for (const auto& [id, sides] : pairs) {
+        ASSERT_EQ(sides.size(), 2u) << id;
+        const auto side = StereoSuffix::of(sides[0]->name);
+        ASSERT_TRUE(side.has_value()) << sides[0]->name;
+        const auto name = ImportSettings::apply(imported.job.importSettings.namingStyle, std::string(side->base));
+        const auto* landed = imported.track(name);
+        ASSERT_NE(landed, nullptr) << name << "\n" << imported.table();
+        EXPECT_EQ(landed->width, "stereo") << name;
+        EXPECT_TRUE(landed->coloured) << name;
+        EXPECT_EQ(landed->folder, sides[0]->category == ClipCategory::speech ? "DX" : "") << name;
+    }
+    expectEveryTrackFilledAndNoSideLeft(imported);
+}
+
+// The Resolve AAF's 5.1 and 7.1 tracks (unclassified: no template track, so no folder) land at their
+// width under their planned names, coloured; every pair the log names merges; nothing prepared stays
+// empty. Its sixteen mono tracks of one name are the channels of one wider recording: the pairing names
+// none of them, and they stay mono.
+TEST(StereoAndSurround, TheResolveAAFsSurroundTracksLandNamedColouredAtTheirWidth) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto imported = importWithTemplate(corpusAAF(corpus, "Resolve 17.4.6.aaf"), ImportSettings{});
+    std::cout << imported.table();
+    const std::map<std::int64_t, std::string> widths{{6, "5.1"}, {8, "7.1"}};
+    std::size_t surround = 0;
+    for (const auto& t : imported.job.edited.tracks) {
+        if (t.channelCount <= 2) continue;
+        ++surround;
+        const auto name = ImportSettings::apply(imported.job.importSettings.namingStyle, t.name);
+        const auto* landed = imported.track(name);
+        ASSERT_NE(landed, nullptr) << name << "\n" << imported.table();
+        EXPECT_EQ(landed->width, widths.at(t.channelCount)) << name;
+        EXPECT_TRUE(landed->coloured) << name;
+        EXPECT_EQ(landed->folder, "") << name;
+        EXPECT_THAT(landed->clipsPerChannel, ::testing::Each(1u)) << name;
+    }
+    EXPECT_EQ(surround, 4u);
+    for (const auto& [left, right] : loggedPairs(imported.log)) {
+        EXPECT_EQ(imported.track(left), nullptr) << left << " of a logged pair is still there";
+        EXPECT_EQ(imported.track(right), nullptr) << right << " of a logged pair is still there";
+    }
+    expectEveryTrackFilledAndNoSideLeft(imported);
+    for (const auto& warning : imported.outcome.warnings())
+        EXPECT_EQ(warning.find("created anew"), std::string::npos) << warning;
+}
+
+// A surround track the user routes to a template track lands in that track's folder at its own width.
+TEST(StereoAndSurround, ARoutedSurroundTrackLandsInTheTemplatesFolderAtItsWidth) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto imported =
+        importWithTemplate(corpusAAF(corpus, "DR_Multichannel_5.1_single_source.aaf"), ImportSettings{},
+                           [](ImportJob& job) {
+                               for (const auto& t : job.edited.tracks)
+                                   if (t.channelCount == 6) job.trackRoutings[t.id] = "MX temp";
+                           });
+    std::cout << imported.table();
+    std::size_t routed = 0;
+    for (const auto& t : imported.job.edited.tracks) {
+        if (!imported.job.trackRoutings.contains(t.id)) continue;
+        ++routed;
+        const auto name = ImportSettings::apply(imported.job.importSettings.namingStyle, t.name);
+        const auto* landed = imported.track(name);
+        ASSERT_NE(landed, nullptr) << name << "\n" << imported.table();
+        EXPECT_EQ(landed->width, "5.1") << name;
+        EXPECT_EQ(landed->folder, "MX") << name;
+        EXPECT_THAT(landed->clipsPerChannel, ::testing::Each(::testing::Gt(0u))) << name;
+    }
+    EXPECT_GE(routed, 1u) << imported.table();
+    expectEveryTrackFilledAndNoSideLeft(imported);
+}
+
+// Two mono sides whose names say nothing merge as soon as any category merges pairs, and stay mono when
+// none does.
+TEST(StereoAndSurround, AnUnclassifiedPairMergesWheneverAnyCategoryMerges) {
+    ScratchFolder folder;
+    morvane::fixtures::FixtureScenario scenario;
+    scenario.name = "UnclassifiedPair";
+    scenario.rate = morvane::fixtures::FixtureFrameRate::ndf(25);
+    scenario.tracks = {{"Track 7_L", {{"a_L.wav", "", 48000, 96000}, {"a_L.wav", "", 240000, 48000, 96000}}},
+                       {"Track 7_R", {{"a_R.wav", "", 48000, 96000}, {"a_R.wav", "", 240000, 48000, 96000}}}};
+    const auto aaf = morvane::fixtures::FixtureWriter::write(scenario, folder.path()).aaf;
+    for (const bool merging : {true, false}) {
+        ImportSettings settings;
+        if (!merging) settings.categorySettings.categoryRows.clear();
+        // Whatever the classifier heard in the generated audio, the editor leaves the sides unclassified.
+        const auto imported = importWithTemplate(aaf, settings, [](ImportJob& job) {
+            for (auto& t : job.edited.tracks)
+                t.category = ClipCategory::unknown;
+        });
+        std::cout << imported.table();
+        const auto& templateNames = imported.job.templateTrackNames;
+        std::vector<std::string> landed;
+        for (const auto& t : imported.tracks)
+            if (std::find(templateNames.begin(), templateNames.end(), t.name) == templateNames.end())
+                landed.push_back(t.name + " " + t.width);
+        if (merging)
+            EXPECT_THAT(landed, ::testing::ElementsAre(::testing::EndsWith(" stereo"))) << imported.table();
+        else
+            EXPECT_THAT(landed, ::testing::ElementsAre(::testing::EndsWith(" mono"), ::testing::EndsWith(" mono")))
+                << imported.table();
+    }
+}
+
+} // namespace
+} // namespace kadro::testing
