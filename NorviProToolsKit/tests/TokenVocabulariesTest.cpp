@@ -95,7 +95,9 @@ TEST(TokenVocabularies, PlainVocabularies) {
     for (std::int64_t channels = 0; channels <= 9; ++channels) {
         const auto format = trackFormatFor(channels);
         ASSERT_EQ(format.has_value(), channels >= 1 && channels <= 8) << channels;
-        if (format) EXPECT_EQ(static_cast<std::int64_t>(*format) + 1, channels);
+        if (format) {
+            EXPECT_EQ(static_cast<std::int64_t>(*format) + 1, channels);
+        }
     }
     expectVocabulary<PTSLTrackTimebase>(
         {{PTSLTrackTimebase::samples, "TTB_Samples"}, {PTSLTrackTimebase::ticks, "TTB_Ticks"}});
