@@ -82,7 +82,11 @@ std::optional<std::int64_t> AAFClipParser::checkedScale(std::int64_t value, doub
     const double scaled = (samplesPerSecond / editRate) * static_cast<double>(value);
     constexpr double limit = 9223372036854775808.0; // 2^63
     if (!std::isfinite(scaled) || scaled >= limit || scaled < -limit) return std::nullopt;
-    return static_cast<std::int64_t>(scaled); // truncates toward zero
+    // A whole count the double's rounding left a hair off (240 units at 24000/1001 give 480479.99...) stays
+    // whole; a real fraction of a sample truncates toward zero.
+    const double nearest = std::nearbyint(scaled);
+    if (std::fabs(scaled - nearest) <= 1e-6 && std::fabs(nearest) < limit) return static_cast<std::int64_t>(nearest);
+    return static_cast<std::int64_t>(scaled);
 }
 
 std::int64_t AAFClipParser::scale(std::int64_t value, double editRate) const {

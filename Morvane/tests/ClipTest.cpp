@@ -93,6 +93,9 @@ TEST(ClipTest, unitConversion) {
         {25, 48000.0, 25},    {25, 48000.5, 25},   {25, 47999.0, 25}, {25, 25.0, 48000},
         {1, 144000.0, 0},     {-1, 144000.0, 0},   {7, 0.0, 7},       {7, -25.0, 7},
         {1, 30000.0 / 1001, 1601}, {INT64_MAX, 25.0, INT64_MAX}, {INT64_MIN, 25.0, INT64_MIN},
+        // Whole counts at the pulled-down rates, which the double's quotient puts a hair below them.
+        {240, 24000.0 / 1001, 480480}, {1, 24000.0 / 1001, 2002}, {-240, 24000.0 / 1001, -480480},
+        {172800, 24000.0 / 1001, 345945600}, {300, 30000.0 / 1001, 480480}, {107892, 30000.0 / 1001, 172799827},
     };
     for (const auto& c : cases) EXPECT_EQ(parser.scale(c.value, c.editRate), c.expected) << c.value << " @ " << c.editRate;
 }

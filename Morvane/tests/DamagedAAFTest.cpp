@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 const std::string damagedText =
     "It may be corrupted or truncated. Try re-exporting it from your editor, then drop it in again.";
 
-Bytes readFile(const fs::path& path) {
+Bytes bytesOfFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
@@ -120,7 +120,7 @@ TEST(DamagedAAF, CutAndFlippedCorpusFilesAreRefusedOrReadAlikeByCheckAndSessionR
     std::mt19937 random(20261229);
     Tally cut, flippedAnywhere, flippedTables;
     for (const auto& path : files) {
-        const Bytes whole = readFile(path);
+        const Bytes whole = bytesOfFile(path);
         std::string refusal;
         const auto wholeSession = sessionRead(path, refusal);
         if (!wholeSession) continue; // refused whole: nothing to compare with
@@ -168,7 +168,7 @@ TEST(DamagedAAF, CutAndFlippedCorpusFilesAreRefusedOrReadAlikeByCheckAndSessionR
 TEST(DamagedAAF, LostHeaderIsRefusedByBothReaders) {
     KADRO_REQUIRE_CORPUS(corpus);
     const auto path = corpus / "aaf/libaaf/aaf/PT_Fades.aaf";
-    auto bytes = readFile(path);
+    auto bytes = bytesOfFile(path);
     const auto cfb = CFBFile::open(path);
     const auto header = cfb->child(0, "Header-2");
     ASSERT_TRUE(header);
