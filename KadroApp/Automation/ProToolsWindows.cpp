@@ -97,8 +97,10 @@ asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labe
     }
     const auto buttonTitle = co_await button->title();
     const std::string buttonName = buttonTitle.value_or("?");
-    const bool accepted = co_await button->press();
+    // Told before the press's reply: the press it sends can close the window and end the caller's wait
+    // (and so cancel this) before the reply comes back.
     if (pressed) pressed();
+    const bool accepted = co_await button->press();
     ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
         const auto windows = co_await application.windows();
         co_return std::find(windows.begin(), windows.end(), window) == windows.end();
