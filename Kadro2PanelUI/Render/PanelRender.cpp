@@ -85,8 +85,9 @@ bool render(const RenderState& state, const QDir& folder) {
 
 // Qt WebEngine 6.4 frees through a mismatched sized delete when a page is torn down after its first
 // load (the tour's and the notification states'): a fault inside the engine that a program outside the
-// project shows too. AddressSanitizer's suppression files do not cover this check, so this program runs
-// without it, as the road program does. Every other check stays on.
+// project shows too. AddressSanitizer's suppression files do not cover this check, and the web states are
+// drawn in the one process that draws and checks every state, so this program runs without it, as the
+// road program and the panel's web-view tests do. Every other check stays on.
 extern "C" const char* __asan_default_options() {
     return "new_delete_type_mismatch=0";
 }

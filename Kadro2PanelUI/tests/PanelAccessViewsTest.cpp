@@ -1,6 +1,6 @@
 // The account screens' widgets, offscreen: Tab taken only for the panel's active window, the welcome's
 // Return and swallowed clicks, the gate keeping clicks and keys from the workspace, the code field's
-// pastes, and the onboarding sheet over a loopback tour page.
+// pastes.
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
@@ -8,13 +8,11 @@
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAccountGateLeave.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelFitRow.h"
-#include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelTabMonitor.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelVerifyCodeView.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWorkspaceAccountGate.h"
-#include "Kadro2PanelUI/tests/FakeWebService.h"
 #include "Kadro2PanelUI/tests/PanelAccessTestSupport.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
@@ -27,7 +25,6 @@ namespace kadro {
 namespace {
 
 using namespace kadro::testing;
-using namespace std::chrono_literals;
 
 void activate(QWidget& window) {
     window.show();
@@ -297,47 +294,6 @@ TEST_F(PanelAccessWidgetsTest, APastedCodeFillsTheCellsAndVerifiesOnce) {
         if (r.value<PanelAccountRequest>().action == PanelAccountRequest::Action::verifySignUpCode) ++verifications;
     EXPECT_EQ(verifications, 1u);
     EXPECT_EQ(access.account()->userId, "u-1");
-}
-
-// The tour page, with the product's links.
-constexpr const char* tourPage = R"(<!doctype html><html><body><h1>Tour</h1>
-<a id="skip" href="kadro://onboarding?action=skip_onboarding">Skip</a>
-<a id="other" href="kadro://onboarding?action=next">Next</a></body></html>)";
-
-TEST(PanelOnboardingSheetTest, LoadsClosesOnTheSkipLinkOrEscapeAndShowsAFailure) {
-    FakeWebService web;
-    web.set("/tour.html", {200, tourPage});
-    int closes = 0;
-    {
-        PanelOnboardingPageSheet sheet(QUrl(QString::fromStdString(web.baseURL() + "/tour.html")),
-                                       [&closes] { ++closes; });
-        EXPECT_EQ(sheet.state(), WebPageView::LoadState::loading);
-        EXPECT_EQ(sheet.size(), QSize(960, 640));
-        sheet.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.state() == WebPageView::LoadState::loaded; }, 30000));
-        EXPECT_FALSE(sheet.spinner()->isVisible());
-        EXPECT_TRUE(sheet.page()->isVisible());
-        sheet.appLink(QUrl("kadro://onboarding?action=next"));
-        EXPECT_EQ(closes, 0);
-        sheet.appLink(QUrl("kadro://onboarding?action=skip_onboarding"));
-        EXPECT_EQ(closes, 1);
-        sheet.show();
-        QTest::keyClick(&sheet, Qt::Key_Escape);
-        EXPECT_EQ(closes, 2);
-    }
-    {
-        web.set("/gone.html", {200, "", 0ms, true});
-        PanelOnboardingPageSheet sheet(QUrl(QString::fromStdString(web.baseURL() + "/gone.html")), [] {}, nullptr,
-                                       3000ms);
-        sheet.show();
-        EXPECT_TRUE(sheet.spinner()->isVisible());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.state() == WebPageView::LoadState::failed; }, 30000));
-        EXPECT_TRUE(sheet.failureLabel()->isVisible());
-        EXPECT_FALSE(sheet.page()->isVisible()) << "the line is drawn in the page's place, not over its error page";
-        EXPECT_EQ(sheet.failureLabel()->text(), PanelOnboardingPageSheet::failedText);
-        EXPECT_FALSE(sheet.spinner()->isVisible());
-        sheet.closeButton()->click();
-    }
 }
 
 } // namespace

@@ -1,29 +1,4 @@
-// The test host: an offscreen application whose thread is the panel's main thread.
-#include "Kadro2PanelUI/Platform/PanelMainThread.h"
-#include "KadroShared/Testing/ScratchFolder.h"
+// The panel tests but those that make a web view (webview/), with every sanitizer check on.
+#include "Kadro2PanelUI/tests/PanelTestHost.h"
 
-#include <QApplication>
-#include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The web engine frees some of its own objects with another size than it made them with.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-#endif
-
-int main(int argc, char** argv) {
-    // The user's data and cache folders of the whole run, removed after the application: the forms'
-    // web profile lives as long as the application and keeps writing to the folders it started with,
-    // which would otherwise be the first forms test's HOME, removed while the profile still uses it.
-    const kadro::testing::ScratchFolder userFolders;
-    qputenv("XDG_DATA_HOME", (userFolders / "data").c_str());
-    qputenv("XDG_CACHE_HOME", (userFolders / "cache").c_str());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Web content offscreen: no sandbox (tests may run as root) and no GPU.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    kadro::PanelMainThread::installExecutor();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return kadro::testing::runPanelTestHost(argc, argv); }

@@ -59,7 +59,8 @@ int runUnderTheLauncher(const char* program, const std::string& testCase) {
 // time in the process is torn down (the onboarding tour's, here): a fault inside the engine, which a
 // program outside the project shows as well. Letting the page end its load before its view goes does
 // not avoid it (it then aborts every run), and AddressSanitizer's suppression files do not cover this
-// check: the road program alone runs without it. Every other check stays on.
+// check: the road program, whose cases run the whole product, its web pages among them, runs without
+// it, as the panel's web-view tests do. Every other check stays on.
 extern "C" const char* __asan_default_options() {
     return "new_delete_type_mismatch=0";
 }
