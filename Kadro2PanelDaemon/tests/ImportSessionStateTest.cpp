@@ -214,6 +214,9 @@ TEST_P(MarkersUnderMapping, FollowTheClips) {
     SingleAAFRun run(scenario, {25}, "00:50:00:00");
     run.job.sessionData.timecodeMapping = c.mapping;
     run.job.sessionData.mappedStartTimecode = c.mappedStart;
+    // The AAF's comment markers, as the panel hands them with the project.
+    for (const auto& marker : scenario.markers)
+        run.job.edited.markers.push_back({marker.comment, marker.frame * 48000 / 25, {"CommentMarker"}});
     const auto outcome = run.run();
     EXPECT_EQ(row(outcome, "importing").state, StepState::completed) << row(outcome, "importing").message.value_or("");
     const auto session = run.road.session();
