@@ -1,7 +1,8 @@
 // What a single-AAF job leaves in the session, run by the daemon program over the stand-in on generated
 // fixtures: the AAF's marker where the host puts the AAF's start, a job stopped during its import that
 // says which tracks hold its clips, a job failing part-way that leaves no empty track behind and the same
-// AAF landing at the session start with its start mapped, and a
+// AAF landing at the session start with its start mapped, the AAF's markers following its clips when its
+// start is mapped or relative values are kept, and a
 // renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, a
 // clip the host left out of the import, named in a warning, and the names the job's tracks end with.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
@@ -194,6 +195,53 @@ TEST(JobEndingEarly, AMappedStartLandsTheAAFAndItsMarkerAtTheSessionStart) {
     EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
     EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
+
+struct MappingCase {
+    const char* label;
+    SessionData::TimecodeMapping mapping;
+    std::string mappedStart;
+};
+
+void PrintTo(const MappingCase& c, std::ostream* os) { *os << c.label; }
+
+class MarkersUnderMapping : public ::testing::TestWithParam<MappingCase> {};
+
+// The AAF at 01:00:00:00 into a session from 00:50:00:00, its start moved by the timecode mapping: its
+// marker sits on the first clip and each comment marker its own frames after it, as the clips lie.
+TEST_P(MarkersUnderMapping, FollowTheClips) {
+    const auto& c = GetParam();
+    const auto scenario = PipelineFixtures::commentMarkers(FixtureFrameRate::ndf(25));
+    SingleAAFRun run(scenario, {25}, "00:50:00:00");
+    run.job.sessionData.timecodeMapping = c.mapping;
+    run.job.sessionData.mappedStartTimecode = c.mappedStart;
+    // The AAF's comment markers, as the panel hands them with the project.
+    for (const auto& marker : scenario.markers)
+        run.job.edited.markers.push_back({marker.comment, marker.frame * 48000 / 25, {"CommentMarker"}});
+    const auto outcome = run.run();
+    EXPECT_EQ(row(outcome, "importing").state, StepState::completed) << row(outcome, "importing").message.value_or("");
+    const auto session = run.road.session();
+    ASSERT_FALSE(session.clips.empty());
+    const auto first = std::min_element(session.clips.begin(), session.clips.end(),
+                                        [](const auto& a, const auto& b) { return a.start < b.start; })->start;
+    EXPECT_EQ(first, standin::TimelinePosition::labelSamples(c.mappedStart, 48000, {25}) -
+                         standin::TimelinePosition::labelSamples("00:50:00:00", 48000, {25}));
+    const auto at = [&](const std::string& name) -> std::optional<std::int64_t> {
+        for (const auto& m : session.memoryLocations)
+            if (m.name == name) return m.start;
+        return std::nullopt;
+    };
+    EXPECT_EQ(at(run.aaf.stem().string()), first) << "the AAF's own marker";
+    for (const auto& marker : scenario.markers)
+        EXPECT_EQ(at(marker.comment), first + marker.frame * 48000 / 25) << marker.comment;
+    EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartMoved, MarkersUnderMapping,
+    ::testing::Values(MappingCase{"RelativeValues", SessionData::TimecodeMapping::maintainRelative, "00:50:00:00"},
+                      MappingCase{"MappedStart", SessionData::TimecodeMapping::mapStartTimecode, "00:55:00:00"}),
+    [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.label); });
 
 TEST(ImportedClips, AClipTheHostLeftOutIsNamedInAWarning) {
     SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");

@@ -100,6 +100,19 @@ std::vector<std::string> nameFaults(const std::vector<std::string>& names) {
     return faults;
 }
 
+// The tracks without clips that are neither a folder nor the template's: empty tracks the job left.
+std::vector<std::string> emptyJobTracks(const standin::StandInSession& session) {
+    const auto templates = factoryTemplateNames();
+    std::vector<std::string> out;
+    for (const auto& t : session.tracks) {
+        if (t.isFolder() || std::find(templates.begin(), templates.end(), t.name) != templates.end()) continue;
+        const bool holds = std::any_of(session.clips.begin(), session.clips.end(),
+                                       [&](const auto& c) { return c.track == t.name; });
+        if (!holds) out.push_back(t.name);
+    }
+    return out;
+}
+
 std::string namesListed(const std::vector<std::string>& names) { return ::testing::PrintToString(names); }
 
 // The names the session-data page shows for the planned project's tracks with clips, as the panel makes
@@ -267,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// A multi-AAF run of two AAFs with the template, then an organise: the same rules for its names.
+// A multi-AAF run of two AAFs with the template, then an organise: the same rules for its names, and no
+// empty track the job made is left.
 TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
     KADRO_REQUIRE_CORPUS(corpus);
     NamesRun names;
@@ -286,6 +300,7 @@ TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
     names.run(job);
     const auto imported = landedNames(names.road.session());
     EXPECT_THAT(nameFaults(imported), ::testing::IsEmpty()) << namesListed(imported);
+    EXPECT_THAT(emptyJobTracks(names.road.session()), ::testing::IsEmpty()) << namesListed(imported);
     EXPECT_THAT(shownButNotLanded(classified.project, settings, imported), ::testing::IsEmpty())
         << namesListed(imported);
 

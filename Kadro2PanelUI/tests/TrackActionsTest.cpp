@@ -242,6 +242,21 @@ TEST_F(TrackActionsTest, RenameDialogsStartWithTheShownNamesAndKeepTheTrackNames
     EXPECT_EQ(lane->name, "Doors  Ext") << "the lane shows the typed name in the style";
 }
 
+// A template track's name stands exactly in the dialogs; the style reaches only the other names.
+TEST_F(TrackActionsTest, RenameDialogsShowATemplateTracksNameExactly) {
+    settings.categoryRows[ClipCategory::music].templateTrack = "MX temp";
+    sketch.project.tracks[3].name = "MX temp";
+    sketch.project.tracks[4].name = "DOORS";
+    loadSketch();
+    actions->rename({music});
+    EXPECT_EQ(actions->singleRename()->name, "MX temp");
+    actions->rename({music, effects});
+    const auto batch = *actions->batchRename();
+    EXPECT_EQ(batch.names, (std::vector<std::string>{"MX temp", "Doors"}));
+    actions->commitBatchRename(batch, batch.names);
+    EXPECT_EQ(undoSteps(), 0u);
+}
+
 TEST_F(TrackActionsTest, NewTracksTrimKeep64CharactersAndLandAfterTheFocusedLane) {
     actions->requestNewTrack(2, {});
     auto request = *actions->newTrack();

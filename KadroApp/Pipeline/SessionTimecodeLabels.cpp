@@ -1,6 +1,10 @@
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
+#include "KadroApp/Pipeline/SessionDataImport.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
@@ -38,6 +42,21 @@ asio::awaitable<SessionTimecodeLabels> SessionTimecodeLabels::read(ProToolsSessi
         // the labels stay on the AAF's clock
     }
     co_return SessionTimecodeLabels(sourceRate, rate);
+}
+
+asio::awaitable<std::optional<std::string>> SessionTimecodeLabels::startLanding(ProToolsSessionControlling& session,
+                                                                               const SessionData& with) {
+    if (auto mapped = SessionDataImport::mappedStart(with)) co_return mapped;
+    if (with.timecodeMapping != SessionData::TimecodeMapping::maintainRelative) co_return std::nullopt;
+    std::string start;
+    try {
+        auto reading = session.sessionReport();
+        start = norvi::protools::SessionTextParser::parse(co_await std::move(reading)).sessionStartTimecode;
+    } catch (const std::exception&) {
+        if (isAbortFailure(std::current_exception())) throw;
+    }
+    if (start.empty()) co_return std::nullopt;
+    co_return start;
 }
 
 std::int64_t SessionTimecodeLabels::numbering() const {

@@ -5,6 +5,8 @@
 // session labels 01:00:03:15.
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFPlacementCheck.h"
 
+#include "KadroShared/Models/Settings/SessionData.h"
+
 #include <asio/awaitable.hpp>
 
 #include <cstdint>
@@ -21,6 +23,11 @@ public:
     SessionTimecodeLabels(double sourceRate, std::optional<MultiAAFPlacementCheck::FrameRate> session);
     // Asks the session for its timecode rate; an unreadable rate keeps labels as they are.
     static asio::awaitable<SessionTimecodeLabels> read(ProToolsSessionControlling& session, double sourceRate);
+
+    // The session label the AAF's start lands at under `with`'s timecode mapping: the mapped start, or the
+    // session's start when relative values are kept; none for absolute values or an unreadable start.
+    static asio::awaitable<std::optional<std::string>> startLanding(ProToolsSessionControlling& session,
+                                                                    const SessionData& with);
 
     // The session's label of the real time `sourceLabel` names on the AAF's clock; the label itself when
     // it cannot be read or the clocks are the same.

@@ -1,7 +1,6 @@
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
 
 #include "KadroApp/Pipeline/ImportRunContext.h"
-#include "KadroApp/Pipeline/SessionDataImport.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
 #include "KadroShared/Core/Utils/Log.h"
@@ -57,7 +56,9 @@ asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
     const auto labels = co_await std::move(readingLabels);
     const std::int64_t fps = labels.numbering();
     int failures = 0;
-    const auto mapped = SessionDataImport::mappedStart(context.job.sessionData);
+    // The markers follow the clips: after the AAF's start wherever its timecode mapping puts that.
+    auto landingStart = SessionTimecodeLabels::startLanding(context.session, context.job.sessionData);
+    const auto mapped = co_await std::move(landingStart);
     for (const auto& marker : comments) {
         if (!timecode(marker, project)) continue;
         const auto label = std::optional(

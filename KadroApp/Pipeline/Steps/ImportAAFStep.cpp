@@ -4,9 +4,9 @@
 #include "KadroApp/Pipeline/ImportRow.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportedClipCheck.h"
+#include "KadroApp/Pipeline/JobEmptyTracks.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/NameList.h"
-#include "KadroApp/Pipeline/SessionClipCounts.h"
 #include "KadroApp/Pipeline/SessionDataImport.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
@@ -98,49 +98,6 @@ asio::awaitable<void> warnOfMissingClips(ImportRunContext& context) {
     context.warn(message, std::move(items));
 }
 
-// The tracks this job made for the project's tracks without clips, which nothing will fill.
-std::vector<std::string> madeForEmptyTracks(ImportRunContext& context) {
-    std::vector<std::string> out;
-    const auto& atStart = context.trackNamesAtStart;
-    if (!atStart) return out;
-    const auto& templateNames = context.job.templateTrackNames;
-    const auto listed = [](const std::vector<std::string>& names, const std::string& name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
-    for (const auto& t : context.job.scopedEdited().tracks) {
-        if (t.mediaType != MediaType::audio || !t.clips.empty()) continue;
-        const auto name = context.proToolsName(t);
-        if (!listed(*atStart, name) && !listed(templateNames, name)) out.push_back(name);
-    }
-    return out;
-}
-
-// The AAF's empty tracks arrive as empty tracks: of the tracks the import created and those made for
-// the project's empty tracks, the ones without clips go again. Returns the created ones still there.
-asio::awaitable<std::vector<std::string>> deletingEmpty(ImportRunContext& context, std::vector<std::string> created) {
-    auto candidates = madeForEmptyTracks(context);
-    candidates.insert(candidates.end(), created.begin(), created.end());
-    if (candidates.empty()) co_return created;
-    auto counting = SessionClipCounts::read(context.session);
-    const auto counts = co_await std::move(counting);
-    if (!counts) co_return created;
-    std::vector<std::string> empty;
-    for (const auto& name : candidates)
-        if (const auto found = counts->find(name); found != counts->end() && found->second == 0 &&
-                                                   std::find(empty.begin(), empty.end(), name) == empty.end())
-            empty.push_back(name);
-    if (empty.empty()) co_return created;
-    Log::ptsl().info("[Import] Deleting " + std::to_string(empty.size()) +
-                     " empty track(s) the job made: " + NameList::quoted(empty));
-    auto deleting = context.session.deleteTracks(empty);
-    const auto left = co_await std::move(deleting);
-    std::erase_if(created, [&](const std::string& name) {
-        return std::find(empty.begin(), empty.end(), name) != empty.end() &&
-               std::find(left.begin(), left.end(), name) == left.end();
-    });
-    co_return created;
-}
-
 } // namespace
 
 std::map<std::int64_t, std::string>
@@ -199,12 +156,13 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     auto readingBefore = context.session.trackNames(true);
     const auto before = co_await std::move(readingBefore);
 
-    // The marker goes where the host puts the AAF's start: the mapped start, else its real time labelled on
-    // the session's clock.
+    // The marker goes where the host puts the AAF's start: the mapped start, the session's start for relative
+    // values, else its real time labelled on the session's clock.
     auto readingLabels = SessionTimecodeLabels::read(context.session, job.edited.frameRate);
     const auto labels = co_await std::move(readingLabels);
-    const auto markerAt = labels.landing(job.edited.startTimecode, 0, job.edited.sampleRate,
-                                         SessionDataImport::mappedStart(job.sessionData));
+    auto landingStart = SessionTimecodeLabels::startLanding(context.session, job.sessionData);
+    const auto startsAt = co_await std::move(landingStart);
+    const auto markerAt = labels.landing(job.edited.startTimecode, 0, job.edited.sampleRate, startsAt);
     const std::string markerName = aaf.stem().string();
     std::string markerError;
     try {
@@ -245,7 +203,8 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
                          " track(s) deleted in Kadro came back with the import and could not be removed: " +
                          NameList::joined(left));
     }
-    auto tidying = deletingEmpty(context, std::move(kept));
+    // The AAF's empty tracks arrive as empty tracks: they go again.
+    auto tidying = JobEmptyTracks::deleteEmpty(context, std::move(kept));
     kept = co_await std::move(tidying);
     if (!kept.empty())
         context.warn(std::to_string(kept.size()) +

@@ -5,6 +5,7 @@
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/JobEmptyTracks.h"
 #include "KadroApp/Pipeline/MultiAAF/LostClipsWarning.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFConsolidation.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryTiming.h"
@@ -104,6 +105,8 @@ public:
             }
             if (failure) fail(static_cast<std::int64_t>(i), failure->message);
         }
+        auto tidying = deleteEmptyTracks();
+        co_await std::move(tidying);
         if (failures_.empty()) {
             context_.reportDetail(n == 1 ? "1 AAF imported" : std::to_string(n) + " AAFs imported");
             co_return;
@@ -487,6 +490,25 @@ private:
         Log::ptsl().error("[MultiImport] Could not consolidate " + t.fromTrack + " onto " + t.toTrack + ": " +
                           describeFailure(failure));
         LostClipsWarning::record(context_, failure, t.fromTrack, t.toTrack);
+    }
+
+    // ---- after the last AAF ----
+
+    // The AAFs' empty tracks arrive as empty tracks: those the imports created beside the staging tracks,
+    // and those made for the project's tracks without clips, go again. Staging tracks are the cleanup's.
+    asio::awaitable<void> deleteEmptyTracks() {
+        std::set<std::string> staging;
+        for (const auto& [i, plan] : state_.plans)
+            for (const auto& [original, name] : plan.importNameByOriginalTrack)
+                staging.insert(name);
+        auto naming = session_.trackNames(false);
+        const auto names = co_await std::move(naming);
+        std::vector<std::string> created;
+        for (const auto& name : names)
+            if (!presentNames_.contains(name) && !editedNames_.contains(name) && !staging.contains(name))
+                created.push_back(name);
+        auto deleting = JobEmptyTracks::deleteEmpty(context_, std::move(created));
+        co_await std::move(deleting);
     }
 
     // ---- shared ----

@@ -1,7 +1,8 @@
 #pragma once
 // Imports the AAFs of a multi-AAF arrangement one after another onto their staging tracks, checks where
 // each landed (healing a uniform offset), and moves consolidated tracks onto their merged tracks. An
-// entry that fails is recorded and the next one follows; the run state keeps plans, failures and
+// entry that fails is recorded and the next one follows. After the last one, the empty tracks the imports
+// created and those made for the project's empty tracks are deleted. The run state keeps plans, failures and
 // consolidations for the later steps.
 #include "KadroApp/AAF/AAFTrackRenaming.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFPlacementCheck.h"

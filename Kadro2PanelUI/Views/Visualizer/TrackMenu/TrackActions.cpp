@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <set>
 
 namespace kadro {
 namespace {
@@ -28,9 +29,11 @@ const EngineTimelinePlan::Lane* firstPlanLaneOf(const std::optional<EngineTimeli
     return lane == plan->lanes.end() ? nullptr : &*lane;
 }
 
-// The track's name as the session will bear it; empty when the project has no such track.
-std::string shownName(const Project& project, const EntityID<Track>& track, ImportSettings::NamingStyle style) {
-    const auto shown = EngineTimelinePlanner::shownNames(project, style);
+// The track's name as the session will bear it (a template track's as it stands); empty when the project has
+// no such track.
+std::string shownName(const Project& project, const EntityID<Track>& track, ImportSettings::NamingStyle style,
+                      const std::set<std::string>& templateNames) {
+    const auto shown = EngineTimelinePlanner::shownNames(project, style, templateNames);
     for (std::size_t i = 0; i < project.tracks.size(); ++i)
         if (project.tracks[i].id == track) return shown[i];
     return {};
@@ -127,12 +130,14 @@ void TrackActions::rename(const std::vector<EntityID<Track>>& tracks) {
     if (tracks.size() == 1) {
         std::string name;
         if (const EngineTimelinePlan::Lane* lane = firstPlanLaneOf(adapter_.plan(), tracks[0])) name = lane->name;
-        else name = shownName(*project, tracks[0], adapter_.namingStyle());
+        else name = shownName(*project, tracks[0], adapter_.namingStyle(), categories().allTemplateTrackNames());
         publish(singleRename, std::optional<SingleRename>(SingleRename{Uuid::random(), tracks[0], name}));
         return;
     }
-    // The names as the lanes show them, the names the session will give the tracks.
-    const auto shown = EngineTimelinePlanner::shownNames(*project, adapter_.namingStyle());
+    // The names as the lanes show them, the names the session will give the tracks: a template track's
+    // name stands exactly.
+    const auto shown =
+        EngineTimelinePlanner::shownNames(*project, adapter_.namingStyle(), categories().allTemplateTrackNames());
     BatchRename request{Uuid::random(), {}, {}, {}};
     for (std::size_t i = 0; i < project->tracks.size(); ++i) {
         const auto& track = project->tracks[i];
