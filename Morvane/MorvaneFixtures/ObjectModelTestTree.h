@@ -155,8 +155,13 @@ public:
         return raw(pid, 0x82, le(static_cast<std::uint64_t>(value), size));
     }
     TestObject& string(std::uint16_t pid, const std::string& text) { return raw(pid, 0x82, utf16(text)); }
-    TestObject& weakRef(std::uint16_t pid, const AUID& key) {
-        Bytes value{0x00, 0x00, 0x01, 0x00, 16};
+    // A weak reference to `key`: `tag` picks the target collection in the root's "referenced
+    // properties" stream, `keyPid` names the targets' identification property.
+    TestObject& weakRef(std::uint16_t pid, const AUID& key, std::uint16_t tag = 0, std::uint16_t keyPid = 0x0001) {
+        Bytes value = le(tag, 2);
+        const Bytes keyProperty = le(keyPid, 2);
+        value.insert(value.end(), keyProperty.begin(), keyProperty.end());
+        value.push_back(16);
         const auto k = key.bytesLE();
         value.insert(value.end(), k.begin(), k.end());
         return raw(pid, 0x02, std::move(value));
@@ -182,6 +187,30 @@ public:
             const Bytes key = le(k, 4);
             index.insert(index.end(), key.begin(), key.end());
             if (isSet) index.insert(index.end(), {1, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(k)});
+            storages_.push_back(elements[k].node(StorageName::elementName(name, static_cast<std::uint32_t>(k))));
+        }
+        storages_.push_back(streamNode(name + " index", std::move(index)));
+        return *this;
+    }
+    // A set of objects under "<base>-<pid>" whose index holds each element's 16-byte identification
+    // (property `keyPid`), as weak references find them.
+    TestObject& keyedSet(std::uint16_t pid, const std::vector<TestObject>& elements, std::uint16_t keyPid,
+                         const std::vector<AUID>& keys, const std::string& base) {
+        const auto name = base + "-" + StorageName::hex(pid);
+        raw(pid, 0x3A, utf16(name));
+        Bytes index = le(elements.size(), 4);
+        const Bytes tail = le(elements.size(), 4);
+        index.insert(index.end(), tail.begin(), tail.end());
+        index.insert(index.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+        const Bytes keyProperty = le(keyPid, 2);
+        index.insert(index.end(), keyProperty.begin(), keyProperty.end());
+        index.push_back(16);
+        for (std::size_t k = 0; k < elements.size(); ++k) {
+            const Bytes local = le(k, 4), references = le(1, 4);
+            const auto key = keys.at(k).bytesLE();
+            index.insert(index.end(), local.begin(), local.end());
+            index.insert(index.end(), references.begin(), references.end());
+            index.insert(index.end(), key.begin(), key.end());
             storages_.push_back(elements[k].node(StorageName::elementName(name, static_cast<std::uint32_t>(k))));
         }
         storages_.push_back(streamNode(name + " index", std::move(index)));

@@ -1,6 +1,7 @@
 #include "Morvane/MorvaneFixtures/ScenarioAAFBuilder.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
 #include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
+#include "Morvane/MorvaneFixtures/FixtureMetaDictionary.h"
 #include "Morvane/MorvaneFixtures/FixtureSidecar.h"
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -23,7 +24,7 @@ constexpr std::uint8_t fillerClass = 0x09, operationGroupClass = 0x0A, transitio
                        commentMarkerClass = 0x08, contentStorageClass = 0x18, headerClass = 0x2F,
                        timelineSlotClass = 0x3B, eventSlotClass = 0x39, pcmDescriptorClass = 0x48,
                        networkLocatorClass = 0x32, essenceDataClass = 0x23;
-constexpr std::uint16_t transitionCutPoint = 0x1802, fileDescriptorLength = 0x3002;
+constexpr std::uint16_t transitionCutPoint = 0x1802, fileDescriptorLength = 0x3002, headerObjectModelVersion = 0x3B07;
 
 Bytes rationalBytes(std::int64_t num, std::int64_t den) {
     Bytes out = testing::le(static_cast<std::uint32_t>(num), 4);
@@ -35,14 +36,16 @@ Bytes rationalBytes(std::int64_t num, std::int64_t den) {
 TestObject component(std::uint8_t cls, std::int64_t length,
                      const AUID& dataDef = AAFWellKnownIDs::dataDefSound) {
     TestObject c(aafClass(cls));
-    c.weakRef(pid::componentDataDefinition, dataDef);
+    c.weakRef(pid::componentDataDefinition, dataDef, FixtureMetaDictionary::dataDefinitionsTag,
+              FixtureMetaDictionary::definitionIdentification);
     c.integer(pid::componentLength, length);
     return c;
 }
 
 TestObject sourceClip(const Bytes& target, std::int64_t length, std::int64_t startTime) {
     TestObject clip(AAFWellKnownIDs::sourceClip);
-    clip.weakRef(pid::componentDataDefinition, AAFWellKnownIDs::dataDefSound);
+    clip.weakRef(pid::componentDataDefinition, AAFWellKnownIDs::dataDefSound, FixtureMetaDictionary::dataDefinitionsTag,
+                 FixtureMetaDictionary::definitionIdentification);
     clip.integer(pid::componentLength, length);
     clip.raw(pid::sourceReferenceSourceID, 0x82, target);
     clip.integer(pid::sourceReferenceSourceMobSlotID, target == Bytes(32, 0) ? 0 : 1, 4);
@@ -247,13 +250,19 @@ Bytes ScenarioAAFBuilder::image() const {
     if (!essences.empty()) content.collection(pid::contentStorageEssenceData, essences, true, "EssenceData");
     TestObject header(aafClass(headerClass));
     header.integer(pid::headerByteOrder, 0x4949, 2);
+    header.raw(pid::headerVersion, 0x82, {1, 1});
+    header.integer(headerObjectModelVersion, 1, 4);
+    header.strong(pid::headerDictionary, FixtureMetaDictionary::dictionary(), "Dictionary");
     header.strong(pid::headerContent, content, "Content");
     TestObject root;
+    root.strong(pid::rootMetaDictionary, FixtureMetaDictionary::metaDictionary(header.node("Header")), "MetaDictionary");
     root.strong(pid::rootHeader, header, "Header");
 
     testing::CFBFixtureBuilder builder;
+    builder.rootClass(FixtureMetaDictionary::rootClass());
     for (const auto& child : root.rootChildren())
         builder.add(fixtureNode(child));
+    builder.add(testing::FixtureNode::stream("referenced properties", FixtureMetaDictionary::referencedProperties()));
     return builder.build().image;
 }
 
