@@ -9,6 +9,7 @@
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+#include "Kadro2PanelDaemon/tests/support/SessionProject.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
@@ -104,34 +105,6 @@ std::string jobText(const ImportOutcome& outcome, const std::vector<standin::Rec
     return out.str();
 }
 
-// The open session's tracks and clips as the panel hands them to classification for an organise job.
-Project sessionProject(const standin::StandInSession& session) {
-    Project project;
-    project.name = session.name;
-    project.sampleRate = session.sampleRate;
-    project.frameRate = 25;
-    project.startTimecode = "01:00:00:00";
-    for (const auto& t : session.tracks) {
-        if (t.isFolder()) continue;
-        Track track;
-        track.id = EntityID<Track>{Uuid::random()};
-        track.name = track.proToolsName = t.name;
-        track.channelCount = t.channels();
-        for (const auto& c : session.clips) {
-            if (c.track != t.name || c.channel != 1) continue;
-            Clip clip;
-            clip.id = EntityID<Clip>{Uuid::random()};
-            clip.name = c.name;
-            clip.durationSamples = c.length();
-            clip.channelCount = t.channels();
-            clip.originalTrackName = t.name;
-            project.clips.emplace(clip.id, clip);
-            track.clips.push_back(PlacedClip{clip.id, c.start});
-        }
-        project.tracks.push_back(std::move(track));
-    }
-    return project;
-}
 
 struct ClosingSource {
     std::string label;

@@ -7,6 +7,7 @@
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+#include "Kadro2PanelDaemon/tests/support/SessionProject.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 
@@ -138,34 +139,6 @@ std::vector<std::string> shownButNotLanded(const Project& planned, const ImportS
     return out;
 }
 
-// The open session's tracks as the panel hands them to classification for an organise job.
-Project organiseProject(const standin::StandInSession& session) {
-    Project project;
-    project.name = session.name;
-    project.sampleRate = session.sampleRate;
-    project.frameRate = 25;
-    project.startTimecode = "01:00:00:00";
-    for (const auto& t : session.tracks) {
-        if (t.isFolder()) continue;
-        Track track;
-        track.id = EntityID<Track>{Uuid::random()};
-        track.name = track.proToolsName = t.name;
-        track.channelCount = t.channels();
-        for (const auto& c : session.clips) {
-            if (c.track != t.name || c.channel != 1) continue;
-            Clip clip;
-            clip.id = EntityID<Clip>{Uuid::random()};
-            clip.name = c.name;
-            clip.durationSamples = c.length();
-            clip.channelCount = t.channels();
-            clip.originalTrackName = t.name;
-            project.clips.emplace(clip.id, clip);
-            track.clips.push_back(PlacedClip{clip.id, c.start});
-        }
-        project.tracks.push_back(std::move(track));
-    }
-    return project;
-}
 
 void withFactoryTemplate(ImportJob& job) {
     job.templatePath = factoryTemplatePath;
@@ -195,7 +168,7 @@ struct NamesRun {
     // An organise of the open session with the template, as the panel builds it.
     ImportOutcome organise() {
         const ImportSettings settings;
-        const auto project = organiseProject(road.session());
+        const auto project = sessionProject(road.session());
         client->command(KadroCommand::classify, nextID, PanelClassification{project, settings, Uuid::random()});
         const auto classified = client->answer(nextID++).value<ClassificationResult>();
         EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");

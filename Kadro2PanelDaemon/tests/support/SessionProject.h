@@ -1,0 +1,38 @@
+#pragma once
+// Test-only: the open session's tracks and clips as the panel hands them to classification for an organise.
+#include "StandIns/ProTools/Session/StandInSession.h"
+
+#include "KadroShared/Core/Coding/Uuid.h"
+#include "KadroShared/Models/Project/Project.h"
+
+namespace kadro::testing {
+
+inline Project sessionProject(const standin::StandInSession& session) {
+    Project project;
+    project.name = session.name;
+    project.sampleRate = session.sampleRate;
+    project.frameRate = 25;
+    project.startTimecode = "01:00:00:00";
+    for (const auto& t : session.tracks) {
+        if (t.isFolder()) continue;
+        Track track;
+        track.id = EntityID<Track>{Uuid::random()};
+        track.name = track.proToolsName = t.name;
+        track.channelCount = t.channels();
+        for (const auto& c : session.clips) {
+            if (c.track != t.name || c.channel != 1) continue;
+            Clip clip;
+            clip.id = EntityID<Clip>{Uuid::random()};
+            clip.name = c.name;
+            clip.durationSamples = c.length();
+            clip.channelCount = t.channels();
+            clip.originalTrackName = t.name;
+            project.clips.emplace(clip.id, clip);
+            track.clips.push_back(PlacedClip{clip.id, c.start});
+        }
+        project.tracks.push_back(std::move(track));
+    }
+    return project;
+}
+
+} // namespace kadro::testing
