@@ -16,6 +16,7 @@
 
 #include "Kadro2PanelUI/Style/AppMotion.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/Ready.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
 #include <QApplication>
@@ -105,9 +106,7 @@ struct DialogAnalysis : ::testing::Test {
     std::shared_ptr<SessionAnalysis> analysisOf(AnalysisSource source) {
         SessionAnalysis::Services s;
         if (sessionClock)
-            s.openSessionClock = [this]() -> asio::awaitable<std::optional<OpenSessionClock>> {
-                co_return sessionClock;
-            };
+            s.openSessionClock = [this] { return ready(sessionClock); };
         s.sessionData = [this] { return sessionData; };
         s.reader = reader;
         s.classifier = classifier;

@@ -107,6 +107,23 @@ protected:
         return out;
     }
 
+    // Where the session's clips on `track` start, in its order.
+    std::vector<std::int64_t> landedStarts(const std::string& track) {
+        std::vector<std::int64_t> out;
+        for (const auto& clip : session().clips)
+            if (clip.track == track) out.push_back(clip.start);
+        return out;
+    }
+    // Where the fixture's clips on `track` start, `offset` samples after the session's zero.
+    static std::vector<std::int64_t> fixtureStarts(const WrittenFixture& fixture, const std::string& track,
+                                                   std::int64_t offset) {
+        std::vector<std::int64_t> out;
+        for (const auto& t : fixture.sidecar.tracks)
+            if (t.name == track)
+                for (const auto& clip : t.clips) out.push_back(offset + clip.start);
+        return out;
+    }
+
     // The ruler markers as the stand-in labels them, ";" read as ":".
     std::vector<std::pair<std::string, std::string>> markerLabels() {
         const auto s = session();
@@ -217,14 +234,7 @@ TEST_F(SingleAAFEndToEnd, TimecodeSlotInFramesOrSamplesPlacesAlike) {
         EXPECT_EQ(outcome.progress.completedCount(), 5);
         EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
         const auto start = standin::TimelinePosition::labelSamples(read, 48000, c.session);
-        std::vector<std::int64_t> landed, expected;
-        for (const auto& clip : session().clips)
-            if (clip.track == "Fx") landed.push_back(clip.start);
-        for (const auto& track : fixture.sidecar.tracks)
-            if (track.name == "FX")
-                for (const auto& clip : track.clips)
-                    expected.push_back(start + clip.start);
-        EXPECT_EQ(landed, expected);
+        EXPECT_EQ(landedStarts("Fx"), fixtureStarts(fixture, "FX", start));
         auto startLabel = fixture.sidecar.startTimecode;
         std::replace(startLabel.begin(), startLabel.end(), ';', ':');
         ASSERT_FALSE(markerLabels().empty());
@@ -261,14 +271,7 @@ TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
         }
         EXPECT_EQ(outcome.progress.completedCount(), 5);
         EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
-        std::vector<std::int64_t> landed, expected;
-        for (const auto& clip : session().clips)
-            if (clip.track == "Fx") landed.push_back(clip.start);
-        for (const auto& track : fixture.sidecar.tracks)
-            if (track.name == "FX")
-                for (const auto& clip : track.clips)
-                    expected.push_back(clip.start); // from the session start
-        EXPECT_EQ(landed, expected);
+        EXPECT_EQ(landedStarts("Fx"), fixtureStarts(fixture, "FX", 0)); // from the session start
         EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
                                                 std::pair{std::string("Note 1"), "01:00:02:00"}));
     }

@@ -8,6 +8,7 @@
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/Ready.h"
 
 #include <functional>
 #include <map>
@@ -108,13 +109,9 @@ struct ShownAnalysis {
         s.projectManager = manager;
         s.settings = [] { return ImportSettings{}; };
         s.clock = clock;
-        if (sessionClock)
-            s.openSessionClock = [clock =
-                                      *sessionClock]() -> asio::awaitable<std::optional<OpenSessionClock>> {
-                co_return clock;
-            };
+        if (sessionClock) s.openSessionClock = [clock = sessionClock] { return ready(clock); };
         s.sessionLoader = std::make_shared<ShownSessionLoader>();
-        s.jobStatus = [job = otherJob]() -> asio::awaitable<PanelJobStatus> { co_return job.value_or(PanelJobStatus{}); };
+        s.jobStatus = [job = otherJob] { return ready(job.value_or(PanelJobStatus{})); };
         analysis = std::make_shared<SessionAnalysis>(std::move(source), std::move(s));
         analysis->start();
         for (int i = 0; i < 200 && !reached(*analysis); ++i) pumpEvents(5);
