@@ -4,7 +4,9 @@
 
 namespace kadro::testing {
 
-// Sets (or, with nullptr, unsets) an environment variable until the end of the scope.
+// Sets (or, with nullptr, unsets) an environment variable until the end of the scope. Adding a variable
+// that is not set reallocates the environment under any thread reading it: add variables before a
+// test starts threads; replacing a set one or unsetting it is safe.
 class ScopedEnvironment {
 public:
     ScopedEnvironment(const char* name, const char* value) : name_(name) {
