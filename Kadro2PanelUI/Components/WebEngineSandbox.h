@@ -13,7 +13,8 @@ public:
     // Whether the switch must be set for a process of user `uid` with these variables (unset: empty).
     static bool needsSwitch(unsigned uid, const std::string& disableSandbox, const std::string& chromiumFlags);
 
-    // Sets the switch when needed, once per process; call before any web engine object is made.
+    // Sets the switch when needed, once per process; call before any web engine object is made and,
+    // since it may add a variable to the environment, before the panel starts threads.
     static void prepare();
 };
 

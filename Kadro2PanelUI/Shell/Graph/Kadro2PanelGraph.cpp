@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Shell/Graph/Kadro2PanelGraph.h"
 
+#include "Kadro2PanelUI/Components/WebEngineSandbox.h"
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -35,7 +36,9 @@ Kadro2PanelGraph::Composition composeRoot(const std::shared_ptr<KadroPanelClient
     return PanelRootComposition::compose(client);
 }
 
+// The sandbox switch is an environment variable: set before the client's threads can read the environment.
 std::shared_ptr<KadroPanelClient> makeClient() {
+    WebEngineSandbox::prepare();
     return KadroPanelClient::make();
 }
 
