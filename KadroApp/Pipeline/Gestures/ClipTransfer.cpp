@@ -155,33 +155,6 @@ public:
         co_return true;
     }
 
-    // Sorts the clips by where the session text, read after the move, shows them; `unreadable` is the
-    // error of a read that failed.
-    void judge(ClipTransferResult& result, const std::exception_ptr& unreadable) {
-        if (unreadable) {
-            append(result.unconfirmed, clips_);
-            result.failure = failure_ ? failure_ : unreadable;
-            return;
-        }
-        std::vector<TransferredClip> lost;
-        for (const auto& clip : clips_) {
-            const auto place = where(clip);
-            auto& list = place == Where::destination ? result.moved
-                         : place == Where::source    ? result.putBack
-                                                     : lost;
-            list.push_back(clip);
-        }
-        append(result.lost, lost);
-        if (!lost.empty())
-            Log::ptsl().error("[Transfer] Clip(s) on neither " + NameList::quoted(move_.sources) + " nor " +
-                              Log::quoted(destination_) + ": " + ClipTransferResult::describe(lost));
-        if (failure_)
-            result.failure = failure_;
-        else if (!lost.empty() || anyAt(Where::source))
-            result.failure = std::make_exception_ptr(std::runtime_error(
-                "Not every clip reached " + Log::quoted(destination_) + " after the paste"));
-    }
-
 private:
     enum class Where { destination, source, neither };
     // What a half did: its edit took effect, took none, or the session could not be read to tell.
@@ -297,6 +270,35 @@ private:
         failure_ = pasteFailure;
     }
 
+public:
+    // Sorts the clips by where the session text, read after the move, shows them; `unreadable` is the
+    // error of a read that failed.
+    void judge(ClipTransferResult& result, const std::exception_ptr& unreadable) {
+        if (unreadable) {
+            append(result.unconfirmed, clips_);
+            result.failure = failure_ ? failure_ : unreadable;
+            return;
+        }
+        std::vector<TransferredClip> lost;
+        for (const auto& clip : clips_) {
+            const auto place = where(clip);
+            auto& list = place == Where::destination ? result.moved
+                         : place == Where::source    ? result.putBack
+                                                     : lost;
+            list.push_back(clip);
+        }
+        append(result.lost, lost);
+        if (!lost.empty())
+            Log::ptsl().error("[Transfer] Clip(s) on neither " + NameList::quoted(move_.sources) + " nor " +
+                              Log::quoted(destination_) + ": " + ClipTransferResult::describe(lost));
+        if (failure_)
+            result.failure = failure_;
+        else if (!lost.empty() || anyAt(Where::source))
+            result.failure = std::make_exception_ptr(std::runtime_error(
+                "Not every clip reached " + Log::quoted(destination_) + " after the paste"));
+    }
+
+private:
     ProToolsSessionControlling& session_;
     const ClipTransferOptions& options_;
     const ClipTransferMove& move_;
