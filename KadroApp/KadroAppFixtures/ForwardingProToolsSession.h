@@ -73,8 +73,9 @@ public:
         return inner.clipList();
     }
     asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
-                                            ImportWaitNote onWaiting = {}) override {
-        return inner.importSessionData(std::move(request), std::move(onWaiting));
+                                            ImportWaitNote onWaiting = {},
+                                            ImportedMedia media = ImportedMedia::mayBeMissing) override {
+        return inner.importSessionData(std::move(request), std::move(onWaiting), media);
     }
     asio::awaitable<std::vector<ProToolsMarker>> markers() override { return inner.markers(); }
     asio::awaitable<void> createMarker(std::string named, std::string atTimecode,

@@ -80,7 +80,8 @@ public:
     asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override {
         unscripted("clipList");
     }
-    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport, ImportWaitNote = {}) override {
+    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport, ImportWaitNote = {},
+                                            ImportedMedia = ImportedMedia::mayBeMissing) override {
         unscripted("importSessionData");
     }
     asio::awaitable<std::vector<ProToolsMarker>> markers() override { unscripted("markers"); }

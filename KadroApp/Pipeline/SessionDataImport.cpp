@@ -1,5 +1,11 @@
 #include "KadroApp/Pipeline/SessionDataImport.h"
 
+#include "KadroApp/AAF/AAFMediaPresence.h"
+
+#include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/Log.h"
+
 namespace kadro {
 
 namespace {
@@ -72,6 +78,18 @@ norvi::protools::PTSLSessionImport SessionDataImport::request(std::string import
 std::optional<std::string> SessionDataImport::mappedStart(const SessionData& with) {
     if (with.timecodeMapping != SessionData::TimecodeMapping::mapStartTimecode) return std::nullopt;
     return with.mappedStartTimecode;
+}
+
+asio::awaitable<ProToolsSessionControlling::ImportedMedia> SessionDataImport::mediaOf(std::string importing) {
+    using Kind = AAFMediaPresence::Kind;
+    auto checking = runOn(WorkerPool::shared(), [&importing] { return AAFMediaPresence::of(importing); });
+    const auto kind = co_await std::move(checking);
+    if (kind != Kind::mayBeMissing)
+        Log::ptsl().info(
+            "[Import] " + Log::quoted(std::filesystem::path(importing).filename().string()) +
+            (kind == Kind::embedded ? ": its media is embedded" : ": every linked file was found"));
+    co_return AAFMediaPresence::isAllFound(kind) ? ProToolsSessionControlling::ImportedMedia::allFound
+                                                 : ProToolsSessionControlling::ImportedMedia::mayBeMissing;
 }
 
 } // namespace kadro

@@ -90,7 +90,8 @@ public:
 
     // Defined with the session-data import's own code (LiveProToolsSessionImport.cpp).
     asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
-                                            ImportWaitNote onWaiting = {}) override;
+                                            ImportWaitNote onWaiting = {},
+                                            ImportedMedia media = ImportedMedia::mayBeMissing) override;
     asio::awaitable<std::vector<ProToolsMarker>> markers() override;
     asio::awaitable<void> createMarker(std::string named, std::string atTimecode, std::string comment) override;
     asio::awaitable<std::string> sessionReport() override;

@@ -86,9 +86,9 @@ LiveProToolsSession::importWatchingAlerts(norvi::protools::PTSLSessionImport req
 }
 
 asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PTSLSessionImport request,
-                                                              ImportWaitNote onWaiting) {
+                                                             ImportWaitNote onWaiting, ImportedMedia media) {
     auto work = [](LiveProToolsSession& self, norvi::protools::PTSLSessionImport request,
-                   ImportWaitNote onWaiting) -> asio::awaitable<void> {
+                   ImportWaitNote onWaiting, ImportedMedia media) -> asio::awaitable<void> {
         const auto note = [&onWaiting](const std::string& text) {
             if (onWaiting) onWaiting(text);
         };
@@ -96,6 +96,11 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
              "appears)");
         auto importing = self.importWatchingAlerts(std::move(request), logImportStatus);
         co_await std::move(importing);
+        // With every file's media at hand Pro Tools has nothing to ask about.
+        if (media == ImportedMedia::allFound) {
+            Log::automation().info("[PT] No Missing Files wait: the imported media is embedded or found");
+            co_return;
+        }
 
         const auto wholeSeconds = std::chrono::ceil<std::chrono::seconds>(self.policy_.missingFilesTimeout).count();
         note("Waiting up to " + std::to_string(wholeSeconds) + " s for Pro Tools' Missing Files dialog");
@@ -134,7 +139,7 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
         if (secondChoice)
             Log::automation().info("[PT] Missing Files asked again after the search: answered with " +
                                    std::string(enumText(*secondChoice)));
-    }(*this, std::move(request), std::move(onWaiting));
+    }(*this, std::move(request), std::move(onWaiting), media);
     co_await onMain(std::move(work));
 }
 

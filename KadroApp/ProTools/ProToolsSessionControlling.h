@@ -76,9 +76,13 @@ public:
     // ---- session data, markers, session text ----
     // Says what the import waits for once Pro Tools has the data (a dialog that may come, a search).
     using ImportWaitNote = std::function<void(const std::string&)>;
+    // Whether Pro Tools may not find some of the imported media: only then can its Missing Files dialog
+    // come, and only then does the import wait for it.
+    enum class ImportedMedia { mayBeMissing, allFound };
     // Imports the session data and answers Pro Tools' dialogs during and after the import.
     virtual asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
-                                                    ImportWaitNote onWaiting = {}) = 0;
+                                                    ImportWaitNote onWaiting = {},
+                                                    ImportedMedia media = ImportedMedia::mayBeMissing) = 0;
     // Every memory location, markers or not.
     virtual asio::awaitable<std::vector<ProToolsMarker>> markers() = 0;
     virtual asio::awaitable<void> createMarker(std::string named, std::string atTimecode, std::string comment) = 0;

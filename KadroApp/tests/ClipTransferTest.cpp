@@ -101,6 +101,34 @@ TEST_F(ClipTransferOnStandIn, MoveRangesCutsAndPastesEachRangeInOrderWithItsPaus
     EXPECT_EQ(clock->sleeps(), pauses);
 }
 
+TEST_F(ClipTransferOnStandIn, MovesOntoTheirOwnTracksShareOneReadAfterThemAll) {
+    // Staging's a and b go to Dialog, Other's c to Fx; then Dialog's (a and b, known only after a fresh
+    // read) to Fx as well.
+    openSession([](standin::StandInSession& s) {
+        for (const char* name : {"Staging", "Other", "Dialog", "Fx"})
+            s.addTrack(audio(name));
+        s.clips = {clip("a", "Staging", 0, 1000), clip("b", "Staging", 5000, 1000),
+                   clip("c", "Other", 10000, 1000)};
+    });
+    const auto before = norvi::protools::SessionTextParser::parse(run(facade->sessionReport()));
+    const auto readsBefore = count(ptsl::CId_ExportSessionInfoAsText);
+    ClipTransfer transfer(*facade);
+    const auto results = run(transfer.runEach({{{{"Staging"}, {0, 20000}, 0}, "Dialog"},
+                                               {{{"Other"}, {0, 20000}, 0}, "Fx"},
+                                               {{{"Dialog"}, {0, 6000}, 0}, "Fx"}},
+                                              before));
+
+    ASSERT_EQ(results.size(), 3u);
+    for (const auto& result : results)
+        EXPECT_TRUE(result.succeeded()) << ClipTransferResult::describe(result.lost);
+    EXPECT_EQ(results[2].moved.size(), 2u) << "a and b, which only the fresh read shows on Dialog";
+    EXPECT_THAT(on("Fx"), ::testing::UnorderedElementsAre("a@0", "b@5000", "c@10000"));
+    EXPECT_THAT(on("Staging"), IsEmpty());
+    EXPECT_THAT(on("Dialog"), IsEmpty());
+    EXPECT_EQ(count(ptsl::CId_ExportSessionInfoAsText) - readsBefore, 2u)
+        << "one before the move from a touched track, one confirming all three";
+}
+
 TEST_F(ClipTransferOnStandIn, APasteFailingOnTheSecondOfThreeRangesLeavesItOnItsSource) {
     openStaging();
     stage(ptsl::CId_Paste, Fault::failWithoutActing, 2);

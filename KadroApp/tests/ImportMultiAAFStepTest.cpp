@@ -157,14 +157,14 @@ TEST_F(ImportMultiAAFStepTest, ImportsOnLandingTracksOfTheirWidthAndConsolidates
     EXPECT_EQ(s.track("Dialog_R")->format, standin::StandInTrack::Format::stereo);
     EXPECT_EQ(s.track("Amb_L")->format, standin::StandInTrack::Format::mono); // no clips: mono
     EXPECT_EQ(requestsOf(ptsl::CId_CreateNewTracks).size(), 4u);
-    // The entry, what its import waited for beside it, the entry again, the end.
+    // The entry, what its import waited for beside it (no Missing Files dialog: its media is found),
+    // the entry again, the end.
     const std::string entry = "StereoPairs.aaf (1/1)";
     EXPECT_THAT(details,
                 ElementsAre(entry,
                             entry + ": Waiting for Pro Tools to import the session data (its frame-rate alert is "
                                     "answered when it appears)",
-                            entry + ": Waiting up to 10 s for Pro Tools' Missing Files dialog", entry,
-                            "1 AAF imported"));
+                            entry, "1 AAF imported"));
     EXPECT_THAT(log.messages("[MultiImport]", "ptsl"),
                 ElementsAre("[MultiImport] The session runs at 25.0 fps, the merged project at 24.0"));
     // Mapped onto its target, a marker at it.

@@ -10,9 +10,12 @@
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
+#include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -176,6 +179,74 @@ TEST_F(SingleAAFEndToEnd, DialogKeptImportedBesideItFXFilledOldGoneMarkersAndBac
         std::none_of(fs::directory_iterator(scratch.path()), fs::directory_iterator(),
                      [](const auto& e) { return e.path().string().find(".kadro-") != std::string::npos; }))
         << "the renamed copy is removed";
+}
+
+// Pro Tools asks about missing files only when it cannot find the media: embedded or found, the import
+// makes no Missing Files wait; a link to nothing still has its dialog answered (here by Skip All after
+// the relink search, for the AAF and again for its backup).
+TEST_F(SingleAAFEndToEnd, TheMissingFilesWaitComesOnlyWithMediaProToolsCannotFind) {
+    using morvane::fixtures::MediaPlacement;
+    const struct {
+        std::string title;
+        MediaPlacement media;
+        std::string found; // the check's log line, after the file's name
+        std::size_t dialogs;
+    } cases[] = {
+        {"embedded", MediaPlacement::embedded, ": its media is embedded", 0},
+        {"linked, beside the AAF", MediaPlacement::beside, ": every linked file was found", 0},
+        {"linked to files that are not there", MediaPlacement::absent, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto live = facadeWithPatientImports();
+        openUserSession(25);
+        withUI([](standin::StandInUserInterface& ui) { ui.asksForMissingMedia = true; });
+        auto scenario = PipelineFixtures::dialogFXOld();
+        scenario.media = c.media;
+        const ScratchFolder folder;
+        const auto fixture = FixtureWriter::write(scenario, folder.path());
+        // The log lines of this case only.
+        const auto since = [this](const std::string& prefix, const char* channel, std::size_t from) {
+            auto lines = log.messages(prefix, channel);
+            return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
+        };
+        const auto automationBefore = log.messages("[PT] ", "automation").size();
+        const auto importBefore = log.messages("[Import] ", "ptsl").size();
+        std::vector<std::string> details;
+        auto pipeline = singleAAFPipeline(clock);
+        const auto outcome = run(pipeline.run(jobFor(fixture), *live, [&details](const JobProgress& p) {
+            for (const auto& step : p.steps)
+                details.push_back(step.detail);
+        }));
+
+        EXPECT_EQ(outcome.progress.completedCount(), 5);
+        EXPECT_EQ(clipsOn("Fx"), fixtureClips(fixture, "FX"));
+        const auto waits = std::count(details.begin(), details.end(),
+                                      "Waiting up to 10 s for Pro Tools' Missing Files dialog");
+        const auto name = Log::quoted(fixture.aaf.filename().string());
+        const auto automation = since("[PT] ", "automation", automationBefore);
+        const auto said = [&automation](const std::string& line) {
+            return std::count(automation.begin(), automation.end(), line);
+        };
+        const std::string relinked =
+            "[PT] Missing Files answered with Automatically Find & Relink: waiting for the search";
+        const std::string noWait = "[PT] No Missing Files wait: the imported media is embedded or found";
+        if (c.dialogs == 0) {
+            EXPECT_EQ(waits, 0) << ::testing::PrintToString(details);
+            EXPECT_THAT(since("[Import] ", "ptsl", importBefore),
+                        ::testing::Contains("[Import] " + name + c.found));
+            EXPECT_EQ(said(noWait), 2) << "the AAF and its backup";
+            EXPECT_EQ(said(relinked), 0);
+        } else {
+            EXPECT_GE(waits, 1) << ::testing::PrintToString(details);
+            EXPECT_EQ(said(relinked), 2) << ::testing::PrintToString(automation);
+            EXPECT_EQ(said(noWait), 0);
+        }
+        const auto performed = withUI([](standin::StandInUserInterface& ui) { return ui.performed; });
+        EXPECT_EQ(static_cast<std::size_t>(std::count(performed.begin(), performed.end(), "missingFiles")),
+                  c.dialogs);
+        EXPECT_TRUE(withUI([](standin::StandInUserInterface& ui) { return ui.dialogs.empty(); }));
+    }
 }
 
 TEST_F(SingleAAFEndToEnd, MarkersAtDropFrameTimecodesInA2997DropFrameSession) {

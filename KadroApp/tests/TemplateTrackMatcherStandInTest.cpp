@@ -91,6 +91,60 @@ TEST_F(TemplateMatcherOverTheStandIn, ImportedTracksBecomeNamedCopiesOfTheirTemp
                                          "[Template] 2/2 track(s) moved onto template copies"}));
 }
 
+TEST_F(TemplateMatcherOverTheStandIn, AllGroupsMoveInOnePassOfTheSession) {
+    using FaultKind = standin::StagedFault::Kind;
+    const struct {
+        std::string title;
+        bool secondPastesFail;
+        std::vector<std::string> moved;
+        std::size_t reads; // session texts exported
+    } cases[] = {
+        {"every move lands: one read before, one after, one for the deletion",
+         false,
+         {"Speech A", "Speech B", "Speech C", "Score"},
+         3},
+        {"Speech B's pastes never act: only its move reads again, and it alone stays as imported",
+         true,
+         {"Speech A", "Speech C", "Score"},
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        openImported({"Speech B", "Speech C"});
+        const auto readsBefore = requestsOf(ptsl::CId_ExportSessionInfoAsText).size();
+        const auto deletionsBefore = requestsOf(ptsl::CId_DeleteTracks).size();
+        if (c.secondPastesFail) {
+            standIn.host().stage(ptsl::CId_Paste, {.kind = FaultKind::failWithoutActing}, 2);
+            standIn.host().stage(ptsl::CId_Paste, {.kind = FaultKind::failWithoutActing}, 3);
+        }
+        const auto outcome =
+            match({{"Speech A", "DX", 1}, {"Speech C", "MX", 1}, {"Speech B", "DX", 1}, {"Score", "MX", 2}});
+
+        EXPECT_EQ(outcome.moved, c.moved);
+        EXPECT_EQ(requestsOf(ptsl::CId_ExportSessionInfoAsText).size() - readsBefore, c.reads);
+        EXPECT_EQ(requestsOf(ptsl::CId_DeleteTracks).size() - deletionsBefore, 1u)
+            << "the emptied tracks at once";
+        EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
+        EXPECT_THAT(clipsOn("Speech B"), ElementsAre("Speech B clip@10000/1"));
+        EXPECT_THAT(clipsOn("Speech C"), ElementsAre("Speech C clip@10000/1"));
+        EXPECT_EQ(clipsOn("Score").size(), 4u);
+        const auto s = session();
+        EXPECT_EQ(track(s, "Speech A")->parent, "DX");
+        EXPECT_EQ(track(s, "Speech B")->parent, c.secondPastesFail ? "" : "DX");
+        EXPECT_EQ(track(s, "Score")->format, Format::stereo);
+        if (c.secondPastesFail) {
+            ASSERT_EQ(outcome.warnings.size(), 1u);
+            EXPECT_THAT(outcome.warnings[0],
+                        ::testing::StartsWith("\"Speech B\" could not be moved onto its template copy ("));
+            EXPECT_EQ(track(s, "DX Main.dup2"), nullptr) << "its empty copy is gone";
+        } else {
+            EXPECT_TRUE(outcome.warnings.empty()) << ::testing::PrintToString(outcome.warnings);
+            EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Speech A", "Speech B", "Dialog",
+                                                         "MX", "Speech C", "Score"));
+        }
+    }
+}
+
 TEST_F(TemplateMatcherOverTheStandIn, AShortDuplicationLeavesTheWholeGroupAsImported) {
     openImported({"Speech B"});
     withUI([](auto& ui) { ui.duplicatesLeftOut = 1; });

@@ -13,6 +13,8 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFManifestBuilder.h"
 #include "Kadro2PanelUI/Core/Pipeline/ImportJobBuilder.h"
 
+#include "KadroApp/AAF/AAFMediaPresence.h"
+
 #include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "StandIns/ProTools/UI/UIModel.h"
@@ -63,9 +65,16 @@ using quillon::testing::PanelTestClient;
 const ProToolsSessionIdentity reel{"Bench", "/Sessions/Bench/Bench.ptx"};
 constexpr std::int64_t hour = 48000LL * 3600;
 
-// The wait the import's rules fix, whatever the code costs: after each import, the first Missing
-// Files answer waits up to 10 s for the dialog, and the stand-in shows none when no media is missing.
+// The wait the import's rules fix, whatever the code costs: after each import of an AAF whose media may
+// be missing, the first Missing Files answer waits up to 10 s for the dialog, and the stand-in shows none.
 constexpr double missingFilesWait = 10;
+
+// How many of the AAFs an import makes that wait for: those whose media is neither embedded nor found.
+int missingFilesWaits(const std::vector<fs::path>& aafs) {
+    return static_cast<int>(std::count_if(aafs.begin(), aafs.end(), [](const fs::path& aaf) {
+        return !AAFMediaPresence::isAllFound(AAFMediaPresence::of(aaf));
+    }));
+}
 // What the jobs may take beyond their fixed waits.
 constexpr double singleGoal = 1.5, multiGoal = 3;
 
@@ -270,7 +279,7 @@ void BM_LogicProJob(benchmark::State& state) {
     if (!fs::exists(source)) return state.SkipWithError("corpus not found (../shared/corpus)");
     Road road;
     const ImportSettings settings;
-    int run = 0;
+    int run = 0, waits = 0;
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -286,10 +295,11 @@ void BM_LogicProJob(benchmark::State& state) {
         request.edited = analysed.classified;
         request.importSettings = settings;
         const auto job = builtJob(request);
+        waits = missingFilesWaits({aaf});
         state.ResumeTiming();
         seconds += road.timedRun(job);
     }
-    reportJob(state, seconds, 1, 0, singleGoal);
+    reportJob(state, seconds, waits, 0, singleGoal);
 }
 
 // Two AAFs on one timeline, at 01:00:00:00 and ten minutes later, consolidated.
@@ -299,7 +309,7 @@ void BM_MultiAAFJob(benchmark::State& state) {
     const morvane::fixtures::FixtureScenario scenarios[] = {
         morvane::fixtures::PipelineFixtures::dialogFXOld(),
         morvane::fixtures::PipelineFixtures::dialogFXOld(morvane::fixtures::FixtureFrameRate::df2997())};
-    int run = 0;
+    int run = 0, waits = 0;
     double seconds = 0, pauses = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -332,12 +342,13 @@ void BM_MultiAAFJob(benchmark::State& state) {
         request.importSettings = settings;
         request.multiAAFManifest = assembled->manifest;
         const auto job = builtJob(request);
+        waits = missingFilesWaits({request.aafPaths.begin(), request.aafPaths.end()});
         const auto before = road.host().requests().size();
         state.ResumeTiming();
         seconds += road.timedRun(job);
         pauses += gesturePauses(road.host().requests(), before);
     }
-    reportJob(state, seconds, static_cast<int>(std::size(scenarios)), pauses, multiGoal);
+    reportJob(state, seconds, waits, pauses, multiGoal);
 }
 
 } // namespace
@@ -357,10 +368,11 @@ int main(int argc, char** argv) {
     return kadro::bench::runWithRatios(
         argc, argv,
         {Ratio::ofCounter("BM_LogicProJob", "beyond_goal",
-                          "the 1.5 s goal beyond its fixed waits (one 10 s Missing Files wait)"),
+                          "the 1.5 s goal beyond its fixed waits (a 10 s Missing Files wait per AAF whose media "
+                          "may be missing)"),
          Ratio::ofCounter("BM_MultiAAFJob", "beyond_goal",
-                          "the 3 s goal beyond its fixed waits (two 10 s Missing Files waits, the moves' and "
-                          "placement probes' pauses)"),
+                          "the 3 s goal beyond its fixed waits (the Missing Files waits of AAFs whose media may "
+                          "be missing, the moves' and placement probes' pauses)"),
          Ratio::described(size + "-clip session through the daemon", "BM_ReadSessionThroughDaemon/" + size,
                           "BM_ReadSessionInProcess/" + size, "read in process")});
 }

@@ -3,12 +3,17 @@
 #include "KadroApp/Pipeline/Movements/ClipEvent.h"
 #include "KadroApp/Pipeline/NameList.h"
 
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
+#include <asio/this_coro.hpp>
+
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <set>
 #include <utility>
 
 namespace kadro {
@@ -100,6 +105,18 @@ void rethrowCancellation(const std::exception_ptr& error) {
     if (isAbortFailure(error)) std::rethrow_exception(error);
 }
 
+// A fresh session text into `text`; the read's error, kept, when it cannot be read.
+asio::awaitable<std::exception_ptr> readInto(ProToolsSessionControlling& session, SessionText& text) {
+    try {
+        const auto report = co_await session.sessionReport();
+        text = norvi::protools::SessionTextParser::parse(report);
+        co_return nullptr;
+    } catch (...) {
+        rethrowCancellation(std::current_exception());
+        co_return std::current_exception();
+    }
+}
+
 // One move: cut on the sources, paste on the destination, put back on failure, then confirm.
 class TransferOfOneMove {
 public:
@@ -112,21 +129,30 @@ public:
     bool empty() const { return clips_.empty(); }
 
     asio::awaitable<void> run(ClipTransferResult& result) {
+        const bool acted = co_await act(result);
+        if (!acted) co_return;
+        const bool read = co_await reread();
+        judge(result, read ? nullptr : readFailure_);
+    }
+
+    // Cuts and pastes, putting the clips back when the paste does not act; false when that already
+    // settled the result, true when a fresh session text is to tell where the clips are.
+    asio::awaitable<bool> act(ClipTransferResult& result) {
         if (!listsTrack(text_, destination_)) {
             append(result.putBack, clips_);
             result.failure = std::make_exception_ptr(
                 std::runtime_error("The track " + Log::quoted(destination_) + " is not in the session"));
-            co_return;
+            co_return false;
         }
         const auto cut = co_await cutHalf();
         if (cut != Effect::acted) {
             append(cut == Effect::none ? result.putBack : result.unconfirmed, clips_);
             result.failure = failure_;
-            co_return;
+            co_return false;
         }
         const auto pasted = co_await pasteHalf();
         if (pasted == Effect::none) co_await putBack();
-        co_await confirm(result);
+        co_return true;
     }
 
 private:
@@ -154,15 +180,9 @@ private:
 
     // A fresh session text in place of the one held; false (the error kept) when it cannot be read.
     asio::awaitable<bool> reread() {
-        try {
-            const auto report = co_await session_.sessionReport();
-            text_ = norvi::protools::SessionTextParser::parse(report);
-            co_return true;
-        } catch (...) {
-            rethrowCancellation(std::current_exception());
-            readFailure_ = std::current_exception();
-        }
-        co_return false;
+        auto reading = readInto(session_, text_);
+        readFailure_ = co_await std::move(reading);
+        co_return !readFailure_;
     }
 
     // Selects the range on the tracks and runs `edit` (cut or paste). True when every call answered;
@@ -250,12 +270,14 @@ private:
         failure_ = pasteFailure;
     }
 
-    asio::awaitable<void> confirm(ClipTransferResult& result) {
-        const bool read = co_await reread();
-        if (!read) {
+public:
+    // Sorts the clips by where the session text, read after the move, shows them; `unreadable` is the
+    // error of a read that failed.
+    void judge(ClipTransferResult& result, const std::exception_ptr& unreadable) {
+        if (unreadable) {
             append(result.unconfirmed, clips_);
-            result.failure = failure_ ? failure_ : readFailure_;
-            co_return;
+            result.failure = failure_ ? failure_ : unreadable;
+            return;
         }
         std::vector<TransferredClip> lost;
         for (const auto& clip : clips_) {
@@ -276,6 +298,7 @@ private:
                 "Not every clip reached " + Log::quoted(destination_) + " after the paste"));
     }
 
+private:
     ProToolsSessionControlling& session_;
     const ClipTransferOptions& options_;
     const ClipTransferMove& move_;
@@ -322,14 +345,9 @@ asio::awaitable<ClipTransferResult> ClipTransfer::run(std::vector<ClipTransferMo
     ClipTransferResult result;
     if (moves.empty()) co_return result;
     SessionText text;
-    try {
-        const auto report = co_await session_.sessionReport();
-        text = norvi::protools::SessionTextParser::parse(report);
-    } catch (...) {
-        rethrowCancellation(std::current_exception());
-        result.failure = std::current_exception();
-        co_return result;
-    }
+    auto reading = readInto(session_, text);
+    result.failure = co_await std::move(reading);
+    if (result.failure) co_return result;
     for (const auto& move : moves) {
         TransferOfOneMove transfer(session_, options_, move, destination, text);
         if (transfer.empty()) continue;
@@ -337,6 +355,46 @@ asio::awaitable<ClipTransferResult> ClipTransfer::run(std::vector<ClipTransferMo
         if (result.failure) break;
     }
     co_return result;
+}
+
+asio::awaitable<std::vector<ClipTransferResult>> ClipTransfer::runEach(std::vector<ClipTransferOnto> moves,
+                                                                       SessionText text) {
+    std::vector<ClipTransferResult> results;
+    // The moves that acted since the text was read, to be judged by the next read; the text stays true
+    // for every track none of them touched.
+    std::set<std::string> touched;
+    std::vector<std::pair<std::size_t, std::unique_ptr<TransferOfOneMove>>> acted;
+    const auto judgeActed = [&](const std::exception_ptr& unreadable) {
+        for (auto& [index, transfer] : acted)
+            transfer->judge(results[index], unreadable);
+        acted.clear();
+        touched.clear();
+    };
+    for (const auto& onto : moves) {
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
+        auto tracks = onto.move.sources;
+        tracks.push_back(onto.destination);
+        if (std::any_of(tracks.begin(), tracks.end(), [&](const auto& t) { return touched.contains(t); })) {
+            auto rereading = readInto(session_, text);
+            const auto unreadable = co_await std::move(rereading);
+            judgeActed(unreadable);
+            if (unreadable) {
+                results.emplace_back().failure = unreadable;
+                continue;
+            }
+        }
+        auto& result = results.emplace_back();
+        auto transfer =
+            std::make_unique<TransferOfOneMove>(session_, options_, onto.move, onto.destination, text);
+        if (transfer->empty()) continue;
+        touched.insert(tracks.begin(), tracks.end());
+        const bool toJudge = co_await transfer->act(result);
+        if (toJudge) acted.emplace_back(results.size() - 1, std::move(transfer));
+    }
+    if (acted.empty()) co_return results;
+    auto confirming = readInto(session_, text);
+    judgeActed(co_await std::move(confirming));
+    co_return results;
 }
 
 std::optional<SampleRange> ClipTransfer::clipSpan(const SessionText& text,

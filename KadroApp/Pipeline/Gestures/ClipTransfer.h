@@ -28,6 +28,14 @@ struct ClipTransferMove {
     bool operator==(const ClipTransferMove&) const = default;
 };
 
+// A move onto a destination of its own, one of a batch onto several tracks.
+struct ClipTransferOnto {
+    ClipTransferMove move;
+    std::string destination;
+
+    bool operator==(const ClipTransferOnto&) const = default;
+};
+
 // Pauses (settle, milliseconds) after each kind of call, and how often a cut or paste that did not act
 // is tried; a call the session text shows to have acted is never repeated.
 struct ClipTransferOptions {
@@ -86,6 +94,13 @@ public:
     // clips back on their sources as far as possible), later moves are not touched. Never throws but
     // for cancellation: a session text that cannot be read before a move becomes `failure`.
     asio::awaitable<ClipTransferResult> run(std::vector<ClipTransferMove> moves, std::string destination);
+    // Runs each move onto its own destination against `before`, the session text as read before the
+    // first, and confirms them all by one fresh read after the last; a move on a track that an earlier
+    // one acted on first reads the session afresh, which confirms the moves before it. A move that does
+    // not land leaves its clips on their sources as far as possible; the others go on. One result per
+    // move begun, in order: a cancelled task begins no further move. Never throws but for cancellation.
+    asio::awaitable<std::vector<ClipTransferResult>> runEach(std::vector<ClipTransferOnto> moves,
+                                                             norvi::protools::ProToolsSessionText before);
 
     // From the first clip's start to the last clip's end over the tracks' rows (fades included); none
     // when they hold no rows.

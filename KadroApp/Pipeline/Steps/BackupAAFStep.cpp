@@ -2,6 +2,7 @@
 
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/SessionDataImport.h"
 
 namespace kadro {
 
@@ -30,7 +31,9 @@ asio::awaitable<void> BackupAAFStep::run(ImportRunContext& context) {
         auto creating = context.session.createFolder(folderName);
         co_await std::move(creating);
         for (const auto& path : job.aafPaths) {
-            auto importing = context.session.importSessionData(request(path));
+            auto checkingMedia = SessionDataImport::mediaOf(path);
+            const auto media = co_await std::move(checkingMedia);
+            auto importing = context.session.importSessionData(request(path), {}, media);
             co_await std::move(importing);
         }
     } catch (...) {

@@ -175,10 +175,12 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
         Log::ptsl().error("[Marker] Could not create " + Log::quoted(markerName) + " at " + markerAt +
                           ": " + markerError);
 
+    auto checkingMedia = SessionDataImport::mediaOf(importPath);
+    const auto media = co_await std::move(checkingMedia);
     // What the import waits for after Pro Tools took the data shows as the row's detail until it ends.
     auto importing = context.session.importSessionData(
         SessionDataImport::request(importPath, job.sessionData),
-        [&context](const std::string& waiting) { context.reportDetail(waiting); });
+        [&context](const std::string& waiting) { context.reportDetail(waiting); }, media);
     co_await std::move(importing);
     // A marker lost beside material that landed is said; an import that failed says enough.
     if (!markerError.empty()) context.warn("The AAF's start marker could not be created at " + markerAt);

@@ -395,10 +395,13 @@ private:
                                      norvi::protools::PTSLSessionImport request) {
         std::exception_ptr failure;
         try {
+            auto checkingMedia = SessionDataImport::mediaOf(request.sessionPath);
+            const auto media = co_await std::move(checkingMedia);
             // What the import waits for shows beside the entry it imports.
-            auto importing = session_.importSessionData(std::move(request), [this](const std::string& waiting) {
-                context_.reportDetail(entryLabel_ + ": " + waiting);
-            });
+            auto importing = session_.importSessionData(
+                std::move(request),
+                [this](const std::string& waiting) { context_.reportDetail(entryLabel_ + ": " + waiting); },
+                media);
             co_await std::move(importing);
             context_.reportDetail(entryLabel_);
         } catch (const std::exception&) {

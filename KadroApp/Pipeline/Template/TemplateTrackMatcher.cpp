@@ -14,6 +14,7 @@
 #include <asio/this_coro.hpp>
 
 #include <chrono>
+#include <iterator>
 
 namespace kadro {
 
@@ -162,15 +163,17 @@ TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
         channelCounts.emplace(route.track, route.channelCount);
 
     Outcome run;
+    std::vector<PendingMove> pending;
     for (auto& group : groups(routes)) {
         const auto cancellation = co_await asio::this_coro::cancellation_state;
         if (isCancelled(cancellation)) break;
-        auto matching = matchGroup(std::move(group), channelCounts);
-        auto outcome = co_await std::move(matching);
-        run.moved.insert(run.moved.end(), outcome.moved.begin(), outcome.moved.end());
-        run.warnings.insert(run.warnings.end(), outcome.warnings.begin(), outcome.warnings.end());
-        run.renamed.merge(outcome.renamed);
+        auto preparing = prepareGroup(std::move(group), channelCounts, run);
+        auto ready = co_await std::move(preparing);
+        pending.insert(pending.end(), std::make_move_iterator(ready.begin()),
+                       std::make_move_iterator(ready.end()));
     }
+    auto moving = moveAll(std::move(pending), run);
+    co_await std::move(moving);
     Log::ptsl().info("[Template] " + std::to_string(run.moved.size()) + "/" + std::to_string(routes.size()) +
                      " track(s) moved onto template copies");
     for (const auto& warning : run.warnings)
@@ -181,6 +184,17 @@ TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
 asio::awaitable<TemplateTrackMatcher::Outcome>
 TemplateTrackMatcher::matchGroup(Group group, std::map<std::string, std::int64_t> channelCounts) {
     Outcome outcome;
+    auto preparing = prepareGroup(std::move(group), channelCounts, outcome);
+    auto pending = co_await std::move(preparing);
+    auto moving = moveAll(std::move(pending), outcome);
+    co_await std::move(moving);
+    co_return outcome;
+}
+
+asio::awaitable<std::vector<TemplateTrackMatcher::PendingMove>>
+TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std::int64_t>& channelCounts,
+                                   Outcome& outcome) {
+    std::vector<PendingMove> pending;
     auto& warnings = outcome.warnings;
     const auto& templateTrack = group.templateTrack;
     auto readingBefore = readTrackList(5);
@@ -188,14 +202,14 @@ TemplateTrackMatcher::matchGroup(Group group, std::map<std::string, std::int64_t
     if (!before) {
         warnings.push_back("Could not read the session's tracks: " + NameList::quoted(group.tracks) +
                            " left as imported");
-        co_return outcome;
+        co_return pending;
     }
     const auto seedTrack = seed(templateTrack, *before);
     if (!seedTrack) {
         warnings.push_back("Template track " + Log::quoted(templateTrack) + " " +
                            missingSeedReason(templateTrack, *before) + ": " + NameList::quoted(group.tracks) +
                            " left as imported");
-        co_return outcome;
+        co_return pending;
     }
     const auto& seedName = seedTrack->name;
     if (ProToolsTrackInfo::isFolder(templateTrackIn(templateTrack, *before)->kind))
@@ -214,27 +228,22 @@ TemplateTrackMatcher::matchGroup(Group group, std::map<std::string, std::int64_t
         return true;
     });
     for (const auto& pair : wide) {
-        auto placing = placeWide(pair, channelCounts.at(pair.incoming), *seedTrack, templateTrack, outcome);
-        co_await std::move(placing);
+        auto placing = placeWide(pair, channelCounts.at(pair.incoming), *seedTrack, outcome);
+        if (co_await std::move(placing)) pending.push_back({pair, templateTrack});
     }
-    if (incoming.empty()) co_return outcome;
+    if (incoming.empty()) co_return pending;
     auto duplicating = duplicateSeed(seedName, *before, matcherTrackNames(incoming), warnings);
     const auto copies = co_await std::move(duplicating);
-    if (!copies) co_return outcome;
+    if (!copies) co_return pending;
 
     std::vector<Pair> pairs;
     for (std::size_t i = 0; i < incoming.size(); ++i)
         pairs.push_back({incoming[i].name, incomingWidth(incoming[i], channelCounts), (*copies)[i]});
     auto widening = matchWidths(std::move(pairs), *seedTrack, warnings);
     pairs = co_await std::move(widening);
-
-    for (const auto& pair : pairs) {
-        const auto cancellation = co_await asio::this_coro::cancellation_state;
-        if (isCancelled(cancellation)) break;
-        auto moving = movePair(pair, templateTrack, outcome);
-        co_await std::move(moving);
-    }
-    co_return outcome;
+    for (auto& pair : pairs)
+        pending.push_back({std::move(pair), templateTrack});
+    co_return pending;
 }
 
 asio::awaitable<std::optional<std::vector<std::string>>>

@@ -1,8 +1,10 @@
 #pragma once
 // Carries out a routing plan in the open session: per template track, one duplicate per routed track,
-// each copy given the width of the track it receives, that track's clips moved onto it, the emptied
-// track deleted and its name given to the copy. Never throws: what cannot be done stays as imported
-// and comes back as a warning.
+// each copy given the width of the track it receives; then in one pass of the session (read once before
+// the moves and once after them) every routed track's clips moved onto its copy, the emptied tracks
+// deleted together and their names given to the copies. Never throws: what cannot be done stays as
+// imported and comes back as a warning.
+#include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
 #include "KadroApp/Pipeline/Template/TemplateRouting.h"
 
 #include "KadroShared/Core/Async/Clock.h"
@@ -12,6 +14,7 @@
 #include <asio/awaitable.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <set>
@@ -57,6 +60,7 @@ public:
         : session_(session), clock_(std::move(clock)) {}
 
     asio::awaitable<Outcome> match(std::vector<TemplateRouting::Route> routes);
+    // One group's copies made and its tracks moved onto them.
     asio::awaitable<Outcome> matchGroup(Group group, std::map<std::string, std::int64_t> channelCounts);
 
     // None when `attempts` reads in a row failed (one second apart).
@@ -76,6 +80,26 @@ public:
     static WidthPlan widthPlan(const std::vector<Pair>& pairs, Width seedWidth);
 
 private:
+    // A pair whose copy is made, waiting for its clips.
+    struct PendingMove {
+        Pair pair;
+        std::string templateTrack;
+    };
+    // How a pending pair's move ended: not begun (the task was cancelled first), landed, or failed.
+    struct Transfer {
+        bool begun = false;
+        std::exception_ptr failure;
+    };
+
+    // Makes the group's copies at the incoming tracks' widths; the pairs whose copies are ready.
+    asio::awaitable<std::vector<PendingMove>>
+    prepareGroup(Group group, const std::map<std::string, std::int64_t>& channelCounts, Outcome& outcome);
+    // Moves every pending pair's clips in one pass, deletes the emptied tracks (or the copies of the
+    // pairs that failed) together and names each copy after its track.
+    asio::awaitable<void> moveAll(std::vector<PendingMove> pending, Outcome& outcome);
+    asio::awaitable<std::vector<Transfer>> transferAll(const std::vector<PendingMove>& pending);
+    asio::awaitable<void> nameCopy(const PendingMove& move, const std::vector<std::string>& deleted,
+                                   const std::vector<TrackDeletionGuard::Kept>& kept, Outcome& outcome);
     // The copies of `pairs` given the incoming tracks' widths; the pairs that could not be are deleted,
     // warned about and dropped.
     asio::awaitable<std::vector<Pair>> matchWidths(std::vector<Pair> pairs, const ProToolsTrackInfo& seed,
@@ -85,11 +109,9 @@ private:
     asio::awaitable<std::optional<std::vector<std::string>>>
     duplicateSeed(std::string seedName, std::vector<ProToolsTrackInfo> before,
                   std::vector<std::string> incoming, std::vector<std::string>& warnings);
-    // Makes the pair's copy at `channels` channels beside the seed, then moves the pair.
-    asio::awaitable<void> placeWide(Pair pair, std::int64_t channels, ProToolsTrackInfo seed,
-                                    std::string templateTrack, Outcome& outcome);
-    // Moves one pair's clips, removes the emptied track and names the copy after it.
-    asio::awaitable<void> movePair(const Pair& pair, const std::string& templateTrack, Outcome& outcome);
+    // Makes the pair's copy at `channels` channels beside the seed; false (warned) when it cannot.
+    asio::awaitable<bool> placeWide(const Pair& pair, std::int64_t channels, const ProToolsTrackInfo& seed,
+                                    Outcome& outcome);
     asio::awaitable<void> discard(std::vector<std::string> names);
 
     ProToolsSessionControlling& session_;

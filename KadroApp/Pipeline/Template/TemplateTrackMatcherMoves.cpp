@@ -71,6 +71,26 @@ const char* guardKeepReason(TrackDeletionGuard::Keep reason) {
     return "";
 }
 
+// The transfers onto the copies: the whole timeline in one cut and one paste, the paste tried again
+// only when the session shows the first did not act.
+ClipTransferOptions copyTransferOptions() {
+    ClipTransferOptions options;
+    options.afterPaste = 500;
+    options.pasteAttempts = 2;
+    return options;
+}
+
+// The failure of a transfer onto `to`, none when every clip landed.
+std::exception_ptr copyTransferFailure(const ClipTransferResult& result, const std::string& to) {
+    if (result.succeeded()) return nullptr;
+    const auto cause =
+        result.failure ? describeFailure(result.failure) : "the clips did not land on " + Log::quoted(to);
+    if (!result.lost.empty() || !result.unconfirmed.empty())
+        return std::make_exception_ptr(ClipTransferError(cause, result.lost, result.unconfirmed));
+    if (result.failure) return result.failure;
+    return std::make_exception_ptr(std::runtime_error(cause));
+}
+
 } // namespace
 
 TemplateTrackMatcher::WidthPlan TemplateTrackMatcher::widthPlan(const std::vector<Pair>& pairs,
@@ -131,8 +151,8 @@ TemplateTrackMatcher::matchWidths(std::vector<Pair> pairs, const ProToolsTrackIn
     co_return pairs;
 }
 
-asio::awaitable<void> TemplateTrackMatcher::placeWide(Pair pair, std::int64_t channels, ProToolsTrackInfo seed,
-                                                      std::string templateTrack, Outcome& outcome) {
+asio::awaitable<bool> TemplateTrackMatcher::placeWide(const Pair& pair, std::int64_t channels,
+                                                      const ProToolsTrackInfo& seed, Outcome& outcome) {
     std::exception_ptr failure;
     try {
         auto creating = session_.createTrack(pair.copy, channels, seed.name);
@@ -140,48 +160,101 @@ asio::awaitable<void> TemplateTrackMatcher::placeWide(Pair pair, std::int64_t ch
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        outcome.warnings.push_back("A " + std::to_string(channels) + "-channel track for " +
-                                   Log::quoted(pair.incoming) + " could not be made beside " +
-                                   Log::quoted(seed.name) + " (" + describeFailure(failure) +
-                                   "): left as imported");
-        co_return;
-    }
-    auto moving = movePair(pair, templateTrack, outcome);
-    co_await std::move(moving);
+    if (!failure) co_return true;
+    outcome.warnings.push_back("A " + std::to_string(channels) + "-channel track for " +
+                               Log::quoted(pair.incoming) + " could not be made beside " +
+                               Log::quoted(seed.name) + " (" + describeFailure(failure) +
+                               "): left as imported");
+    co_return false;
 }
 
-asio::awaitable<void> TemplateTrackMatcher::movePair(const Pair& pair, const std::string& templateTrack,
-                                                     Outcome& outcome) {
-    const auto& incoming = pair.incoming;
-    const auto& copy = pair.copy;
-    std::exception_ptr moveFailure;
-    try {
-        auto moving = moveClips(incoming, copy, session_);
-        co_await std::move(moving);
-    } catch (...) {
-        moveFailure = std::current_exception();
-    }
-    if (moveFailure) {
-        // The copy goes only when it is empty: clips a failed put-back left on it stay.
-        auto deleting = TrackDeletionGuard::deleteTracks(session_, {copy});
-        const auto cleanup = co_await std::move(deleting);
-        const auto kept =
-            listsName(cleanup.deleted, copy) ? std::string() : "; its copy " + Log::quoted(copy) + " is kept";
-        outcome.warnings.push_back(Log::quoted(incoming) + " could not be moved onto its template copy (" +
-                                   describeFailure(moveFailure) + "): left as imported" + kept);
-        co_return;
-    }
-    outcome.moved.push_back(incoming);
+asio::awaitable<void> TemplateTrackMatcher::moveAll(std::vector<PendingMove> pending, Outcome& outcome) {
+    if (pending.empty()) co_return;
+    auto transferring = transferAll(pending);
+    const auto transfers = co_await std::move(transferring);
 
-    auto deleting = TrackDeletionGuard::deleteTracks(session_, {incoming});
+    // The emptied tracks go, and the copies of the moves that failed, when a fresh read shows them
+    // empty: clips a failed put-back left on a copy stay.
+    std::vector<std::string> doomed;
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (transfers[i].begun)
+            doomed.push_back(transfers[i].failure ? pending[i].pair.copy : pending[i].pair.incoming);
+    auto deleting = TrackDeletionGuard::deleteTracks(session_, doomed);
     const auto deletion = co_await std::move(deleting);
-    if (!listsName(deletion.deleted, incoming)) {
+
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const auto& [pair, templateTrack] = pending[i];
+        if (!transfers[i].begun) continue; // cancelled: the track as imported, its copy empty
+        if (transfers[i].failure) {
+            const auto kept = listsName(deletion.deleted, pair.copy)
+                                  ? std::string()
+                                  : "; its copy " + Log::quoted(pair.copy) + " is kept";
+            outcome.warnings.push_back(Log::quoted(pair.incoming) +
+                                       " could not be moved onto its template copy (" +
+                                       describeFailure(transfers[i].failure) + "): left as imported" + kept);
+            continue;
+        }
+        auto naming = nameCopy(pending[i], deletion.deleted, deletion.kept, outcome);
+        co_await std::move(naming);
+    }
+}
+
+asio::awaitable<std::vector<TemplateTrackMatcher::Transfer>>
+TemplateTrackMatcher::transferAll(const std::vector<PendingMove>& pending) {
+    std::vector<Transfer> transfers(pending.size());
+    norvi::protools::ProToolsSessionText text;
+    std::exception_ptr unreadable;
+    try {
+        auto reading = session_.sessionReport();
+        text = norvi::protools::SessionTextParser::parse(co_await std::move(reading));
+    } catch (...) {
+        if (isAbortFailure(std::current_exception())) throw;
+        unreadable = std::current_exception();
+    }
+    if (unreadable) {
+        for (auto& transfer : transfers)
+            transfer = {true, unreadable};
+        co_return transfers;
+    }
+
+    // A track with nothing on it has nothing to move.
+    std::vector<ClipTransferOnto> moves;
+    std::vector<std::size_t> moving; // the pending index of each move
+    const auto range = ClipTransfer::toSessionEnd(text);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const auto& pair = pending[i].pair;
+        if (!ClipTransfer::clipSpan(text, {pair.incoming})) continue;
+        moves.push_back({ClipTransferMove{{pair.incoming}, range, 0}, pair.copy});
+        moving.push_back(i);
+    }
+    ClipTransfer transfer(session_, copyTransferOptions());
+    auto running = transfer.runEach(std::move(moves), std::move(text));
+    const auto results = co_await std::move(running);
+
+    // Every pair before the first move not begun was done; a cancelled run begins no later pair.
+    const std::size_t notBegun = results.size() < moving.size() ? moving[results.size()] : pending.size();
+    for (std::size_t i = 0; i < notBegun; ++i)
+        transfers[i].begun = true;
+    for (std::size_t k = 0; k < results.size(); ++k)
+        transfers[moving[k]].failure = copyTransferFailure(results[k], pending[moving[k]].pair.copy);
+    co_return transfers;
+}
+
+asio::awaitable<void> TemplateTrackMatcher::nameCopy(const PendingMove& move,
+                                                     const std::vector<std::string>& deleted,
+                                                     const std::vector<TrackDeletionGuard::Kept>& kept,
+                                                     Outcome& outcome) {
+    const auto& incoming = move.pair.incoming;
+    const auto& copy = move.pair.copy;
+    outcome.moved.push_back(incoming);
+    if (!listsName(deleted, incoming)) {
         outcome.renamed.emplace(incoming, copy);
-        if (!deletion.kept.empty())
-            outcome.warnings.push_back(
-                Log::quoted(incoming) + " was kept (" + guardKeepReason(deletion.kept.front().reason) +
-                "): its moved clips are on " + Log::quoted(copy) + ", which keeps that name");
+        const auto keptHere = std::find_if(
+            kept.begin(), kept.end(), [&](const TrackDeletionGuard::Kept& k) { return k.track == incoming; });
+        if (keptHere != kept.end())
+            outcome.warnings.push_back(Log::quoted(incoming) + " was kept (" +
+                                       guardKeepReason(keptHere->reason) + "): its moved clips are on " +
+                                       Log::quoted(copy) + ", which keeps that name");
         else
             outcome.warnings.push_back("The emptied " + Log::quoted(incoming) +
                                        " could not be deleted: its clips are on " + Log::quoted(copy) +
@@ -202,7 +275,7 @@ asio::awaitable<void> TemplateTrackMatcher::movePair(const Pair& pair, const std
                                    "'s clips could not be renamed: it is still " + Log::quoted(copy));
         co_return;
     }
-    Log::ptsl().info("[Template] " + Log::quoted(incoming) + " \u2190 " + Log::quoted(templateTrack) +
+    Log::ptsl().info("[Template] " + Log::quoted(incoming) + " \u2190 " + Log::quoted(move.templateTrack) +
                      " (via " + Log::quoted(copy) + ")");
 }
 
@@ -210,22 +283,15 @@ asio::awaitable<void> TemplateTrackMatcher::moveClips(std::string from, std::str
                                                       ProToolsSessionControlling& on) {
     auto reading = on.sessionReport();
     const auto report = co_await std::move(reading);
-    const auto text = norvi::protools::SessionTextParser::parse(report);
+    auto text = norvi::protools::SessionTextParser::parse(report);
     if (!ClipTransfer::clipSpan(text, {from})) co_return; // nothing on the track to move
 
-    ClipTransferOptions options;
-    options.afterPaste = 500;
-    options.pasteAttempts = 2; // a second paste only when the session text shows the first did not act
-    ClipTransfer transfer(on, options);
-    auto moving = transfer.run({ClipTransferMove{{from}, ClipTransfer::toSessionEnd(text), 0}}, to);
-    const auto result = co_await std::move(moving);
-    if (result.succeeded()) co_return;
-    const auto cause =
-        result.failure ? describeFailure(result.failure) : "the clips did not land on " + Log::quoted(to);
-    if (!result.lost.empty() || !result.unconfirmed.empty())
-        throw ClipTransferError(cause, result.lost, result.unconfirmed);
-    if (result.failure) std::rethrow_exception(result.failure);
-    throw std::runtime_error(cause);
+    ClipTransfer transfer(on, copyTransferOptions());
+    const auto range = ClipTransfer::toSessionEnd(text);
+    auto moving = transfer.runEach({{ClipTransferMove{{from}, range, 0}, to}}, std::move(text));
+    const auto results = co_await std::move(moving);
+    if (results.empty()) co_return; // cancelled before the move began
+    if (const auto failure = copyTransferFailure(results.front(), to)) std::rethrow_exception(failure);
 }
 
 asio::awaitable<void> TemplateTrackMatcher::discard(std::vector<std::string> names) {

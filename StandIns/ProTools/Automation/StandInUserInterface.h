@@ -49,6 +49,9 @@ public:
     // Whether an import whose time-code rate is not the session's raises the frame-rate alert and
     // completes only once it is answered, as the host's windows do; off, the alert is answered at once.
     bool raisesFrameRateAlerts = false;
+    // Whether an import of an AAF whose linked files are not all where its links say raises the Missing
+    // Files dialog (both choices offered), as the host does when it cannot find the media.
+    bool asksForMissingMedia = false;
     // Gestures (by the names in `performed`) refused as a menu item that cannot be found.
     std::set<std::string> refusedGestures;
     // Track-menu deletes that are pressed but leave the tracks where they are.

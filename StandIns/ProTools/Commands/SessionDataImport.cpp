@@ -140,6 +140,10 @@ std::function<bool()> SessionDataImport::perform(StandInHost& host, const Checke
     auto changed = session;
     ImportedTracks::add(changed, source, rules);
     session = std::move(changed);
+    if (source.mediaMissing && store.ui.asksForMissingMedia)
+        store.ui.raise({StandInUserInterface::Dialog::Kind::missingFiles,
+                        "Some audio files are missing.",
+                        {kadro::MissingFilesChoice::automaticRelink, kadro::MissingFilesChoice::skipAll}});
     if (!otherRate || store.frameRateAlert || !store.ui.raisesFrameRateAlerts) return {};
     store.ui.raise({StandInUserInterface::Dialog::Kind::frameRateAlert, alert, {}});
     return [&host] {

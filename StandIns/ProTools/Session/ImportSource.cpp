@@ -1,5 +1,6 @@
 #include "StandIns/ProTools/Session/ImportSource.h"
 
+#include "StandIns/ProTools/Session/LinkedMediaCheck.h"
 #include "StandIns/ProTools/Session/StandInRefusal.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
@@ -147,6 +148,7 @@ ImportSource ImportSource::fromAAF(const std::string& path) {
         morvane::AAFSessionEngine engine(morvane::AAFFile::open(path), path);
         const auto facts = engine.sessionFacts();
         ImportSource source;
+        source.mediaMissing = LinkedMediaCheck::anyMissing(engine.aaf());
         source.sampleRate = facts.sampleRate;
         source.timecodeRate = rateOf(facts);
         // The source starts where the session's timeline puts the first sample of its start frame.

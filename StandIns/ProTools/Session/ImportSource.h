@@ -21,6 +21,7 @@ struct ImportSource {
     StandInTimecodeRate timecodeRate{};
     std::int64_t start = 0; // the source's start
     std::vector<Track> tracks;
+    bool mediaMissing = false; // an AAF embeds nothing and some link names no file on disk
 
     // The audio tracks of an AAF file, read slot by slot with the AAF library; refuses a file it
     // cannot read.

@@ -1,0 +1,56 @@
+// What the file check tells the import of an AAF's media, on written fixtures: embedded, linked and
+// found (beside the file or in its media folder), or possibly missing (one link to nothing, or a file
+// that is no AAF).
+#include "KadroApp/AAF/AAFMediaPresence.h"
+
+#include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kadro {
+namespace {
+
+using morvane::fixtures::MediaPlacement;
+using Kind = AAFMediaPresence::Kind;
+
+TEST(AAFMediaPresence, OnlyEmbeddedOrEveryLinkFoundCountsAsFound) {
+    const struct {
+        std::string title;
+        MediaPlacement media;
+        bool oneSourceAbsent;
+        Kind kind;
+    } cases[] = {
+        {"embedded", MediaPlacement::embedded, false, Kind::embedded},
+        {"beside the file", MediaPlacement::beside, false, Kind::linkedFound},
+        {"in its media folder", MediaPlacement::mediaFolder, false, Kind::linkedFound},
+        {"every link to nothing", MediaPlacement::absent, false, Kind::mayBeMissing},
+        {"one of the links to nothing", MediaPlacement::beside, true, Kind::mayBeMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const testing::ScratchFolder folder;
+        auto scenario = morvane::fixtures::PipelineFixtures::dialogFXOld();
+        scenario.media = c.media;
+        const auto sources = scenario.sources();
+        ASSERT_GE(sources.size(), 2u);
+        if (c.oneSourceAbsent) scenario.mediaOf[sources.back()] = MediaPlacement::absent;
+        const auto fixture = morvane::fixtures::FixtureWriter::write(scenario, folder.path());
+        EXPECT_EQ(AAFMediaPresence::of(fixture.aaf), c.kind);
+        EXPECT_EQ(AAFMediaPresence::isAllFound(c.kind), c.kind != Kind::mayBeMissing);
+    }
+}
+
+TEST(AAFMediaPresence, AFileThatIsNoAAFMayMissItsMedia) {
+    const testing::ScratchFolder folder;
+    const auto text = folder.path() / "notes.aaf";
+    std::ofstream(text) << "not a compound file";
+    EXPECT_EQ(AAFMediaPresence::of(text), Kind::mayBeMissing);
+    EXPECT_EQ(AAFMediaPresence::of(folder.path() / "gone.aaf"), Kind::mayBeMissing);
+}
+
+} // namespace
+} // namespace kadro

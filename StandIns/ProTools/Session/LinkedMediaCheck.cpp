@@ -1,0 +1,60 @@
+#include "StandIns/ProTools/Session/LinkedMediaCheck.h"
+
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/Session/AAFSessionEngine.h"
+
+#include <cctype>
+#include <filesystem>
+
+namespace standin {
+
+namespace {
+
+namespace pid = morvane::pid;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+bool onDisk(const std::string& link) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(LinkedMediaCheck::pathOf(link), error);
+}
+
+} // namespace
+
+std::string LinkedMediaCheck::pathOf(const std::string& link) {
+    const std::string scheme = "file://";
+    if (!link.starts_with(scheme)) return link;
+    std::string out;
+    for (std::size_t i = scheme.size(); i < link.size(); ++i) {
+        const int high = link[i] == '%' && i + 2 < link.size() ? hexDigit(link[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(link[i + 2]) : -1;
+        if (low < 0) {
+            out += link[i];
+            continue;
+        }
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+bool LinkedMediaCheck::anyMissing(const morvane::AAFFile& aaf) {
+    if (!aaf.header()) return false;
+    const auto content = aaf.header()->strongRefChild(pid::headerContent);
+    if (!content || !content->refChildren(pid::contentStorageEssenceData).empty()) return false;
+    for (const auto& mob : content->refChildren(pid::contentStorageMobs)) {
+        const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription);
+        if (!descriptor) continue;
+        for (const auto& locator : descriptor->refChildren(pid::essenceDescriptorLocators)) {
+            const auto url = locator.properties().view(pid::networkLocatorURLString);
+            if (url && !onDisk(morvane::AAFSessionEngine::utf16String(*url))) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace standin
