@@ -10,6 +10,7 @@
 #include "Kadro2PanelDaemon/tests/support/SessionProject.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
+#include "StandIns/ProTools/Session/StandInPalette.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -111,6 +113,15 @@ std::vector<std::string> emptyJobTracks(const standin::StandInSession& session) 
                                        [&](const auto& c) { return c.track == t.name; });
         if (!holds) out.push_back(t.name);
     }
+    return out;
+}
+
+// The colour of each of the template's tracks and folders in the session (none: no colour).
+std::map<std::string, std::optional<std::int64_t>> templateColours(const standin::StandInSession& session) {
+    const auto templates = factoryTemplateNames();
+    std::map<std::string, std::optional<std::int64_t>> out;
+    for (const auto& t : session.tracks)
+        if (std::find(templates.begin(), templates.end(), t.name) != templates.end()) out[t.name] = t.colorIndex;
     return out;
 }
 
@@ -202,8 +213,8 @@ void PrintTo(const NamesSource& source, std::ostream* os) { *os << source.label;
 class LandedNames : public ::testing::TestWithParam<NamesSource> {};
 
 // An import with the template, an organise over it and a second organise: every time the template's
-// names stand exactly and the job's names are unique and numbered from 1; the second organise renames
-// nothing.
+// names stand exactly and the job's names are unique and numbered from 1; the template's tracks keep the
+// colours the import gave them; the second organise renames nothing.
 TEST_P(LandedNames, ImportWithTheTemplateThenOrganiseTwice) {
     if (GetParam().needsCorpus && corpusDir().empty()) GTEST_SKIP() << "corpus not found; skipping";
     NamesRun names;
@@ -219,10 +230,14 @@ TEST_P(LandedNames, ImportWithTheTemplateThenOrganiseTwice) {
     EXPECT_THAT(nameFaults(imported), ::testing::IsEmpty()) << namesListed(imported);
     EXPECT_THAT(shownButNotLanded(classified.project, settings, imported), ::testing::IsEmpty())
         << namesListed(imported);
+    const auto colours = templateColours(names.road.session());
+    ASSERT_TRUE(colours.at("Sync Dialogue").has_value());
+    EXPECT_EQ(standin::StandInPalette::argb(*colours.at("Sync Dialogue")), 0xFFBE8911u); // its subcategory's
 
     names.organise();
     const auto organised = landedNames(names.road.session());
     EXPECT_THAT(nameFaults(organised), ::testing::IsEmpty()) << namesListed(organised);
+    EXPECT_EQ(templateColours(names.road.session()), colours);
 
     names.organise();
     EXPECT_EQ(landedNames(names.road.session()), organised);
