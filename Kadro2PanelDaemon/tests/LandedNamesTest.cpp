@@ -298,5 +298,53 @@ TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
     EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
 }
 
+// A multi-AAF run of two fixture AAFs with the template; its names follow the same rules.
+struct LandedNamesFixtureRun {
+    NamesRun names;
+    std::vector<std::string> landed;
+
+    explicit LandedNamesFixtureRun(const std::vector<morvane::fixtures::FixtureScenario>& scenarios) {
+        if (!names.client) return;
+        const ImportSettings settings;
+        names.client->handshake();
+        names.client->command(KadroCommand::trust, 1, false);
+        (void)names.client->answer(1);
+        std::vector<fs::path> aafs;
+        for (std::size_t i = 0; i < scenarios.size(); ++i)
+            aafs.push_back(morvane::fixtures::FixtureWriter::write(
+                               scenarios[i], names.daemon.folder.path() / ("fixture " + std::to_string(i)))
+                               .aaf);
+        std::vector<Reading> readings;
+        const auto merged = readAndMergeFiles(*names.client, aafs, "Two fixtures", readings);
+        const auto classified = classify(*names.client, 20, merged, settings);
+        EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
+        auto job = multiAAFJob(readings, classified.project, settings, namesReel);
+        withFactoryTemplate(job);
+        names.run(job);
+        landed = landedNames(names.road.session());
+    }
+};
+
+// Two AAFs of the same tracks: the names they share land numbered from 1, never as the host's copies.
+TEST(LandedNamesMultiAAF, TracksTwoAAFsShareAreNumberedFromOne) {
+    using morvane::fixtures::PipelineFixtures;
+    LandedNamesFixtureRun run({PipelineFixtures::dialogFXOld(), PipelineFixtures::dialogFXOld()});
+    ASSERT_NE(run.names.client, nullptr);
+    EXPECT_THAT(nameFaults(run.landed), ::testing::IsEmpty()) << namesListed(run.landed);
+    EXPECT_EQ(run.names.daemon.shutDown(*run.names.client), 0) << run.names.daemon.systemLogEnd();
+}
+
+// A multi-AAF run whose second AAF brings an empty pair: the tracks the job made for it are deleted, and
+// none it made is left empty.
+TEST(LandedNamesMultiAAF, EmptyTracksTheJobMadeAreDeleted) {
+    using morvane::fixtures::PipelineFixtures;
+    LandedNamesFixtureRun run({PipelineFixtures::dialogFXOld(), PipelineFixtures::stereoPairs()});
+    ASSERT_NE(run.names.client, nullptr);
+    EXPECT_THAT(emptyJobTracks(run.names.road.session()), ::testing::IsEmpty()) << namesListed(run.landed);
+    EXPECT_THAT(run.names.daemon.logText(), ::testing::HasSubstr("empty track(s) the job made"));
+    EXPECT_THAT(nameFaults(run.landed), ::testing::IsEmpty()) << namesListed(run.landed);
+    EXPECT_EQ(run.names.daemon.shutDown(*run.names.client), 0) << run.names.daemon.systemLogEnd();
+}
+
 } // namespace
 } // namespace kadro::testing

@@ -1,77 +1,103 @@
-#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFNamePools.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMergedNames.h"
 
 #include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Project/TrackNameDedupe.h"
 
-#include <cctype>
-#include <charconv>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace kadro {
 namespace {
 
-bool isSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 // A name without its stereo suffix, and that suffix as written (empty when it has none).
 std::pair<std::string, std::string> splitStereoSuffix(const std::string& name) {
     const auto side = StereoSuffix::of(name);
-    if (!side) return {name, ""};
+    if (!side || side->base.empty()) return {name, ""};
     return {std::string(side->base), std::string(side->suffix)};
 }
 
-// The display base of a family and number: the family alone for 1.
-std::string numbered(const std::string& family, std::int64_t number) {
-    return number == 1 ? family : family + " " + std::to_string(number);
+// "Dialog 3" and "Dialog" are both of the family "Dialog".
+std::string familyOf(const std::string& base) {
+    const auto space = base.rfind(' ');
+    if (space == std::string::npos || space == 0 || space + 1 == base.size()) return base;
+    if (!std::all_of(base.begin() + static_cast<std::ptrdiff_t>(space) + 1, base.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }))
+        return base;
+    auto end = space;
+    while (end > 0 && base[end - 1] == ' ') --end;
+    return end == 0 ? base : base.substr(0, end);
 }
+
+// One name space of a merge: the bases the tracks ask for, by entry, numbered apart where more than one
+// entry asks for a base or a fixed name holds it.
+class EntryNumbering {
+public:
+    EntryNumbering(const std::vector<std::optional<std::string>>& bases, const std::vector<std::size_t>& entries,
+                   const std::set<std::string>& fixed)
+        : taken_(fixed) {
+        std::map<std::string, std::set<std::size_t>> askedBy;
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            if (bases[i]) askedBy[UnicodeText::lowerCased(*bases[i])].insert(entries[i]);
+        for (const auto& [key, by] : askedBy)
+            if (by.size() == 1 && !fixed.contains(key)) kept_.insert(key);
+        taken_.insert(kept_.begin(), kept_.end());
+    }
+
+    std::string resolve(std::size_t entry, const std::string& base) {
+        const auto key = UnicodeText::lowerCased(base);
+        if (kept_.contains(key)) return base;
+        auto [at, fresh] = given_.try_emplace({entry, key});
+        if (!fresh) return at->second;
+        at->second = TrackNameDedupe::firstFree(TrackNameDedupe::counting(familyOf(base), 1), [&](const std::string& c) {
+            return !taken_.contains(UnicodeText::lowerCased(c));
+        });
+        taken_.insert(UnicodeText::lowerCased(at->second));
+        return at->second;
+    }
+
+private:
+    std::set<std::string> kept_, taken_;
+    std::map<std::pair<std::size_t, std::string>, std::string> given_;
+};
 
 } // namespace
 
-std::pair<std::string, std::int64_t> MultiAAFNamePools::splitTrailingNumber(const std::string& name) {
-    std::size_t digits = name.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) --digits;
-    std::size_t family = digits;
-    while (family > 0 && isSpace(name[family - 1])) --family;
-    if (digits == name.size() || family == digits || family == 0) return {name, 1};
-    std::int64_t number = 0;
-    auto [end, error] = std::from_chars(name.data() + digits, name.data() + name.size(), number);
-    if (error != std::errc() || number < 2) return {name, 1};
-    return {name.substr(0, family), number};
-}
-
-std::string MultiAAFNamePools::resolveBase(const std::string& base, EntryCache& cache) {
-    if (auto found = cache.proToolsBase.find(base); found != cache.proToolsBase.end()) return found->second;
-    return cache.proToolsBase[base] = proTools_.uniquify(base);
-}
-
-std::string MultiAAFNamePools::resolveDisplayBase(const std::string& base, EntryCache& cache) {
-    if (auto found = cache.displayBase.find(base); found != cache.displayBase.end()) return found->second;
-    auto [family, number] = splitTrailingNumber(base);
-    std::string resolved = numbered(family, number);
-    // "Unknown 1" is the first of the Unknown family: the next is "Unknown 2", not "Unknown 1 2".
-    if (number == 1 && family.size() > 2 && family.ends_with(" 1")) family.resize(family.size() - 2);
-    if (displayBases_.contains(resolved))
-        resolved =
-            TrackNameDedupe::firstFree(TrackNameDedupe::counting(family, 2),
-                                       [&](const std::string& c) { return !displayBases_.contains(c); });
-    displayBases_.insert(resolved);
-    return cache.displayBase[base] = resolved;
-}
-
-std::string MultiAAFNamePools::proToolsName(const std::string& source, EntryCache& cache) {
-    auto [base, suffix] = splitStereoSuffix(source);
-    return resolveBase(base, cache) + suffix;
-}
-
-std::string MultiAAFNamePools::displayName(const std::string& source, bool sameAsProToolsName,
-                                           const std::string& finalName, EntryCache& cache) {
-    if (sameAsProToolsName) {
-        const auto [family, number] = splitTrailingNumber(splitStereoSuffix(finalName).first);
-        displayBases_.insert(numbered(family, number));
-        return finalName;
+std::vector<MultiAAFMergedNames::Names> MultiAAFMergedNames::assign(const std::vector<Source>& tracks) {
+    std::vector<std::size_t> entries;
+    std::vector<std::optional<std::string>> proToolsBases;
+    for (const auto& t : tracks) {
+        entries.push_back(t.entry);
+        proToolsBases.push_back(splitStereoSuffix(t.proToolsName).first);
     }
-    auto [base, suffix] = splitStereoSuffix(source);
-    return resolveDisplayBase(base, cache) + suffix;
+    EntryNumbering proTools(proToolsBases, entries, {});
+    std::vector<Names> out;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const auto [base, suffix] = splitStereoSuffix(tracks[i].proToolsName);
+        out.push_back({proTools.resolve(tracks[i].entry, base) + suffix, {}});
+    }
+
+    // Display names: a track shown under its Pro Tools name holds its final name; the others share
+    // the rest of the name space.
+    std::set<std::string> fixed;
+    std::vector<std::optional<std::string>> displayBases;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const bool same = tracks[i].name == tracks[i].proToolsName;
+        if (same) fixed.insert(UnicodeText::lowerCased(splitStereoSuffix(out[i].proToolsName).first));
+        displayBases.push_back(same ? std::nullopt : std::optional(splitStereoSuffix(tracks[i].name).first));
+    }
+    EntryNumbering display(displayBases, entries, fixed);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        if (!displayBases[i]) {
+            out[i].name = out[i].proToolsName;
+            continue;
+        }
+        out[i].name = display.resolve(tracks[i].entry, *displayBases[i]) + splitStereoSuffix(tracks[i].name).second;
+    }
+    return out;
 }
 
 } // namespace kadro

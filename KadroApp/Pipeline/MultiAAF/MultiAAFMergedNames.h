@@ -1,41 +1,32 @@
 #pragma once
-// The names handed out to merged tracks in one merge: Pro Tools names made unique with ".N" suffixes,
-// display names with " N" numbers. Each entry renews its cache, so within one AAF equal names always
-// resolve alike (the two tracks of a pair get the same base).
-#include "KadroApp/Pipeline/MultiAAF/MultiAAFNamePool.h"
-
-#include <cstdint>
-#include <map>
-#include <set>
+// The names of the tracks one merge makes, as the single-AAF job names its own: a name that comes from
+// one AAF only stays as it is; a name several AAFs share is numbered apart from 1 in track order ("Dialog
+// 1", "Dialog 2"), a trailing number being the family's ("Unknown 1" twice: "Unknown 1", "Unknown 2").
+// Within one AAF equal names resolve alike, so the two sides of a pair keep one base. Letter case aside.
+#include <cstddef>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace kadro {
 
-class MultiAAFNamePools {
+class MultiAAFMergedNames {
 public:
-    struct EntryCache {
-        std::map<std::string, std::string> proToolsBase;
-        std::map<std::string, std::string> displayBase;
+    // A merged track's names as its source track bears them, and the AAF it came from.
+    struct Source {
+        std::size_t entry = 0;
+        std::string proToolsName;
+        std::string name;
+    };
+    struct Names {
+        std::string proToolsName;
+        std::string name;
+
+        bool operator==(const Names&) const = default;
     };
 
-    // The merged Pro Tools name of a source track's Pro Tools name.
-    std::string proToolsName(const std::string& source, EntryCache& cache);
-    // The merged display name of a track whose source display name is `source` and whose merged Pro
-    // Tools name is `finalName`.
-    std::string displayName(const std::string& source, bool sameAsProToolsName, const std::string& finalName,
-                            EntryCache& cache);
-
-    // "Dialog 3" gives ("Dialog", 3); a name without a trailing number of at least 2 gives (name, 1).
-    static std::pair<std::string, std::int64_t> splitTrailingNumber(const std::string& name);
-
-private:
-    std::string resolveBase(const std::string& base, EntryCache& cache);
-    std::string resolveDisplayBase(const std::string& base, EntryCache& cache);
-
-    MultiAAFNamePool proTools_;
-    // The display bases in use, each as family or "family n" (n at least 2).
-    std::set<std::string> displayBases_;
+    // The merged names of `tracks`, in their order. A track whose display name is its Pro Tools name
+    // keeps the two alike.
+    static std::vector<Names> assign(const std::vector<Source>& tracks);
 };
 
 } // namespace kadro
