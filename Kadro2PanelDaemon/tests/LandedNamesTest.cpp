@@ -121,7 +121,8 @@ std::map<std::string, std::optional<std::int64_t>> templateColours(const standin
     const auto templates = factoryTemplateNames();
     std::map<std::string, std::optional<std::int64_t>> out;
     for (const auto& t : session.tracks)
-        if (std::find(templates.begin(), templates.end(), t.name) != templates.end()) out[t.name] = t.colorIndex;
+        if (std::find(templates.begin(), templates.end(), t.name) != templates.end())
+            out[t.name] = t.colorIndex;
     return out;
 }
 

@@ -83,8 +83,8 @@ TEST(MultiAAFMerger, PreservedModeNumbersRepeatedNames) {
                c = multiAAFProject("C", 48000, {{"Dialog"}, {"Room tone"}});
     const auto r = MultiAAFMerger::merge({{a, 0}, {b, 0}, {c, 0}}, 25, 48000, preserved, "Multi-AAF");
     EXPECT_EQ(proToolsNames(r.project),
-              (std::vector<std::string>{"Dialog 1", "FX 1_L", "FX 1_R", "Dialog 2", "FX 2_L", "FX 2_R", "Dialog 3",
-                                        "Room tone"}));
+              (std::vector<std::string>{"Dialog 1", "FX 1_L", "FX 1_R", "Dialog 2", "FX 2_L", "FX 2_R",
+                                        "Dialog 3", "Room tone"}));
     EXPECT_EQ(displayNames(r.project), proToolsNames(r.project));
     EXPECT_EQ(r.drafts[0].placements[0], (MultiAAFTrackPlacement{"Dialog", "Dialog 1", true}));
     EXPECT_EQ(r.drafts[1].placements[1], (MultiAAFTrackPlacement{"FX_L", "FX 2_L", true}));
@@ -106,7 +106,8 @@ TEST(MultiAAFMerger, DisplayNamesTakeTheNextFreeNumber) {
                                                 {"DIA_2", ClipCategory::speech, {}, "Dialog 2"}});
     const auto c = multiAAFProject("C", 48000, {{"DIA_3", ClipCategory::speech, {}, "Dialog 5"}});
     const auto r = MultiAAFMerger::merge({{a, 0}, {b, 0}, {c, 0}}, 25, 48000, preserved, "M");
-    EXPECT_EQ(displayNames(r.project), (std::vector<std::string>{"Dialog 1", "Dialog 3", "Dialog 2", "Dialog 5"}));
+    EXPECT_EQ(displayNames(r.project),
+              (std::vector<std::string>{"Dialog 1", "Dialog 3", "Dialog 2", "Dialog 5"}));
     EXPECT_EQ(proToolsNames(r.project), (std::vector<std::string>{"DIA_1 1", "DIA_1 2", "DIA_2", "DIA_3"}));
     // A family's first numbered "... 1" is followed by "... 2", not "... 1 2".
     const auto u = multiAAFProject("U", 48000, {{"A1", ClipCategory::unknown, {}, "Unknown 1"}});

@@ -251,7 +251,8 @@ TEST_F(PanelRootTransitionsTest, TheWorkflowSheetFitsTheHostsWindow) {
         const QRect window = host->frameGeometry();
         return sheet().left() >= window.left() && sheet().right() <= window.right();
     };
-    EXPECT_TRUE(within()) << "sheet " << sheet().left() << ".." << sheet().right() << " over a window of 1250";
+    EXPECT_TRUE(within()) << "sheet " << sheet().left() << ".." << sheet().right()
+                          << " over a window of 1250";
     struct Case {
         int window, sheetWidth;
     };

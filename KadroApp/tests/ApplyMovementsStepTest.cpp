@@ -429,8 +429,9 @@ TEST_F(ApplyMovementsOverTheStandIn, AnOrganiseLooksForClipsFromItsFirstClipsPla
 
     EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"A_02", tenSeconds + 96000}));
     EXPECT_THAT(clipsOn("A"), ElementsAre(ClipAt{"A_01", tenSeconds}));
-    EXPECT_THAT(movementLog("[Movements] offset"),
-                ElementsAre("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
+    EXPECT_THAT(
+        movementLog("[Movements] offset"),
+        ElementsAre("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
 }
 
 TEST(ApplyMovementsStepWithoutWork, MakesNoCallWhenNothingMovesOrIsRenamed) {

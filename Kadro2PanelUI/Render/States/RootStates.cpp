@@ -1,8 +1,8 @@
 // The root view in a window shaped like the host stand-in's (title row, tool bar, 342 x 765 panel), over
 // the real composition root with a scripted trust answer and private folders: connecting, no
-// connection, the Accessibility gate, a mandatory update, the welcome, workspace ready, a refused import, processing; the workflow sheet with the
-// analysis dialog, with the visualiser over a small project and with the leave confirmation, and over a
-// window grown to 1250 points; and the run confirmation's card.
+// connection, the Accessibility gate, a mandatory update, the welcome, workspace ready, a refused import,
+// processing; the workflow sheet with the analysis dialog, with the visualiser over a small project and with
+// the leave confirmation, and over a window grown to 1250 points; and the run confirmation's card.
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 #include "Kadro2PanelUI/Render/States/HostFrame.h"
@@ -146,7 +146,8 @@ std::unique_ptr<QWidget> sheetOverGrownWindow(const std::function<void(PanelCont
     QPainter painter(&picture);
     painter.drawPixmap(margin, margin, window->grab());
     auto* sheet = s.view->workflowSheet();
-    painter.drawPixmap(sheet->frameGeometry().topLeft() - frame.topLeft() + QPoint(margin, margin), sheet->grab());
+    painter.drawPixmap(sheet->frameGeometry().topLeft() - frame.topLeft() + QPoint(margin, margin),
+                       sheet->grab());
     painter.setPen(QPen(QColor(255, 200, 0), 1));
     painter.drawRect(margin - 1, margin - 1, frame.width() + 1, frame.height() + 1);
     painter.end();

@@ -12,9 +12,10 @@ namespace {
 constexpr const char* mapOption = " Choose \u201cMap start timecode to\u201d under Timecode Mapping to place "
                                   "it at a start of your choosing.";
 
-constexpr const char* multiConsequence = " Their clips keep their real time from each AAF\u2019s arranged start, "
-                                         "so the session\u2019s timecode will not read as the AAF\u2019s: check their "
-                                         "places after import.";
+constexpr const char* multiConsequence =
+    " Their clips keep their real time from each AAF\u2019s arranged start, "
+    "so the session\u2019s timecode will not read as the AAF\u2019s: check their "
+    "places after import.";
 
 struct AAFClock {
     std::string name;
@@ -28,7 +29,8 @@ bool sameClock(const MultiAAFPlacementCheck::FrameRate& a, const MultiAAFPlaceme
 std::string listed(const std::vector<AAFClock>& clocks) {
     std::string out;
     for (const auto& c : clocks)
-        out += (out.empty() ? "" : ", ") + c.name + " at " + AnalysisRateNotice::rateText(c.rate.fps, c.rate.dropFrame);
+        out += (out.empty() ? "" : ", ") + c.name + " at " +
+               AnalysisRateNotice::rateText(c.rate.fps, c.rate.dropFrame);
     return out;
 }
 
@@ -47,8 +49,9 @@ AnalysisRateNotice::ofAAFs(const std::vector<std::pair<std::string, morvane::AAF
         return "Not at the session\u2019s " + rateText(session->rate.fps, session->rate.dropFrame) + ": " +
                listed(clocks) + "." + multiConsequence;
     }
-    const bool mixed = std::any_of(clocks.begin(), clocks.end(),
-                                   [&](const AAFClock& c) { return !sameClock(c.rate, clocks.front().rate); });
+    const bool mixed = std::any_of(clocks.begin(), clocks.end(), [&](const AAFClock& c) {
+        return !sameClock(c.rate, clocks.front().rate);
+    });
     if (!mixed) return std::nullopt;
     return "The AAFs run at different rates: " + listed(clocks) + "." + multiConsequence;
 }

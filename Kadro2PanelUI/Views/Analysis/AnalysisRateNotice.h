@@ -22,8 +22,9 @@ public:
     // The line for the AAFs of a multi-AAF run (name, what was read) that run at another rate than the open
     // session, or, while its clock is unknown, at different rates from each other. None when they agree or
     // no AAF's rate is known.
-    static std::optional<std::string> ofAAFs(const std::vector<std::pair<std::string, morvane::AAFSessionPayload>>& aafs,
-                                             const std::optional<OpenSessionClock>& session);
+    static std::optional<std::string>
+    ofAAFs(const std::vector<std::pair<std::string, morvane::AAFSessionPayload>>& aafs,
+           const std::optional<OpenSessionClock>& session);
     // "25 fps", "23.976 fps", "29.970 fps drop-frame".
     static std::string rateText(double fps, bool dropFrame);
 };

@@ -42,7 +42,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -57,8 +56,8 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -146,7 +145,8 @@ private:
         const int room = host.frameGeometry().width() - sides;
         const int narrowest =
             std::max(PanelContentView::sheetMinimumWidth, layout() ? layout()->minimumSize().width() : 0);
-        const int width = room < narrowest ? PanelContentView::sheetWidth : std::min(room, PanelContentView::sheetWidth);
+        const int width =
+            room < narrowest ? PanelContentView::sheetWidth : std::min(room, PanelContentView::sheetWidth);
         if (width != this->width()) setFixedSize(width, PanelContentView::sheetHeight);
     }
 

@@ -2,10 +2,11 @@
 // The root view of one open panel, drawn from its PanelContentModel: the toolbar row and a divider over
 // the content switch (update notice, connection view, Accessibility gate, start or processing screen,
 // workspace placeholders); the workflow sheet, a window-modal 1280 x 760 dialog (no wider than the host
-// window) hanging from the panel's top edge and showing every other route, whose reject and close ask to leave and whose rows the account
-// gate covers while a run waits for sign-in; the leave and run confirmations, the refusal dialog, the welcome and sign-in overlays.
-// Redrawn in one queued step after the model's change notice. The model's trust polling runs while it is
-// shown; each showing also refreshes the account.
+// window) hanging from the panel's top edge and showing every other route, whose reject and close ask to
+// leave and whose rows the account gate covers while a run waits for sign-in; the leave and run
+// confirmations, the refusal dialog, the welcome and sign-in overlays. Redrawn in one queued step after the
+// model's change notice. The model's trust polling runs while it is shown; each showing also refreshes the
+// account.
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Navigation/PageTransitionStack.h"

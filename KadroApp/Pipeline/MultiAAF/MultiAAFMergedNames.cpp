@@ -28,7 +28,8 @@ std::string familyOf(const std::string& base) {
                      [](char c) { return c >= '0' && c <= '9'; }))
         return base;
     auto end = space;
-    while (end > 0 && base[end - 1] == ' ') --end;
+    while (end > 0 && base[end - 1] == ' ')
+        --end;
     return end == 0 ? base : base.substr(0, end);
 }
 
@@ -36,8 +37,8 @@ std::string familyOf(const std::string& base) {
 // entry asks for a base or a fixed name holds it.
 class EntryNumbering {
 public:
-    EntryNumbering(const std::vector<std::optional<std::string>>& bases, const std::vector<std::size_t>& entries,
-                   const std::set<std::string>& fixed)
+    EntryNumbering(const std::vector<std::optional<std::string>>& bases,
+                   const std::vector<std::size_t>& entries, const std::set<std::string>& fixed)
         : taken_(fixed) {
         std::map<std::string, std::set<std::size_t>> askedBy;
         for (std::size_t i = 0; i < bases.size(); ++i)
@@ -52,9 +53,9 @@ public:
         if (kept_.contains(key)) return base;
         auto [at, fresh] = given_.try_emplace({entry, key});
         if (!fresh) return at->second;
-        at->second = TrackNameDedupe::firstFree(TrackNameDedupe::counting(familyOf(base), 1), [&](const std::string& c) {
-            return !taken_.contains(UnicodeText::lowerCased(c));
-        });
+        at->second = TrackNameDedupe::firstFree(
+            TrackNameDedupe::counting(familyOf(base), 1),
+            [&](const std::string& c) { return !taken_.contains(UnicodeText::lowerCased(c)); });
         taken_.insert(UnicodeText::lowerCased(at->second));
         return at->second;
     }
@@ -95,7 +96,8 @@ std::vector<MultiAAFMergedNames::Names> MultiAAFMergedNames::assign(const std::v
             out[i].name = out[i].proToolsName;
             continue;
         }
-        out[i].name = display.resolve(tracks[i].entry, *displayBases[i]) + splitStereoSuffix(tracks[i].name).second;
+        out[i].name =
+            display.resolve(tracks[i].entry, *displayBases[i]) + splitStereoSuffix(tracks[i].name).second;
     }
     return out;
 }
