@@ -14,6 +14,7 @@
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
@@ -296,6 +297,68 @@ TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
     names.organise();
     const auto organised = landedNames(names.road.session());
     EXPECT_THAT(nameFaults(organised), ::testing::IsEmpty()) << namesListed(organised);
+    EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
+}
+
+// The session as the panel's session read hands it over: positions from its first clip, the start
+// labelled by that clip's position from the session start.
+Project readFromTheFirstClip(Project project) {
+    std::optional<std::int64_t> first;
+    for (const auto& t : project.tracks)
+        for (const auto& c : t.clips)
+            first = std::min(first.value_or(c.startSample), c.startSample);
+    for (auto& t : project.tracks)
+        for (auto& c : t.clips)
+            c.startSample -= first.value_or(0);
+    project.startTimecode = TimecodeLabel::of(first.value_or(0), project.sampleRate, project.frameRate).formatted();
+    return project;
+}
+
+// An organise of a session at 00:59:50:00 whose clips were renamed after the panel read it, moving one
+// clip to another track: with no clip name to vote an offset, the clip is looked for where the read found
+// it, ten seconds from the session start, and moves.
+TEST(LandedNamesOrganise, AClipRenamedSinceTheReadIsFoundWhereItLies) {
+    NamesRun names;
+    ASSERT_NE(names.client, nullptr);
+    constexpr std::int64_t tenSeconds = 10 * 48000;
+    names.road.openEmpty(namesReel, standin::StandInTimecodeRate(25), 3600 * 48000 - tenSeconds);
+    const ImportSettings settings;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(morvane::fixtures::PipelineFixtures::dialogFXOld(),
+                                                             names.daemon.folder.path() / "fixtures")
+                         .aaf;
+    const auto classified = trustReadAndClassify(*names.client, aaf, settings);
+    ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+    names.run(roadJob(classified.project, settings, aaf, namesReel));
+
+    ImportJob organise;
+    organise.id = Uuid::random();
+    organise.kind = ImportJob::Kind::zedizove;
+    organise.targetSession = namesReel;
+    organise.importSettings = settings;
+    organise.original = organise.edited = readFromTheFirstClip(sessionProject(names.road.session()));
+    ASSERT_EQ(organise.original.startTimecode, "00:00:10:00") << "the AAF's first clip lands at 01:00:00:00";
+    auto& tracks = organise.edited.tracks;
+    const auto from = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return !t.clips.empty(); });
+    ASSERT_NE(from, tracks.end());
+    const auto to = from == tracks.begin() ? tracks.end() - 1 : tracks.begin();
+    const auto placed = from->clips.front();
+    to->clips.push_back(placed);
+    from->clips.erase(from->clips.begin());
+    const std::string target = to->name;
+    names.road.standIn.host().withSessions([](standin::SessionStore& store) {
+        for (auto& clip : store.require().clips)
+            clip.name += " renamed";
+    });
+
+    const auto outcome = names.run(organise);
+    const auto session = names.road.session();
+    const auto at = placed.startSample + tenSeconds;
+    EXPECT_TRUE(std::any_of(session.clips.begin(), session.clips.end(), [&](const standin::StandInClip& c) {
+        return c.track == target && c.start == at;
+    })) << "no clip moved to " << target << " at " << at;
+    EXPECT_THAT(outcome.warnings(), ::testing::Not(::testing::Contains(::testing::HasSubstr("were not moved"))));
+    EXPECT_THAT(names.daemon.logText(),
+                ::testing::HasSubstr("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
     EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
 }
 
