@@ -10,9 +10,11 @@
 #include "Kadro2PanelDaemon/tests/support/SessionProject.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
+#include "StandIns/ProTools/Session/StandInPalette.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
@@ -27,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -111,6 +114,16 @@ std::vector<std::string> emptyJobTracks(const standin::StandInSession& session) 
                                        [&](const auto& c) { return c.track == t.name; });
         if (!holds) out.push_back(t.name);
     }
+    return out;
+}
+
+// The colour of each of the template's tracks and folders in the session (none: no colour).
+std::map<std::string, std::optional<std::int64_t>> templateColours(const standin::StandInSession& session) {
+    const auto templates = factoryTemplateNames();
+    std::map<std::string, std::optional<std::int64_t>> out;
+    for (const auto& t : session.tracks)
+        if (std::find(templates.begin(), templates.end(), t.name) != templates.end())
+            out[t.name] = t.colorIndex;
     return out;
 }
 
@@ -202,8 +215,8 @@ void PrintTo(const NamesSource& source, std::ostream* os) { *os << source.label;
 class LandedNames : public ::testing::TestWithParam<NamesSource> {};
 
 // An import with the template, an organise over it and a second organise: every time the template's
-// names stand exactly and the job's names are unique and numbered from 1; the second organise renames
-// nothing.
+// names stand exactly and the job's names are unique and numbered from 1; the template's tracks keep the
+// colours the import gave them; the second organise renames nothing.
 TEST_P(LandedNames, ImportWithTheTemplateThenOrganiseTwice) {
     if (GetParam().needsCorpus && corpusDir().empty()) GTEST_SKIP() << "corpus not found; skipping";
     NamesRun names;
@@ -219,10 +232,14 @@ TEST_P(LandedNames, ImportWithTheTemplateThenOrganiseTwice) {
     EXPECT_THAT(nameFaults(imported), ::testing::IsEmpty()) << namesListed(imported);
     EXPECT_THAT(shownButNotLanded(classified.project, settings, imported), ::testing::IsEmpty())
         << namesListed(imported);
+    const auto colours = templateColours(names.road.session());
+    ASSERT_TRUE(colours.at("Sync Dialogue").has_value());
+    EXPECT_EQ(standin::StandInPalette::argb(*colours.at("Sync Dialogue")), 0xFFBE8911u); // its subcategory's
 
     names.organise();
     const auto organised = landedNames(names.road.session());
     EXPECT_THAT(nameFaults(organised), ::testing::IsEmpty()) << namesListed(organised);
+    EXPECT_EQ(templateColours(names.road.session()), colours);
 
     names.organise();
     EXPECT_EQ(landedNames(names.road.session()), organised);
@@ -281,6 +298,116 @@ TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
     const auto organised = landedNames(names.road.session());
     EXPECT_THAT(nameFaults(organised), ::testing::IsEmpty()) << namesListed(organised);
     EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
+}
+
+// The session as the panel's session read hands it over: positions from its first clip, the start
+// labelled by that clip's position from the session start.
+Project readFromTheFirstClip(Project project) {
+    std::optional<std::int64_t> first;
+    for (const auto& t : project.tracks)
+        for (const auto& c : t.clips)
+            first = std::min(first.value_or(c.startSample), c.startSample);
+    for (auto& t : project.tracks)
+        for (auto& c : t.clips)
+            c.startSample -= first.value_or(0);
+    project.startTimecode = TimecodeLabel::of(first.value_or(0), project.sampleRate, project.frameRate).formatted();
+    return project;
+}
+
+// An organise of a session at 00:59:50:00 whose clips were renamed after the panel read it, moving one
+// clip to another track: with no clip name to vote an offset, the clip is looked for where the read found
+// it, ten seconds from the session start, and moves.
+TEST(LandedNamesOrganise, AClipRenamedSinceTheReadIsFoundWhereItLies) {
+    NamesRun names;
+    ASSERT_NE(names.client, nullptr);
+    constexpr std::int64_t tenSeconds = 10 * 48000;
+    names.road.openEmpty(namesReel, standin::StandInTimecodeRate(25), 3600 * 48000 - tenSeconds);
+    const ImportSettings settings;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(morvane::fixtures::PipelineFixtures::dialogFXOld(),
+                                                             names.daemon.folder.path() / "fixtures")
+                         .aaf;
+    const auto classified = trustReadAndClassify(*names.client, aaf, settings);
+    ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+    names.run(roadJob(classified.project, settings, aaf, namesReel));
+
+    ImportJob organise;
+    organise.id = Uuid::random();
+    organise.kind = ImportJob::Kind::zedizove;
+    organise.targetSession = namesReel;
+    organise.importSettings = settings;
+    organise.original = organise.edited = readFromTheFirstClip(sessionProject(names.road.session()));
+    ASSERT_EQ(organise.original.startTimecode, "00:00:10:00") << "the AAF's first clip lands at 01:00:00:00";
+    auto& tracks = organise.edited.tracks;
+    const auto from = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return !t.clips.empty(); });
+    ASSERT_NE(from, tracks.end());
+    const auto to = from == tracks.begin() ? tracks.end() - 1 : tracks.begin();
+    const auto placed = from->clips.front();
+    to->clips.push_back(placed);
+    from->clips.erase(from->clips.begin());
+    const std::string target = to->name;
+    names.road.standIn.host().withSessions([](standin::SessionStore& store) {
+        for (auto& clip : store.require().clips)
+            clip.name += " renamed";
+    });
+
+    const auto outcome = names.run(organise);
+    const auto session = names.road.session();
+    const auto at = placed.startSample + tenSeconds;
+    EXPECT_TRUE(std::any_of(session.clips.begin(), session.clips.end(), [&](const standin::StandInClip& c) {
+        return c.track == target && c.start == at;
+    })) << "no clip moved to " << target << " at " << at;
+    EXPECT_THAT(outcome.warnings(), ::testing::Not(::testing::Contains(::testing::HasSubstr("were not moved"))));
+    EXPECT_THAT(names.daemon.logText(),
+                ::testing::HasSubstr("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
+    EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
+}
+
+// A multi-AAF run of two fixture AAFs with the template; its names follow the same rules.
+struct LandedNamesFixtureRun {
+    NamesRun names;
+    std::vector<std::string> landed;
+
+    explicit LandedNamesFixtureRun(const std::vector<morvane::fixtures::FixtureScenario>& scenarios) {
+        if (!names.client) return;
+        const ImportSettings settings;
+        names.client->handshake();
+        names.client->command(KadroCommand::trust, 1, false);
+        (void)names.client->answer(1);
+        std::vector<fs::path> aafs;
+        for (std::size_t i = 0; i < scenarios.size(); ++i)
+            aafs.push_back(morvane::fixtures::FixtureWriter::write(
+                               scenarios[i], names.daemon.folder.path() / ("fixture " + std::to_string(i)))
+                               .aaf);
+        std::vector<Reading> readings;
+        const auto merged = readAndMergeFiles(*names.client, aafs, "Two fixtures", readings);
+        const auto classified = classify(*names.client, 20, merged, settings);
+        EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
+        auto job = multiAAFJob(readings, classified.project, settings, namesReel);
+        withFactoryTemplate(job);
+        names.run(job);
+        landed = landedNames(names.road.session());
+    }
+};
+
+// Two AAFs of the same tracks: the names they share land numbered from 1, never as the host's copies.
+TEST(LandedNamesMultiAAF, TracksTwoAAFsShareAreNumberedFromOne) {
+    using morvane::fixtures::PipelineFixtures;
+    LandedNamesFixtureRun run({PipelineFixtures::dialogFXOld(), PipelineFixtures::dialogFXOld()});
+    ASSERT_NE(run.names.client, nullptr);
+    EXPECT_THAT(nameFaults(run.landed), ::testing::IsEmpty()) << namesListed(run.landed);
+    EXPECT_EQ(run.names.daemon.shutDown(*run.names.client), 0) << run.names.daemon.systemLogEnd();
+}
+
+// A multi-AAF run whose second AAF brings an empty pair: the tracks the job made for it are deleted, and
+// none it made is left empty.
+TEST(LandedNamesMultiAAF, EmptyTracksTheJobMadeAreDeleted) {
+    using morvane::fixtures::PipelineFixtures;
+    LandedNamesFixtureRun run({PipelineFixtures::dialogFXOld(), PipelineFixtures::stereoPairs()});
+    ASSERT_NE(run.names.client, nullptr);
+    EXPECT_THAT(emptyJobTracks(run.names.road.session()), ::testing::IsEmpty()) << namesListed(run.landed);
+    EXPECT_THAT(run.names.daemon.logText(), ::testing::HasSubstr("empty track(s) the job made"));
+    EXPECT_THAT(nameFaults(run.landed), ::testing::IsEmpty()) << namesListed(run.landed);
+    EXPECT_EQ(run.names.daemon.shutDown(*run.names.client), 0) << run.names.daemon.systemLogEnd();
 }
 
 } // namespace

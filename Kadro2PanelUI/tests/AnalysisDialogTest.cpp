@@ -197,6 +197,32 @@ TEST_F(DialogAnalysis, SessionClockLineAsksForReviewUntilTheStartIsMapped) {
     a->cancel();
 }
 
+// Two AAFs, one at 23.976 fps, against a 25 fps session: the multi-AAF dialog names that AAF with its rate
+// before Import and asks for review.
+TEST_F(DialogAnalysis, AMultiAAFRunNamesTheAAFAtAnotherRateThanTheSession) {
+    auto film = dialogPayload("Reel F");
+    film.info.timelineFPS = 24000.0 / 1001;
+    reader->sessions["p.aaf"] = reader->extractions["p.aaf"] = dialogPayload("P");
+    reader->sessions["f.aaf"] = reader->extractions["f.aaf"] = film;
+    reader->gates.hold("extract:p.aaf");
+    sessionClock = OpenSessionClock{{25, false}, "01:00:00:00"};
+    MultiAAFArrangePlan plan;
+    for (const auto* name : {"p.aaf", "f.aaf"}) {
+        MultiAAFArrangeEntry e;
+        e.id = Uuid::random();
+        e.path = std::string("/m/") + name;
+        e.name = name;
+        plan.entries.push_back(e);
+    }
+    auto a = analysisOf(AnalysisSource::multiAAF(plan));
+    ASSERT_TRUE(pumpUntil([&] { return a->sessionClock() && a->pages() && (*a->pages())[1].info; }));
+    const auto m = AnalysisDialogModel::of(*a, true, true);
+    ASSERT_TRUE(m.rateLine);
+    EXPECT_THAT(*m.rateLine, ::testing::HasSubstr("Not at the session\u2019s 25 fps: f.aaf at 23.976 fps."));
+    EXPECT_EQ(m.layoutKey.back(), 1);
+    a->cancel();
+}
+
 TEST(AnalysisDialogModel, ColumnsPagerAndChips) {
     using Rows = AnalysisDialogModel::Rows;
     const Rows five(5, {"L", "V"});

@@ -66,5 +66,52 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
     }
 }
 
+// A multi-AAF run: the AAFs not at the session's rate are named with theirs; with no session clock, AAFs at
+// different rates are all named; nothing when they agree or no rate is known.
+TEST(AnalysisRateNotice, NamesTheAAFsOfAMultiAAFRunAtAnotherRate) {
+    const SessionRate pal{25, false}, drop{30000.0 / 1001, true};
+    auto unknown = noticeAAF(25, false, std::nullopt);
+    unknown.info.timelineFPS.reset();
+    const std::string then =
+        " Their clips keep their real time from each AAF\u2019s arranged start, so the "
+        "session\u2019s timecode will not read as the AAF\u2019s: check their places after import.";
+    using Read = std::vector<std::pair<std::string, morvane::AAFSessionPayload>>;
+    const struct {
+        const char* what;
+        Read aafs;
+        std::optional<OpenSessionClock> session;
+        std::optional<std::string> line;
+    } cases[] = {
+        {"one of three at the session's rate",
+         {{"R1.aaf", noticeAAF(25, false, "01:00:00:00")},
+          {"R2.aaf", noticeAAF(24000.0 / 1001, false, "01:00:00:00")},
+          {"R3.aaf", noticeAAF(30000.0 / 1001, true, std::nullopt)}},
+         OpenSessionClock{pal, "01:00:00:00"},
+         "Not at the session\u2019s 25 fps: R2.aaf at 23.976 fps, R3.aaf at 29.970 fps drop-frame." + then},
+        {"all at the session's drop-frame rate",
+         {{"R1.aaf", noticeAAF(30000.0 / 1001, true, "01:00:00;00")},
+          {"R2.aaf", noticeAAF(30, true, std::nullopt)}},
+         OpenSessionClock{drop, std::nullopt},
+         std::nullopt},
+        {"non-drop against the drop-frame session",
+         {{"R1.aaf", noticeAAF(30000.0 / 1001, false, "01:00:00:00")}},
+         OpenSessionClock{drop, std::nullopt},
+         "Not at the session\u2019s 29.970 fps drop-frame: R1.aaf at 29.970 fps." + then},
+        {"no session clock, mixed rates",
+         {{"R1.aaf", noticeAAF(25, false, "01:00:00:00")},
+          {"R2.aaf", unknown},
+          {"R3.aaf", noticeAAF(24, false, "01:00:00:00")}},
+         std::nullopt,
+         "The AAFs run at different rates: R1.aaf at 25 fps, R3.aaf at 24 fps." + then},
+        {"no session clock, one rate",
+         {{"R1.aaf", noticeAAF(24, false, "01:00:00:00")}, {"R2.aaf", noticeAAF(24, false, "")}},
+         std::nullopt,
+         std::nullopt},
+        {"no rate known", {{"R1.aaf", unknown}}, OpenSessionClock{pal, "01:00:00:00"}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnalysisRateNotice::ofAAFs(c.aafs, c.session), c.line) << c.what;
+}
+
 } // namespace
 } // namespace kadro

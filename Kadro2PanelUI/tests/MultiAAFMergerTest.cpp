@@ -74,21 +74,30 @@ TEST(MultiAAFMerger, ScalesTo96kHzTargetAndRenewsClashingIDs) {
     EXPECT_NE(r.project.tracks[1].id, r.project.tracks[0].id);
 }
 
+// Names several AAFs share are numbered from 1 in track order, the sides of a pair together, as the
+// single-AAF job numbers its own; never the host's ".1" copies.
 TEST(MultiAAFMerger, PreservedModeNumbersRepeatedNames) {
     const std::vector<TrackSpec> tracks{{"Dialog"}, {"FX_L", ClipCategory::sfx, Channel::left},
                                         {"FX_R", ClipCategory::sfx, Channel::right}};
     const auto a = multiAAFProject("A", 48000, tracks), b = multiAAFProject("B", 48000, tracks),
-               c = multiAAFProject("C", 48000, tracks);
+               c = multiAAFProject("C", 48000, {{"Dialog"}, {"Room tone"}});
     const auto r = MultiAAFMerger::merge({{a, 0}, {b, 0}, {c, 0}}, 25, 48000, preserved, "Multi-AAF");
-    EXPECT_EQ(proToolsNames(r.project), (std::vector<std::string>{"Dialog", "FX_L", "FX_R", "Dialog.1", "FX.1_L",
-                                                                  "FX.1_R", "Dialog.2", "FX.2_L", "FX.2_R"}));
+    EXPECT_EQ(proToolsNames(r.project),
+              (std::vector<std::string>{"Dialog 1", "FX 1_L", "FX 1_R", "Dialog 2", "FX 2_L", "FX 2_R",
+                                        "Dialog 3", "Room tone"}));
     EXPECT_EQ(displayNames(r.project), proToolsNames(r.project));
-    EXPECT_EQ(r.drafts[1].placements[1], (MultiAAFTrackPlacement{"FX_L", "FX.1_L", true}));
+    EXPECT_EQ(r.drafts[0].placements[0], (MultiAAFTrackPlacement{"Dialog", "Dialog 1", true}));
+    EXPECT_EQ(r.drafts[1].placements[1], (MultiAAFTrackPlacement{"FX_L", "FX 2_L", true}));
 
     // Two tracks of one entry with the same name resolve alike.
     const auto twice = multiAAFProject("D", 48000, {{"Room"}, {"Room"}});
     EXPECT_EQ(proToolsNames(MultiAAFMerger::merge({{twice, 0}}, 25, 48000, preserved, "M").project),
               (std::vector<std::string>{"Room", "Room"}));
+    // A numbered name is of its family; a name one AAF holds stays and is passed over.
+    const auto u = multiAAFProject("U", 48000, {{"Unknown 1"}, {"Unknown 2"}});
+    const auto v = multiAAFProject("V", 48000, {{"Unknown 1"}, {"unknown 3"}});
+    EXPECT_EQ(proToolsNames(MultiAAFMerger::merge({{u, 0}, {v, 0}}, 25, 48000, preserved, "M").project),
+              (std::vector<std::string>{"Unknown 1", "Unknown 2", "Unknown 4", "unknown 3"}));
 }
 
 TEST(MultiAAFMerger, DisplayNamesTakeTheNextFreeNumber) {
@@ -97,8 +106,9 @@ TEST(MultiAAFMerger, DisplayNamesTakeTheNextFreeNumber) {
                                                 {"DIA_2", ClipCategory::speech, {}, "Dialog 2"}});
     const auto c = multiAAFProject("C", 48000, {{"DIA_3", ClipCategory::speech, {}, "Dialog 5"}});
     const auto r = MultiAAFMerger::merge({{a, 0}, {b, 0}, {c, 0}}, 25, 48000, preserved, "M");
-    EXPECT_EQ(displayNames(r.project), (std::vector<std::string>{"Dialog", "Dialog 2", "Dialog 3", "Dialog 5"}));
-    EXPECT_EQ(proToolsNames(r.project), (std::vector<std::string>{"DIA_1", "DIA_1.1", "DIA_2", "DIA_3"}));
+    EXPECT_EQ(displayNames(r.project),
+              (std::vector<std::string>{"Dialog 1", "Dialog 3", "Dialog 2", "Dialog 5"}));
+    EXPECT_EQ(proToolsNames(r.project), (std::vector<std::string>{"DIA_1 1", "DIA_1 2", "DIA_2", "DIA_3"}));
     // A family's first numbered "... 1" is followed by "... 2", not "... 1 2".
     const auto u = multiAAFProject("U", 48000, {{"A1", ClipCategory::unknown, {}, "Unknown 1"}});
     const auto v = multiAAFProject("V", 48000, {{"A1", ClipCategory::unknown, {}, "Unknown 1"}});

@@ -235,6 +235,41 @@ TEST_F(PanelRootTransitionsTest, TheWorkflowSheetHangsBelowTheHostsTitleRow) {
     delete host;
 }
 
+// In a host window the panel grew to 1250 wide the sheet fits it, and narrows or widens as the window
+// does, up to its own width; over a docked panel's narrow window it keeps its own width.
+TEST_F(PanelRootTransitionsTest, TheWorkflowSheetFitsTheHostsWindow) {
+    auto* host = new QWidget;
+    auto* rows = new QVBoxLayout(host);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(root, 1);
+    host->setGeometry(40, 60, 1250, 823);
+    host->show();
+    go(AppRoute::visualizer());
+    ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible(); }));
+    const auto sheet = [&] { return root->workflowSheet()->frameGeometry(); };
+    const auto within = [&] {
+        const QRect window = host->frameGeometry();
+        return sheet().left() >= window.left() && sheet().right() <= window.right();
+    };
+    EXPECT_TRUE(within()) << "sheet " << sheet().left() << ".." << sheet().right()
+                          << " over a window of 1250";
+    struct Case {
+        int window, sheetWidth;
+    };
+    for (const auto& c : {Case{1100, 1100}, Case{1400, PanelContentView::sheetWidth}}) {
+        host->resize(c.window, 823);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(root->workflowSheet()->width(), c.sheetWidth) << "window " << c.window;
+        EXPECT_TRUE(within()) << "window " << c.window;
+    }
+    host->resize(342, 823);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root->workflowSheet()->width(), PanelContentView::sheetWidth) << "over a docked panel's window";
+    rows->removeWidget(root);
+    root->setParent(nullptr);
+    delete host;
+}
+
 TEST_F(PanelRootTransitionsTest, TheSignInOverlayFadesInAndOut) {
     PanelAccess& access = *root->model().services().access;
     access.ask([] {});

@@ -405,6 +405,35 @@ TEST_F(ApplyMovementsOverTheStandIn, WithoutANameToVoteClipsAreLookedForFromTheS
                 ElementsAre("[Movements] offset " + std::to_string(minute) + ", 1 valid, 0 skipped of 1"));
 }
 
+// An organise's project is the session as read: its start is labelled by its first clip's position
+// from the session start. Without a name to vote, the clips of a session at 01:00:00:00 whose first clip
+// lies ten seconds in are looked for ten seconds in, not an hour before the session.
+TEST_F(ApplyMovementsOverTheStandIn, AnOrganiseLooksForClipsFromItsFirstClipsPlaceInTheSession) {
+    auto live = facadeFor(hostWithoutClipList);
+    jobs.job.kind = ImportJob::Kind::zedizove;
+    jobs.track("A");
+    jobs.track("B");
+    for (auto* p : {&jobs.job.original, &jobs.job.edited})
+        p->startTimecode = "00:00:10:00";
+    constexpr std::int64_t tenSeconds = 10 * 48000;
+    openSession([](standin::StandInSession& s) {
+        s.start = 3600 * 48000; // 01:00:00:00
+        s.addTrack(audio("A"));
+        s.addTrack(audio("B"));
+        place(s, "A", "A_01", tenSeconds, tenSeconds + 48000);
+        place(s, "A", "A_02", tenSeconds + 96000, tenSeconds + 144000);
+    });
+    jobs.moveTo(jobs.clip("Line 4", "A", 96000, 48000), "B");
+
+    EXPECT_EQ(runStep(*live), nullptr);
+
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"A_02", tenSeconds + 96000}));
+    EXPECT_THAT(clipsOn("A"), ElementsAre(ClipAt{"A_01", tenSeconds}));
+    EXPECT_THAT(
+        movementLog("[Movements] offset"),
+        ElementsAre("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
+}
+
 TEST(ApplyMovementsStepWithoutWork, MakesNoCallWhenNothingMovesOrIsRenamed) {
     ScriptedProToolsSession scripted;
     MovementJobBuilder jobs;

@@ -3,6 +3,8 @@
 // merged project classified, and the job placing each AAF one after the other.
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMergedNames.h"
+
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Jobs/ImportJob.h"
@@ -28,35 +30,52 @@ struct Reading {
     morvane::AAFSessionPayload payload;
 };
 
-inline Reading readAAF(quillon::testing::PanelTestClient& client, std::uint64_t id, const std::string& name,
-                const fs::path& folder) {
-    const fs::path copy = folder / "corpus" / name;
-    fs::create_directories(copy.parent_path());
-    fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / name, copy);
-    client.command(KadroCommand::readSession, id, PanelPath{copy.string(), true});
-    return {copy, client.answer(id).value<morvane::AAFSessionPayload>()};
+inline Reading readAAFAt(quillon::testing::PanelTestClient& client, std::uint64_t id, const fs::path& aaf) {
+    client.command(KadroCommand::readSession, id, PanelPath{aaf.string(), true});
+    return {aaf, client.answer(id).value<morvane::AAFSessionPayload>()};
 }
 
-// The AAFs read (requests 10, 11, ...) into `readings`, and their projects merged into one on a 25 fps
-// timeline from 01:00:00:00; each clip carries its AAF's index under "closing.entry".
-inline Project readAndMerge(quillon::testing::PanelTestClient& client, const std::vector<std::string>& aafs,
-                            const fs::path& folder, const std::string& name, std::vector<Reading>& readings) {
+// The AAFs at `aafs` read (requests 10, 11, ...) into `readings`, and their projects merged into one on a
+// 25 fps timeline from 01:00:00:00, their tracks named apart as the panel's merge names them; each clip
+// carries its AAF's index under "closing.entry".
+inline Project readAndMergeFiles(quillon::testing::PanelTestClient& client, const std::vector<fs::path>& aafs,
+                                 const std::string& name, std::vector<Reading>& readings) {
     Project merged;
     merged.name = name;
     merged.sampleRate = 48000;
     merged.frameRate = 25;
     merged.startTimecode = "01:00:00:00";
+    std::vector<MultiAAFMergedNames::Source> sources;
     for (std::size_t i = 0; i < aafs.size(); ++i) {
-        readings.push_back(readAAF(client, 10 + i, aafs[i], folder));
+        readings.push_back(readAAFAt(client, 10 + i, aafs[i]));
         auto project = roadProject(readings.back().payload);
         for (auto& [id, clip] : project.clips) {
             clip.metadata["closing.entry"] = std::to_string(i);
             merged.clips.emplace(id, clip);
         }
-        for (auto& t : project.tracks)
+        for (auto& t : project.tracks) {
+            sources.push_back({i, t.proToolsName, t.name});
             merged.tracks.push_back(std::move(t));
+        }
+    }
+    const auto names = MultiAAFMergedNames::assign(sources);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        merged.tracks[k].proToolsName = names[k].proToolsName;
+        merged.tracks[k].name = names[k].name;
     }
     return merged;
+}
+
+// The corpus AAFs named `aafs`, copied into `folder`, read and merged as readAndMergeFiles does.
+inline Project readAndMerge(quillon::testing::PanelTestClient& client, const std::vector<std::string>& aafs,
+                            const fs::path& folder, const std::string& name, std::vector<Reading>& readings) {
+    std::vector<fs::path> copies;
+    for (const auto& aaf : aafs) {
+        copies.push_back(folder / "corpus" / aaf);
+        fs::create_directories(copies.back().parent_path());
+        fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / aaf, copies.back());
+    }
+    return readAndMergeFiles(client, copies, name, readings);
 }
 
 inline ClassificationResult classify(quillon::testing::PanelTestClient& client, std::uint64_t id, const Project& project,

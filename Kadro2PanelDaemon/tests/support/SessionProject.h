@@ -1,5 +1,7 @@
 #pragma once
 // Test-only: the open session's tracks and clips as the panel hands them to classification for an organise.
+// Positions count from the session start, and the start is labelled as the panel's session read labels
+// it, by its position from the session start (here 0).
 #include "StandIns/ProTools/Session/StandInSession.h"
 
 #include "KadroShared/Core/Coding/Uuid.h"
@@ -12,7 +14,7 @@ inline Project sessionProject(const standin::StandInSession& session) {
     project.name = session.name;
     project.sampleRate = session.sampleRate;
     project.frameRate = 25;
-    project.startTimecode = "01:00:00:00";
+    project.startTimecode = "00:00:00:00";
     for (const auto& t : session.tracks) {
         if (t.isFolder()) continue;
         Track track;

@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFMerger.h"
 
-#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFNamePools.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMergedNames.h"
 #include "KadroApp/Pipeline/StereoPairing.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/RateMath.h"
@@ -37,7 +37,8 @@ struct MergeState {
     MultiAAFMergeResult result;
     std::set<Uuid> trackIDs;
     std::map<std::string, std::size_t> trackByLane;
-    MultiAAFNamePools names;
+    std::vector<std::size_t> entryOfTrack;                 // per merged track, the entry that made it
+    std::vector<std::vector<std::size_t>> placementTracks; // per draft, each placement's merged track
     std::int64_t duration = 0;
 };
 
@@ -56,16 +57,14 @@ std::unordered_map<EntityID<Clip>, EntityID<Clip>> mergeClips(const Project& pro
     return idMap;
 }
 
+// A merged track under its source's names; they are made unique once every entry is merged.
 Track newMergedTrack(const Track& source, std::vector<PlacedClip> clips, const std::string& aafName,
-                     MultiAAFImportMode mode, MergeState& state, MultiAAFNamePools::EntryCache& cache) {
+                     MultiAAFImportMode mode, MergeState& state) {
     Track track = source;
     if (!state.trackIDs.insert(source.id.rawValue).second) {
         track.id = EntityID<Track>{Uuid::random()};
         state.trackIDs.insert(track.id.rawValue);
     }
-    track.proToolsName = state.names.proToolsName(source.proToolsName, cache);
-    track.name =
-        state.names.displayName(source.name, source.name == source.proToolsName, track.proToolsName, cache);
     track.sourceAAFName = mode == MultiAAFImportMode::preserved ? std::optional(aafName) : source.sourceAAFName;
     track.clips = std::move(clips);
     return track;
@@ -77,7 +76,8 @@ void mergeEntry(const MultiAAFMerger::Entry& entry, const Rebase& rebase, MultiA
     const auto& project = entry.project;
     MultiAAFMergeResult::EntryDraft draft;
     draft.idMap = mergeClips(project, rebase, merged);
-    MultiAAFNamePools::EntryCache cache;
+    const auto entryIndex = state.result.drafts.size();
+    auto& placementTracks = state.placementTracks.emplace_back();
     std::map<std::string, std::int64_t> pairIndex, counters;
     for (const auto& source : project.tracks) {
         std::vector<PlacedClip> clips;
@@ -94,11 +94,14 @@ void mergeEntry(const MultiAAFMerger::Entry& entry, const Rebase& rebase, MultiA
         if (carrier) {
             auto& target = merged.tracks[*carrier];
             target.clips.insert(target.clips.end(), clips.begin(), clips.end());
-            draft.placements.push_back({source.proToolsName, target.proToolsName, false});
+            draft.placements.push_back({source.proToolsName, {}, false});
+            placementTracks.push_back(*carrier);
             continue;
         }
-        merged.tracks.push_back(newMergedTrack(source, std::move(clips), project.name, mode, state, cache));
-        draft.placements.push_back({source.proToolsName, merged.tracks.back().proToolsName, true});
+        placementTracks.push_back(merged.tracks.size());
+        state.entryOfTrack.push_back(entryIndex);
+        merged.tracks.push_back(newMergedTrack(source, std::move(clips), project.name, mode, state));
+        draft.placements.push_back({source.proToolsName, {}, true});
     }
     state.result.drafts.push_back(std::move(draft));
     for (auto marker : project.markers) {
@@ -107,6 +110,24 @@ void mergeEntry(const MultiAAFMerger::Entry& entry, const Rebase& rebase, MultiA
     }
     if (markBoundary) merged.markers.push_back({project.name, rebase.position(0), {"BoundaryMarker"}});
     state.duration = std::max(state.duration, rebase.position(project.durationSamples));
+}
+
+// Every merged track's final names, and each placement's merged track under its final name.
+void nameMergedTracks(MergeState& state) {
+    auto& tracks = state.result.project.tracks;
+    std::vector<MultiAAFMergedNames::Source> sources;
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        sources.push_back({state.entryOfTrack[i], tracks[i].proToolsName, tracks[i].name});
+    const auto names = MultiAAFMergedNames::assign(sources);
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        tracks[i].proToolsName = names[i].proToolsName;
+        tracks[i].name = names[i].name;
+    }
+    for (std::size_t d = 0; d < state.result.drafts.size(); ++d) {
+        auto& placements = state.result.drafts[d].placements;
+        for (std::size_t p = 0; p < placements.size(); ++p)
+            placements[p].mergedTrackName = tracks[state.placementTracks[d][p]].proToolsName;
+    }
 }
 
 } // namespace
@@ -145,6 +166,7 @@ MultiAAFMergeResult MultiAAFMerger::merge(const std::vector<Entry>& entries, dou
         rebases[i].base = base;
         mergeEntry(entries[i], rebases[i], mode, entries.size() > 1, state);
     }
+    nameMergedTracks(state);
     auto& project = state.result.project;
     project.name = name;
     project.sampleRate = targetSampleRate;

@@ -1,5 +1,6 @@
 // The analysis dialog (reading, finished with warnings, an AAF without audio, an AAF whose clock is not the
-// open session's landing before its start or later in it, failed at extraction, several AAFs with a check
+// open session's landing before its start or later in it, two AAFs one of which runs at another rate than
+// the session, failed at extraction, several AAFs with a check
 // running and a skipped file, two AAFs turned to the second page, whose source wraps, several AAFs in the
 // layer of a short window, a session waiting for another panel's job), the step card at 1 of 8 clips, and
 // the pages of a check report with 40 issues as pdftoppm draws them from the PDF.
@@ -185,6 +186,26 @@ const RenderStateGroup states{
     {"analysis-dialog-rate-lands-later",
      [] {
          return rateDialog(30000.0 / 1001, MultiAAFPlacementCheck::FrameRate{25, false}, "00:59:00:00", true);
+     }},
+    // Two AAFs, the second at 23.976 fps, meet a 25 fps session: the line names it with its rate.
+    {"analysis-dialog-multi-rates",
+     [] {
+         return shownDialog(
+             [](ShownAnalysis& s) {
+                 auto film = shownPayload("R2", 5);
+                 film.info.timelineFPS = 24000.0 / 1001;
+                 s.reader->payloads = {{"session:R1.aaf", shownPayload("R1", 4)}, {"session:R2.aaf", film}};
+                 s.reader->checks = {{"check:R1.aaf", shownCheck(0, 0)}, {"check:R2.aaf", shownCheck(0, 0)}};
+                 s.reader->held = {"extract:R1.aaf"};
+                 s.sessionClock = OpenSessionClock{{25, false}, "01:00:00:00"};
+                 MultiAAFArrangePlan plan;
+                 plan.entries = {shownEntryFor("R1.aaf", 120'000'000), shownEntryFor("R2.aaf", 98'000'000)};
+                 s.start(AnalysisSource::multiAAF(plan), [](const auto& a) {
+                     return a.sessionClock() && a.pages() && (*a.pages())[0].isCheckDone &&
+                            (*a.pages())[1].isCheckDone;
+                 });
+             },
+             false);
      }},
     {"analysis-dialog-failed-extraction",
      [] {

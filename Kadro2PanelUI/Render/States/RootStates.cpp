@@ -1,14 +1,15 @@
 // The root view in a window shaped like the host stand-in's (title row, tool bar, 342 x 765 panel), over
 // the real composition root with a scripted trust answer and private folders: connecting, no
-// connection, the Accessibility gate, a mandatory update, the welcome, workspace ready, a refused import, processing; the workflow sheet with the
-// analysis dialog, with the visualiser over a small project and with the leave confirmation; and the run
-// confirmation's card.
+// connection, the Accessibility gate, a mandatory update, the welcome, workspace ready, a refused import,
+// processing; the workflow sheet with the analysis dialog, with the visualiser over a small project and with
+// the leave confirmation, and over a window grown to 1250 points; and the run confirmation's card.
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 #include "Kadro2PanelUI/Render/States/HostFrame.h"
 
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/Shell/AppContainer.h"
+#include "Kadro2PanelUI/Shell/Graph/UndockGrowingView.h"
 #include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 #include "Kadro2PanelUI/Updates/PanelUpdates.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
@@ -23,6 +24,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -123,6 +125,41 @@ std::unique_ptr<QWidget> sheet(const std::function<void(PanelContentModel&)>& dr
     return picture;
 }
 
+// The panel in a host window grown to its undocked width, the workflow sheet drawn where it hangs over
+// it and the window's sides outlined: the sheet stays within them.
+std::unique_ptr<QWidget> sheetOverGrownWindow(const std::function<void(PanelContentModel&)>& drive) {
+    auto s = scene(Trust::granted);
+    auto window = std::make_unique<QWidget>();
+    auto* rows = new QVBoxLayout(window.get());
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(s.view);
+    window->setGeometry(0, 0, UndockGrowingView::grownWidth, 823);
+    window->show();
+    drive(s.model());
+    pumpEvents(200);
+    s.view->refreshNow();
+    pumpEvents(200);
+    constexpr int margin = 30;
+    const QRect frame = window->frameGeometry();
+    QPixmap picture(frame.width() + 2 * margin, frame.height() + 2 * margin);
+    picture.fill(QColor(90, 90, 96));
+    QPainter painter(&picture);
+    painter.drawPixmap(margin, margin, window->grab());
+    auto* sheet = s.view->workflowSheet();
+    painter.drawPixmap(sheet->frameGeometry().topLeft() - frame.topLeft() + QPoint(margin, margin),
+                       sheet->grab());
+    painter.setPen(QPen(QColor(255, 200, 0), 1));
+    painter.drawRect(margin - 1, margin - 1, frame.width() + 1, frame.height() + 1);
+    painter.end();
+    window->hide();
+    auto label = std::make_unique<QLabel>();
+    label->setPixmap(picture);
+    label->resize(picture.size());
+    keepWith(*label, std::shared_ptr<QWidget>(std::move(window)));
+    keepWith(*label, std::make_shared<Kadro2PanelGraph::Composition>(std::move(s.composition)));
+    return label;
+}
+
 // A session open and a finished analysis would need the daemon: the sheet states use the route only.
 void analysing(PanelContentModel& model) {
     model.services().navigator->go(AppRoute::analyzing(AnalysisSource::aaf("/Media/Reel 1.aaf")));
@@ -190,6 +227,8 @@ RenderStateGroup group{
      }},
     {"root-sheet-analysis", [] { return sheet(analysing); }},
     {"root-sheet-visualizer", [] { return sheet(showingLanes); }},
+    // The panel's window grown to 1250 points: the analysis sheet fits within its sides.
+    {"root-sheet-analysis-grown-window", [] { return sheetOverGrownWindow(analysing); }},
     {"root-run-confirmation",
      [] {
          auto holder = std::make_unique<QWidget>();

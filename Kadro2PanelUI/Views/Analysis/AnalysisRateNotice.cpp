@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kadro {
@@ -11,7 +12,49 @@ namespace {
 constexpr const char* mapOption = " Choose \u201cMap start timecode to\u201d under Timecode Mapping to place "
                                   "it at a start of your choosing.";
 
+constexpr const char* multiConsequence =
+    " Their clips keep their real time from each AAF\u2019s arranged start, "
+    "so the session\u2019s timecode will not read as the AAF\u2019s: check their "
+    "places after import.";
+
+struct AAFClock {
+    std::string name;
+    MultiAAFPlacementCheck::FrameRate rate;
+};
+
+bool sameClock(const MultiAAFPlacementCheck::FrameRate& a, const MultiAAFPlacementCheck::FrameRate& b) {
+    return std::abs(a.fps - b.fps) < 0.01 && a.dropFrame == b.dropFrame;
+}
+
+std::string listed(const std::vector<AAFClock>& clocks) {
+    std::string out;
+    for (const auto& c : clocks)
+        out += (out.empty() ? "" : ", ") + c.name + " at " +
+               AnalysisRateNotice::rateText(c.rate.fps, c.rate.dropFrame);
+    return out;
+}
+
 } // namespace
+
+std::optional<std::string>
+AnalysisRateNotice::ofAAFs(const std::vector<std::pair<std::string, morvane::AAFSessionPayload>>& aafs,
+                           const std::optional<OpenSessionClock>& session) {
+    std::vector<AAFClock> clocks;
+    for (const auto& [name, aaf] : aafs)
+        if (aaf.info.timelineFPS && *aaf.info.timelineFPS >= 1)
+            clocks.push_back({name, {AnalysisInfoRows::frameRate(aaf), AnalysisInfoRows::isDropFrame(aaf)}});
+    if (session) {
+        std::erase_if(clocks, [&](const AAFClock& c) { return sameClock(c.rate, session->rate); });
+        if (clocks.empty()) return std::nullopt;
+        return "Not at the session\u2019s " + rateText(session->rate.fps, session->rate.dropFrame) + ": " +
+               listed(clocks) + "." + multiConsequence;
+    }
+    const bool mixed = std::any_of(clocks.begin(), clocks.end(), [&](const AAFClock& c) {
+        return !sameClock(c.rate, clocks.front().rate);
+    });
+    if (!mixed) return std::nullopt;
+    return "The AAFs run at different rates: " + listed(clocks) + "." + multiConsequence;
+}
 
 std::string AnalysisRateNotice::rateText(double fps, bool dropFrame) {
     return AnalysisInfoRows::frameRateText(fps) + " fps" + (dropFrame ? " drop-frame" : "");

@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kadro {
 
@@ -17,6 +19,12 @@ public:
     // unknown, or when the import does not keep the AAF's timecode.
     static std::optional<std::string> of(const morvane::AAFSessionPayload& aaf,
                                          const OpenSessionClock& session, const SessionData& data);
+    // The line for the AAFs of a multi-AAF run (name, what was read) that run at another rate than the open
+    // session, or, while its clock is unknown, at different rates from each other. None when they agree or
+    // no AAF's rate is known.
+    static std::optional<std::string>
+    ofAAFs(const std::vector<std::pair<std::string, morvane::AAFSessionPayload>>& aafs,
+           const std::optional<OpenSessionClock>& session);
     // "25 fps", "23.976 fps", "29.970 fps drop-frame".
     static std::string rateText(double fps, bool dropFrame);
 };

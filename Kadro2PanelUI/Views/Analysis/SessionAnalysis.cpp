@@ -199,6 +199,13 @@ std::optional<std::vector<AnalysisInfoRows::Row>> SessionAnalysis::infoRows() co
 }
 
 std::optional<std::string> SessionAnalysis::rateNotice() const {
+    if (isMultiAAF()) {
+        if (!pages_) return std::nullopt;
+        std::vector<std::pair<std::string, morvane::AAFSessionPayload>> read;
+        for (const auto& page : *pages_)
+            if (page.info) read.emplace_back(page.name, *page.info);
+        return AnalysisRateNotice::ofAAFs(read, sessionClock_);
+    }
     if (!aafURL() || !info_ || !sessionClock_) return std::nullopt;
     return AnalysisRateNotice::of(*info_, *sessionClock_, services_.sessionData());
 }

@@ -50,6 +50,7 @@ asio::awaitable<void> SessionAnalysis::runMultiAAF(MultiAAFArrangePlan plan) {
                         (plan.importMode == MultiAAFImportMode::preserved ? "preserved" : "consolidated"));
     MultiRun run;
     run.plan = std::move(plan);
+    startClockRead();
     co_await readAll(run);
     if (isCancelled_) co_return;
     startChecks(run);

@@ -42,21 +42,22 @@
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -69,7 +70,7 @@ using Kind = AppRoute::Kind;
 
 // The workflow sheet: its reject (Escape) and close ask to leave; only a route change closes it. Like a
 // sheet it hangs from the panel's top edge, below the host window's title row and tool bar, centred on
-// the panel, and follows the host window as it moves or resizes.
+// the panel, no wider than the host window, and follows the host window as it moves or resizes.
 class WorkflowSheet final : public QDialog {
 public:
     WorkflowSheet(QWidget* parent, std::function<void()> requestLeave)
@@ -97,6 +98,11 @@ protected:
         follow();
         place();
     }
+    // A width its pages hold it to is placed again.
+    void resizeEvent(QResizeEvent* event) override {
+        QDialog::resizeEvent(event);
+        if (isVisible()) place();
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == followed_ && isVisible() &&
             (event->type() == QEvent::Move || event->type() == QEvent::Resize))
@@ -116,6 +122,7 @@ private:
     void place() {
         const QWidget* panel = parentWidget();
         if (!panel) return;
+        fitWidth(*panel->window());
         // The frame's position, as move() takes it.
         const QPoint top = panel->mapToGlobal(QPoint(0, 0));
         const int frameWidth = frameGeometry().width();
@@ -127,6 +134,20 @@ private:
                 x = std::clamp(x, available.left(), available.right() + 1 - frameWidth);
         }
         move(x, top.y());
+    }
+
+    // The sheet's frame within the host window's: a window narrower than the sheet's width narrows the
+    // sheet with it, as long as it is as wide as the sheet's pages take; a narrower one (a docked panel)
+    // has the sheet at its own width over it.
+    void fitWidth(const QWidget& host) {
+        if (&host == this) return;
+        const int sides = frameGeometry().width() - width();
+        const int room = host.frameGeometry().width() - sides;
+        const int narrowest =
+            std::max(PanelContentView::sheetMinimumWidth, layout() ? layout()->minimumSize().width() : 0);
+        const int width =
+            room < narrowest ? PanelContentView::sheetWidth : std::min(room, PanelContentView::sheetWidth);
+        if (width != this->width()) setFixedSize(width, PanelContentView::sheetHeight);
     }
 
     std::function<void()> requestLeave_;

@@ -1,11 +1,12 @@
 #pragma once
 // The root view of one open panel, drawn from its PanelContentModel: the toolbar row and a divider over
 // the content switch (update notice, connection view, Accessibility gate, start or processing screen,
-// workspace placeholders); the workflow sheet, a window-modal 1280 x 760 dialog hanging from the panel's
-// top edge and showing every other route, whose reject and close ask to leave and whose rows the account
-// gate covers while a run waits for sign-in; the leave and run confirmations, the refusal dialog, the welcome and sign-in overlays.
-// Redrawn in one queued step after the model's change notice. The model's trust polling runs while it is
-// shown; each showing also refreshes the account.
+// workspace placeholders); the workflow sheet, a window-modal 1280 x 760 dialog (no wider than the host
+// window) hanging from the panel's top edge and showing every other route, whose reject and close ask to
+// leave and whose rows the account gate covers while a run waits for sign-in; the leave and run
+// confirmations, the refusal dialog, the welcome and sign-in overlays. Redrawn in one queued step after the
+// model's change notice. The model's trust polling runs while it is shown; each showing also refreshes the
+// account.
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Navigation/PageTransitionStack.h"
@@ -49,6 +50,8 @@ class PanelContentView final : public QWidget {
 public:
     static constexpr int sheetWidth = 1280;
     static constexpr int sheetHeight = 760;
+    // The sheet narrows to a host window narrower than its width but at least this wide.
+    static constexpr int sheetMinimumWidth = 700;
     // The analysis layer grows from this scale as it fades in, and shrinks to it as it fades out.
     static constexpr double analysisLayerStartScale = 0.98;
     static constexpr const char* workingText = "Working in the workspace";

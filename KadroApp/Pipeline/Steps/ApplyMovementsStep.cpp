@@ -41,12 +41,16 @@ std::int64_t targetChannelCount(const Project& edited, const ClipMovement& m) {
     return edited.tracks.empty() ? 1 : edited.tracks.front().channelCount;
 }
 
-// Where the project's start lies among the host's positions, which count from the session start: both
-// start time codes read alike, so that their difference holds.
-std::int64_t projectStartOnHost(const Project& edited, const ProToolsSessionText& text) {
+// Where the project's start lies among the host's positions, which count from the session start. An
+// AAF's start is a time code: both start time codes read alike, so that their difference holds. An
+// organise's project is the session as read, its start labelled by its first clip's position from the
+// session start: that label is the position itself.
+std::int64_t projectStartOnHost(const ImportJob& job, const ProToolsSessionText& text) {
+    const auto& edited = job.edited;
     const auto start = [&](const std::string& label) {
         return Timecode::samples(label, edited.frameRate, edited.sampleRate);
     };
+    if (job.kind == ImportJob::Kind::zedizove) return start(edited.startTimecode);
     return start(edited.startTimecode) - start(text.sessionStartTimecode);
 }
 
@@ -158,7 +162,7 @@ asio::awaitable<void> ApplyMovementsStep::validate(Work& work) const {
     if (const auto voted = MovementValidation::votedOffset(movements, work.index))
         work.offset = *voted;
     else
-        work.offset = work.plan.fallbackOffset.value_or(projectStartOnHost(edited, work.firstText));
+        work.offset = work.plan.fallbackOffset.value_or(projectStartOnHost(work.context.job, work.firstText));
 
     std::unordered_map<EntityID<Clip>, std::int64_t> durations;
     for (const auto& [id, clip] : edited.clips)

@@ -152,6 +152,15 @@ std::set<std::string> keptNames(const ImportRunContext& context) {
     return kept;
 }
 
+// The entries without the template's own tracks: they keep their colours as they keep their names,
+// the template's colour where the settings give one, else the one they bear.
+ColorEntries withoutTemplateTracks(ColorEntries entries, const ImportJob& job) {
+    std::set<std::string> templates = job.importSettings.categorySettings.allTemplateTrackNames();
+    templates.insert(job.templateTrackNames.begin(), job.templateTrackNames.end());
+    std::erase_if(entries, [&](const TrackColorPlan::Entry& e) { return templates.contains(e.name); });
+    return entries;
+}
+
 } // namespace
 
 asio::awaitable<void> ColorAndNameTracksStep::run(ImportRunContext& context) {
@@ -161,7 +170,7 @@ asio::awaitable<void> ColorAndNameTracksStep::run(ImportRunContext& context) {
         TrackColorPlan::entries(project, settings.categorySettings, settings.colorStyle,
                                 [&](const Track& t) { return context.proToolsName(t); });
     if (colours_) {
-        auto planning = templateEntries(context, projectEntries);
+        auto planning = templateEntries(context, withoutTemplateTracks(projectEntries, context.job));
         auto planned = co_await std::move(planning);
         auto checking = presentEntries(context.session, std::move(planned));
         const auto entries = co_await std::move(checking);
