@@ -12,7 +12,9 @@
 #include <sstream>
 
 using norvi::protools::ProToolsSessionText;
+using norvi::protools::SessionTextError;
 using norvi::protools::SessionTextParser;
+using norvi::protools::SessionTextReader;
 
 namespace {
 
