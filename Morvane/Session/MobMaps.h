@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace morvane {
 
@@ -87,7 +87,8 @@ private:
     static std::uint64_t hashOf(ID id);
     // The slot holding `id`, or the empty one where it would go; the table is never full.
     std::size_t slotOf(ID id, std::uint64_t hash) const;
-    void growTo(std::size_t slots);
+    // Room for `count` records without the table passing half full.
+    void growTo(std::size_t count);
 
     std::unique_ptr<std::pmr::monotonic_buffer_resource> memory_;
     std::vector<Slot> slots_;     // a power of two in size, at most half full; empty before the first record
