@@ -11,6 +11,11 @@ std::size_t hashOf(std::string_view name) {
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+// The part of a hash a slot keeps: the bits above those that place it.
+std::uint32_t tagOf(std::size_t hash) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+}
+
 } // namespace
 
 CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entries) : entries_(entries.data()) {
@@ -61,24 +66,26 @@ std::span<const std::int32_t> CFBDirectoryIndex::children(std::int64_t of) const
     return std::span<const std::int32_t>(childList_).subspan(begin, end - begin);
 }
 
-std::size_t CFBDirectoryIndex::findSlot(const std::vector<std::int32_t>& slots, std::string_view name) const {
+std::size_t CFBDirectoryIndex::findSlot(const std::vector<Slot>& slots, std::string_view name, std::size_t hash) const {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
-        const auto child = slots[i];
-        if (child < 0 || entries_[child].name == name) return i;
+    const auto tag = tagOf(hash);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const auto& slot = slots[i];
+        if (slot.child < 0 || (slot.tag == tag && entries_[slot.child].name == name)) return i;
     }
 }
 
-const std::vector<std::int32_t>& CFBDirectoryIndex::slotsOf(std::int32_t parent) const {
+const std::vector<CFBDirectoryIndex::Slot>& CFBDirectoryIndex::slotsOf(std::int32_t parent) const {
     auto& table = tables_[static_cast<std::size_t>(tableOf_[static_cast<std::size_t>(parent)])];
     std::call_once(table.built, [&] {
         const auto list = children(parent);
         std::size_t capacity = 16;
         while (capacity < 2 * list.size()) capacity *= 2;
-        table.slots.assign(capacity, -1);
+        table.slots.assign(capacity, Slot{});
         for (const auto c : list) {
-            auto& slot = table.slots[findSlot(table.slots, entries_[c].name)];
-            if (slot < 0) slot = c; // the first child under a name keeps it
+            const auto hash = hashOf(entries_[c].name);
+            auto& slot = table.slots[findSlot(table.slots, entries_[c].name, hash)];
+            if (slot.child < 0) slot = {c, tagOf(hash)}; // the first child under a name keeps it
         }
     });
     return table.slots;
@@ -92,7 +99,7 @@ std::int32_t CFBDirectoryIndex::child(std::int32_t parent, std::string_view name
         return -1;
     }
     const auto& slots = slotsOf(parent);
-    return slots[findSlot(slots, name)];
+    return slots[findSlot(slots, name, hashOf(name))].child;
 }
 
 } // namespace morvane

@@ -12,7 +12,8 @@ namespace morvane {
 // Children of every storage, computed once: a pre-order walk of each sibling tree (top, right
 // subtree, left subtree), plus a look-up by (parent, exact name). A storage with few children is
 // searched in place; the children of a larger one go into its own open-addressed table, built on
-// the first look-up under it. The entries must outlive the index and never change.
+// the first look-up under it, whose slots keep part of each name's hash so that a probe reads an
+// entry's name only when the hashes agree. The entries must outlive the index and never change.
 class CFBDirectoryIndex {
 public:
     CFBDirectoryIndex() = default;
@@ -32,12 +33,16 @@ public:
     static constexpr std::size_t scanLimit = 8;
 
 private:
+    struct Slot {
+        std::int32_t child = -1; // -1 empty
+        std::uint32_t tag = 0;   // the high half of the name's hash
+    };
     struct Table {
         std::once_flag built;
-        std::vector<std::int32_t> slots; // children; a power of two in size, at most half full, -1 empty
+        std::vector<Slot> slots; // a power of two in size, at most half full
     };
-    const std::vector<std::int32_t>& slotsOf(std::int32_t parent) const;
-    std::size_t findSlot(const std::vector<std::int32_t>& slots, std::string_view name) const;
+    const std::vector<Slot>& slotsOf(std::int32_t parent) const;
+    std::size_t findSlot(const std::vector<Slot>& slots, std::string_view name, std::size_t hash) const;
 
     const CFBDirectoryEntry* entries_ = nullptr;
     std::vector<std::int32_t> childStart_;

@@ -5,6 +5,7 @@
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <algorithm>
+#include <cstring>
 
 namespace morvane {
 
@@ -108,38 +109,86 @@ bool ChannelSourceRef::operator==(const ChannelSourceRef& other) const {
     return slot == other.slot && std::ranges::equal(mob, other.mob);
 }
 
-MobMaps::MobMaps()
-    : memory_(std::make_unique<std::pmr::monotonic_buffer_resource>()),
-      mobs_(Memory(memory_.get()).new_object<Index>()) {}
+MobMaps::MobMaps() : memory_(std::make_unique<std::pmr::monotonic_buffer_resource>()) {}
 
 MobMaps::MobMaps(MobMaps&& other) noexcept
-    : memory_(std::move(other.memory_)), mobs_(std::exchange(other.mobs_, nullptr)) {}
+    : memory_(std::move(other.memory_)), slots_(std::move(other.slots_)), entries_(std::move(other.entries_)) {
+    other.slots_.clear();
+    other.entries_.clear();
+}
 
 MobMaps& MobMaps::operator=(MobMaps&& other) noexcept {
     memory_ = std::move(other.memory_);
-    mobs_ = std::exchange(other.mobs_, nullptr);
+    slots_ = std::exchange(other.slots_, {});
+    entries_ = std::exchange(other.entries_, {});
     return *this;
 }
 
 MobMaps::~MobMaps() = default;
 
+// Eight bytes at a time, each word mixed in by a multiply: IDs share long runs of bytes (their label),
+// and differ in their later words.
+std::uint64_t MobMaps::hashOf(ID id) {
+    std::uint64_t hash = id.size();
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= id.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, id.data() + at, sizeof word);
+        mix(word);
+    }
+    std::uint64_t tail = 0;
+    if (at < id.size()) std::memcpy(&tail, id.data() + at, id.size() - at);
+    mix(tail);
+    return hash ^ (hash >> 32);
+}
+
+std::size_t MobMaps::slotOf(ID id, std::uint64_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const auto& slot = slots_[i];
+        if (!slot.entry || (slot.hash == hash && std::ranges::equal(slot.entry->id, id))) return i;
+    }
+}
+
+void MobMaps::growTo(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size <= slots_.size()) return;
+    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+    for (const auto& slot : old)
+        if (slot.entry) slots_[slotOf(slot.entry->id, slot.hash)] = slot;
+}
+
 MobMaps::Mob& MobMaps::record(ID id) {
-    if (const auto found = mobs_->find(key(id)); found != mobs_->end()) return found->second;
-    return mobs_->try_emplace(std::pmr::string(key(id), mobs_->get_allocator())).first->second;
+    growTo(entries_.size() + 1);
+    const auto hash = hashOf(id);
+    auto& slot = slots_[slotOf(id, hash)];
+    if (slot.entry) return slot.entry->mob;
+    Memory memory(memory_.get());
+    auto* kept = memory.allocate_object<std::uint8_t>(id.size());
+    std::ranges::copy(id, kept);
+    slot = {hash, memory.new_object<Entry>(ID(kept, id.size()), memory)};
+    entries_.push_back(slot.entry);
+    return slot.entry->mob;
 }
 
 void MobMaps::reserve(std::size_t count) {
-    mobs_->reserve(count);
+    growTo(count);
+    entries_.reserve(count);
 }
 
 const MobMaps::Mob* MobMaps::find(ID id) const {
-    if (!mobs_) return nullptr;
-    const auto found = mobs_->find(key(id));
-    return found == mobs_->end() ? nullptr : &found->second;
+    if (slots_.empty()) return nullptr;
+    const auto* entry = slots_[slotOf(id, hashOf(id))].entry;
+    return entry ? &entry->mob : nullptr;
 }
 
 std::size_t MobMaps::size() const {
-    return mobs_ ? mobs_->size() : 0;
+    return entries_.size();
 }
 
 const ChannelSourceRef* MobMaps::Mob::channelSource(std::int64_t slot) const {

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace morvane {
 
@@ -23,7 +23,9 @@ struct ChannelSourceRef {
 
 // Facts about every mob of a file, keyed by mob ID bytes, gathered once for the track parser: one
 // record per mob, so a large file keeps each ID once. Records, keys and texts live in the maps' own
-// memory, released whole with the maps without visiting each record.
+// memory, released whole with the maps without visiting each record. The records are found through
+// one open-addressed table of hashes and record addresses, so a look-up in a file of many mobs
+// reads the table and the record it finds, little else.
 class MobMaps {
 public:
     using ID = std::span<const std::uint8_t>;
@@ -67,23 +69,30 @@ public:
     std::size_t size() const;
     // Calls `visit(id, record)` for every mob, in no set order.
     template <typename Visit> void forEach(Visit&& visit) const {
-        if (!mobs_) return;
-        for (const auto& [key, mob] : *mobs_) visit(bytes(key), mob);
+        for (const auto* entry : entries_) visit(entry->id, entry->mob);
     }
 
 private:
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    // Made in `memory_` and never destroyed: everything it holds is in `memory_` too.
+    struct Entry {
+        Entry(ID id, Memory memory) : id(id), mob(memory) {}
+        ID id; // its bytes in `memory_`, just before the entry
+        Mob mob;
     };
-    using Index = std::pmr::unordered_map<std::pmr::string, Mob, KeyHash, std::equal_to<>>;
+    struct Slot {
+        std::uint64_t hash = 0;
+        Entry* entry = nullptr; // none: an empty slot
+    };
 
-    static std::string_view key(ID id) { return {reinterpret_cast<const char*>(id.data()), id.size()}; }
-    static ID bytes(std::string_view key) { return {reinterpret_cast<const std::uint8_t*>(key.data()), key.size()}; }
+    static std::uint64_t hashOf(ID id);
+    // The slot holding `id`, or the empty one where it would go; the table is never full.
+    std::size_t slotOf(ID id, std::uint64_t hash) const;
+    // Room for `count` records without the table passing half full.
+    void growTo(std::size_t count);
 
     std::unique_ptr<std::pmr::monotonic_buffer_resource> memory_;
-    // Made in `memory_` and never destroyed: everything it holds is in `memory_` too.
-    Index* mobs_ = nullptr;
+    std::vector<Slot> slots_;     // a power of two in size, at most half full; empty before the first record
+    std::vector<Entry*> entries_; // in the order they were made
 };
 
 } // namespace morvane

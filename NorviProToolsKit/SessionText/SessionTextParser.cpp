@@ -2,7 +2,6 @@
 #include "NorviProToolsKit/SessionText/SessionTextTimes.h"
 
 #include "KadroShared/Core/Utils/Log.h"
-#include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UTF8.h"
 #include "KadroShared/Core/Utils/UTF8Scalars.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -50,17 +49,12 @@ std::vector<std::string_view> contentLines(std::string_view block) {
     return out;
 }
 
-// Whether a block is all ASCII without vertical tabs or form feeds: valid UTF-8, as is any part of it.
-bool scannable(std::string_view block) {
-    return Reader::isPlain(block);
-}
-
 // Text in another encoding than UTF-8 reads with its odd bytes replaced, block by block: an
 // ill-formed sequence never holds an ASCII byte, so repairing the blocks one by one gives what
-// repairing the whole text would, and only blocks that need it are copied into `repaired`. A block
-// that `scannable` passes is valid without a further look.
-std::string_view repairedBlock(std::string_view block, bool scannableBlock, std::string& repaired) {
-    if (scannableBlock || kadro::UTF8::isValid(block)) return block;
+// repairing the whole text would, and only blocks that need it are copied into `repaired`. An ASCII
+// block is valid without a further look.
+std::string_view repairedBlock(std::string_view block, std::string& repaired) {
+    if (Reader::asciiLength(block) == block.size() || kadro::UTF8::isValid(block)) return block;
     repaired = kadro::UTF8::repaired(std::string(block));
     return repaired;
 }
@@ -69,12 +63,6 @@ std::string replacingAll(std::string text, std::string_view what, std::string_vi
     for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
         text.replace(at, what.size(), with);
     return text;
-}
-
-// "label:<white space>value" lines: the label runs to the last colon that white space follows.
-const kadro::RegularExpression& parameterPattern() {
-    static const kadro::RegularExpression pattern(R"((?m)^([^\r\n]+):[^\S\r\n]+([^\r\n]*)$)");
-    return pattern;
 }
 
 // The label as a key: spaces as underscores, hyphens and "#_" dropped, lower-cased. An ASCII label
@@ -136,23 +124,33 @@ void addParameter(Labels& labels, std::string_view rawLabel, std::string_view va
     labels.set(labelKey(rawLabel), sessionTextTrim(value));
 }
 
+// Whether a white-space character starts the text: space and tab as the rows have them, or any other of
+// Unicode's (U+00A0, U+2028, vertical tab, ...). A line holds no CR or LF.
+bool startsWithSpace(std::string_view text) {
+    const auto c = static_cast<unsigned char>(text.front());
+    if (c == ' ' || c == '\t') return true;
+    return (c >= 0x80 || c == '\v' || c == '\f') && kadro::UnicodeText::leadingWhiteSpace(text) > 0;
+}
+
 // The position of the colon that ends the line's label: the last one with white space after it and
 // something before it, or none.
 std::optional<std::size_t> labelColon(std::string_view line) {
     std::optional<std::size_t> last;
     for (auto at = line.find(':', 1); at != std::string_view::npos && at + 1 < line.size();
          at = line.find(':', at + 1))
-        if (line[at + 1] == ' ' || line[at + 1] == '\t') last = at;
+        if (startsWithSpace(line.substr(at + 1))) last = at;
     return last;
 }
 
-// Only lines holding a colon can hold a label, so the scan goes from colon to colon: the event rows
-// between them are passed over by one byte search.
-void scanParameters(std::string_view block, Labels& labels) {
+// "label:<white space>value" lines, their lines cut at CR and LF only. Only lines holding a colon can
+// hold a label, so the scan goes from colon to colon: the event rows between them are passed over by
+// one byte search; a colon is never part of a longer UTF-8 sequence.
+Labels parameters(std::string_view block, LabelKeys wanted) {
+    Labels labels(wanted);
     const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
     for (std::size_t from = 0; from < block.size();) {
         const auto colon = Reader::find(block, ":", from);
-        if (colon == std::string_view::npos) return;
+        if (colon == std::string_view::npos) return labels;
         auto start = colon;
         while (start > from && !isBreak(block[start - 1]))
             --start;
@@ -164,18 +162,6 @@ void scanParameters(std::string_view block, Labels& labels) {
         if (const auto at = labelColon(line))
             addParameter(labels, line.substr(0, *at), line.substr(*at + 1));
     }
-}
-
-// The pattern's matches: in ASCII text without vertical tabs or form feeds, whose lines end only at CR
-// or LF and whose only other white space is space and tab, without the pattern.
-Labels parameters(std::string_view block, bool scannableBlock, LabelKeys wanted) {
-    Labels labels(wanted);
-    if (scannableBlock) {
-        scanParameters(block, labels);
-        return labels;
-    }
-    for (const auto& match : parameterPattern().allMatches(block))
-        addParameter(labels, match.group(1), match.group(2));
     return labels;
 }
 
@@ -347,8 +333,8 @@ private:
     SessionTextTimes times_{"", "", ""};
 };
 
-std::optional<ProToolsSessionText::Track> track(std::string_view block, bool scannableBlock, RowReader& row) {
-    const auto labels = parameters(block, scannableBlock, trackLabels);
+std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReader& row) {
+    const auto labels = parameters(block, trackLabels);
     ProToolsSessionText::Track out;
     bool named = false;
     eachContentLine(block, [&](std::string_view line) {
@@ -574,8 +560,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
     bool afterTrack = false;
     for (auto rawBlock : Reader::split(body, "\n\n\n")) {
         std::string repaired;
-        const bool plain = scannable(rawBlock);
-        auto block = sessionTextTrim(repairedBlock(rawBlock, plain, repaired));
+        auto block = sessionTextTrim(repairedBlock(rawBlock, repaired));
         // The markers listing comes last; what shares its block before the title reads as usual.
         const auto found = titles(block);
         if (found.markers != std::string_view::npos) {
@@ -583,12 +568,11 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
             block = sessionTextTrim(block.substr(0, found.markers));
         }
         if (block.empty()) continue;
-        const bool scannableBlock = plain || scannable(block); // a part of a plain block is plain
         const bool wasAfterTrack = std::exchange(afterTrack, false);
         if (wasAfterTrack && appendChannelRows(block, rows, out.tracks.back())) {
             afterTrack = true;
         } else if (holdsLabel(block, "SESSION NAME:")) {
-            header = parameters(block, scannableBlock, headerLabels);
+            header = parameters(block, headerLabels);
             rows.useTimes(SessionTextTimes(header["sample_rate"], header["timecode_format"],
                                            header["session_start_timecode"]));
         } else if (found.files) {
@@ -596,7 +580,7 @@ ProToolsSessionText SessionTextParser::parse(std::string_view input, const std::
         } else if (found.clips) {
             appendClipFiles(block, audioFilesFolder, locations, exists, out.clipFiles);
         } else if (holdsLabel(block, "TRACK NAME:")) {
-            if (auto t = track(block, scannableBlock, rows)) {
+            if (auto t = track(block, rows)) {
                 out.tracks.push_back(std::move(*t));
                 afterTrack = true;
             }

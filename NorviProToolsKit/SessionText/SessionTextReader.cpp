@@ -491,20 +491,6 @@ std::size_t SessionTextReader::asciiLength(std::string_view text) {
     return at;
 }
 
-bool SessionTextReader::isPlain(std::string_view text) {
-    std::size_t at = 0;
-#if defined(__SSE2__)
-    for (; at + 16 <= text.size(); at += 16) {
-        const auto chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const auto odd = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\v')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\f')));
-        if (_mm_movemask_epi8(_mm_or_si128(chunk, odd))) return false; // the high bit: outside ASCII
-    }
-#endif
-    for (const unsigned char c : text.substr(at))
-        if (c >= 0x80 || c == '\v' || c == '\f') return false;
-    return true;
-}
-
 std::vector<std::string_view> SessionTextReader::cells(std::string_view line, Trim trim) {
     std::vector<std::string_view> out;
     cellsInto(line, out, trim);

@@ -28,8 +28,6 @@ public:
     static std::vector<std::string_view> split(std::string_view text, std::string_view separator);
     // How many bytes lead the text before its first byte outside ASCII.
     static std::size_t asciiLength(std::string_view text);
-    // Whether the text is ASCII without vertical tabs or form feeds.
-    static bool isPlain(std::string_view text);
     // Where `separator` next occurs from `from`, or npos.
     static std::size_t find(std::string_view text, std::string_view separator, std::size_t from = 0);
     // Where the first of two non-empty texts next occurs from `from` (npos when neither does), and whether

@@ -12,7 +12,9 @@
 #include <sstream>
 
 using norvi::protools::ProToolsSessionText;
+using norvi::protools::SessionTextError;
 using norvi::protools::SessionTextParser;
+using norvi::protools::SessionTextReader;
 
 namespace {
 
@@ -345,6 +347,39 @@ TEST(SessionTextParser, ReadsTheRowsOfEveryChannel) {
                        {1, "amb.L"}, {2, "amb.R"}, {2, "(fade out)"}}));
     EXPECT_EQ(dx, (std::vector<std::pair<std::int64_t, std::string>>{{1, "dx"}}))
         << "a block that is no rows is not";
+}
+
+// Labels in text outside ASCII: any Unicode white space after a colon ends a label, lines end only at
+// CR and LF, and values are trimmed of Unicode white space; the track block reads its labels alike.
+TEST(SessionTextParser, LabelsReadAlikeOutsideASCII) {
+    struct Case {
+        std::string line;
+        std::string sessionName;
+        std::string sampleRate;
+    };
+    const std::string rate = "SAMPLE RATE:\t48000.000000\n";
+    for (const auto& c : {
+             Case{"SESSION NAME:\xC2\xA0" "Caf\xC3\xA9\n", "Caf\xC3\xA9", "48000.000000"},    // no-break space
+             Case{"SESSION NAME:\vCaf\xC3\xA9\xE2\x80\x83\n", "Caf\xC3\xA9", "48000.000000"}, // em space trimmed
+             Case{"SESSION NAME:\tCaf\xC3\xA9:\xC3\xA9t\xC3\xA9\n", "Caf\xC3\xA9:\xC3\xA9t\xC3\xA9", "48000.000000"},
+             Case{"SESSION NAME:\tCaf\xC3\xA9:\xE3\x80\x80Noir\n", "", "48000.000000"}, // a later label colon
+             Case{"SESSION NAME:\tA\xC2\x85" "B\n", "A\xC2\x85" "B", "48000.000000"},       // next line stays in
+             Case{"SESSION NAME:\tA\xE2\x80\xA8SAMPLE RATE:\t44100.000000\n", "", "48000.000000"}, // nor here
+             Case{"SESSION NAME:\xC2\xA0\n", "", "48000.000000"}}) {
+        const auto text = c.line + rate + "\n\nT R A C K  L I S T I N G\nTRACK NAME:\tPiano \xC3\xA9\n" +
+                          "COMMENTS:\xE2\x80\x83" "d\xC3\xA9j\xC3\xA0 vu\xC2\xA0\nUSER DELAY:\t0 Samples\n" +
+                          "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n" +
+                          "1\t1\t\xC3\xA9t\xC3\xA9\t100\t200\t100\tUnmuted\n";
+        const auto session = SessionTextParser::parse(text, {}, nowhere);
+        EXPECT_EQ(session.sessionName, c.sessionName) << c.line;
+        EXPECT_EQ(session.sampleRate, c.sampleRate) << c.line;
+        ASSERT_EQ(session.tracks.size(), 1u) << c.line;
+        EXPECT_EQ(session.tracks[0].name, "Piano \xC3\xA9");
+        EXPECT_EQ(session.tracks[0].comments, "d\xC3\xA9j\xC3\xA0 vu");
+        EXPECT_EQ(session.tracks[0].userDelay, "0 Samples");
+        ASSERT_EQ(session.tracks[0].rows.size(), 1u);
+        EXPECT_EQ(session.tracks[0].rows[0].clipName, "\xC3\xA9t\xC3\xA9");
+    }
 }
 
 // The same session exported in each time form reads as its export in samples: to a hundredth of a frame

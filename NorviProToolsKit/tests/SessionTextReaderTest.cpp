@@ -92,17 +92,13 @@ TEST(SessionTextReader, PaddedIntegersReadAsTrimmedOnes) {
     }
 }
 
-TEST(SessionTextReader, PlainTextAndItsLeadingASCII) {
+TEST(SessionTextReader, LeadingASCIIAndLongSeparators) {
     const std::string ascii(40, 'a');
-    for (const auto& [text, length, plain] : {std::tuple{ascii, ascii.size(), true},
-                                              std::tuple{ascii + "\xC3\xA9", ascii.size(), false},
-                                              std::tuple{"ab\xC3\xA9" + ascii, std::size_t(2), false},
-                                              std::tuple{ascii + "\v" + ascii, 2 * ascii.size() + 1, false},
-                                              std::tuple{ascii + "\f", ascii.size() + 1, false},
-                                              std::tuple{std::string(), std::size_t(0), true}}) {
+    for (const auto& [text, length] : {std::pair{ascii, ascii.size()}, std::pair{ascii + "\xC3\xA9", ascii.size()},
+                                       std::pair{"ab\xC3\xA9" + ascii, std::size_t(2)},
+                                       std::pair{ascii + "\v" + ascii, 2 * ascii.size() + 1},
+                                       std::pair{std::string(), std::size_t(0)}})
         EXPECT_EQ(Reader::asciiLength(text), length) << text;
-        EXPECT_EQ(Reader::isPlain(text), plain) << text;
-    }
     // A long separator is searched for as a whole, from where it is asked.
     const std::string title = "M A R K E R S  L I S T I N G";
     const std::string text = "M A R K E R S  L I S T\n" + title + " " + title;

@@ -2,7 +2,8 @@
 // --megabytes=N (60 seconds, 17.3 MB, unless told) trimmed whole through ffmpeg, and the same file copied;
 // the same WAV linked from an AAF whose clips use its first two thirds, brought in, and those bytes
 // copied and flushed to disk; a session of eight clips, an eighth of the file each, cut by the session
-// trimmer, and the same eight byte ranges copied.
+// trimmer, and the same eight byte ranges copied, as they are and each flushed to disk as the trimmer
+// flushes every file it cuts.
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/ExternalMedia.h"
@@ -148,18 +149,35 @@ void BM_TrimSession(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * sessionClips * clipFrames * bytesPerFrame);
 }
 
-void BM_PlainCopyOfClipRanges(benchmark::State& state) {
+// The clips' byte ranges copied one by one, each into its own file; with `durable`, each file is
+// flushed to disk before it is closed, as the trimmer flushes each file it cuts.
+void copyClipRanges(benchmark::State& state, bool durable) {
     std::vector<char> buffer(std::size_t(clipFrames * bytesPerFrame));
     for (auto _ : state) {
         std::ifstream in(source().wav, std::ios::binary);
         for (std::int64_t i = 0; i < sessionClips; ++i) {
             in.seekg(44 + (i * clipFrames + 1) * bytesPerFrame);
             in.read(buffer.data(), std::streamsize(buffer.size()));
-            std::ofstream(source().dir / ("copy" + std::to_string(i) + ".raw"), std::ios::binary)
-                .write(buffer.data(), std::streamsize(buffer.size()));
+            const auto copy = source().dir / ("copy" + std::to_string(i) + ".raw");
+            if (!durable) {
+                std::ofstream(copy, std::ios::binary).write(buffer.data(), std::streamsize(buffer.size()));
+                continue;
+            }
+            const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (out < 0 || ::write(out, buffer.data(), buffer.size()) != ssize_t(buffer.size()) || ::fsync(out) != 0)
+                state.SkipWithError("a copy was not written");
+            if (out >= 0) ::close(out);
         }
     }
     state.SetBytesProcessed(state.iterations() * sessionClips * clipFrames * bytesPerFrame);
+}
+
+void BM_PlainCopyOfClipRanges(benchmark::State& state) {
+    copyClipRanges(state, false);
+}
+
+void BM_DurableCopyOfClipRanges(benchmark::State& state) {
+    copyClipRanges(state, true);
 }
 
 } // namespace
@@ -170,6 +188,7 @@ BENCHMARK(BM_BringInPartlyUsedWAV)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_CopyOfBytesUsed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrimSession)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopyOfClipRanges)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DurableCopyOfClipRanges)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 using kadro::bench::Ratio;
 
@@ -182,6 +201,8 @@ int main(int argc, char** argv) {
         argc, argv,
         {Ratio::described("session trim", "BM_TrimSession", "BM_PlainCopyOfClipRanges",
                           "copying the clips' bytes"),
+         Ratio::described("session trim", "BM_TrimSession", "BM_DurableCopyOfClipRanges",
+                          "copying the clips' bytes, each copy flushed to disk"),
          Ratio::described("whole-file extraction of a partly used linked PCM WAV", "BM_BringInPartlyUsedWAV",
                           "BM_CopyOfBytesUsed", "copying the bytes used")});
 }

@@ -4,7 +4,9 @@
 // as samples: the file as it is (argument 0) and its track listing repeated to range(0) MB. Beside
 // them, only reading the same file into a buffer kept from one pass to the next; the copy benchmarks
 // read the file and copy an already parsed result (what making the readers' records alone costs).
-// Each parse is also measured against reading its bytes at 300 MB/s.
+// The session text reader also reads the samples export with an accented letter in each track's name,
+// as an export in UTF-8 of a session named in another language has. Each parse is also measured against
+// reading its bytes at 300 MB/s.
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -61,8 +64,8 @@ std::vector<std::string> exportLines(Times times) {
 }
 
 // The export whole when `megabytes` is 0; else its track listing repeated, each copy's tracks named
-// apart, until the text holds that many megabytes.
-std::string exportText(Times times, std::int64_t megabytes) {
+// apart, until the text holds that many megabytes. With `accented`, each track's name ends in " é".
+std::string exportText(Times times, std::int64_t megabytes, bool accented) {
     const auto lines = exportLines(times);
     std::size_t tracks = 0, markers = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -78,7 +81,7 @@ std::string exportText(Times times, std::int64_t megabytes) {
     std::string text = join(0, tracks, {});
     const auto target = static_cast<std::size_t>(megabytes) * 1000 * 1000;
     int copy = 0;
-    do text += join(tracks, markers, copy ? " " + std::to_string(copy) : std::string());
+    do text += join(tracks, markers, (copy ? " " + std::to_string(copy) : std::string()) + (accented ? " \xC3\xA9" : ""));
     while (++copy, text.size() < target);
     return text + join(markers, lines.size(), {});
 }
@@ -86,18 +89,19 @@ std::string exportText(Times times, std::int64_t megabytes) {
 // The exports, each written once to a file under one scratch folder.
 class Exports {
 public:
-    const fs::path& file(Times times, std::int64_t megabytes) {
-        auto& path = files_[{times, megabytes}];
+    const fs::path& file(Times times, std::int64_t megabytes, bool accented = false) {
+        auto& path = files_[{times, megabytes, accented}];
         if (path.empty()) {
-            path = folder_ / ((times == Times::samples ? "samples-" : "timecode-") + std::to_string(megabytes) + ".txt");
-            std::ofstream(path, std::ios::binary) << exportText(times, megabytes);
+            path = folder_ / (std::string(accented ? "accented-" : "") + (times == Times::samples ? "samples-" : "timecode-") +
+                              std::to_string(megabytes) + ".txt");
+            std::ofstream(path, std::ios::binary) << exportText(times, megabytes, accented);
         }
         return path;
     }
 
 private:
     kadro::testing::ScratchFolder folder_;
-    std::map<std::pair<Times, std::int64_t>, fs::path> files_;
+    std::map<std::tuple<Times, std::int64_t, bool>, fs::path> files_;
 };
 
 Exports* exports = nullptr;
@@ -126,9 +130,9 @@ auto arrangementRecords(const std::string& text) {
 }
 
 // Reads (and with `parse`, parses) the export; rows kept and bytes per pass as counters.
-template <class Parse> void readExport(benchmark::State& state, Times times, Parse parse) {
+template <class Parse> void readExport(benchmark::State& state, Times times, Parse parse, bool accented = false) {
     if (skipWithoutCorpus(state)) return;
-    const auto& file = exports->file(times, state.range(0));
+    const auto& file = exports->file(times, state.range(0), accented);
     std::string text;
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -169,6 +173,9 @@ void BM_ReadSamplesExport(benchmark::State& state) {
 void BM_ParseSessionText(benchmark::State& state) {
     readExport(state, Times::samples, [](const std::string& text) { return TextRows{textRecords(text)}; });
 }
+void BM_ParseAccentedSessionText(benchmark::State& state) {
+    readExport(state, Times::samples, [](const std::string& text) { return TextRows{textRecords(text)}; }, true);
+}
 void BM_ParseSessionArrangement(benchmark::State& state) {
     readExport(state, Times::timecode, [](const std::string& text) { return ArrangementRows{arrangementRecords(text)}; });
 }
@@ -201,6 +208,7 @@ constexpr std::int64_t largeMB = 5;
 BENCHMARK(BM_ReadTimecodeExport)->Arg(0)->Arg(largeMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSamplesExport)->Arg(0)->Arg(largeMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionText)->Arg(0)->Arg(largeMB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseAccentedSessionText)->Arg(0)->Arg(largeMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseSessionArrangement)->Arg(0)->Arg(largeMB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyParsedSessionText)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyParsedSessionArrangement)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -217,8 +225,8 @@ int main(int argc, char** argv) {
                          "BM_ReadTimecodeExport/0", "reading the file")};
     // Against the goal rate: the time the file's bytes take at 300 MB/s.
     for (const std::int64_t mb : {std::int64_t(0), largeMB}) {
-        const auto size = [&](Times times) {
-            return fs::exists(largestText) ? static_cast<double>(fs::file_size(made.file(times, mb))) : 0.0;
+        const auto size = [&](Times times, bool accented = false) {
+            return fs::exists(largestText) ? static_cast<double>(fs::file_size(made.file(times, mb, accented))) : 0.0;
         };
         const auto what = mb ? " of a " + std::to_string(mb) + " MB export" : std::string(" of the corpus export");
         auto arrangement = Ratio::ofBudget("BM_ParseSessionArrangement/" + std::to_string(mb),
@@ -227,7 +235,11 @@ int main(int argc, char** argv) {
         auto text = Ratio::ofBudget("BM_ParseSessionText/" + std::to_string(mb), size(Times::samples) / goalBytesPerSecond,
                                     "300 MB/s");
         text.label = "session text parse" + what;
+        auto accented = Ratio::ofBudget("BM_ParseAccentedSessionText/" + std::to_string(mb),
+                                        size(Times::samples, true) / goalBytesPerSecond, "300 MB/s");
+        accented.label = "accented session text parse" + what;
         ratios.push_back(arrangement);
+        ratios.push_back(accented);
         ratios.push_back(text);
     }
     const auto code = kadro::bench::runWithRatios(argc, argv, ratios);

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -119,7 +120,8 @@ private:
     template <class T> std::uint64_t record(const T& value, int depth) {
         const auto first = fields_.size();
         fields(*this, value);
-        sortKeys(first);
+        static thread_local KeyOrder order; // of this kind of record
+        sortKeys(first, order);
         const auto index = list_.open(depth);
         const auto mark = list_.pendingMark();
         const auto end = fields_.size();
@@ -136,19 +138,47 @@ private:
         return index;
     }
 
-    // The fields from `first` on in key order, equal keys as given: an insertion sort, as a record
-    // holds a few keys, often in order already, and it needs no buffer.
-    void sortKeys(std::size_t first) {
-        for (auto i = first + 1; i < fields_.size(); ++i) {
-            const Field f = fields_[i];
-            auto j = i;
-            for (; j > first && f.key < fields_[j - 1].key; --j) fields_[j] = fields_[j - 1];
-            fields_[j] = f;
+    // The order a kind of record's keys were last sorted into, known by the keys' addresses: a
+    // `fields` function names its keys from the same texts in every record it writes.
+    struct KeyOrder {
+        std::vector<const char*> keys;    // as given
+        std::vector<std::uint32_t> order; // the positions as given, in key order, equal keys as given
+    };
+
+    // The fields from `first` on in key order, equal keys as given. The order last found for the same
+    // keys is tried first and kept only when it proves right, one comparison a key; else they are sorted.
+    void sortKeys(std::size_t first, KeyOrder& known) {
+        const auto given = std::span(fields_).subspan(first);
+        given_.assign(given.begin(), given.end());
+        const auto sameKeys = std::ranges::equal(known.keys, given_, {}, {}, [](const Field& f) { return f.key.data(); });
+        if (sameKeys && inKeyOrder(known.order)) return arrange(given, known.order);
+        known.keys.clear();
+        known.order.clear();
+        for (std::uint32_t i = 0; i < given_.size(); ++i) {
+            known.keys.push_back(given_[i].key.data());
+            known.order.push_back(i);
         }
+        std::ranges::stable_sort(known.order, {}, [this](std::uint32_t i) { return given_[i].key; });
+        arrange(given, known.order);
+    }
+
+    // Whether `order` puts the given fields in key order, equal keys as given.
+    bool inKeyOrder(const std::vector<std::uint32_t>& order) const {
+        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+            const auto& a = given_[order[i]].key;
+            const auto& b = given_[order[i + 1]].key;
+            if (!(a < b || (a == b && order[i] < order[i + 1]))) return false;
+        }
+        return true;
+    }
+
+    void arrange(std::span<Field> into, const std::vector<std::uint32_t>& order) const {
+        for (std::size_t i = 0; i < order.size(); ++i) into[i] = given_[order[i]];
     }
 
     BinaryPropertyListWriter list_;
     std::vector<Field> fields_; // of the records being written, innermost last
+    std::vector<Field> given_;  // one record's fields as given, while they are put in order
     std::deque<Json> kept_;     // values written through their JSON coding, alive until the end
 };
 

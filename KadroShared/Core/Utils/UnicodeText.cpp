@@ -160,6 +160,8 @@ std::string_view UnicodeText::trimmed(std::string_view text) {
 
 std::string_view UnicodeText::trimmedTrailing(std::string_view text) { return text.substr(0, withoutTrailingSpace(text)); }
 
+std::size_t UnicodeText::leadingWhiteSpace(std::string_view text) { return leadingSpace(text); }
+
 bool UnicodeText::isNumeric(char32_t scalar) {
     return u_getNumericValue(static_cast<UChar32>(scalar)) != U_NO_NUMERIC_VALUE;
 }

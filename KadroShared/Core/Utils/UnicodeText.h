@@ -32,6 +32,8 @@ public:
     // at both ends, or only at the end. Ill-formed bytes are not white space.
     static std::string_view trimmed(std::string_view text);
     static std::string_view trimmedTrailing(std::string_view text);
+    // Byte length of the White_Space characters that lead the text.
+    static std::size_t leadingWhiteSpace(std::string_view text);
     // Whether the scalar has a numeric value (a digit, "½", "Ⅻ", ...).
     static bool isNumeric(char32_t scalar);
     // Whether the last user-perceived character begins with a numeric scalar; false for the empty text.
