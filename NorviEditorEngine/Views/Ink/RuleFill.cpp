@@ -20,33 +20,22 @@ bool isWhole(double value) {
     return std::abs(value - std::round(value)) < 1e-6;
 }
 
-// Transparent pixels over the target leave it as it is: spans of the strip's row that hold paint,
-// [from, to), gaps of fewer than `mergedGap` pixels closed (each span is one more draw).
-std::vector<std::pair<int, int>> paintedSpans(const QRgb* row, int width) {
-    constexpr int mergedGap = 32;
-    std::vector<std::pair<int, int>> spans;
-    for (int x = 0; x < width; ++x) {
-        if (row[x] == 0) continue;
-        if (!spans.empty() && x - spans.back().second < mergedGap)
-            spans.back().second = x + 1;
-        else
-            spans.emplace_back(x, x + 1);
-    }
-    return spans;
-}
+// Rows a band of the strip's row holds: the band is drawn down the run again and again, so only its
+// rows are copied, and the copies stay in cache.
+constexpr int copiedRows = 32;
 
-// The strip's columns [from, to) copied down `rows` rows and drawn pixel for pixel at the painter's
-// origin plus `from`: an untransformed image blends fastest. The buffer is kept between calls, so a
-// frame's pixels are allocated once, not each paint.
-void drawSpanDown(QPainter& painter, const QRgb* row, int from, int to, int rows) {
-    thread_local QImage buffer;
-    const int width = to - from;
-    if (buffer.width() < width || buffer.height() < rows)
-        buffer = QImage(std::max(buffer.width(), width), std::max(buffer.height(), rows),
-                        QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < rows; ++y)
-        std::copy_n(row + from, width, reinterpret_cast<QRgb*>(buffer.scanLine(y)));
-    painter.drawImage(QPointF(from, 0), buffer, QRectF(0, 0, width, rows));
+// The strip's row, `width` pixels at `row`, drawn down `rows` rows at the painter's origin, pixel for
+// pixel: an untransformed image blends fastest. The band is kept between calls, so its pixels are
+// allocated once, not each paint.
+void drawRowDown(QPainter& painter, const QRgb* row, int width, int rows) {
+    thread_local QImage band;
+    const int height = std::min(rows, copiedRows);
+    if (band.width() < width || band.height() < height)
+        band = QImage(std::max(band.width(), width), copiedRows, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(row, width, reinterpret_cast<QRgb*>(band.scanLine(y)));
+    for (int y = 0; y < rows; y += copiedRows)
+        painter.drawImage(QPointF(0, y), band, QRectF(0, 0, width, std::min(copiedRows, rows - y)));
 }
 
 } // namespace
@@ -107,9 +96,8 @@ void fillRules(QPainter& painter, double top, double bottom, const std::vector<R
     const QTransform place = QTransform::fromTranslate(run.left(), run.top());
     painter.save();
     painter.setWorldTransform(place * device.inverted() * painter.worldTransform());
-    const auto* row = reinterpret_cast<const QRgb*>(strip.constBits()) + (run.left() - int(pixelLeft));
-    for (const auto& [from, to] : paintedSpans(row, run.width()))
-        drawSpanDown(painter, row, from, to, run.height());
+    drawRowDown(painter, reinterpret_cast<const QRgb*>(strip.constBits()) + (run.left() - int(pixelLeft)),
+                run.width(), run.height());
     painter.restore();
 }
 
