@@ -1,12 +1,12 @@
 // One frame of the visualiser screen while playing with the view following the playhead, at 1920 x 1080,
-// over a 10,000-clip project (100 lanes of 100 clips) and a reel of 48 lanes of 100 clips, with 500
-// markers shown: the transport's 60 Hz
-// tick (display time, the bar's previous/next checks, the timecode), the layout view's playhead tick and
-// follow scroll, the queued refreshes, and the whole window repainted into its backing store (waveforms,
-// overlays, header), as a share of the 16.7 ms a frame has. Repainting the whole window every frame is
-// the upper bound of what a frame repaints; the window paints once, as on screen, the lanes' viewport
-// from its kept pixels while nothing but the playhead moves over it. The steady frames play from 1 s
-// (300 frames, 5 s), the scrolling ones from 20 s, where the view follows the playhead every frame.
+// over a 10,000-clip project (100 lanes of 100 clips) and a 48-lane reel of 100 clips a lane, with 500
+// markers shown: the transport's 60 Hz tick (display time, the bar's previous/next checks, the timecode),
+// the layout view's playhead tick and follow scroll, the queued refreshes, and the whole window repainted
+// into its backing store (waveforms, overlays, header), as a share of the 16.7 ms a frame has. Repainting
+// the whole window every frame is the upper bound of what a frame repaints; the window paints once, as on
+// screen, the lanes' viewport from its kept pixels while nothing but the playhead moves over it. The
+// steady frames play from 1 s (300 frames, 5 s), the scrolling ones from 20 s, where the view follows the
+// playhead every frame.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
