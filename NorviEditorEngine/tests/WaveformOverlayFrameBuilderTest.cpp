@@ -210,3 +210,26 @@ TEST(WaveformOverlayFrameBuilder, APaintedPartKeepsOnlyTheClipsNearIt) {
         }
     }
 }
+
+// Snapshots looked at by index give the frame all of them give, as long as every clip in view is among
+// them; the requests keep naming the snapshots by their index in the whole list.
+TEST(WaveformOverlayFrameBuilder, TheSnapshotsAmongThoseInViewGiveTheWholeFrame) {
+    std::vector<ClipRenderSnapshot> clips;
+    for (int row = 9; row >= 0; --row) // rows last to first
+        for (int k = 0; k < 3; ++k)
+            clips.push_back(clip(row, k * 1.5, 1, 2));
+    const auto build = [&clips](const std::vector<std::size_t>* among) {
+        return FB::build(clips, nullptr, {0, 2.5 * 96}, {500, 250}, 100, 96, WaveformRenderMode::full, 1, {},
+                         true, std::nullopt, among);
+    };
+    const auto whole = build(nullptr);
+    ASSERT_EQ(whole.cardInstances.size(), 12u); // rows 2 to 5
+    std::vector<std::size_t> rowsOneToSix;
+    for (std::size_t k = 0; k < clips.size(); ++k)
+        if (clips[k].row >= 1 && clips[k].row <= 6) rowsOneToSix.push_back(k);
+    const auto among = build(&rowsOneToSix);
+    ASSERT_EQ(among.cardInstances.size(), whole.cardInstances.size());
+    for (std::size_t i = 0; i < whole.cardInstances.size(); ++i)
+        EXPECT_EQ(among.cardInstances[i].originPoints.y, whole.cardInstances[i].originPoints.y);
+    EXPECT_EQ(among.laneRequests, whole.laneRequests);
+}

@@ -1,11 +1,12 @@
 // One frame of the visualiser screen while playing with the view following the playhead, at 1920 x 1080,
-// over a 10,000-clip project (100 lanes of 100 clips) with 500 markers shown: the transport's 60 Hz
-// tick (display time, the bar's previous/next checks, the timecode), the layout view's playhead tick and
-// follow scroll, the queued refreshes, and the whole window repainted into its backing store (waveforms,
-// overlays, header), as a share of the 16.7 ms a frame has. Repainting the whole window every frame is
-// the upper bound of what a frame repaints; the window paints once, as on screen, the lanes' viewport
-// from its kept pixels while nothing but the playhead moves over it. The steady frames play from 1 s
-// (300 frames, 5 s), the scrolling ones from 20 s, where the view follows the playhead every frame.
+// over a 10,000-clip project (100 lanes of 100 clips) and a 48-lane reel of 100 clips a lane, with 500
+// markers shown: the transport's 60 Hz tick (display time, the bar's previous/next checks, the timecode),
+// the layout view's playhead tick and follow scroll, the queued refreshes, and the whole window repainted
+// into its backing store (waveforms, overlays, header), as a share of the 16.7 ms a frame has. Repainting
+// the whole window every frame is the upper bound of what a frame repaints; the window paints once, as on
+// screen, the lanes' viewport from its kept pixels while nothing but the playhead moves over it. The
+// steady frames play from 1 s (300 frames, 5 s), the scrolling ones from 20 s, where the view follows the
+// playhead every frame.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
@@ -38,7 +39,7 @@ namespace {
 using namespace kadro;
 namespace editor = norvi::editor;
 
-constexpr int laneCount = 100, clipsPerLane = 100, markerCount = 500;
+constexpr int clipsPerLane = 100, markerCount = 500;
 constexpr double frame = bench::frameSeconds;
 
 // Plays nothing; reports playing and the time the benchmark moves on.
@@ -67,7 +68,7 @@ QApplication& application() {
 }
 
 // Every clip plays the first second of one 2 s file; the lanes come from two AAFs, half each.
-Project writeProject(const std::filesystem::path& folder) {
+Project writeProject(const std::filesystem::path& folder, int laneCount) {
     const auto file = folder / "tone.wav";
     editor::bench::writeTone(file, 2);
     Project project = bench::clipGridProject(laneCount, clipsPerLane);
@@ -77,34 +78,38 @@ Project writeProject(const std::filesystem::path& folder) {
     for (auto& [id, clip] : project.clips)
         clip.fileURL = "file://" + file.string();
     for (int m = 0; m < markerCount; ++m)
-        project.markers.push_back({"Marker " + std::to_string(m), std::int64_t(m) * project.durationSamples / markerCount,
+        project.markers.push_back({"Marker " + std::to_string(m),
+                                   std::int64_t(m) * project.durationSamples / markerCount,
                                    Marker::Kind{m % 50 ? "DescriptiveMarker" : "BoundaryMarker"}});
     return project;
 }
 
 struct Screen {
-    Screen() {
+    explicit Screen(int lanes) : laneCount(lanes), project(writeProject(folder.path(), lanes)) {
         application();
         MainExecutor::install(main.get_executor());
         engine->isAutoTempoDetectionEnabled = false;
         engine->setUndoEnabled(false);
         manager.load(project, project, std::nullopt);
-        adapter = std::make_unique<EngineProjectAdapter>(engine, manager, [this] { return settings; }, [] { return ImportSettings{}; });
+        adapter = std::make_unique<EngineProjectAdapter>(
+            engine, manager, [this] { return settings; }, [] { return ImportSettings{}; });
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
         while (adapter->isRunning() || engine->tracks().size() != std::size_t(laneCount)) {
-            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the engine never loaded");
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error("the engine never loaded");
             main.restart();
             main.run_one_for(std::chrono::milliseconds(10));
         }
         viewport = std::make_unique<TimelineViewport>();
-        interaction = std::make_unique<TimelineInteraction>(engine, [](const std::vector<Uuid>&, const Uuid&) { return true; });
+        interaction = std::make_unique<TimelineInteraction>(
+            engine, [](const std::vector<Uuid>&, const Uuid&) { return true; });
         interaction->setShowsMarkers(true);
         transport = std::make_unique<TransportController>(
-            engine, [this] { return projectOrNull(manager.project()); }, [this](const Uuid& lane) { return adapter->trackID(lane); },
-            *viewport, clock);
+            engine, [this] { return projectOrNull(manager.project()); },
+            [this](const Uuid& lane) { return adapter->trackID(lane); }, *viewport, clock);
         view = std::make_unique<VisualizerView>(
-            VisualizerModel::Parts{*adapter, engine, manager, *interaction, nullptr, *transport, *viewport}, true,
-            ImportSettings{}, VisualizerView::Callbacks{}, viewRuntime, clock);
+            VisualizerModel::Parts{*adapter, engine, manager, *interaction, nullptr, *transport, *viewport},
+            true, ImportSettings{}, VisualizerView::Callbacks{}, viewRuntime, clock);
         view->resize(1920, 1080);
         view->show();
         settle();
@@ -135,18 +140,20 @@ struct Screen {
         QCoreApplication::processEvents();
     }
 
+    int laneCount;
     testing::ScratchFolder folder;
-    Project project = writeProject(folder.path());
+    Project project;
     asio::io_context main;
     // The engine's own waits pass at once; the display clocks move a frame at a time.
-    editor::MultiTrackEngine::Runtime runtime{main.get_executor(), std::make_shared<ManualClock>(), WorkerPool::shared()};
+    editor::MultiTrackEngine::Runtime runtime{main.get_executor(), std::make_shared<ManualClock>(),
+                                              WorkerPool::shared()};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     editor::MultiTrackEngine::Runtime viewRuntime{main.get_executor(), clock, WorkerPool::shared()};
     CategorySettings settings;
     ProjectManager manager{[this] { return settings; }};
     std::shared_ptr<PlayingPlayer> player = std::make_shared<PlayingPlayer>();
-    std::shared_ptr<editor::MultiTrackEngine> engine =
-        std::make_shared<editor::MultiTrackEngine>(std::make_shared<EngineAudioLoader>(), player, 256, 3, runtime);
+    std::shared_ptr<editor::MultiTrackEngine> engine = std::make_shared<editor::MultiTrackEngine>(
+        std::make_shared<EngineAudioLoader>(), player, 256, 3, runtime);
     std::unique_ptr<EngineProjectAdapter> adapter;
     std::unique_ptr<TimelineViewport> viewport;
     std::unique_ptr<TimelineInteraction> interaction;
@@ -154,21 +161,33 @@ struct Screen {
     std::unique_ptr<VisualizerView> view;
 };
 
-Screen& screen() {
-    static Screen screen;
-    return screen;
+// One screen at a time: each installs its own main loop. Closed before the program's statics end.
+std::unique_ptr<Screen>& shownScreen() {
+    static std::unique_ptr<Screen> shown;
+    return shown;
+}
+
+Screen& screen(int lanes) {
+    auto& shown = shownScreen();
+    if (!shown || shown->laneCount != lanes) {
+        shown.reset();
+        shown = std::make_unique<Screen>(lanes);
+    }
+    return *shown;
 }
 
 // Frames from `from` seconds of playhead on, after a few unmeasured frames that settle the view there.
-void runFrames(benchmark::State& state, double from) {
-    Screen& s = screen();
+void runFrames(benchmark::State& state, double from, int lanes = 100) {
+    Screen& s = screen(lanes);
     if (!s.transport->isPlaying()) state.SkipWithError("the transport does not play");
     s.player->time = from;
-    for (int i = 0; i < 8; ++i) s.frameOnce();
+    for (int i = 0; i < 8; ++i)
+        s.frameOnce();
     auto* layout = s.view->interactionLayer().layoutView();
     const auto whole = layout ? layout->retainedBody().wholeFrames() : 0;
     const auto scrolled = layout ? layout->retainedBody().scrolledFrames() : 0;
-    for (auto _ : state) s.frameOnce();
+    for (auto _ : state)
+        s.frameOnce();
     state.counters["playhead_s"] = s.player->time;
     // Frames that painted the lanes' viewport whole rather than from its kept pixels, and frames that
     // moved those pixels with the follow scroll.
@@ -188,13 +207,24 @@ void BM_FollowScrollFrame(benchmark::State& state) {
     runFrames(state, 20);
 }
 
+// The reel: 48 lanes of 100 clips, following the playhead.
+void BM_ReelFollowScrollFrame(benchmark::State& state) {
+    runFrames(state, 20, 48);
+}
+
 BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_FollowScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ReelFollowScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 
 int main(int argc, char** argv) {
     using kadro::bench::Ratio;
-    return kadro::bench::runWithRatios(argc, argv, {Ratio::ofBudget("BM_PlayingFrame", frame, "16.7 ms frame"),
-                                                     Ratio::ofBudget("BM_FollowScrollFrame", frame, "16.7 ms frame")});
+    const int status =
+        kadro::bench::runWithRatios(argc, argv,
+                                    {Ratio::ofBudget("BM_PlayingFrame", frame, "16.7 ms frame"),
+                                     Ratio::ofBudget("BM_FollowScrollFrame", frame, "16.7 ms frame"),
+                                     Ratio::ofBudget("BM_ReelFollowScrollFrame", frame, "16.7 ms frame")});
+    shownScreen().reset();
+    return status;
 }

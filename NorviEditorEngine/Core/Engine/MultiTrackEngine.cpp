@@ -30,6 +30,10 @@ MultiTrackEngine::~MultiTrackEngine() = default;
 
 void MultiTrackEngine::assignTracks(std::vector<Track> next, Peaks peaks) {
     auto before = assign(tracks, std::move(next));
+    timelineDuration_ = 0;
+    for (const auto& track : tracks())
+        for (const auto& clip : track.clips)
+            timelineDuration_ = std::max(timelineDuration_, clip.endTime());
     if (peaks == Peaks::refresh) refreshLanePeaks(before);
     noteUndoable("Edit Timeline", std::move(before), std::nullopt, std::nullopt, std::nullopt, std::nullopt);
     reindexLanes();

@@ -168,7 +168,8 @@ public:
     void seek(double toTime);
     void seekBy(double delta);
     double currentTime() const { return player_->currentTime(); }
-    double timelineDuration() const;
+    // The latest clip end; worked out once for each assignment of the lanes.
+    double timelineDuration() const noexcept { return timelineDuration_; }
     void toggleLooping();
     std::optional<TimeRange> loopRange() const;
     void toggleFollowPlayhead();
@@ -328,6 +329,7 @@ private:
     std::optional<float> waveformScaleTargetDBFS_;
     LevelMap lanePeaks_;
     std::int64_t lanePeaksComputed_ = 0;
+    double timelineDuration_ = 0;
 
     std::vector<Track> pendingAppends_;
     std::shared_ptr<PendingFlush> pendingFlush_;

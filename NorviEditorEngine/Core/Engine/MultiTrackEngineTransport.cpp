@@ -36,14 +36,6 @@ void MultiTrackEngine::seekBy(double delta) {
     assign(isPlaying, player_->isPlaying());
 }
 
-double MultiTrackEngine::timelineDuration() const {
-    double end = 0;
-    for (const auto& track : tracks())
-        for (const auto& clip : track.clips)
-            end = std::max(end, clip.endTime());
-    return end;
-}
-
 void MultiTrackEngine::toggleLooping() {
     assign(isLooping, !isLooping());
 }

@@ -13,7 +13,10 @@ void gather(const QWidget& ancestor, const QWidget& widget, EditorControlFramesK
     for (QObject* child : widget.children()) {
         auto* control = qobject_cast<QWidget*>(child);
         if (!control || control->isHidden()) continue;
-        const std::string name = control->property(property).toString().toStdString();
+        // The name is a dynamic property: widgets without one are passed by without a look-up by name.
+        const std::string name = control->dynamicPropertyNames().contains(property)
+                                     ? control->property(property).toString().toStdString()
+                                     : std::string();
         if (!name.empty()) {
             const QWidget* window = ancestor.window();
             const QPointF origin = control->mapTo(window, QPoint(0, 0));

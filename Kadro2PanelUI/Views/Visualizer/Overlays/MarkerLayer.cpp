@@ -38,6 +38,19 @@ QFont kerned(QFont font, double kern) {
     return font;
 }
 
+// The marks' texts are kerned by 0.2.
+constexpr double markKern = 0.2;
+
+const QFont& kernedChipFont() {
+    static const QFont font = kerned(MarkerLayer::chipFont(), markKern);
+    return font;
+}
+
+const QFont& kernedCommentFont() {
+    static const QFont font = kerned(MarkerLayer::commentFont(), markKern);
+    return font;
+}
+
 // One line into `rect`, cut with an ellipsis at the tail when it does not fit.
 void drawTruncated(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& colour) {
     painter.setFont(font);
@@ -75,6 +88,11 @@ double MarkerLayer::measure(const QString& text, const QFont& font, double kern)
     return std::ceil(QFontMetricsF(kerned(font, kern)).horizontalAdvance(text));
 }
 
+double MarkerLayer::textWidth(std::unordered_map<std::string, double>& widths, const std::string& text, const QFont& font) {
+    if (const auto found = widths.find(text); found != widths.end()) return found->second;
+    return widths.emplace(text, measure(QString::fromStdString(text), font, markKern)).first->second;
+}
+
 QColor MarkerLayer::color(std::uint32_t argb) {
     return QColor(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF), int(argb >> 24));
 }
@@ -106,6 +124,8 @@ void MarkerLayer::update(const std::vector<Marker>& markers, Inputs rest, std::f
 void MarkerLayer::adopt(Inputs inputs) {
     if (inputs == inputs_) return;
     inputs_ = std::move(inputs);
+    chipWidths_.clear();
+    commentWidths_.clear();
     QWidget::update();
     closeHover();
 }
@@ -190,7 +210,7 @@ std::vector<TimelineMarkerLayout::BoundaryMark> MarkerLayer::boundaryMarks(const
         mark.colorARGB = palette[i % palette.size()];
         mark.showsDivider = marker.positionSamples != 0;
         if (x + 4 >= lastChipRight + 4) {
-            mark.textWidth = std::min(140.0, measure(QString::fromStdString(marker.comment), chipFont(), 0.2));
+            mark.textWidth = std::min(140.0, textWidth(chipWidths_, marker.comment, chipFont()));
             mark.chip = QRectF(x + 4, 3, mark.textWidth + 12, 14);
             lastChipRight = mark.chip->right();
         }
@@ -212,7 +232,7 @@ std::vector<TimelineMarkerLayout::CommentMark> MarkerLayer::commentMarks(const G
         mark.x = x;
         mark.triangle = {{x - 4, ruler - 7}, {x + 4, ruler - 7}, {x, ruler}};
         if (!marker.comment.empty()) {
-            mark.textWidth = std::min(160.0, measure(QString::fromStdString(marker.comment), commentFont(), 0.2));
+            mark.textWidth = std::min(160.0, textWidth(commentWidths_, marker.comment, commentFont()));
             mark.label = QRectF(x + 4, ruler - 8 - lh, mark.textWidth + 6, lh + 2);
         }
         mark.hitRect = QRectF(x - 6, ruler - 20, 12, 20);
@@ -422,7 +442,7 @@ void MarkerLayer::drawBoundaries(QPainter& painter, const std::vector<TimelineMa
         painter.fillPath(chip, color(chipBackground));
         painter.strokePath(chip, QPen(c, 1));
         const QRectF text(mark.chip->left() + 6, mark.chip->top() + (mark.chip->height() - lh) / 2, mark.textWidth + 1, lh);
-        drawTruncated(painter, text, QString::fromStdString(mark.marker.comment), kerned(chipFont(), 0.2), c);
+        drawTruncated(painter, text, QString::fromStdString(mark.marker.comment), kernedChipFont(), c);
     }
 }
 
@@ -441,7 +461,7 @@ void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMark
         painter.fillPath(label, color(commentLabelBackground));
         painter.save();
         painter.setClipRect(QRectF(mark.x + 7, mark.label->top(), mark.textWidth, mark.label->height()), Qt::IntersectClip);
-        painter.setFont(kerned(commentFont(), 0.2));
+        painter.setFont(kernedCommentFont());
         painter.setPen(yellow);
         painter.drawText(QRectF(mark.x + 7, mark.label->top() + 1, mark.textWidth + 40, mark.label->height()),
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(mark.marker.comment));

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QFont;
@@ -119,10 +120,13 @@ private:
     void drawBoundaries(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& marks) const;
     void drawComments(QPainter& painter, const std::vector<TimelineMarkerLayout::CommentMark>& marks) const;
     void drawPopup(QPainter& painter, const Hover& hover) const;
+    // A mark's text width in `font` as `measure` gives it, kept in `widths` while the inputs last.
+    static double textWidth(std::unordered_map<std::string, double>& widths, const std::string& text, const QFont& font);
 
     std::shared_ptr<Clock> clock_;
     std::function<void(double)> onSeek_;
     Inputs inputs_;
+    mutable std::unordered_map<std::string, double> chipWidths_, commentWidths_;
     QPointer<norvi::editor::MultiTrackLayoutView> layoutView_;
     QPointer<norvi::editor::PaneContentHost> observedHost_;
     int scrollToken_ = 0;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace norvi::editor {
 
@@ -33,10 +34,11 @@ bool fillCardWithoutCorners(QImage& band, const QTransform& device, const Wavefo
     const QRectF r = device.mapRect(
         QRectF(card.originPoints.x, card.originPoints.y, card.sizePoints.x, card.sizePoints.y));
     const double radius = card.cornerRadius * device.m11();
-    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || r.top() != std::round(r.top()) ||
-        r.bottom() != std::round(r.bottom()))
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() ||
+        r.top() != std::round(r.top()) || r.bottom() != std::round(r.bottom()))
         return false;
-    const int left = std::max(0, int(std::floor(r.left()))), right = std::min(band.width(), int(std::ceil(r.right())));
+    const int left = std::max(0, int(std::floor(r.left()))),
+              right = std::min(band.width(), int(std::ceil(r.right())));
     if (left >= right || left < r.left() + radius || right > r.right() - radius) return false;
     const int top = std::max(0, int(r.top())), bottom = std::min(band.height(), int(r.bottom()));
     const QRgb pixel = qPremultiply(colour.rgba());
@@ -47,8 +49,8 @@ bool fillCardWithoutCorners(QImage& band, const QTransform& device, const Wavefo
 
 // The cards' pixels on the rows [from, to) of `target`, through an image of those rows alone: the
 // painter moves up by whole pixels, so each row gets what a paint of the whole image gives it.
-void paintCardRows(QImage& target, const WaveformFrameUniforms& frame, const std::vector<WaveformCardInstance>& cards,
-                   int from, int to) {
+void paintCardRows(QImage& target, const WaveformFrameUniforms& frame,
+                   const std::vector<WaveformCardInstance>& cards, int from, int to) {
     if (cards.empty() || target.isNull() || from >= to) return;
     const double ratio = target.devicePixelRatio();
     const QRectF rows(0, from / ratio, target.width() / ratio, (to - from) / ratio);
@@ -64,7 +66,8 @@ void paintCardRows(QImage& target, const WaveformFrameUniforms& frame, const std
     const double scale = frame.contentsScale / ratio;
     painter.scale(scale, scale);
     painter.translate(-frame.contentOffsetPoints.x, -frame.contentOffsetPoints.y);
-    const double top = rows.top() / scale + frame.contentOffsetPoints.y, bottom = rows.bottom() / scale + frame.contentOffsetPoints.y;
+    const double top = rows.top() / scale + frame.contentOffsetPoints.y,
+                 bottom = rows.bottom() / scale + frame.contentOffsetPoints.y;
     const double left = frame.contentOffsetPoints.x, right = left + rows.width() / scale;
     for (const auto& card : cards) {
         // Cards wholly beside the rows leave them as they are.
@@ -117,16 +120,20 @@ void WaveformMetalContext::paintBands(QImage& target, const WaveformFrameUniform
     // A small target (a strip that scrolled in) is painted on this thread in one band: waking helpers
     // costs more than its pixels.
     const std::int64_t area = std::int64_t(target.width()) * target.height();
-    const std::size_t helpers =
-        area < minBandPixels * 4 ? 0 : kadro::WorkerPool::cores() - 1;
-    std::vector<WaveformWaveRaster> rasters(waves.size());
+    const std::size_t helpers = area < minBandPixels * 4 ? 0 : kadro::WorkerPool::cores() - 1;
+    // The rasters' column arrays are kept from frame to frame: a frame lays out its waves without
+    // allocating.
+    thread_local std::vector<WaveformWaveRaster> kept;
+    if (kept.size() < waves.size()) kept.resize(waves.size());
+    const auto rasters = std::span(kept).first(waves.size());
     kadro::parallelFor(pool, helpers, waves.size(), [&](std::size_t i) {
-        rasters[i] = WaveformWaveRaster(target.size(), frame, *waves[i].wave, waves[i].columns);
+        rasters[i].layOut(target.size(), frame, *waves[i].wave, waves[i].columns);
     });
     // Each band of rows gets every wave in order, so overlapping waves composite as painted one by one.
     auto* bits = target.bits();
     const auto stride = std::ptrdiff_t(target.bytesPerLine());
-    const int bands = int(std::clamp<std::int64_t>(area / minBandPixels, 1, std::min<std::int64_t>(target.height(), std::int64_t(helpers + 1) * 4)));
+    const int bands = int(std::clamp<std::int64_t>(
+        area / minBandPixels, 1, std::min<std::int64_t>(target.height(), std::int64_t(helpers + 1) * 4)));
     const int bandRows = (target.height() + bands - 1) / bands;
     kadro::parallelFor(pool, helpers, std::size_t(bands), [&](std::size_t band) {
         const int from = int(band) * bandRows, to = std::min(target.height(), from + bandRows);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <unordered_set>
 
 namespace norvi::editor {
@@ -150,6 +151,9 @@ void WaveformMetalOverlayView::setSnapshots(std::vector<ClipRenderSnapshot> valu
             for (const ClipRenderSnapshot* s : {&snapshots_[i], &value[i]})
                 changedClips_->push_back({s->row, s->startTime, s->endTime()});
     snapshots_ = std::move(value);
+    rowOrder_.resize(snapshots_.size());
+    std::iota(rowOrder_.begin(), rowOrder_.end(), std::size_t(0));
+    std::ranges::stable_sort(rowOrder_, {}, [this](std::size_t k) { return snapshots_[k].row; });
     ++snapshotsVersion_;
     if (tileCache_ && !sameClips) {
         std::unordered_set<kadro::Uuid> ids;
@@ -355,9 +359,11 @@ bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, b
     // The frame and its tiles are those of the whole view, whatever part is painted, so that a part
     // gets the pixels a whole frame gives it; clips away from the part are left out.
     const double viewWidth = width(), viewHeight = height();
+    const auto among = snapshotsInViewRows();
     const auto frame = WaveformOverlayFrameBuilder::build(
         snapshots_, override, {contentOffsetX_, contentOffsetY_}, {viewWidth, viewHeight}, pointsPerSecond_,
-        rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_, {{ox, oy, vw, vh}});
+        rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_, {{ox, oy, vw, vh}},
+        among ? &*among : nullptr);
     const auto built = std::chrono::steady_clock::now();
 
     int budget = isSynchronousPresentation_ ? 8 : 4;
@@ -405,6 +411,20 @@ bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, b
                 std::chrono::duration<double>(tiled - built).count(), timings, std::int64_t(waves.size()),
                 exact, stale, coarse, counters);
     return stale == 0 && coarse == 0 && !missing;
+}
+
+// Rows a row beyond each edge of the view: the frame builder decides which of them are in view.
+std::optional<std::vector<std::size_t>> WaveformMetalOverlayView::snapshotsInViewRows() const {
+    if ((overrides_ && overrides_->current()) || !(rowHeight_ > 0) || !std::isfinite(contentOffsetY_))
+        return std::nullopt;
+    const double first = std::floor(contentOffsetY_ / rowHeight_) - 1;
+    const double last = std::ceil((contentOffsetY_ + height()) / rowHeight_) + 1;
+    const auto rowOf = [this](std::size_t k) { return double(snapshots_[k].row); };
+    const auto from = std::ranges::lower_bound(rowOrder_, first, {}, rowOf);
+    const auto to = std::ranges::upper_bound(rowOrder_, last, {}, rowOf);
+    std::vector<std::size_t> among(from, to);
+    std::ranges::sort(among);
+    return among;
 }
 
 void WaveformMetalOverlayView::recordFrame(kadro::Duration start, double build, double tiles,

@@ -124,6 +124,9 @@ private:
     bool scrollRetainedFrame(const FrameKey& key, double scale);
     // Paints the pixel rectangle `region` of the backing image; whether all its tiles were exact.
     bool renderRegion(const QRect& region, double scale, bool record);
+    // The snapshots on the rows the view shows, ascending; none while a clip is previewed (it may be
+    // drawn on any row): then every snapshot is looked at.
+    std::optional<std::vector<std::size_t>> snapshotsInViewRows() const;
     void resolveCardFill();
     void invalidateViewport();
     void recordFrame(kadro::Duration start, double build, double tiles,
@@ -147,6 +150,7 @@ private:
     WaveformRenderMode renderMode_ = WaveformRenderMode::full;
     float displayScale_ = 1;
     std::vector<ClipRenderSnapshot> snapshots_;
+    std::vector<std::size_t> rowOrder_; // the snapshots' indices by row, then index
     std::shared_ptr<ClipRenderOverrideStore> overrides_;
     bool isSynchronousPresentation_ = true;
     std::unique_ptr<WaveformOverlayRenderer> renderer_;

@@ -85,7 +85,7 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
     const std::vector<ClipRenderSnapshot>& snapshots, const ClipRenderOverrideStore::Override* override,
     Point contentOffset, Size viewportSize, double pointsPerSecond, double rowHeight,
     WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor, bool isDarkAppearance,
-    const std::optional<Rect>& painted) {
+    const std::optional<Rect>& painted, const std::vector<std::size_t>* among) {
     Frame frame;
     if (!painted) {
         frame.cardInstances.reserve(snapshots.size());
@@ -95,7 +95,9 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
     const double viewBottom = contentOffset.y + viewportSize.height;
     // Clips share a few colours: each colour's legible shades are worked out once a frame.
     std::unordered_map<std::uint32_t, Colors> colorsOf;
-    for (std::size_t k = 0; k < snapshots.size(); ++k) {
+    const std::size_t count = among ? among->size() : snapshots.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t k = among ? (*among)[n] : n;
         const ClipRenderSnapshot& s = snapshots[k];
         double start = s.startTime, duration = s.duration, sourceStart = s.sourceStart, dx = 0, dy = 0;
         const bool previewed = override && override->clipID == s.clipID;

@@ -59,12 +59,15 @@ public:
     static constexpr double paintMargin = 2;
 
     // With `painted` (content points), only the clips whose cards come near it, each described as in
-    // the frame of the whole view: the others leave those pixels as they are.
+    // the frame of the whole view: the others leave those pixels as they are. With `among`, only the
+    // snapshots at those indices (ascending) are looked at: the frame is the same as long as they hold
+    // every clip in view.
     static Frame build(const std::vector<ClipRenderSnapshot>& snapshots,
                        const ClipRenderOverrideStore::Override* override, Point contentOffset,
                        Size viewportSize, double pointsPerSecond, double rowHeight,
                        WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor,
-                       bool isDarkAppearance, const std::optional<Rect>& painted = std::nullopt);
+                       bool isDarkAppearance, const std::optional<Rect>& painted = std::nullopt,
+                       const std::vector<std::size_t>* among = nullptr);
     // `tile` is the descriptor the cache resolved, possibly at another zoom than the current one.
     static WaveformWaveInstance waveInstance(const LaneRequest& request, const WaveformTileDescriptor& tile,
                                              double currentSamplesPerPixel);

@@ -154,9 +154,9 @@ __attribute__((target("avx2"))) void WaveformWaveRaster::layColumnsWide(const Wa
     layColumns(w, columns, y0, y1, solidMargin);
 }
 
-WaveformWaveRaster::WaveformWaveRaster(QSize size, const WaveformFrameUniforms& frame,
-                                       const WaveformWaveInstance& w, const WaveformColumn* columns,
-                                       Vectors vectors) {
+void WaveformWaveRaster::layOut(QSize size, const WaveformFrameUniforms& frame, const WaveformWaveInstance& w,
+                                const WaveformColumn* columns, Vectors vectors) {
+    rowBegin_ = rowEnd_ = 0; // paints nothing until laid out
     if (!columns || w.columnCount == 0 || w.laneSizePoints.x <= 0 || w.laneSizePoints.y <= 0) return;
     scale_ = frame.contentsScale > 0 ? frame.contentsScale : 1;
     ox_ = frame.contentOffsetPoints.x;

@@ -26,7 +26,12 @@ public:
     // For an image of `size` pixels; `columns` holds `wave.columnCount` columns (none: nothing to paint).
     // Laid out with the instruction set of `vectors` where the processor has it, else plain.
     WaveformWaveRaster(QSize size, const WaveformFrameUniforms& frame, const WaveformWaveInstance& wave,
-                       const WaveformColumn* columns, Vectors vectors = widest());
+                       const WaveformColumn* columns, Vectors vectors = widest()) {
+        layOut(size, frame, wave, columns, vectors);
+    }
+    // Lays out another wave as the constructor does, in the column arrays' storage it already has.
+    void layOut(QSize size, const WaveformFrameUniforms& frame, const WaveformWaveInstance& wave,
+                const WaveformColumn* columns, Vectors vectors = widest());
 
     bool isEmpty() const noexcept { return rowEnd_ <= rowBegin_; }
     // Rows that may receive paint: [rowBegin, rowEnd).
@@ -45,8 +50,10 @@ private:
     static constexpr int padding = 8; // the column arrays hold whole vectors of either width
 
     // Fills the column arrays and the rows reached, [rowBegin, rowEnd), for the lane rows [y0, y1).
-    void layColumns(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1, float solidMargin);
-    void layColumnsWide(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1, float solidMargin);
+    void layColumns(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1,
+                    float solidMargin);
+    void layColumnsWide(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1,
+                        float solidMargin);
 
     // Frame and wave constants.
     float scale_ = 1, ox_ = 0, oy_ = 0;
@@ -60,8 +67,8 @@ private:
     // Per pixel column from x0_, structure of arrays padded to whole vectors.
     std::vector<float> docX_, minAmp_, maxAmp_, rmsAmp_, slantTop_, slantBottom_, presence_;
     std::vector<float> cardQx_, cardRoundX_; // the card's horizontal distance terms
-    std::vector<int> yFrom_, yTo_;          // the rows the column paints: [yFrom, yTo)
-    std::vector<int> solidFrom_, solidTo_;  // rows well inside the body, off its edge: [solidFrom, solidTo)
+    std::vector<int> yFrom_, yTo_;           // the rows the column paints: [yFrom, yTo)
+    std::vector<int> solidFrom_, solidTo_;   // rows well inside the body, off its edge: [solidFrom, solidTo)
 };
 
 } // namespace norvi::editor
