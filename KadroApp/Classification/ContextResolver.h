@@ -79,10 +79,11 @@ public:
     // fifth of the track's unpinned clips voted or the track's name points to the same category.
     static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts,
                                               const OwnEvidence& own = {});
-    // A clip leaves its voted track's category only on its own evidence: its name or metadata outweighs
-    // the track's name, or, on a track whose name says nothing, the audio alone when the clip's category
-    // holds at least a third of the track's voting clips. Every other clip of another definite category
-    // takes the track's ("kept:track-context").
+    // A clip leaves its voted track's category only on its own evidence, where the track's other clips do
+    // not contradict it: its name or metadata outweighs the track's name; or the model decided it with a
+    // confidence of 0.95 or more and three in four of the track's voting clips hold the track's category;
+    // or, on a track whose name says nothing, its category holds a third of the track's voting clips.
+    // Every other clip of another definite category takes the track's ("kept:track-context").
     static VerdictMap keepingUnbackedClips(const std::vector<Track>& tracks, const OwnEvidence& own,
                                            VerdictMap verdicts);
 };

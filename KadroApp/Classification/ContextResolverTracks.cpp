@@ -25,10 +25,18 @@ bool isResolved(ClipCategory c) { return c == ClipCategory::sfx || c == ClipCate
 // unpinned ones) or when the track's own name says the same: a handful of named clips on a track of
 // hundreds does not decide the rest.
 constexpr std::size_t kVotersPerClip = 5;
-// On a track whose name says nothing, the audio alone takes a clip off it only when the clip's category
-// holds at least a third of the track's voting clips: a track that mixes its material. A lone heard
-// category on an otherwise uniform track is far more often the model's error than a misfiled clip.
+// The audio alone takes a clip off its track when the model decided the clip with a confidence of at
+// least 0.95 and at least three in four of the track's voting clips hold the track's category: where the
+// model contradicts a track on many of its clips, it is the model that errs on that material.
+constexpr double kConfidentModel = 0.95;
+constexpr std::int64_t kAgreeingOf = 4, kAgreeing = 3;
+// On a track whose name says nothing, the audio alone also takes a clip off when the clip's category
+// holds at least a third of the track's voting clips: a track that mixes its material.
 constexpr std::int64_t kMixedShare = 3;
+
+bool heardConfidently(const ClipVerdict& v) {
+    return v.decidedBy.starts_with("ml:") && v.mlConfidence && *v.mlConfidence >= kConfidentModel;
+}
 
 bool votesForItsClips(const Track& track, const VerdictMap& verdicts, const OwnEvidence& own) {
     std::size_t clips = 0, voters = 0;
@@ -237,6 +245,7 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
             if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) continue;
+            if (heardConfidently(v) && kAgreeingOf * counts[track.category] >= kAgreeing * all) continue;
             if (!named && kMixedShare * counts[v.category] >= all) continue;
             v.category = track.category;
             v.subcategoryID.reset();

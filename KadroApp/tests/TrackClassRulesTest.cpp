@@ -83,6 +83,7 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
         std::optional<OwnEvidence::Claim> clipClaim;
         int effects;                       // effects clips among ten
         bool leaves;
+        std::optional<double> heard = std::nullopt; // the model decided the effects at this confidence
     };
     const double editor = OwnEvidence::editorTrackName, product = OwnEvidence::productTrackName;
     for (const auto& c : {
@@ -96,6 +97,10 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
              Case{"its metadata says effects, our track name", product, OwnEvidence::Claim{sfx, 3.0}, 1, true},
              Case{"its name says music, not effects", editor, OwnEvidence::Claim{music, 2.0}, 1, false},
              Case{"its name says effects, an unnamed track", std::nullopt, OwnEvidence::Claim{sfx, 1.5}, 1, true},
+             Case{"heard at 0.99, named track", editor, std::nullopt, 1, true, 0.99},
+             Case{"heard at 0.99, two in ten", editor, std::nullopt, 2, true, 0.99},
+             Case{"heard at 0.99, three in ten: the model contradicts the track", editor, std::nullopt, 3, false, 0.99},
+             Case{"heard at 0.90, named track", editor, std::nullopt, 1, false, 0.90},
          }) {
         Fixture f;
         std::vector<PlacedClip> placed;
@@ -106,6 +111,10 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
             const auto id = f.clip("Clip " + std::to_string(i), 2);
             placed.push_back(at(id, i * 3 * kRate));
             verdicts[id] = verdict(i < c.effects ? sfx : speech);
+            if (i < c.effects && c.heard) {
+                verdicts[id].decidedBy = "ml:sfx:0.99:group";
+                verdicts[id].mlConfidence = c.heard;
+            }
             if (i == 0) effect = id;
         }
         f.track("Track", placed);
