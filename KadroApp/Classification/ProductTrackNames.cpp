@@ -1,6 +1,5 @@
 #include "KadroApp/Classification/ProductTrackNames.h"
 
-#include "KadroApp/Reorganisation/TimelineReorganizer.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -27,10 +26,10 @@ std::string key(std::string_view name) {
 
 ProductTrackNames::ProductTrackNames(const CategorySettings& settings) {
     for (auto c : kNamedCategories) {
-        add(settings.name(c), c, "");
-        add(CategorySettings::defaultTitle(c), c, "");
+        // The default titles ("DX", "MX", "FX") and the lane words ("SFX") are an editor's names as well:
+        // the keywords read those.
+        if (settings.name(c) != CategorySettings::defaultTitle(c)) add(settings.name(c), c, "");
         add(settings.templateTrack(c), c, "");
-        add(TimelineReorganizer::categoryWord(c), c, "");
         for (const auto& id : settings.orderedBucketIDs(c)) {
             const std::string subcategory = SubcategoryCatalog::subcategory(id) ? id : "";
             add(settings.bucketName(id), c, subcategory);

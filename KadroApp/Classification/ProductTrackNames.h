@@ -1,7 +1,7 @@
 #pragma once
-// The names this system gives the tracks it makes, read back: a category's or a subcategory's name
-// from the settings, its template track, or a category lane ("SFX 2"), numbered or not, either side
-// of a made pair ("Sync Dialogue 2_L"). Such a name says which category the track holds.
+// The names this system gives the tracks it makes, read back: a subcategory's name from the settings,
+// a category's own (renamed) name, or their template tracks, numbered or not, either side of a made pair
+// ("Sync Dialogue 2_L"). Such a name says which category the track holds.
 #include "KadroShared/Models/Classification/NameRecognition.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
 

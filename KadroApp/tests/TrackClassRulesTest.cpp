@@ -195,7 +195,8 @@ TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
 }
 
 TEST(TrackClassRules, TheNamesThisSystemGivesTracksReadBackAsTheirCategory) {
-    const auto settings = CategorySettings::factory().renamingBucket("fx-foley", "Footsteps");
+    const auto settings =
+        CategorySettings::factory().renamingBucket("fx-foley", "Footsteps").renaming(music, "Score Cues");
     const ProductTrackNames ours(settings);
     struct Case {
         const char* name;
@@ -210,9 +211,10 @@ TEST(TrackClassRules, TheNamesThisSystemGivesTracksReadBackAsTheirCategory) {
              Case{"Ui / Beeps / Tones", sfx, "fx-ui-beeps"},
              Case{"Footsteps 3", sfx, "fx-foley"},
              Case{"Foley", sfx, "fx-foley"}, // the bucket's template track
-             Case{"SFX 2", sfx, ""},
              Case{"MX temp", music, ""},
-             Case{"DX", speech, ""},
+             Case{"Score Cues 2", music, ""},
+             Case{"SFX 2", std::nullopt, ""}, // an editor's name as much as ours: the keywords read it
+             Case{"DX", std::nullopt, ""},
              Case{"Unknown 1", std::nullopt, ""},
              Case{"A1", std::nullopt, ""},
              Case{"Sync Dialogue Extra", std::nullopt, ""},
