@@ -70,7 +70,8 @@ std::vector<DevSourceRule> devSourceRules() {
         if (line.empty() || line.front() == '#') continue;
         std::vector<std::string> columns;
         std::stringstream fields(line);
-        for (std::string column; std::getline(fields, column, '\t');) columns.push_back(column);
+        for (std::string column; std::getline(fields, column, '\t');)
+            columns.push_back(column);
         if (columns.size() == 7) rules.push_back({columns[0], columns[3], columns[5], columns[6]});
     }
     return rules;
@@ -79,13 +80,15 @@ std::vector<DevSourceRule> devSourceRules() {
 // The files of the extracted packages that the source table labels, of training families only: the
 // first matching row of a package decides, as in training; a package of a test family gives nothing.
 std::map<ClipCategory, std::vector<std::pair<fs::path, std::string>>> devLabelledFiles(const fs::path& data) {
-    const std::map<std::string, ClipCategory> classes{
-        {"speech", ClipCategory::speech}, {"music", ClipCategory::music},
-        {"effects", ClipCategory::sfx},   {"ambience", ClipCategory::sfx}};
+    const std::map<std::string, ClipCategory> classes{{"speech", ClipCategory::speech},
+                                                      {"music", ClipCategory::music},
+                                                      {"effects", ClipCategory::sfx},
+                                                      {"ambience", ClipCategory::sfx}};
     const auto rules = devSourceRules();
     std::map<ClipCategory, std::vector<std::pair<fs::path, std::string>>> out;
     std::set<std::string> packages;
-    for (const auto& r : rules) packages.insert(r.package);
+    for (const auto& r : rules)
+        packages.insert(r.package);
     for (const auto& package : packages) {
         const fs::path root = data / "x" / package;
         if (!fs::is_directory(root)) continue;
@@ -161,18 +164,21 @@ public:
             morvane::fixtures::ScenarioTrack track{plan.name, {}};
             std::int64_t at = devsetRate;
             for (int i = 0; i < plan.clips; ++i) {
-                const bool misfiled = naming == DevNaming::editor && plan.partner.empty() && (++placed_ % 10 == 0);
+                const bool misfiled =
+                    naming == DevNaming::editor && plan.partner.empty() && (++placed_ % 10 == 0);
                 const ClipCategory truth = misfiled ? other(plan.truth) : plan.truth;
                 const auto& recording = next(truth);
                 const auto length = clipLength(recording, misfiled && plan.truth == ClipCategory::speech);
-                const std::string source = "dev-" + std::string(enumText(truth)) + "-" + recording.stem + ".wav";
+                const std::string source =
+                    "dev-" + std::string(enumText(truth)) + "-" + recording.stem + ".wav";
                 char numbered[24];
                 std::snprintf(numbered, sizeof numbered, "Clip %04d", ++clipNumber);
                 const std::string clipName = naming == DevNaming::uninformative ? numbered : recording.stem;
                 track.clips.push_back(ScenarioClip{source, clipName, at, length});
                 out.truthOfClip[clipName] = truth;
                 out.sourceAudio[source] = recording.samples;
-                at += length + std::uniform_int_distribution<std::int64_t>(devsetRate / 2, 2 * devsetRate)(random_);
+                at += length +
+                      std::uniform_int_distribution<std::int64_t>(devsetRate / 2, 2 * devsetRate)(random_);
             }
             out.truthOfTrack[plan.name] = plan.truth;
             out.scenario.tracks.push_back(track);
@@ -214,27 +220,37 @@ private:
 std::vector<DevTrackPlan> devSmallTracks(DevNaming naming, int variant) {
     const auto s = ClipCategory::speech, x = ClipCategory::sfx, m = ClipCategory::music;
     if (naming == DevNaming::uninformative)
-        return {{"A1", s, 8 + variant, ""}, {"A2", s, 7, ""}, {"A3", x, 8, ""}, {"A4", x, 7 - variant, ""},
+        return {{"A1", s, 8 + variant, ""},
+                {"A2", s, 7, ""},
+                {"A3", x, 8, ""},
+                {"A4", x, 7 - variant, ""},
                 {"A5", m, 3, "A6"}};
-    return {{"DIA 1", s, 8 + variant, ""}, {"DIA 2", s, 7, ""}, {"SFX 1", x, 8, ""}, {"SFX 2", x, 7 - variant, ""},
+    return {{"DIA 1", s, 8 + variant, ""},
+            {"DIA 2", s, 7, ""},
+            {"SFX 1", x, 8, ""},
+            {"SFX 2", x, 7 - variant, ""},
             {"MX_L", m, 3, "MX_R"}};
 }
 
 // 48 tracks: 16 dialogue and 16 effects tracks, 4 stereo pairs of backgrounds and 4 of music.
 std::vector<DevTrackPlan> devReelTracks() {
     std::vector<DevTrackPlan> out;
-    for (int i = 1; i <= 16; ++i) out.push_back({"DIA " + std::to_string(i), ClipCategory::speech, 24, ""});
-    for (int i = 1; i <= 16; ++i) out.push_back({"SFX " + std::to_string(i), ClipCategory::sfx, 24, ""});
+    for (int i = 1; i <= 16; ++i)
+        out.push_back({"DIA " + std::to_string(i), ClipCategory::speech, 24, ""});
+    for (int i = 1; i <= 16; ++i)
+        out.push_back({"SFX " + std::to_string(i), ClipCategory::sfx, 24, ""});
     for (int i = 1; i <= 4; ++i)
-        out.push_back({"BG " + std::to_string(i) + "_L", ClipCategory::sfx, 12, "BG " + std::to_string(i) + "_R"});
+        out.push_back(
+            {"BG " + std::to_string(i) + "_L", ClipCategory::sfx, 12, "BG " + std::to_string(i) + "_R"});
     for (int i = 1; i <= 4; ++i)
-        out.push_back({"MX " + std::to_string(i) + "_L", ClipCategory::music, 4, "MX " + std::to_string(i) + "_R"});
+        out.push_back(
+            {"MX " + std::to_string(i) + "_L", ClipCategory::music, 4, "MX " + std::to_string(i) + "_R"});
     return out;
 }
 
 std::vector<DevAAF> devAAFs(const DevRecordings& recordings) {
-    const std::vector<FixtureFrameRate> rates{{24, false, true}, FixtureFrameRate::ndf(24), FixtureFrameRate::ndf(25),
-                                              FixtureFrameRate::ndf2997()};
+    const std::vector<FixtureFrameRate> rates{
+        {24, false, true}, FixtureFrameRate::ndf(24), FixtureFrameRate::ndf(25), FixtureFrameRate::ndf2997()};
     DevLayout layout(recordings, 108);
     std::vector<DevAAF> out;
     for (int i = 0; i < 3; ++i)
@@ -251,9 +267,10 @@ std::vector<DevAAF> devAAFs(const DevRecordings& recordings) {
 fs::path writtenDevAAF(const DevAAF& aaf, const fs::path& folder) {
     const auto written = morvane::fixtures::FixtureWriter::write(aaf.scenario, folder);
     for (const auto& [source, samples] : aaf.sourceAudio)
-        writeWav(folder / source, devsetRate, 1, aaf.scenario.sourceLength(source),
-                 [&samples](std::int64_t f, int) { return samples[std::size_t(f) % samples.size()]; },
-                 SampleFormat::pcm16);
+        writeWav(
+            folder / source, devsetRate, 1, aaf.scenario.sourceLength(source),
+            [&samples](std::int64_t f, int) { return samples[std::size_t(f) % samples.size()]; },
+            SampleFormat::pcm16);
     return written.aaf;
 }
 
@@ -264,7 +281,8 @@ struct DevScore {
 
     void add(const DevScore& o) {
         for (const auto& [c, counts] : o.byClass)
-            for (std::size_t i = 0; i < 3; ++i) byClass[c][i] += counts[i];
+            for (std::size_t i = 0; i < 3; ++i)
+                byClass[c][i] += counts[i];
         clips += o.clips;
         right += o.right;
         movesRight += o.movesRight;
@@ -274,17 +292,20 @@ struct DevScore {
     double share() const { return clips ? double(right) / clips : 0; }
     double balanced() const {
         double sum = 0;
-        for (const auto& [c, n] : byClass) sum += double(n[0]) / std::max(1, n[0] + n[1] + n[2]);
+        for (const auto& [c, n] : byClass)
+            sum += double(n[0]) / std::max(1, n[0] + n[1] + n[2]);
         return byClass.empty() ? 0 : sum / double(byClass.size());
     }
     std::string text(const std::string& label) const {
         std::ostringstream out;
-        out << label << ": " << right << "/" << clips << " clips in the right folder (" << share() << ", balanced "
-            << balanced() << "); moves " << movesRight << " right, " << movesWrong << " wrong; tracks flipped "
-            << flipped.size() << "\n";
+        out << label << ": " << right << "/" << clips << " clips in the right folder (" << share()
+            << ", balanced " << balanced() << "); moves " << movesRight << " right, " << movesWrong
+            << " wrong; tracks flipped " << flipped.size() << "\n";
         for (const auto& [c, n] : byClass)
-            out << "  " << enumText(c) << ": " << n[0] << " right, " << n[1] << " wrong, " << n[2] << " unknown\n";
-        for (const auto& t : flipped) out << "  flipped: " << t << "\n";
+            out << "  " << enumText(c) << ": " << n[0] << " right, " << n[1] << " wrong, " << n[2]
+                << " unknown\n";
+        for (const auto& t : flipped)
+            out << "  flipped: " << t << "\n";
         return out.str();
     }
 };
@@ -303,7 +324,8 @@ ClipCategory devTruth(const std::map<std::string, ClipCategory>& of, const std::
 DevScore devScore(const DevAAF& aaf, const Project& sent, const ClassificationResult& result) {
     std::unordered_map<EntityID<Clip>, const Track*> landedOn;
     for (const auto& t : result.project.tracks)
-        for (const auto& p : t.clips) landedOn[p.clipID] = &t;
+        for (const auto& p : t.clips)
+            landedOn[p.clipID] = &t;
     DevScore score;
     for (const auto& source : sent.tracks) {
         const Track* same = nullptr;
@@ -313,12 +335,13 @@ DevScore devScore(const DevAAF& aaf, const Project& sent, const ClassificationRe
         for (const auto& p : source.clips)
             if (auto at = landedOn.find(p.clipID); at != landedOn.end()) ++folders[at->second->category];
         if (folders.empty()) continue;
-        const auto trackClass = same ? same->category
-                                     : std::max_element(folders.begin(), folders.end(), [](auto& a, auto& b) {
-                                           return a.second < b.second;
-                                       })->first;
+        const auto trackClass =
+            same ? same->category : std::max_element(folders.begin(), folders.end(), [](auto& a, auto& b) {
+                                        return a.second < b.second;
+                                    })->first;
         if (trackClass != devTruth(aaf.truthOfTrack, source.name))
-            score.flipped.push_back(aaf.scenario.name + " " + source.name + " as " + std::string(enumText(trackClass)));
+            score.flipped.push_back(aaf.scenario.name + " " + source.name + " as " +
+                                    std::string(enumText(trackClass)));
         for (const auto& p : source.clips) {
             auto at = landedOn.find(p.clipID);
             if (at == landedOn.end()) continue;
@@ -361,13 +384,15 @@ TEST(DevelopmentSet, ClipsLandInTheirFolderAndMovesHelp) {
         const auto file = writtenDevAAF(aaf, daemon.folder / aaf.scenario.name);
         client->command(KadroCommand::readSession, id, PanelPath{file.string(), true});
         const auto project = roadProject(client->answer(id++).value<morvane::AAFSessionPayload>());
-        client->command(KadroCommand::classify, id, PanelClassification{project, ImportSettings{}, Uuid::random()});
+        client->command(KadroCommand::classify, id,
+                        PanelClassification{project, ImportSettings{}, Uuid::random()});
         const auto result = client->answer(id++).value<ClassificationResult>();
         ASSERT_FALSE(result.failure.has_value()) << *result.failure;
         EXPECT_EQ(result.clipsWithoutModelResult, 0);
         scores[aaf.label].add(devScore(aaf, project, result));
     }
-    for (const auto& label : {"uninformative", "editor", "reel"}) std::cout << scores[label].text(label);
+    for (const auto& label : {"uninformative", "editor", "reel"})
+        std::cout << scores[label].text(label);
     for (const auto& label : {"uninformative", "editor", "reel"}) {
         const auto& s = scores[label];
         EXPECT_GE(s.share(), 0.95) << label;

@@ -36,8 +36,9 @@ morvane::fixtures::FixtureScenario namesAloneScenario() {
                                                std::int64_t(length * double(second))};
     };
     s.tracks = {
-        {"Dialog", {clip("sc12_t3.wav", 1, 3), clip("phone_beep.wav", 5, 1), clip("door_slam.wav", 7, 1),
-                    clip("sc12_t4.wav", 9, 3), clip("Clip 0005.wav", 13, 2)}},
+        {"Dialog",
+         {clip("sc12_t3.wav", 1, 3), clip("phone_beep.wav", 5, 1), clip("door_slam.wav", 7, 1),
+          clip("sc12_t4.wav", 9, 3), clip("Clip 0005.wav", 13, 2)}},
         {"Dialog 2", {clip("sc14_t1.wav", 2, 4), clip("Clip 0007.wav", 8, 2)}},
         {"FX", {clip("door_close.wav", 1, 1), clip("glass_break.wav", 4, 1)}},
     };
@@ -52,7 +53,8 @@ std::map<std::string, std::vector<std::string>> clipsByTrack(const standin::Stan
     std::map<std::string, std::vector<std::string>> out;
     for (auto& [track, clips] : placed) {
         std::sort(clips.begin(), clips.end());
-        for (const auto& [start, name] : clips) out[track].push_back(name);
+        for (const auto& [start, name] : clips)
+            out[track].push_back(name);
     }
     return out;
 }
@@ -98,8 +100,9 @@ TEST(OrganiseOnNames, OurOwnCategoryTracksKeepTheirNamesAndClipsWhenNoAudioIsThe
     EXPECT_EQ(clipsByTrack(road.session()), afterImport) << "organising on names alone moved or renamed";
     const auto log = daemon.logText();
     const auto clips = std::to_string(project.clips.size());
-    EXPECT_THAT(log, ::testing::HasSubstr("[Classify] " + clips + "/" + clips +
-                                          " clips have no audio to listen to: weighed on names and metadata alone"));
+    EXPECT_THAT(
+        log, ::testing::HasSubstr("[Classify] " + clips + "/" + clips +
+                                  " clips have no audio to listen to: weighed on names and metadata alone"));
     EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 

@@ -89,9 +89,11 @@ std::optional<NameRecognition> trackRecognition(const Track& track, const Recogn
     return recognitionOf(recognitions, track.name);
 }
 
-std::optional<OwnEvidence::Claim> trackClaim(const Track& track, const std::optional<NameRecognition>& recognised,
+std::optional<OwnEvidence::Claim> trackClaim(const Track& track,
+                                             const std::optional<NameRecognition>& recognised,
                                              const ProductTrackNames& ours) {
-    if (ours.recognition(track.name)) return OwnEvidence::Claim{recognised->category, OwnEvidence::productTrackName};
+    if (ours.recognition(track.name))
+        return OwnEvidence::Claim{recognised->category, OwnEvidence::productTrackName};
     if (recognised) return OwnEvidence::Claim{recognised->category, OwnEvidence::editorTrackName};
     if (auto signal = KeywordMatcher::trackSignal(track.name))
         return OwnEvidence::Claim{signal->category, OwnEvidence::editorTrackName};
@@ -129,8 +131,8 @@ OwnEvidence weighEvidence(const std::vector<Track>& audioTracks, const Project& 
 }
 
 // Says how many clips are weighed on their names alone because no audio reached the model for them.
-void reportWithoutAudio(const std::vector<Track>& audioTracks, const std::vector<AudioClassificationRequest>& requests,
-                        const VerdictMap& pinned) {
+void reportWithoutAudio(const std::vector<Track>& audioTracks,
+                        const std::vector<AudioClassificationRequest>& requests, const VerdictMap& pinned) {
     std::int64_t clips = 0;
     for (const auto& track : audioTracks)
         for (const auto& placed : track.clips)

@@ -51,7 +51,8 @@ public:
     // own evidence, both reorganisation passes and the final clean-up; the verdict map is left as the
     // last pass made it.
     static Cleaned reshaped(const Project& project, const std::vector<Track>& pairedTracks,
-                            VerdictMap& verdicts, const ImportSettings& settings, const OwnEvidence& own = {});
+                            VerdictMap& verdicts, const ImportSettings& settings,
+                            const OwnEvidence& own = {});
 };
 
 } // namespace kadro

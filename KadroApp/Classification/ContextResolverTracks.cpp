@@ -54,21 +54,24 @@ bool votesForItsClips(const Track& track, const VerdictMap& verdicts, const OwnE
 
 // A track without clips has only its name to go by ("Sync Dialogue", "Foley"); unknown without a signal.
 ClipCategory namedCategory(const Track& track, const OwnEvidence& own) {
-    if (const auto claim = own.ofTrack(track.id); claim && isResolved(claim->category)) return claim->category;
+    if (const auto claim = own.ofTrack(track.id); claim && isResolved(claim->category))
+        return claim->category;
     const auto named = KeywordMatcher::trackSignal(track.name);
     return named && isResolved(named->category) ? named->category : ClipCategory::unknown;
 }
 
 std::int64_t voters(const ContextResolver::Counts& counts) {
     std::int64_t n = 0;
-    for (const auto& [c, count] : counts) n += count;
+    for (const auto& [c, count] : counts)
+        n += count;
     return n;
 }
 
 // The category most voting clips hold; a tie goes to the weighted winner of the tied categories.
 std::optional<ClipCategory> countWinner(const ContextResolver::Context::Tally& tally) {
     std::int64_t most = 0;
-    for (const auto& [c, n] : tally.counts) most = std::max(most, n);
+    for (const auto& [c, n] : tally.counts)
+        most = std::max(most, n);
     if (most == 0) return std::nullopt;
     ContextResolver::Weights tied;
     for (const auto& [c, n] : tally.counts)
@@ -79,7 +82,8 @@ std::optional<ClipCategory> countWinner(const ContextResolver::Context::Tally& t
 // A category other than the named one that more than half of the track's voting clips claim by their
 // own evidence, each claim outweighing the track's name.
 std::optional<ClipCategory> outvotingName(const Track& track, ClipCategory named, const VerdictMap& verdicts,
-                                          const ContextResolver::Context::Tally& tally, const OwnEvidence& own) {
+                                          const ContextResolver::Context::Tally& tally,
+                                          const OwnEvidence& own) {
     std::map<ClipCategory, std::int64_t> claims;
     for (const auto& placed : track.clips) {
         const auto& v = ContextResolver::Context::verdict(placed.clipID, verdicts);
@@ -107,7 +111,8 @@ std::string countsText(const ContextResolver::Counts& counts) {
               [](const auto& a, const auto& b) { return tieBreakOrder(a.first) < tieBreakOrder(b.first); });
     std::string out = " (";
     for (std::size_t i = 0; i < ordered.size(); ++i)
-        out += (i ? ", " : "") + std::string(enumText(ordered[i].first)) + "=" + decimalText(ordered[i].second);
+        out +=
+            (i ? ", " : "") + std::string(enumText(ordered[i].first)) + "=" + decimalText(ordered[i].second);
     return out + " clips)";
 }
 
@@ -230,7 +235,7 @@ VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tr
 }
 
 VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& tracks, const OwnEvidence& own,
-                                                VerdictMap verdicts) {
+                                                 VerdictMap verdicts) {
     for (const auto& track : tracks) {
         if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
         Counts counts;

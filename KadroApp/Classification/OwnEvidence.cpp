@@ -3,8 +3,7 @@
 namespace kadro {
 namespace {
 
-template <class Map, class Key>
-std::optional<OwnEvidence::Claim> find(const Map& map, const Key& key) {
+template <class Map, class Key> std::optional<OwnEvidence::Claim> find(const Map& map, const Key& key) {
     auto at = map.find(key);
     if (at == map.end()) return std::nullopt;
     return at->second;
@@ -12,9 +11,13 @@ std::optional<OwnEvidence::Claim> find(const Map& map, const Key& key) {
 
 } // namespace
 
-std::optional<OwnEvidence::Claim> OwnEvidence::ofClip(const EntityID<Clip>& id) const { return find(clips, id); }
+std::optional<OwnEvidence::Claim> OwnEvidence::ofClip(const EntityID<Clip>& id) const {
+    return find(clips, id);
+}
 
-std::optional<OwnEvidence::Claim> OwnEvidence::ofTrack(const EntityID<Track>& id) const { return find(tracks, id); }
+std::optional<OwnEvidence::Claim> OwnEvidence::ofTrack(const EntityID<Track>& id) const {
+    return find(tracks, id);
+}
 
 bool OwnEvidence::clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory category,
                                      const EntityID<Track>& track) const {

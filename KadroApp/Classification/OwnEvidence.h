@@ -28,7 +28,8 @@ struct OwnEvidence {
     std::optional<Claim> ofClip(const EntityID<Clip>& id) const;
     std::optional<Claim> ofTrack(const EntityID<Track>& id) const;
     // A clip's own claim for `category` that outweighs its track's name (any own claim on an unnamed track).
-    bool clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory category, const EntityID<Track>& track) const;
+    bool clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory category,
+                            const EntityID<Track>& track) const;
 };
 
 } // namespace kadro

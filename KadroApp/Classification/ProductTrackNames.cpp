@@ -10,7 +10,8 @@
 namespace kadro {
 namespace {
 
-constexpr std::array<ClipCategory, 3> kNamedCategories{ClipCategory::speech, ClipCategory::music, ClipCategory::sfx};
+constexpr std::array<ClipCategory, 3> kNamedCategories{ClipCategory::speech, ClipCategory::music,
+                                                       ClipCategory::sfx};
 
 // Lower case, without a made side ("_L"), a layout ending ("(Stereo)") or a number ("2", "(2)").
 std::string key(std::string_view name) {
@@ -46,8 +47,10 @@ void ProductTrackNames::add(const std::optional<std::string>& name, ClipCategory
     if (k.empty()) return;
     auto [at, inserted] = byName_.try_emplace(k, NameRecognition{category, subcategoryID, 1.0});
     if (inserted || !at->second) return;
-    if (at->second->category != category) at->second.reset();
-    else if (at->second->subcategoryID != subcategoryID) at->second->subcategoryID.clear();
+    if (at->second->category != category)
+        at->second.reset();
+    else if (at->second->subcategoryID != subcategoryID)
+        at->second->subcategoryID.clear();
 }
 
 std::optional<NameRecognition> ProductTrackNames::recognition(std::string_view trackName) const {

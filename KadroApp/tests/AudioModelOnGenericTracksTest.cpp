@@ -10,9 +10,9 @@
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/RecordingSamples.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
-#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -67,21 +67,23 @@ TEST(TrackClassRules, OneLongCueDoesNotFlipADialogueTrackNamedOrNot) {
         }
         const std::string name = named ? "DIA 1" : "A1";
         EXPECT_EQ(log.messages("[Classify] Track "),
-                  (std::vector<std::string>{"[Classify] Track \"" + name + "\" → speech (speech=4, music=1, sfx=1 clips)" +
+                  (std::vector<std::string>{"[Classify] Track \"" + name +
+                                            "\" → speech (speech=4, music=1, sfx=1 clips)" +
                                             (named ? ", named speech" : "")}));
-        EXPECT_EQ(log.messages("[Classify] \"" + name + "\""),
-                  (std::vector<std::string>{"[Classify] \"" + name +
-                                            "\": 2 clip(s) kept as the track's speech: no evidence of their own "
-                                            "outweighs the track"}));
+        EXPECT_EQ(
+            log.messages("[Classify] \"" + name + "\""),
+            (std::vector<std::string>{"[Classify] \"" + name +
+                                      "\": 2 clip(s) kept as the track's speech: no evidence of their own "
+                                      "outweighs the track"}));
     }
 }
 
 TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName) {
     struct Case {
         const char* what;
-        std::optional<double> trackName;  // the track's claim for speech
+        std::optional<double> trackName; // the track's claim for speech
         std::optional<OwnEvidence::Claim> clipClaim;
-        int effects;                       // effects clips among ten
+        int effects; // effects clips among ten
         bool leaves;
         std::optional<double> heard = std::nullopt; // the model decided the effects at this confidence
     };
@@ -92,14 +94,18 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
              Case{"heard only, a lone effect on an unnamed track", std::nullopt, std::nullopt, 1, false},
              Case{"heard only, two effects in ten", std::nullopt, std::nullopt, 2, false},
              Case{"heard only, an unnamed track a third effects", std::nullopt, std::nullopt, 4, true},
-             Case{"its name says effects, an editor's track name", editor, OwnEvidence::Claim{sfx, 1.5}, 1, true},
+             Case{"its name says effects, an editor's track name", editor, OwnEvidence::Claim{sfx, 1.5}, 1,
+                  true},
              Case{"its name says effects, our track name", product, OwnEvidence::Claim{sfx, 2.0}, 1, false},
-             Case{"its metadata says effects, our track name", product, OwnEvidence::Claim{sfx, 3.0}, 1, true},
+             Case{"its metadata says effects, our track name", product, OwnEvidence::Claim{sfx, 3.0}, 1,
+                  true},
              Case{"its name says music, not effects", editor, OwnEvidence::Claim{music, 2.0}, 1, false},
-             Case{"its name says effects, an unnamed track", std::nullopt, OwnEvidence::Claim{sfx, 1.5}, 1, true},
+             Case{"its name says effects, an unnamed track", std::nullopt, OwnEvidence::Claim{sfx, 1.5}, 1,
+                  true},
              Case{"heard at 0.99, named track", editor, std::nullopt, 1, true, 0.99},
              Case{"heard at 0.99, two in ten", editor, std::nullopt, 2, true, 0.99},
-             Case{"heard at 0.99, three in ten: the model contradicts the track", editor, std::nullopt, 3, false, 0.99},
+             Case{"heard at 0.99, three in ten: the model contradicts the track", editor, std::nullopt, 3,
+                  false, 0.99},
              Case{"heard at 0.90, named track", editor, std::nullopt, 1, false, 0.90},
          }) {
         Fixture f;
@@ -129,7 +135,8 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
 TEST(TrackClassRules, ANamedTrackFollowsItsClipsOnlyWhenMostOfThemSayOtherwiseOfTheirOwn) {
     // "MX" holding four clips the audio heard as speech: the name holds until more than half of them
     // are named as speech themselves.
-    for (const auto& [claimed, expected] : std::vector<std::pair<int, ClipCategory>>{{0, music}, {2, music}, {3, speech}}) {
+    for (const auto& [claimed, expected] :
+         std::vector<std::pair<int, ClipCategory>>{{0, music}, {2, music}, {3, speech}}) {
         Fixture f;
         std::vector<PlacedClip> placed;
         VerdictMap verdicts;
@@ -147,7 +154,8 @@ TEST(TrackClassRules, ANamedTrackFollowsItsClipsOnlyWhenMostOfThemSayOtherwiseOf
         // The clips that claim speech leave a music track; the others stay.
         for (const auto& p : placed) {
             const bool ownSpeech = own.clips.contains(p.clipID);
-            EXPECT_EQ(run.verdicts.at(p.clipID).category, expected == music && !ownSpeech ? music : speech) << claimed;
+            EXPECT_EQ(run.verdicts.at(p.clipID).category, expected == music && !ownSpeech ? music : speech)
+                << claimed;
         }
     }
 }
@@ -160,10 +168,13 @@ TEST(TrackClassRules, ATieInCountsGoesToTheWeightedWinnerOfTheTiedCategories) {
     f.track("Audio 3", {at(dx, 0), at(fx, 5 * kRate)});
     const auto a = f.clip("a", 1), b = f.clip("b", 1), longLine = f.clip("long", 30);
     f.track("Audio 4", {at(a, 0), at(b, 2 * kRate), at(longLine, 4 * kRate)});
-    const VerdictMap verdicts{{dx, verdict(speech, 0.2)}, {fx, verdict(sfx, 1.0)},
-                              {a, verdict(sfx)},          {b, verdict(sfx)},
+    const VerdictMap verdicts{{dx, verdict(speech, 0.2)},
+                              {fx, verdict(sfx, 1.0)},
+                              {a, verdict(sfx)},
+                              {b, verdict(sfx)},
                               {longLine, verdict(speech, 1.5)}};
-    const auto tracks = ContextResolver::votingTracks(f.tracks, ContextResolver::Context{f.clips, kRate}, verdicts);
+    const auto tracks =
+        ContextResolver::votingTracks(f.tracks, ContextResolver::Context{f.clips, kRate}, verdicts);
     EXPECT_EQ(tracks[0].category, sfx);
     EXPECT_EQ(tracks[1].category, sfx);
 }
@@ -178,9 +189,13 @@ TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
     for (const auto& c : {
              Case{"Clip 0001", {}, std::nullopt, std::nullopt},
              Case{"DX_sc12_t3", {}, std::nullopt, OwnEvidence::Claim{speech, 1.5}},
-             Case{"door slam", {}, NameRecognition{sfx, "fx-hard-effects", 0.9}, OwnEvidence::Claim{sfx, 2.0}},
+             Case{
+                 "door slam", {}, NameRecognition{sfx, "fx-hard-effects", 0.9}, OwnEvidence::Claim{sfx, 2.0}},
              Case{"Clip 0002", {{"SCENE", "12A"}}, std::nullopt, OwnEvidence::Claim{speech, 3.0}},
-             Case{"Clip 0003", {{"bext_description", "zTRK1=BOOM\r\n"}}, std::nullopt, OwnEvidence::Claim{speech, 99.0}},
+             Case{"Clip 0003",
+                  {{"bext_description", "zTRK1=BOOM\r\n"}},
+                  std::nullopt,
+                  OwnEvidence::Claim{speech, 99.0}},
              Case{"soundtrack fragment", {}, std::nullopt, std::nullopt}, // a partial keyword is too weak
              Case{"Reel1_M&E_Full", {}, NameRecognition{music, "mx-stems", 0.9}, std::nullopt},
          }) {
@@ -188,8 +203,8 @@ TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
         clip.name = c.clipName;
         clip.metadata = c.metadata;
         clip.durationSamples = 2 * kRate;
-        EvidenceScorer::Input input{clip, "SFX 1", kRate, std::nullopt, c.recognised,
-                                    NameRecognition{sfx, "fx-hard-effects", 1.0}};
+        EvidenceScorer::Input input{clip,         "SFX 1",      kRate,
+                                    std::nullopt, c.recognised, NameRecognition{sfx, "fx-hard-effects", 1.0}};
         EXPECT_EQ(EvidenceScorer::ownClaim(input), c.expected) << c.clipName;
     }
 }
