@@ -1,6 +1,8 @@
 // Template-match rows: which tracks pair into one row, the row's colour and default template track from
 // its clips' tags, source-AAF groups, and the two edits a pick makes.
 #include "Kadro2PanelUI/Core/Pipeline/MatchTemplateRows.h"
+#include "KadroApp/TrackShaping/TrackColorPlan.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,29 @@ TEST(MatchTemplateRowsTest, ColourAndDefaultComeFromThePairsTags) {
     EXPECT_EQ(rows[1].categoryDefault, "DX");
     EXPECT_EQ(rows[2].colorARGB, CategorySettings::defaultColor(ClipCategory::music));
     EXPECT_EQ(rows[2].categoryDefault, "MX");
+}
+
+// A track without clips whose category is unknown keeps its own colour in the session (the job does not
+// paint it): its row shows no colour of ours. Given a category, an empty track is painted and shown so.
+TEST(MatchTemplateRowsTest, RowsShowNoColourWhereTheJobPaintsNone) {
+    const auto project = matchProject({{"Spare", ClipCategory::unknown},
+                                       {"Clips", ClipCategory::unknown, MediaType::audio, {std::nullopt}},
+                                       {"Empty DX", ClipCategory::speech}});
+    const auto rows = MatchTemplateRows::rows(project, matchSettings());
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> painted;
+    for (const auto& e :
+         TrackColorPlan::entries(project, matchSettings(), ImportSettings::ColorStyle::colorPalette,
+                                 [](const Track& t) { return t.name; }))
+        painted.push_back(e.name);
+    EXPECT_EQ(painted, (std::vector<std::string>{"Clips", "Empty DX"}));
+    EXPECT_EQ(rows[0].colorARGB, 0u);
+    EXPECT_EQ(rows[1].colorARGB,
+              TrackPaint::ofCategory(matchSettings(), ImportSettings::ColorStyle::colorPalette,
+                                     ClipCategory::unknown)
+                  .argb());
+    EXPECT_NE(rows[1].colorARGB, 0u);
+    EXPECT_EQ(rows[2].colorARGB, CategorySettings::defaultColor(ClipCategory::speech));
 }
 
 // An organise reads the template's own tracks too; the job never routes them, so each row lands on the

@@ -4,6 +4,8 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "KadroApp/Classification/EvidenceScorer.h"
+#include "KadroApp/Classification/KeywordMatcher.h"
+#include "KadroApp/Classification/ProductTrackNames.h"
 #include "KadroApp/Pipeline/StereoPairing.h"
 #include "KadroApp/Project/ClipMediaPath.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -79,10 +81,37 @@ std::int64_t reportMissing(const std::vector<AudioClassificationRequest>& reques
     return missing;
 }
 
-void weighEvidence(const std::vector<Track>& audioTracks, const Project& project,
-                   const Recognitions& recognitions, const AudioClassifying::Results& modelResults,
-                   VerdictMap& verdicts) {
-    for (const auto& track : audioTracks)
+// The track's name as evidence: one of ours (from the settings) first, then the recogniser's reading,
+// then its keywords.
+std::optional<NameRecognition> trackRecognition(const Track& track, const Recognitions& recognitions,
+                                                const ProductTrackNames& ours) {
+    if (auto named = ours.recognition(track.name)) return named;
+    return recognitionOf(recognitions, track.name);
+}
+
+std::optional<OwnEvidence::Claim> trackClaim(const Track& track,
+                                             const std::optional<NameRecognition>& recognised,
+                                             const ProductTrackNames& ours) {
+    if (ours.recognition(track.name))
+        return OwnEvidence::Claim{recognised->category, OwnEvidence::productTrackName};
+    if (recognised) return OwnEvidence::Claim{recognised->category, OwnEvidence::editorTrackName};
+    if (auto signal = KeywordMatcher::trackSignal(track.name))
+        return OwnEvidence::Claim{signal->category, OwnEvidence::editorTrackName};
+    return std::nullopt;
+}
+
+bool isNamedCategory(ClipCategory c) {
+    return c == ClipCategory::speech || c == ClipCategory::music || c == ClipCategory::sfx;
+}
+
+OwnEvidence weighEvidence(const std::vector<Track>& audioTracks, const Project& project,
+                          const Recognitions& recognitions, const ProductTrackNames& ours,
+                          const AudioClassifying::Results& modelResults, VerdictMap& verdicts) {
+    OwnEvidence own;
+    for (const auto& track : audioTracks) {
+        const auto recognised = trackRecognition(track, recognitions, ours);
+        if (auto claim = trackClaim(track, recognised, ours); claim && isNamedCategory(claim->category))
+            own.tracks[track.id] = *claim;
         for (const auto& placed : track.clips) {
             if (verdicts.contains(placed.clipID)) continue;
             auto clip = project.clips.find(placed.clipID);
@@ -92,10 +121,26 @@ void weighEvidence(const std::vector<Track>& audioTracks, const Project& project
                                         project.sampleRate,
                                         std::nullopt,
                                         recognitionOf(recognitions, clip->second.name),
-                                        recognitionOf(recognitions, track.name)};
+                                        recognised};
             if (auto ml = modelResults.find(placed.clipID); ml != modelResults.end()) input.ml = ml->second;
             verdicts[placed.clipID] = EvidenceScorer::verdict(input);
+            if (auto claim = EvidenceScorer::ownClaim(input)) own.clips[placed.clipID] = *claim;
         }
+    }
+    return own;
+}
+
+// Says how many clips are weighed on their names alone because no audio reached the model for them.
+void reportWithoutAudio(const std::vector<Track>& audioTracks,
+                        const std::vector<AudioClassificationRequest>& requests, const VerdictMap& pinned) {
+    std::int64_t clips = 0;
+    for (const auto& track : audioTracks)
+        for (const auto& placed : track.clips)
+            if (!pinned.contains(placed.clipID)) ++clips;
+    const auto withoutAudio = clips - static_cast<std::int64_t>(requests.size());
+    if (withoutAudio <= 0) return;
+    Log::general().info("[Classify] " + std::to_string(withoutAudio) + "/" + std::to_string(clips) +
+                        " clips have no audio to listen to: weighed on names and metadata alone");
 }
 
 } // namespace
@@ -146,6 +191,7 @@ ClassificationPipeline::classify(Project project, ImportSettings settings, Progr
     VerdictMap verdicts;
     pinSyncReferences(audioTracks, project.clips, verdicts);
     auto requests = audioRequests(audioTracks, project.clips, verdicts);
+    reportWithoutAudio(audioTracks, requests, verdicts);
 
     const auto total = static_cast<std::int64_t>(requests.size());
     report(ClassificationProgress::classifyingClips(0, total));
@@ -157,10 +203,11 @@ ClassificationPipeline::classify(Project project, ImportSettings settings, Progr
     const std::int64_t missing = reportMissing(requests, modelResults, project.clips);
 
     report(ClassificationProgress::weighingEvidence());
-    weighEvidence(audioTracks, project, recognitions, modelResults, verdicts);
+    const ProductTrackNames ours(settings.categorySettings);
+    const auto own = weighEvidence(audioTracks, project, recognitions, ours, modelResults, verdicts);
 
     report(ClassificationProgress::reorganizing());
-    auto cleaned = reshaped(project, pairedTracks, verdicts, settings);
+    auto cleaned = reshaped(project, pairedTracks, verdicts, settings, own);
 
     Log::general().info(
         "Classified " + Log::quoted(project.name) + ": " + std::to_string(project.tracks.size()) + " → " +

@@ -4,6 +4,7 @@
 // clean-up of names, clips and order. The input project is never changed; a run never fails.
 #include "KadroApp/Classification/AudioClassifying.h"
 #include "KadroApp/Classification/NameRecognizing.h"
+#include "KadroApp/Classification/OwnEvidence.h"
 #include "KadroApp/Classification/ProjectClassifying.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
@@ -46,10 +47,12 @@ public:
     std::shared_ptr<AudioClassifying> audioClassifier;
     std::shared_ptr<NameRecognizing> nameRecognizer;
 
-    // The second half of a run: merges, both reorganisation passes and the final clean-up; the
-    // verdict map is left as the last pass made it.
+    // The second half of a run: merges, track votes, the clips kept on their track for want of their
+    // own evidence, both reorganisation passes and the final clean-up; the verdict map is left as the
+    // last pass made it.
     static Cleaned reshaped(const Project& project, const std::vector<Track>& pairedTracks,
-                            VerdictMap& verdicts, const ImportSettings& settings);
+                            VerdictMap& verdicts, const ImportSettings& settings,
+                            const OwnEvidence& own = {});
 };
 
 } // namespace kadro

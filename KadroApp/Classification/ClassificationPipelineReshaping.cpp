@@ -53,13 +53,15 @@ VerdictMap merged(const std::vector<Track>& tracks, const ContextResolver::Conte
 ClassificationPipeline::Cleaned ClassificationPipeline::reshaped(const Project& project,
                                                                  const std::vector<Track>& pairedTracks,
                                                                  VerdictMap& verdicts,
-                                                                 const ImportSettings& settings) {
+                                                                 const ImportSettings& settings,
+                                                                 const OwnEvidence& own) {
     const bool renames = settings.trackRenaming == ImportSettings::TrackRenaming::renameAll;
     const ContextResolver::Context context{project.clips, project.sampleRate};
     const auto blocks = TakeBlocks::blocks(pairedTracks, project.clips);
     verdicts = merged(pairedTracks, context, blocks, std::move(verdicts));
-    const auto votedTracks = ContextResolver::votingTracks(pairedTracks, context, verdicts);
-    verdicts = ContextResolver::inheritingTrackCategory(votedTracks, std::move(verdicts));
+    const auto votedTracks = ContextResolver::votingTracks(pairedTracks, context, verdicts, own);
+    verdicts = ContextResolver::inheritingTrackCategory(votedTracks, std::move(verdicts), own);
+    verdicts = ContextResolver::keepingUnbackedClips(votedTracks, own, std::move(verdicts));
 
     TimelineReorganizer::Planner planner(votedTracks, project.clips, std::move(verdicts), project.sampleRate);
     planner.collectStrays();

@@ -3,6 +3,7 @@
 // track that share a base name or follow each other without a gap, stereo twins, and the clips of a
 // track that voted for a category. Every merge takes a verdict map and returns a new one; pinned
 // verdicts never change.
+#include "KadroApp/Classification/OwnEvidence.h"
 #include "KadroApp/Classification/TakeBlocks.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Project/Clip.h"
@@ -69,12 +70,22 @@ public:
     static std::vector<StereoPair> stereoPairs(const std::vector<Track>& tracks);
     static VerdictMap mergingStereoTwins(const std::vector<Track>& tracks, const Context& context,
                                          VerdictMap verdicts);
-    // Each audio track's category becomes its clips' weighted winner, or unknown.
+    // Each audio track's category: the one most of its voting clips hold (each clip counts once; a tie
+    // goes to the weighted winner of the tied categories), or unknown. A track whose name claims a
+    // category keeps it unless more than half of its voting clips claim another by their own evidence.
     static std::vector<Track> votingTracks(std::vector<Track> tracks, const Context& context,
-                                           const VerdictMap& verdicts);
+                                           const VerdictMap& verdicts, const OwnEvidence& own = {});
     // Unresolved clips (others, unknown) take their voted track's speech, music or sfx, when at least a
     // fifth of the track's unpinned clips voted or the track's name points to the same category.
-    static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts);
+    static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts,
+                                              const OwnEvidence& own = {});
+    // A clip leaves its voted track's category only on its own evidence, where the track's other clips do
+    // not contradict it: its name or metadata outweighs the track's name; or the model decided it with a
+    // confidence of 0.95 or more and three in four of the track's voting clips hold the track's category;
+    // or, on a track whose name says nothing, its category holds a third of the track's voting clips.
+    // Every other clip of another definite category takes the track's ("kept:track-context").
+    static VerdictMap keepingUnbackedClips(const std::vector<Track>& tracks, const OwnEvidence& own,
+                                           VerdictMap verdicts);
 };
 
 } // namespace kadro

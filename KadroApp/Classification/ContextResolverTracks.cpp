@@ -3,11 +3,11 @@
 
 #include "KadroApp/Classification/KeywordMatcher.h"
 #include "KadroApp/Pipeline/StereoPairing.h"
-#include "KadroShared/Core/Utils/DartNumber.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace kadro {
@@ -19,25 +19,26 @@ std::vector<EntityID<Clip>> idsInStartOrder(const Track& track) {
     return out;
 }
 
-std::string weightsText(const ContextResolver::Weights& weights) {
-    if (weights.empty()) return " (no weighted evidence)";
-    std::vector<std::pair<ClipCategory, double>> ordered(weights.begin(), weights.end());
-    std::sort(ordered.begin(), ordered.end(),
-              [](const auto& a, const auto& b) { return tieBreakOrder(a.first) < tieBreakOrder(b.first); });
-    std::string out = " (";
-    for (std::size_t i = 0; i < ordered.size(); ++i)
-        out += (i ? ", " : "") + std::string(enumText(ordered[i].first)) + "=" + DartNumber::fixed(ordered[i].second, 1);
-    return out + ")";
-}
-
 bool isResolved(ClipCategory c) { return c == ClipCategory::sfx || c == ClipCategory::music || c == ClipCategory::speech; }
 
 // A track's vote speaks for its unresolved clips when enough of its clips voted (one in five of the
 // unpinned ones) or when the track's own name says the same: a handful of named clips on a track of
 // hundreds does not decide the rest.
 constexpr std::size_t kVotersPerClip = 5;
+// The audio alone takes a clip off its track when the model decided the clip with a confidence of at
+// least 0.95 and at least three in four of the track's voting clips hold the track's category: where the
+// model contradicts a track on many of its clips, it is the model that errs on that material.
+constexpr double kConfidentModel = 0.95;
+constexpr std::int64_t kAgreeingOf = 4, kAgreeing = 3;
+// On a track whose name says nothing, the audio alone also takes a clip off when the clip's category
+// holds at least a third of the track's voting clips: a track that mixes its material.
+constexpr std::int64_t kMixedShare = 3;
 
-bool votesForItsClips(const Track& track, const VerdictMap& verdicts) {
+bool heardConfidently(const ClipVerdict& v) {
+    return v.decidedBy.starts_with("ml:") && v.mlConfidence && *v.mlConfidence >= kConfidentModel;
+}
+
+bool votesForItsClips(const Track& track, const VerdictMap& verdicts, const OwnEvidence& own) {
     std::size_t clips = 0, voters = 0;
     for (const auto& placed : track.clips) {
         const auto& v = ContextResolver::Context::verdict(placed.clipID, verdicts);
@@ -46,14 +47,73 @@ bool votesForItsClips(const Track& track, const VerdictMap& verdicts) {
         if (isResolved(v.category)) ++voters;
     }
     if (voters * kVotersPerClip >= clips) return true;
+    if (const auto claim = own.ofTrack(track.id); claim && claim->category == track.category) return true;
     const auto named = KeywordMatcher::trackSignal(track.name);
     return named && named->category == track.category;
 }
 
 // A track without clips has only its name to go by ("Sync Dialogue", "Foley"); unknown without a signal.
-ClipCategory namedCategory(const std::string& name) {
-    const auto named = KeywordMatcher::trackSignal(name);
+ClipCategory namedCategory(const Track& track, const OwnEvidence& own) {
+    if (const auto claim = own.ofTrack(track.id); claim && isResolved(claim->category))
+        return claim->category;
+    const auto named = KeywordMatcher::trackSignal(track.name);
     return named && isResolved(named->category) ? named->category : ClipCategory::unknown;
+}
+
+std::int64_t voters(const ContextResolver::Counts& counts) {
+    std::int64_t n = 0;
+    for (const auto& [c, count] : counts)
+        n += count;
+    return n;
+}
+
+// The category most voting clips hold; a tie goes to the weighted winner of the tied categories.
+std::optional<ClipCategory> countWinner(const ContextResolver::Context::Tally& tally) {
+    std::int64_t most = 0;
+    for (const auto& [c, n] : tally.counts)
+        most = std::max(most, n);
+    if (most == 0) return std::nullopt;
+    ContextResolver::Weights tied;
+    for (const auto& [c, n] : tally.counts)
+        if (n == most) tied[c] = tally.weights.at(c);
+    return ContextResolver::weightedWinner(tied);
+}
+
+// A category other than the named one that more than half of the track's voting clips claim by their
+// own evidence, each claim outweighing the track's name.
+std::optional<ClipCategory> outvotingName(const Track& track, ClipCategory named, const VerdictMap& verdicts,
+                                          const ContextResolver::Context::Tally& tally,
+                                          const OwnEvidence& own) {
+    std::map<ClipCategory, std::int64_t> claims;
+    for (const auto& placed : track.clips) {
+        const auto& v = ContextResolver::Context::verdict(placed.clipID, verdicts);
+        if (v.category == named || !isResolved(v.category)) continue;
+        if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) ++claims[v.category];
+    }
+    const auto all = voters(tally.counts);
+    for (const auto& [c, n] : claims)
+        if (2 * n > all) return c;
+    return std::nullopt;
+}
+
+ClipCategory votedCategory(const Track& track, const ContextResolver::Context::Tally& tally,
+                           const VerdictMap& verdicts, const OwnEvidence& own) {
+    if (track.clips.empty()) return namedCategory(track, own);
+    if (const auto claim = own.ofTrack(track.id); claim && isResolved(claim->category))
+        return outvotingName(track, claim->category, verdicts, tally, own).value_or(claim->category);
+    return countWinner(tally).value_or(ClipCategory::unknown);
+}
+
+std::string countsText(const ContextResolver::Counts& counts) {
+    if (counts.empty()) return " (no weighted evidence)";
+    std::vector<std::pair<ClipCategory, std::int64_t>> ordered(counts.begin(), counts.end());
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return tieBreakOrder(a.first) < tieBreakOrder(b.first); });
+    std::string out = " (";
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        out +=
+            (i ? ", " : "") + std::string(enumText(ordered[i].first)) + "=" + decimalText(ordered[i].second);
+    return out + " clips)";
 }
 
 } // namespace
@@ -136,23 +196,25 @@ VerdictMap ContextResolver::mergingStereoTwins(const std::vector<Track>& tracks,
 }
 
 std::vector<Track> ContextResolver::votingTracks(std::vector<Track> tracks, const Context& context,
-                                                 const VerdictMap& verdicts) {
+                                                 const VerdictMap& verdicts, const OwnEvidence& own) {
     for (auto& track : tracks) {
         if (track.mediaType != MediaType::audio) continue;
         const auto tally = context.tally(idsInStartOrder(track), verdicts);
-        track.category = weightedWinner(tally.weights, &tally.counts).value_or(ClipCategory::unknown);
-        if (track.clips.empty()) track.category = namedCategory(track.name);
+        track.category = votedCategory(track, tally, verdicts, own);
+        const auto claim = own.ofTrack(track.id);
         Log::general().debug("[Classify] Track " + Log::quoted(track.name) + " → " +
-                             std::string(enumText(track.category)) + weightsText(tally.weights));
+                             std::string(enumText(track.category)) + countsText(tally.counts) +
+                             (claim ? ", named " + std::string(enumText(claim->category)) : ""));
     }
     return tracks;
 }
 
-VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts) {
+VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts,
+                                                    const OwnEvidence& own) {
     std::int64_t changed = 0;
     for (const auto& track : tracks) {
         if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
-        if (!votesForItsClips(track, verdicts)) {
+        if (!votesForItsClips(track, verdicts, own)) {
             Log::general().debug("[Classify] Track " + Log::quoted(track.name) +
                                  " passes nothing on: too few of its clips voted");
             continue;
@@ -169,6 +231,38 @@ VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tr
     if (changed > 0)
         Log::general().debug("[Classify] " + decimalText(changed) +
                              " unresolved clip(s) inherited their track's category");
+    return verdicts;
+}
+
+VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& tracks, const OwnEvidence& own,
+                                                 VerdictMap verdicts) {
+    for (const auto& track : tracks) {
+        if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
+        Counts counts;
+        for (const auto& placed : track.clips) {
+            const auto& v = Context::verdict(placed.clipID, verdicts);
+            if (!v.isPinned && isResolved(v.category)) ++counts[v.category];
+        }
+        const bool named = own.ofTrack(track.id).has_value();
+        const auto all = voters(counts);
+        std::int64_t kept = 0;
+        for (const auto& placed : track.clips) {
+            ClipVerdict v = Context::verdict(placed.clipID, verdicts);
+            if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
+            if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) continue;
+            if (heardConfidently(v) && kAgreeingOf * counts[track.category] >= kAgreeing * all) continue;
+            if (!named && kMixedShare * counts[v.category] >= all) continue;
+            v.category = track.category;
+            v.subcategoryID.reset();
+            v.decidedBy = "kept:track-context";
+            verdicts[placed.clipID] = std::move(v);
+            ++kept;
+        }
+        if (kept > 0)
+            Log::general().debug("[Classify] " + Log::quoted(track.name) + ": " + decimalText(kept) +
+                                 " clip(s) kept as the track's " + std::string(enumText(track.category)) +
+                                 ": no evidence of their own outweighs the track");
+    }
     return verdicts;
 }
 

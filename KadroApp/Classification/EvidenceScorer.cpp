@@ -158,6 +158,15 @@ ClipVerdict EvidenceScorer::verdict(const Input& input) {
     return v;
 }
 
+std::optional<OwnEvidence::Claim> EvidenceScorer::ownClaim(const Input& input) {
+    ClipEvidence ledger;
+    addMetadataEvidence(input.clip, ledger);
+    addNameEvidence(input, ledger);
+    const ClipVerdict v = ledger.decide(std::nullopt);
+    if (!isModelCategory(v.category)) return std::nullopt;
+    return OwnEvidence::Claim{v.category, v.isAbsolute ? v.margin : ledger.gross().at(v.category)};
+}
+
 std::optional<ClipCategory> EvidenceScorer::zTRKCategory(std::string_view description) {
     static const RegularExpression entry(R"(zTRK\d*=(.*?)(?:\r\n|\z))", RegularExpression::caseInsensitive);
     static const RegularExpression separators(R"([_\-\s.]+)");

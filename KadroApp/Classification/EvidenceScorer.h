@@ -1,5 +1,6 @@
 #pragma once
 // Decides one clip from its production metadata, its name, its track's name and the audio model.
+#include "KadroApp/Classification/OwnEvidence.h"
 #include "KadroShared/Models/Classification/ClipVerdict.h"
 #include "KadroShared/Models/Classification/MLClassification.h"
 #include "KadroShared/Models/Classification/NameRecognition.h"
@@ -25,6 +26,9 @@ public:
 
     // Pure apart from one debug line on the general channel.
     static ClipVerdict verdict(const Input& input);
+    // What the clip's production metadata and its own name decide alone, with the weight behind it
+    // (a veto weighs the absolute margin); none when they decide nothing.
+    static std::optional<OwnEvidence::Claim> ownClaim(const Input& input);
 
     // The category that a recorder's track names ("zTRK1=BOOM" entries ended by CR LF) in a
     // broadcast-wave description point to: speech, music, sfx or none.

@@ -19,6 +19,11 @@ bool acceptColorCandidate(Cells& cells, const std::set<std::string>& taken, cons
 
 } // namespace
 
+bool TrackColorPlan::paints(const Track& track) {
+    return track.mediaType != MediaType::video &&
+           !(track.clips.empty() && track.category == ClipCategory::unknown);
+}
+
 std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& project,
                                                            const CategorySettings& settings,
                                                            ImportSettings::ColorStyle style,
@@ -26,9 +31,7 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& projec
     std::vector<Entry> out;
     std::set<std::string> seen;
     for (const auto& track : project.tracks) {
-        if (track.mediaType == MediaType::video) continue;
-        // No clips and no category: nothing says what colour it should have, so it keeps its own.
-        if (track.clips.empty() && track.category == ClipCategory::unknown) continue;
+        if (!paints(track)) continue;
         auto name = liveName(track);
         if (!seen.insert(name).second) continue;
         const auto paint = TrackPaint::ofTrack(settings, style, project.clipTags(track), track.category);

@@ -33,7 +33,10 @@ struct TrackColorPlan {
     static constexpr ProToolsPaletteCell defaultCell = TrackPaint::defaultCell;
     static constexpr std::int64_t paletteRows = 3;
 
-    // One entry per audio track in project order, under its live name; the first track of a name wins.
+    // Whether the step paints the track: not a video track, nor one without clips whose category is
+    // unknown (nothing says what colour it should have, so it keeps its own).
+    static bool paints(const Track& track);
+    // One entry per painted track in project order, under its live name; the first track of a name wins.
     static std::vector<Entry> entries(const Project& project, const CategorySettings& settings,
                                       ImportSettings::ColorStyle style, const LiveName& liveName);
     // Template tracks and template folders of `live`, in session order, leaving out `taken` names.

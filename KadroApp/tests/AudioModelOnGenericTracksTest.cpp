@@ -8,15 +8,14 @@
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
+#include "KadroApp/KadroAppFixtures/RecordingSamples.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
-#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sndfile.h>
-#include <soxr.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,26 +51,6 @@ std::vector<HeldOut> heldOutRecordings() {
         const auto tab = line.find('\t');
         out.push_back({dataFolder() / "x" / line.substr(0, tab), categories.at(line.substr(tab + 1))});
     }
-    return out;
-}
-
-// The first channel of `file` at 48 kHz, at most `longestClip` seconds of it.
-std::vector<float> sessionSamples(const fs::path& file) {
-    SF_INFO info{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sound) throw std::runtime_error("cannot read " + file.string());
-    std::vector<float> interleaved(std::size_t(info.frames) * std::size_t(info.channels));
-    const auto frames = sf_readf_float(sound, interleaved.data(), info.frames);
-    sf_close(sound);
-    std::vector<float> first(static_cast<std::size_t>(frames));
-    for (std::size_t i = 0; i < first.size(); ++i)
-        first[i] = interleaved[i * std::size_t(info.channels)];
-    std::vector<float> out(std::size_t(double(first.size()) * sessionRate / info.samplerate) + 1);
-    std::size_t done = 0;
-    const auto error = soxr_oneshot(info.samplerate, sessionRate, 1, first.data(), first.size(), nullptr,
-                                    out.data(), out.size(), &done, nullptr, nullptr, nullptr);
-    if (error) throw std::runtime_error("cannot resample " + file.string());
-    out.resize(std::min(done, std::size_t(longestClip * sessionRate)));
     return out;
 }
 
@@ -133,7 +112,7 @@ TEST(AudioModelOnGenericTracks, TracksComeOutAsOftenAsTheTrainingFrameworkExpect
     std::vector<std::vector<float>> audio;
     std::vector<std::int64_t> lengths;
     for (const auto& r : recordings) {
-        audio.push_back(sessionSamples(r.file));
+        audio.push_back(testing::firstChannelAt(r.file, sessionRate, longestClip));
         lengths.push_back(std::int64_t(audio.back().size()));
     }
     const auto scenario = genericScenario(lengths);

@@ -102,12 +102,13 @@ TEST(ContextResolverStereo, TrackVotesAndLogLines) {
     std::vector<ClipCategory> categories;
     for (const auto& t : tracks) categories.push_back(t.category);
     EXPECT_EQ(categories, (std::vector<ClipCategory>{sfx, unknown, unknown, video, sfx}));
-    EXPECT_EQ(log.messages("[Classify] Track "), (std::vector<std::string>{
-                                                     "[Classify] Track \"FX\" → sfx (speech=2.8, sfx=15.0)",
-                                                     "[Classify] Track \"Empty\" → unknown (no weighted evidence)",
-                                                     "[Classify] Track \"Unknowns\" → unknown (no weighted evidence)",
-                                                     "[Classify] Track \"Score\" → sfx (music=4.0, sfx=15.0)",
-                                                 }));
+    EXPECT_EQ(log.messages("[Classify] Track "),
+              (std::vector<std::string>{
+                  "[Classify] Track \"FX\" → sfx (speech=1, sfx=1 clips)",
+                  "[Classify] Track \"Empty\" → unknown (no weighted evidence)",
+                  "[Classify] Track \"Unknowns\" → unknown (no weighted evidence)",
+                  "[Classify] Track \"Score\" → sfx (music=1, sfx=1 clips)",
+              }));
 
     // The sfx-voted "Score" passes its category to the unresolved, unpinned clips only.
     auto after = ContextResolver::inheritingTrackCategory(tracks, verdicts);

@@ -1,10 +1,12 @@
 #include "Kadro2PanelUI/Core/Pipeline/MatchTemplateRows.h"
 
 #include "Kadro2PanelUI/Core/Timeline/EngineTimelinePlanner.h"
+#include "KadroApp/TrackShaping/TrackColorPlan.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Settings/TrackPaint.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace kadro {
@@ -34,7 +36,10 @@ MatchRow matchRowOf(const std::vector<const Track*>& tracks, std::string name, c
     }
     row.name = std::move(name);
     row.category = first.category;
-    row.colorARGB = TrackPaint::ofTrack(settings, colorStyle, tags, first.category).argb();
+    // Tracks the job leaves unpainted show no colour of ours.
+    const bool painted =
+        std::any_of(tracks.begin(), tracks.end(), [](const Track* t) { return TrackColorPlan::paints(*t); });
+    row.colorARGB = painted ? TrackPaint::ofTrack(settings, colorStyle, tags, first.category).argb() : 0;
     const auto own = ownTemplateTrack(first.name, settings);
     row.categoryDefault = own ? own : settings.templateTrack(tags, first.category);
     row.sourceAAFName = first.sourceAAFName;

@@ -1,0 +1,35 @@
+#pragma once
+// What the names and the production metadata say apart from the audio: each clip's own claim (its name,
+// its recorder's metadata) and each track's (its name: an editor's, or one this system gave it).
+#include "KadroShared/Models/Classification/ClipCategory.h"
+#include "KadroShared/Models/Project/Clip.h"
+#include "KadroShared/Models/Project/Track.h"
+
+#include <optional>
+#include <unordered_map>
+
+namespace kadro {
+
+struct OwnEvidence {
+    struct Claim {
+        ClipCategory category = ClipCategory::unknown;
+        double weight = 0;
+
+        bool operator==(const Claim&) const = default;
+    };
+
+    // An editor's track name ("DIA 1", "SFX 2", "MX") and one this system gave ("Sync Dialogue 2").
+    static constexpr double editorTrackName = 1.0;
+    static constexpr double productTrackName = 2.0;
+
+    std::unordered_map<EntityID<Clip>, Claim> clips;
+    std::unordered_map<EntityID<Track>, Claim> tracks;
+
+    std::optional<Claim> ofClip(const EntityID<Clip>& id) const;
+    std::optional<Claim> ofTrack(const EntityID<Track>& id) const;
+    // A clip's own claim for `category` that outweighs its track's name (any own claim on an unnamed track).
+    bool clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory category,
+                            const EntityID<Track>& track) const;
+};
+
+} // namespace kadro

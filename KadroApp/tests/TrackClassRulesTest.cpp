@@ -1,0 +1,246 @@
+// A clip leaves its track's category only on evidence of its own; a track follows its clips by count
+// and the name an editor or this system gave it.
+#include "KadroApp/Classification/ContextResolver.h"
+#include "KadroApp/Classification/EvidenceScorer.h"
+#include "KadroApp/Classification/ProductTrackNames.h"
+
+#include "KadroApp/tests/ClassificationFixtures.h"
+#include "KadroShared/Testing/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace kadro {
+namespace {
+
+using namespace testing;
+
+struct TrackClassRun {
+    std::vector<Track> tracks;
+    VerdictMap verdicts;
+};
+
+// The track vote, the inheritance and the keeping rule, as the pipeline runs them.
+TrackClassRun trackClassRun(const Fixture& f, const VerdictMap& verdicts, const OwnEvidence& own) {
+    const ContextResolver::Context context{f.clips, kRate};
+    auto tracks = ContextResolver::votingTracks(f.tracks, context, verdicts, own);
+    auto after = ContextResolver::inheritingTrackCategory(tracks, verdicts, own);
+    after = ContextResolver::keepingUnbackedClips(tracks, own, std::move(after));
+    return {std::move(tracks), std::move(after)};
+}
+
+// "DIA 1": four dialogue lines, one effect and one 20 s music cue that only the audio heard.
+struct DialogueWithACue {
+    Fixture f;
+    std::vector<EntityID<Clip>> lines;
+    EntityID<Clip> effect, cue;
+    VerdictMap verdicts;
+
+    explicit DialogueWithACue(const std::string& trackName) {
+        std::vector<PlacedClip> placed;
+        for (int i = 0; i < 4; ++i) {
+            lines.push_back(f.clip("line " + std::to_string(i), 3));
+            placed.push_back(at(lines.back(), i * 5 * kRate));
+            verdicts[lines.back()] = verdict(speech, 1.0);
+        }
+        effect = f.clip("Clip 0005", 1);
+        cue = f.clip("Clip 0006", 20);
+        placed.push_back(at(effect, 25 * kRate));
+        placed.push_back(at(cue, 30 * kRate));
+        verdicts[effect] = verdict(sfx, 1.5);
+        verdicts[cue] = verdict(music, 1.5);
+        f.track(trackName, placed);
+    }
+};
+
+TEST(TrackClassRules, OneLongCueDoesNotFlipADialogueTrackNamedOrNot) {
+    for (const bool named : {true, false}) {
+        DialogueWithACue d(named ? "DIA 1" : "A1");
+        OwnEvidence own;
+        if (named) own.tracks[d.f.tracks[0].id] = {speech, OwnEvidence::editorTrackName};
+        LogCapture log;
+        const auto run = trackClassRun(d.f, d.verdicts, own);
+        EXPECT_EQ(run.tracks[0].category, speech) << named;
+        for (const auto& id : {d.effect, d.cue}) {
+            EXPECT_EQ(run.verdicts.at(id).category, speech) << named;
+            EXPECT_EQ(run.verdicts.at(id).decidedBy, "kept:track-context");
+            EXPECT_FALSE(run.verdicts.at(id).subcategoryID.has_value());
+        }
+        const std::string name = named ? "DIA 1" : "A1";
+        EXPECT_EQ(log.messages("[Classify] Track "),
+                  (std::vector<std::string>{"[Classify] Track \"" + name +
+                                            "\" → speech (speech=4, music=1, sfx=1 clips)" +
+                                            (named ? ", named speech" : "")}));
+        EXPECT_EQ(
+            log.messages("[Classify] \"" + name + "\""),
+            (std::vector<std::string>{"[Classify] \"" + name +
+                                      "\": 2 clip(s) kept as the track's speech: no evidence of their own "
+                                      "outweighs the track"}));
+    }
+}
+
+TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName) {
+    struct Case {
+        const char* what;
+        std::optional<double> trackName; // the track's claim for speech
+        std::optional<OwnEvidence::Claim> clipClaim;
+        int effects; // effects clips among ten
+        bool leaves;
+        std::optional<double> heard = std::nullopt; // the model decided the effects at this confidence
+    };
+    const double editor = OwnEvidence::editorTrackName, product = OwnEvidence::productTrackName;
+    for (const auto& c : {
+             Case{"heard only, named track", editor, std::nullopt, 1, false},
+             Case{"heard only, named mixed track", editor, std::nullopt, 4, false},
+             Case{"heard only, a lone effect on an unnamed track", std::nullopt, std::nullopt, 1, false},
+             Case{"heard only, two effects in ten", std::nullopt, std::nullopt, 2, false},
+             Case{"heard only, an unnamed track a third effects", std::nullopt, std::nullopt, 4, true},
+             Case{"its name says effects, an editor's track name", editor, OwnEvidence::Claim{sfx, 1.5}, 1,
+                  true},
+             Case{"its name says effects, our track name", product, OwnEvidence::Claim{sfx, 2.0}, 1, false},
+             Case{"its metadata says effects, our track name", product, OwnEvidence::Claim{sfx, 3.0}, 1,
+                  true},
+             Case{"its name says music, not effects", editor, OwnEvidence::Claim{music, 2.0}, 1, false},
+             Case{"its name says effects, an unnamed track", std::nullopt, OwnEvidence::Claim{sfx, 1.5}, 1,
+                  true},
+             Case{"heard at 0.99, named track", editor, std::nullopt, 1, true, 0.99},
+             Case{"heard at 0.99, two in ten", editor, std::nullopt, 2, true, 0.99},
+             Case{"heard at 0.99, three in ten: the model contradicts the track", editor, std::nullopt, 3,
+                  false, 0.99},
+             Case{"heard at 0.90, named track", editor, std::nullopt, 1, false, 0.90},
+         }) {
+        Fixture f;
+        std::vector<PlacedClip> placed;
+        VerdictMap verdicts;
+        OwnEvidence own;
+        EntityID<Clip> effect;
+        for (int i = 0; i < 10; ++i) {
+            const auto id = f.clip("Clip " + std::to_string(i), 2);
+            placed.push_back(at(id, i * 3 * kRate));
+            verdicts[id] = verdict(i < c.effects ? sfx : speech);
+            if (i < c.effects && c.heard) {
+                verdicts[id].decidedBy = "ml:sfx:0.99:group";
+                verdicts[id].mlConfidence = c.heard;
+            }
+            if (i == 0) effect = id;
+        }
+        f.track("Track", placed);
+        if (c.trackName) own.tracks[f.tracks[0].id] = {speech, *c.trackName};
+        if (c.clipClaim) own.clips[effect] = *c.clipClaim;
+        const auto run = trackClassRun(f, verdicts, own);
+        ASSERT_EQ(run.tracks[0].category, speech) << c.what;
+        EXPECT_EQ(run.verdicts.at(effect).category, c.leaves ? sfx : speech) << c.what;
+    }
+}
+
+TEST(TrackClassRules, ANamedTrackFollowsItsClipsOnlyWhenMostOfThemSayOtherwiseOfTheirOwn) {
+    // "MX" holding four clips the audio heard as speech: the name holds until more than half of them
+    // are named as speech themselves.
+    for (const auto& [claimed, expected] :
+         std::vector<std::pair<int, ClipCategory>>{{0, music}, {2, music}, {3, speech}}) {
+        Fixture f;
+        std::vector<PlacedClip> placed;
+        VerdictMap verdicts;
+        OwnEvidence own;
+        for (int i = 0; i < 4; ++i) {
+            const auto id = f.clip("Clip " + std::to_string(i), 2);
+            placed.push_back(at(id, i * 3 * kRate));
+            verdicts[id] = verdict(speech);
+            if (i < claimed) own.clips[id] = {speech, 2.0};
+        }
+        f.track("MX", placed);
+        own.tracks[f.tracks[0].id] = {music, OwnEvidence::editorTrackName};
+        const auto run = trackClassRun(f, verdicts, own);
+        EXPECT_EQ(run.tracks[0].category, expected) << claimed;
+        // The clips that claim speech leave a music track; the others stay.
+        for (const auto& p : placed) {
+            const bool ownSpeech = own.clips.contains(p.clipID);
+            EXPECT_EQ(run.verdicts.at(p.clipID).category, expected == music && !ownSpeech ? music : speech)
+                << claimed;
+        }
+    }
+}
+
+TEST(TrackClassRules, ATieInCountsGoesToTheWeightedWinnerOfTheTiedCategories) {
+    // One clip each: 4 s of speech (margin 0.2) against 10 s of effects (margin 1.0); then two short
+    // effects against one long speech clip, where the count decides.
+    Fixture f;
+    const auto dx = f.clip("dx", 4), fx = f.clip("fx", 10);
+    f.track("Audio 3", {at(dx, 0), at(fx, 5 * kRate)});
+    const auto a = f.clip("a", 1), b = f.clip("b", 1), longLine = f.clip("long", 30);
+    f.track("Audio 4", {at(a, 0), at(b, 2 * kRate), at(longLine, 4 * kRate)});
+    const VerdictMap verdicts{{dx, verdict(speech, 0.2)},
+                              {fx, verdict(sfx, 1.0)},
+                              {a, verdict(sfx)},
+                              {b, verdict(sfx)},
+                              {longLine, verdict(speech, 1.5)}};
+    const auto tracks =
+        ContextResolver::votingTracks(f.tracks, ContextResolver::Context{f.clips, kRate}, verdicts);
+    EXPECT_EQ(tracks[0].category, sfx);
+    EXPECT_EQ(tracks[1].category, sfx);
+}
+
+TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
+    struct Case {
+        const char* clipName;
+        std::map<std::string, std::string> metadata;
+        std::optional<NameRecognition> recognised;
+        std::optional<OwnEvidence::Claim> expected;
+    };
+    for (const auto& c : {
+             Case{"Clip 0001", {}, std::nullopt, std::nullopt},
+             Case{"DX_sc12_t3", {}, std::nullopt, OwnEvidence::Claim{speech, 1.5}},
+             Case{
+                 "door slam", {}, NameRecognition{sfx, "fx-hard-effects", 0.9}, OwnEvidence::Claim{sfx, 2.0}},
+             Case{"Clip 0002", {{"SCENE", "12A"}}, std::nullopt, OwnEvidence::Claim{speech, 3.0}},
+             Case{"Clip 0003",
+                  {{"bext_description", "zTRK1=BOOM\r\n"}},
+                  std::nullopt,
+                  OwnEvidence::Claim{speech, 99.0}},
+             Case{"soundtrack fragment", {}, std::nullopt, std::nullopt}, // a partial keyword is too weak
+             Case{"Reel1_M&E_Full", {}, NameRecognition{music, "mx-stems", 0.9}, std::nullopt},
+         }) {
+        Clip clip;
+        clip.name = c.clipName;
+        clip.metadata = c.metadata;
+        clip.durationSamples = 2 * kRate;
+        EvidenceScorer::Input input{clip,         "SFX 1",      kRate,
+                                    std::nullopt, c.recognised, NameRecognition{sfx, "fx-hard-effects", 1.0}};
+        EXPECT_EQ(EvidenceScorer::ownClaim(input), c.expected) << c.clipName;
+    }
+}
+
+TEST(TrackClassRules, TheNamesThisSystemGivesTracksReadBackAsTheirCategory) {
+    const auto settings =
+        CategorySettings::factory().renamingBucket("fx-foley", "Footsteps").renaming(music, "Score Cues");
+    const ProductTrackNames ours(settings);
+    struct Case {
+        const char* name;
+        std::optional<ClipCategory> category;
+        const char* subcategory;
+    };
+    for (const auto& c : {
+             Case{"Sync Dialogue", speech, "dx-sync-dialogue"},
+             Case{"Sync Dialogue 2_L", speech, "dx-sync-dialogue"},
+             Case{"sync dialogue (2)", speech, "dx-sync-dialogue"},
+             Case{"Hard Effects 1", sfx, "fx-hard-effects"},
+             Case{"Ui / Beeps / Tones", sfx, "fx-ui-beeps"},
+             Case{"Footsteps 3", sfx, "fx-foley"},
+             Case{"Foley", sfx, "fx-foley"}, // the bucket's template track
+             Case{"MX temp", music, ""},
+             Case{"Score Cues 2", music, ""},
+             Case{"SFX 2", std::nullopt, ""}, // an editor's name as much as ours: the keywords read it
+             Case{"DX", std::nullopt, ""},
+             Case{"Unknown 1", std::nullopt, ""},
+             Case{"A1", std::nullopt, ""},
+             Case{"Sync Dialogue Extra", std::nullopt, ""},
+         }) {
+        const auto r = ours.recognition(c.name);
+        ASSERT_EQ(r.has_value(), c.category.has_value()) << c.name;
+        if (!r) continue;
+        EXPECT_EQ(r->category, *c.category) << c.name;
+        EXPECT_EQ(r->subcategoryID, c.subcategory) << c.name;
+    }
+}
+
+} // namespace
+} // namespace kadro
