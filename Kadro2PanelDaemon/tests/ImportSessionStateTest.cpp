@@ -31,6 +31,7 @@
 #include <csignal>
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace kadro::testing {
 namespace {
@@ -436,6 +437,59 @@ TEST(JobEndingEarly, AJobAKilledDaemonCutOffIsToldOfAndWhatItLeftRemoved) {
     const auto outcome = again->answer(10).value<ImportOutcome>();
     EXPECT_EQ(row(outcome, "importing").state, StepState::completed);
     EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+}
+
+// Whether the stand-in's session showed a track named `suffix` at its end within 60 s; the daemon is killed
+// the moment it does.
+bool killedOnTrack(SingleAAFRun& run, const std::string& suffix) {
+    for (int i = 0; i < 30000; ++i) {
+        const auto names = sortedTrackNames(run.road.session());
+        if (std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.ends_with(suffix); })) {
+            run.daemon.signal(SIGKILL);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// The daemon killed while it combines a pair: the merge track beside its monos goes with the rest the job
+// made, once the panel asks; keeping instead forgets the job and leaves the session as it is.
+TEST(JobEndingEarly, AStereoMergeAKilledDaemonLeftGoesWithTheJobsOtherTracks) {
+    using Action = PanelCutJobRequest::Action;
+    for (const auto action : {Action::remove, Action::keep}) {
+        SCOPED_TRACE(std::string(enumText(action)));
+        SingleAAFRun run(PipelineFixtures::stereoPairs(), {25}, "00:00:00:00");
+        run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+            standin::StandInTrack mine;
+            mine.name = "Mine";
+            store.require().addTrack(mine);
+        });
+        run.client->command(KadroCommand::runJob, 4, run.job);
+        ASSERT_TRUE(killedOnTrack(run, "_stereo_merge")) << run.daemon.systemLogEnd();
+        (void)run.daemon.exitStatus();
+        const auto debris = sortedTrackNames(run.road.session());
+
+        auto again = run.daemon.start(60s);
+        ASSERT_NE(again, nullptr);
+        again->handshake();
+        again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+        const auto status = again->answer(5).value<PanelJobStatus>();
+        ASSERT_EQ(status.cutJobs.size(), 1u);
+        const auto& cut = status.cutJobs.front();
+        EXPECT_EQ(cut.cutStep(), "Combining stereo");
+        EXPECT_TRUE(std::any_of(cut.made.begin(), cut.made.end(), [](const auto& n) { return n.ends_with("_stereo_merge"); }))
+            << ::testing::PrintToString(cut.made);
+
+        again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{cut.jobID, action});
+        const auto settled = again->answer(6).value<PanelCutJobReply>();
+        EXPECT_TRUE(settled.settled);
+        const auto expected = action == Action::remove ? std::vector<std::string>{"Mine"} : debris;
+        EXPECT_EQ(sortedTrackNames(run.road.session()), expected);
+        again->command(KadroCommand::jobStatus, 7, PanelEmpty{});
+        EXPECT_TRUE(again->answer(7).value<PanelJobStatus>().cutJobs.empty());
+        EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+    }
 }
 
 } // namespace

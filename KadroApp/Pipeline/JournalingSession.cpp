@@ -9,8 +9,13 @@ namespace kadro {
 
 asio::awaitable<void> JournalingSession::createTrack(std::string named, std::int64_t channelCount,
                                                      std::optional<std::string> before) {
-    co_await inner_.createTrack(named, channelCount, std::move(before));
     journal_.update([&](JobJournal& j) { j.noteMade(named); });
+    try {
+        co_await inner_.createTrack(named, channelCount, std::move(before));
+    } catch (...) {
+        journal_.update([&](JobJournal& j) { j.takeBackMade(named); });
+        throw;
+    }
 }
 
 asio::awaitable<std::vector<std::string>> JournalingSession::deleteTracks(std::vector<std::string> named) {
@@ -110,8 +115,13 @@ asio::awaitable<void> JournalingSession::setTrackColor(std::vector<std::string> 
 }
 
 asio::awaitable<void> JournalingSession::createFolder(std::string named) {
-    co_await inner_.createFolder(named);
     journal_.update([&](JobJournal& j) { j.noteMade(named); });
+    try {
+        co_await inner_.createFolder(named);
+    } catch (...) {
+        journal_.update([&](JobJournal& j) { j.takeBackMade(named); });
+        throw;
+    }
 }
 
 asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> JournalingSession::clipList() {

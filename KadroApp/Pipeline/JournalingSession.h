@@ -1,7 +1,7 @@
 #pragma once
 // The session a journaled job works on: every call goes to the live session unchanged, and the ones that
-// make, rename or delete tracks are noted in the job's journal (a rename before it is asked for, the
-// others once done).
+// make, rename or delete tracks are noted in the job's journal (a track made or renamed before it is
+// asked for, so a call cut off halfway still counts; a deletion once done).
 #include "KadroApp/Pipeline/JobJournalFile.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 

@@ -40,6 +40,11 @@ void JobJournal::noteMade(const std::string& name) {
     addOnce(made, name);
 }
 
+void JobJournal::takeBackMade(const std::string& name) {
+    std::erase(made, name);
+    if (!steps.empty()) std::erase(steps.back().made, name);
+}
+
 void JobJournal::noteRename(const std::string& from, const std::string& to) {
     if (steps.empty()) beginStep({}, 0);
     steps.back().renamed.push_back({from, to});

@@ -48,10 +48,12 @@ struct JobJournal {
     std::vector<std::string> userNames;
     std::vector<Rename> userRenames;
 
-    // A rename is noted before it is asked for, so a cut-off one still counts.
+    // A track is noted before it is asked for, so one cut off during the call still counts; a call that
+    // failed takes its note back.
     // A step of the same number as the last one goes on in it.
     void beginStep(std::string name, std::int64_t number);
     void noteMade(const std::string& name);
+    void takeBackMade(const std::string& name);
     void noteRename(const std::string& from, const std::string& to);
     void noteDeleted(const std::vector<std::string>& names);
     void noteMerge(std::vector<std::string> halves, std::string into);
