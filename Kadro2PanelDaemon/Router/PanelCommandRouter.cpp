@@ -107,7 +107,9 @@ PanelCommandRouter::Failure PanelCommandRouter::sessionBusy() {
 PanelCommandRouter::Failure PanelCommandRouter::cutJobPending(const JobJournal& journal) {
     return Failure::refused("cutJobPending", "A Kadro job into \u201C" + journal.session.name +
                                                  "\u201D was cut off at \u201C" + journal.cutStep() +
-                                                 "\u201D when the helper stopped. Remove or keep what it left "
+                                                 (journal.lostProTools ? "\u201D when Pro Tools stopped answering"
+                                                                       : "\u201D when the helper stopped") +
+                                                 ". Remove or keep what it left "
                                                  "in the session before the next import.");
 }
 PanelCommandRouter::Failure PanelCommandRouter::cutJobSettled() {

@@ -186,13 +186,13 @@ asio::awaitable<ImportOutcome> ImportPipeline::run(ImportJob job, ProToolsSessio
         auto steps = runSteps(std::move(job), session, std::move(progress), nullptr);
         co_return co_await cooperative(std::move(steps));
     }
-    // A run that never returns (the process killed) leaves its journal behind.
+    // A run that never returns (the process killed) leaves its journal behind, as does one that lost Pro Tools.
     JobJournalFile journal(JobJournal::of(job, static_cast<std::int64_t>(rows.size()), std::nullopt, now()),
                            *journalFolder);
     JournalingSession journaled(session, journal);
     auto running = runSteps(std::move(job), journaled, std::move(progress), &journal);
     auto outcome = co_await cooperative(std::move(running));
-    journal.discard();
+    if (!journal.isKept()) journal.discard();
     co_return outcome;
 }
 
@@ -364,6 +364,11 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
                 publish();
                 if (lostProTools(failure)) {
                     context.warn(lostProToolsWarning(steps, index));
+                    // What the job left cannot be read now: the journal stays, to be offered once Pro Tools answers.
+                    if (journal) {
+                        journal->update([](JobJournal& j) { j.lostProTools = true; });
+                        journal->keep();
+                    }
                 } else if (!isAbortFailure(failure)) {
                     auto tidying = leftoversOf(context);
                     (co_await std::move(tidying)).warn(context, "The job ended at this failure");

@@ -25,6 +25,9 @@ public:
     }
     // Removes the file: the job ended. Never fails.
     void discard() noexcept;
+    // The job ended without knowing what it left (Pro Tools gone): the file stays for the next run.
+    void keep() { kept_ = true; }
+    bool isKept() const { return kept_; }
 
     // The journals in `folder`, oldest first; unreadable files are logged and left out. Never fails.
     static std::vector<JobJournal> all(const std::filesystem::path& folder);
@@ -39,6 +42,7 @@ private:
     JobJournal journal_;
     std::filesystem::path path_;
     bool failedOnce_ = false;
+    bool kept_ = false;
 };
 
 } // namespace kadro

@@ -48,7 +48,8 @@ bool CutJobNotice::canRemove() const {
 std::vector<std::string> CutJobNotice::lines() const {
     std::vector<std::string> out;
     const auto at = journal.steps.empty() ? JobJournal::Step{} : journal.steps.back();
-    out.push_back("The Kadro helper stopped during " + quoted(at.name) + " (step " +
+    const std::string who = journal.lostProTools ? "Pro Tools stopped answering" : "The Kadro helper stopped";
+    out.push_back(who + " during " + quoted(at.name) + " (step " +
                   std::to_string(at.number) + " of " + std::to_string(journal.stepCount) +
                   ") of a job into " + quoted(journal.session.name) + ".");
     for (const auto& step : journal.steps)

@@ -120,6 +120,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal>& j) 
     f.defaulted("made", j.made);
     f.defaulted("userNames", j.userNames);
     f.defaulted("userRenames", j.userRenames);
+    f.flag("lostProTools", j.lostProTools);
 }
 KADRO_RECORD_FIELDS(JobJournal);
 

@@ -47,6 +47,8 @@ struct JobJournal {
     std::vector<std::string> made;
     std::vector<std::string> userNames;
     std::vector<Rename> userRenames;
+    // The job ended because Pro Tools stopped answering, not because the helper stopped.
+    bool lostProTools = false;
 
     // A track is noted before it is asked for, so one cut off during the call still counts; a call that
     // failed takes its note back.
