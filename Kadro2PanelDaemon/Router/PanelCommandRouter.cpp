@@ -4,7 +4,9 @@
 #include "Kadro2PanelDaemon/Router/NewestProgress.h"
 #include "Kadro2PanelDaemon/Router/PanelReplies.h"
 
+#include "KadroApp/Pipeline/CutJobCleanup.h"
 #include "KadroApp/Pipeline/ImportPipelines.h"
+#include "KadroApp/Pipeline/JobJournalFile.h"
 
 #include "KadroApp/AAF/AAFSessionReadingError.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
@@ -22,6 +24,7 @@
 #include <asio/error.hpp>
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -65,7 +68,8 @@ asio::awaitable<void> classifyInTask(std::shared_ptr<ProjectClassifying> classif
 
 PanelCommandRouter::PanelCommandRouter(DaemonContainer& container, DaemonAnalytics& daemonAnalytics,
                                        norvi::analytics::Analytics& analytics)
-    : container_(container), daemonAnalytics_(daemonAnalytics), analytics_(analytics) {}
+    : journalFolder(JobJournalFile::folder()), container_(container), daemonAnalytics_(daemonAnalytics),
+      analytics_(analytics) {}
 
 // MARK: refusals
 
@@ -99,6 +103,17 @@ PanelCommandRouter::Failure PanelCommandRouter::uiBusy() {
 }
 PanelCommandRouter::Failure PanelCommandRouter::sessionBusy() {
     return Failure::refused("busy", "Wait until the Kadro operation finishes before changing the session.");
+}
+PanelCommandRouter::Failure PanelCommandRouter::cutJobPending(const JobJournal& journal) {
+    return Failure::refused("cutJobPending", "A Kadro job into \u201C" + journal.session.name +
+                                                 "\u201D was cut off at \u201C" + journal.cutStep() +
+                                                 (journal.lostProTools ? "\u201D when Pro Tools stopped answering"
+                                                                       : "\u201D when the helper stopped") +
+                                                 ". Remove or keep what it left "
+                                                 "in the session before the next import.");
+}
+PanelCommandRouter::Failure PanelCommandRouter::cutJobSettled() {
+    return Failure::refused("staleJob", "What that cut-off Kadro job left was already removed or kept.");
 }
 
 // MARK: server entry points
@@ -164,11 +179,25 @@ asio::awaitable<void> PanelCommandRouter::stopForExit() {
 PanelJobStatus PanelCommandRouter::jobStatus() const {
     PanelJobStatus status;
     status.isRunning = isBusy();
+    status.cutJobs = cutJobs();
     if (const auto& job = container_.runner->currentJob()) {
         if (job->targetSession) status.sessionName = job->targetSession->name;
         status.isOrganising = job->kind == ImportJob::Kind::zedizove;
     }
     return status;
+}
+
+std::vector<JobJournal> PanelCommandRouter::cutJobs() const {
+    const auto& running = container_.runner->currentJob();
+    std::vector<JobJournal> out;
+    for (auto& journal : JobJournalFile::all(journalFolder)) {
+        if (running && running->id == journal.jobID) continue;
+        if (journal.steps.empty())
+            JobJournalFile::forget(journalFolder, journal.jobID);
+        else
+            out.push_back(std::move(journal));
+    }
+    return out;
 }
 
 bool PanelCommandRouter::isBusy() const {
@@ -252,6 +281,10 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
     }
     case KadroCommand::jobStatus:
         co_return reply(jobStatus());
+    case KadroCommand::cutJob: {
+        auto work = cutJob(payload);
+        co_return co_await std::move(work);
+    }
     case KadroCommand::analytics:
         try {
             daemonAnalytics_.handle(requestValue<PanelAnalyticsRequest>(payload));
@@ -272,7 +305,10 @@ asio::awaitable<Bytes> PanelCommandRouter::runJob(std::uint64_t requestID, const
     ImportJob job = requestValue<ImportJob>(payload);
     if (!job.targetSession || job.splitCategories) throw currentSessionOnly();
     if (job.kind != ImportJob::Kind::zedizove && !job.edited.holdsAudioClips()) throw nothingToImport();
+    for (const auto& cut : cutJobs())
+        if (cut.session.isSameSession(*job.targetSession)) throw cutJobPending(cut);
     auto pipeline = std::make_shared<ImportPipeline>(buildPipeline ? buildPipeline(job) : pipelineFor(job));
+    pipeline->journalFolder = journalFolder;
 
     stopping_ = false;
     activeRunRequestID_ = requestID;
@@ -412,6 +448,47 @@ asio::awaitable<Bytes> PanelCommandRouter::trust(Bytes payload) {
     if (requestValue<bool>(payload)) co_await container_.permissions->promptForAccessibilityPermission();
     const bool trusted = co_await container_.permissions->isTrusted();
     co_return reply(PanelTrust{trusted});
+}
+
+asio::awaitable<Bytes> PanelCommandRouter::cutJob(const Bytes& payload) {
+    const auto request = requestValue<PanelCutJobRequest>(payload);
+    const auto journals = cutJobs();
+    const auto journal = std::find_if(journals.begin(), journals.end(),
+                                      [&](const JobJournal& j) { return j.jobID == request.jobID; });
+    if (journal == journals.end()) throw cutJobSettled();
+    if (isBusy()) throw sessionBusy();
+    sessionMutation_ = true;
+    std::exception_ptr failure;
+    PanelCutJobReply answer;
+    try {
+        auto settling = settleCutJob(*journal, request.action);
+        answer = co_await std::move(settling);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    sessionMutation_ = false;
+    if (failure) std::rethrow_exception(failure);
+    if (answer.settled) JobJournalFile::forget(journalFolder, journal->jobID);
+    co_return reply(answer);
+}
+
+asio::awaitable<PanelCutJobReply> PanelCommandRouter::settleCutJob(const JobJournal& journal,
+                                                                   PanelCutJobRequest::Action action) {
+    switch (action) {
+    case PanelCutJobRequest::Action::look: {
+        auto looking = CutJobCleanup::look(*container_.session, journal);
+        co_return co_await std::move(looking);
+    }
+    case PanelCutJobRequest::Action::remove: {
+        auto removing = CutJobCleanup::remove(*container_.session, journal);
+        co_return co_await std::move(removing);
+    }
+    case PanelCutJobRequest::Action::keep:
+        Log::ptsl().info("[Import] Keeping what the job cut off at " + Log::quoted(journal.cutStep()) + " left in " +
+                         Log::quoted(journal.session.name));
+        co_return PanelCutJobReply{.settled = true};
+    }
+    throw unknownCommand();
 }
 
 asio::awaitable<Bytes> PanelCommandRouter::sessionChange(KadroCommand command, Bytes payload) {

@@ -17,9 +17,11 @@
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Panel/PanelCutJob.h"
 #include "KadroShared/Models/Panel/PanelJobStatus.h"
 #include "KadroShared/Models/Panel/PanelUIAction.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,8 +67,12 @@ public:
     static Failure staleJob();
     static Failure uiBusy();
     static Failure sessionBusy();
+    static Failure cutJobPending(const JobJournal& journal);
+    static Failure cutJobSettled();
 
     PipelineBuilder buildPipeline;
+    // Where running jobs keep their journals (JobJournalFile::folder() unless a test sets another).
+    std::filesystem::path journalFolder;
 
 private:
     struct ClassificationTask;
@@ -89,6 +95,11 @@ private:
     asio::awaitable<quillon::Bytes> readSession(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> checkFile(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> playableCopy(const quillon::Bytes& payload);
+    // Command 0x1c: what a cut-off job left, removed or kept.
+    asio::awaitable<quillon::Bytes> cutJob(const quillon::Bytes& payload);
+    asio::awaitable<PanelCutJobReply> settleCutJob(const JobJournal& journal, PanelCutJobRequest::Action action);
+    // The journals of cut-off jobs that did something; those that did nothing are removed.
+    std::vector<JobJournal> cutJobs() const;
 
     // Command 0x10: one gesture of the automator.
     asio::awaitable<quillon::Bytes> runUI(PanelUIAction action);

@@ -3,7 +3,9 @@
 // says which tracks hold its clips, a job failing part-way that leaves no empty track behind and the same
 // AAF landing at the session start with its start mapped, the AAF's markers following its clips when its
 // start is mapped or relative values are kept, and a
-// renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, a
+// renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, the
+// job a killed daemon cut off told of by the next one, which holds a new job back until what the cut
+// job left is removed, a
 // clip the host left out of the import, named in a warning, and the names the job's tracks end with.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/ImportHold.h"
@@ -17,7 +19,10 @@
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Panel/PanelCutJob.h"
+#include "KadroShared/Models/Panel/PanelJobStatus.h"
 #include "KadroShared/Models/Settings/StyledTrackNames.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +31,7 @@
 #include <csignal>
 #include <fstream>
 #include <map>
+#include <thread>
 
 namespace kadro::testing {
 namespace {
@@ -360,6 +366,130 @@ TEST(JobEndingEarly, ACopyAKilledDaemonLeftBesideTheAAFGoesWhenItRunsAgain) {
     again->handshake();
     EXPECT_EQ(copiesBeside(run.aaf), std::vector<fs::path>{bystander});
     EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+}
+
+std::vector<std::string> cutJobTrackNames(const PanelCutJobReply& reply) {
+    std::vector<std::string> out;
+    for (const auto& track : reply.left)
+        out.push_back(track.name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The daemon killed while the AAF's tracks land: the next one names the cut-off job and its step, refuses
+// a new job into that session, shows the tracks the job left (never the user's) and removes exactly those;
+// then the next job runs.
+TEST(JobEndingEarly, AJobAKilledDaemonCutOffIsToldOfAndWhatItLeftRemoved) {
+    using Action = PanelCutJobRequest::Action;
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+        standin::StandInTrack mine;
+        mine.name = "Mine";
+        store.require().addTrack(mine);
+    });
+    ImportHold hold(run.road.standIn.host());
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached());
+    run.daemon.signal(SIGKILL);
+    (void)run.daemon.exitStatus();
+    hold.release();
+    auto debris = sortedTrackNames(run.road.session());
+    std::erase(debris, "Mine");
+    ASSERT_FALSE(debris.empty()) << "the import landed no track";
+
+    auto again = run.daemon.start(60s);
+    ASSERT_NE(again, nullptr);
+    again->handshake();
+    again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+    const auto status = again->answer(5).value<PanelJobStatus>();
+    ASSERT_EQ(status.cutJobs.size(), 1u);
+    const auto& cut = status.cutJobs.front();
+    EXPECT_EQ(cut.jobID, run.job.id);
+    EXPECT_EQ(cut.cutStep(), "Importing");
+    EXPECT_EQ(cut.session.name, "Reel");
+
+    ImportJob next = run.job;
+    next.id = Uuid::random();
+    again->command(KadroCommand::runJob, 6, next);
+    const auto refused = again->answer(6);
+    ASSERT_TRUE(refused.error.has_value()) << "a new job stacked on the cut one";
+    EXPECT_EQ(refused.error->code(), "cutJobPending");
+    EXPECT_NE(refused.error->message().find("\u201CImporting\u201D"), std::string::npos) << refused.error->message();
+
+    again->command(KadroCommand::cutJob, 7, PanelCutJobRequest{cut.jobID, Action::look});
+    const auto seen = again->answer(7).value<PanelCutJobReply>();
+    EXPECT_EQ(cutJobTrackNames(seen), debris);
+    EXPECT_TRUE(std::any_of(seen.left.begin(), seen.left.end(), [](const auto& t) { return t.clips > 0; }));
+    EXPECT_FALSE(seen.settled);
+
+    again->command(KadroCommand::cutJob, 8, PanelCutJobRequest{cut.jobID, Action::remove});
+    const auto removed = again->answer(8).value<PanelCutJobReply>();
+    EXPECT_TRUE(removed.settled);
+    EXPECT_TRUE(removed.left.empty());
+    auto removedNames = removed.removed;
+    std::sort(removedNames.begin(), removedNames.end());
+    EXPECT_EQ(removedNames, debris);
+    EXPECT_EQ(sortedTrackNames(run.road.session()), std::vector<std::string>{"Mine"});
+
+    again->command(KadroCommand::jobStatus, 9, PanelEmpty{});
+    EXPECT_TRUE(again->answer(9).value<PanelJobStatus>().cutJobs.empty());
+    again->command(KadroCommand::runJob, 10, next);
+    const auto outcome = again->answer(10).value<ImportOutcome>();
+    EXPECT_EQ(row(outcome, "importing").state, StepState::completed);
+    EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+}
+
+// Whether the stand-in's session showed a track named `suffix` at its end within 60 s; the daemon is killed
+// the moment it does.
+bool killedOnTrack(SingleAAFRun& run, const std::string& suffix) {
+    for (int i = 0; i < 30000; ++i) {
+        const auto names = sortedTrackNames(run.road.session());
+        if (std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.ends_with(suffix); })) {
+            run.daemon.signal(SIGKILL);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// The daemon killed while it combines a pair: the merge track beside its monos goes with the rest the job
+// made, once the panel asks; keeping instead forgets the job and leaves the session as it is.
+TEST(JobEndingEarly, AStereoMergeAKilledDaemonLeftGoesWithTheJobsOtherTracks) {
+    using Action = PanelCutJobRequest::Action;
+    for (const auto action : {Action::remove, Action::keep}) {
+        SCOPED_TRACE(std::string(enumText(action)));
+        SingleAAFRun run(PipelineFixtures::stereoPairs(), {25}, "00:00:00:00");
+        run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+            standin::StandInTrack mine;
+            mine.name = "Mine";
+            store.require().addTrack(mine);
+        });
+        run.client->command(KadroCommand::runJob, 4, run.job);
+        ASSERT_TRUE(killedOnTrack(run, "_stereo_merge")) << run.daemon.systemLogEnd();
+        (void)run.daemon.exitStatus();
+        const auto debris = sortedTrackNames(run.road.session());
+
+        auto again = run.daemon.start(60s);
+        ASSERT_NE(again, nullptr);
+        again->handshake();
+        again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+        const auto status = again->answer(5).value<PanelJobStatus>();
+        ASSERT_EQ(status.cutJobs.size(), 1u);
+        const auto& cut = status.cutJobs.front();
+        EXPECT_EQ(cut.cutStep(), "Combining stereo");
+        EXPECT_TRUE(std::any_of(cut.made.begin(), cut.made.end(), [](const auto& n) { return n.ends_with("_stereo_merge"); }))
+            << ::testing::PrintToString(cut.made);
+
+        again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{cut.jobID, action});
+        const auto settled = again->answer(6).value<PanelCutJobReply>();
+        EXPECT_TRUE(settled.settled);
+        const auto expected = action == Action::remove ? std::vector<std::string>{"Mine"} : debris;
+        EXPECT_EQ(sortedTrackNames(run.road.session()), expected);
+        again->command(KadroCommand::jobStatus, 7, PanelEmpty{});
+        EXPECT_TRUE(again->answer(7).value<PanelJobStatus>().cutJobs.empty());
+        EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+    }
 }
 
 } // namespace

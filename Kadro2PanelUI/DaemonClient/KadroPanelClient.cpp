@@ -106,6 +106,7 @@ Duration KadroPanelClient::timeout(KadroCommand command) {
     case KadroCommand::templateFromSession:
     case KadroCommand::templateTracks:
     case KadroCommand::currentSession:
+    case KadroCommand::cutJob:
         return 600s;
     case KadroCommand::runJob:
     case KadroCommand::readSession:

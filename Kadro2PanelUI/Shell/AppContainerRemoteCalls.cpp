@@ -108,4 +108,10 @@ asio::awaitable<PanelJobStatus> AppContainerRemoteCalls::jobStatus(std::shared_p
     co_return co_await std::move(asking);
 }
 
+asio::awaitable<PanelCutJobReply> AppContainerRemoteCalls::cutJob(std::shared_ptr<KadroPanelClient> client,
+                                                                  PanelCutJobRequest request) {
+    auto asking = client->request<PanelCutJobReply>(KadroCommand::cutJob, request);
+    co_return co_await std::move(asking);
+}
+
 } // namespace kadro

@@ -8,6 +8,7 @@
 #include "KadroApp/Pipeline/JobRunner.h"
 
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
+#include "KadroShared/Models/Panel/PanelCutJob.h"
 #include "KadroShared/Models/Panel/PanelJobStatus.h"
 #include "KadroShared/Models/Splitter/SplitOutput.h"
 
@@ -40,6 +41,9 @@ struct AppContainerRemoteCalls {
                                                                  SplitOutput output, std::int64_t sampleRate);
     // Command 0x1b: the daemon's running job, whichever panel started it.
     static asio::awaitable<PanelJobStatus> jobStatus(std::shared_ptr<KadroPanelClient> client);
+    // What a job an earlier helper cut off left: looked at, removed or kept.
+    static asio::awaitable<PanelCutJobReply> cutJob(std::shared_ptr<KadroPanelClient> client,
+                                                    PanelCutJobRequest request);
     // Command 0x15 with an empty path; the library then uses the reply's session and tracks. Answers
     // the reply's path.
     static asio::awaitable<std::string> templateFromSession(std::shared_ptr<KadroPanelClient> client,

@@ -29,6 +29,13 @@ asio::awaitable<PanelJobStatus> jobStatusOf(std::weak_ptr<KadroPanelClient> weak
     co_return co_await std::move(asking);
 }
 
+asio::awaitable<PanelCutJobReply> cutJobOf(std::weak_ptr<KadroPanelClient> weakClient, PanelCutJobRequest request) {
+    const auto held = weakClient.lock();
+    if (!held) throw std::runtime_error("the daemon client is gone");
+    auto asking = AppContainerRemoteCalls::cutJob(held, request);
+    co_return co_await std::move(asking);
+}
+
 asio::awaitable<std::optional<std::string>> sessionStartOf(Weak weak) {
     const auto container = weak.lock();
     if (!container) co_return std::nullopt;
@@ -65,6 +72,12 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     // The navigator and the import run are the container's; the model only refers to them.
     s.navigator = std::shared_ptr<AppNavigator>(container, &container->panelNavigator());
     s.importRun = container->panelImportRun();
+    s.importRun->setCutJobCalls({[weakClient = std::weak_ptr(client)] { return jobStatusOf(weakClient); },
+                                 [weakClient = std::weak_ptr(client)](PanelCutJobRequest request) {
+                                     return cutJobOf(weakClient, request);
+                                 }});
+    // A job an earlier helper cut off is told of as the panel opens.
+    s.importRun->lookForCutJobs();
     s.projectManager = container->projectManager;
     s.sessions = container->sessionMonitor;
     s.settingsPresentation = container->settingsPresentation;

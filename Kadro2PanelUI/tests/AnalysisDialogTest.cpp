@@ -223,6 +223,35 @@ TEST_F(DialogAnalysis, AMultiAAFRunNamesTheAAFAtAnotherRateThanTheSession) {
     a->cancel();
 }
 
+// An extraction that left clips without audio (a full temporary folder): the line names them and why, and
+// the status asks for review.
+TEST_F(DialogAnalysis, ClipsTheExtractionLeftWithoutAudioAreSaidAndAskForReview) {
+    auto extracted = fullPayload("Reel S");
+    morvane::AAFSessionPayload::Clip take;
+    take.name = "take1";
+    take.durationSamples = 48000;
+    take.extractedEssencePath = "/tmp/Kadro-ImportTemp/job/take1.wav";
+    extracted.tracks.push_back({0, "DX", std::nullopt, 1, std::nullopt, {take}});
+    extracted.extractionShortfall = morvane::AAFSessionPayload::ExtractionShortfall{
+        "The audio of 2 of 20 clips was not extracted: the temporary folder \"/tmp/Kadro-ImportTemp\" is on a disk "
+        "that is full. Classification and waveforms leave them out: \"take18\", \"take19\".",
+        {"take18", "take19"}};
+    reader->sessions["s.aaf"] = fullPayload("Reel S");
+    reader->extractions["s.aaf"] = extracted;
+    reader->checks["s.aaf"] = dialogCheck(0, 0);
+    auto a = analysisOf(AnalysisSource::aaf("/m/s.aaf"));
+    ASSERT_TRUE(pumpUntil([&] { return a->check() && a->extractionNotice(); }));
+    const auto dialog = dialogOf(a);
+    QApplication::processEvents();
+    const auto& m = dialog->model();
+    ASSERT_TRUE(m.extractionLine);
+    EXPECT_EQ(*m.extractionLine, extracted.extractionShortfall->message);
+    EXPECT_EQ(m.status, (AnalysisStatus{AnalysisStatus::Level::warning, "Needs review"}));
+    EXPECT_EQ(m.layoutKey.back(), 2);
+    EXPECT_NE(dialog->extractionLineView(), nullptr);
+    a->cancel();
+}
+
 TEST(AnalysisDialogModel, ColumnsPagerAndChips) {
     using Rows = AnalysisDialogModel::Rows;
     const Rows five(5, {"L", "V"});

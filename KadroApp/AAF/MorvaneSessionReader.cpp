@@ -1,6 +1,7 @@
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 
 #include "KadroApp/AAF/ExtractionFolders.h"
+#include "KadroApp/AAF/ExtractionShortfallReport.h"
 
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -63,7 +64,7 @@ ClipCounts countClips(const morvane::AAFSessionPayload& payload) {
     for (const auto& track : payload.tracks)
         for (const auto& clip : track.clips) {
             ++counts.all;
-            if (clip.extractedEssencePath) ++counts.extracted;
+            if (ExtractionShortfallReport::holdsAudio(clip)) ++counts.extracted;
         }
     return counts;
 }
@@ -110,7 +111,7 @@ asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::session(fs::pa
 }
 
 // A file system refusal in and around the import folder, in the user's words; the common folder is named.
-AAFSessionReadingError MorvaneSessionReader::extractionFolderRefusal(const fs::filesystem_error& e) {
+std::string MorvaneSessionReader::folderProblem(const fs::filesystem_error& e) {
     const int error = e.code().value();
     fs::path named = e.path1();
     while (named.has_parent_path() && named != named.parent_path() &&
@@ -122,8 +123,12 @@ AAFSessionReadingError MorvaneSessionReader::extractionFolderRefusal(const fs::f
                             : error == ENOSPC || error == EDQUOT ? "is on a disk that is full"
                             : error == ENOTDIR ? "is not a folder"
                                                : "cannot be used (" + e.code().message() + ")";
-    return AAFSessionReadingError::extractionFolderUnusable(
-        "The audio cannot be extracted: the temporary folder " + Log::quoted(named.string()) + " " + why + ".");
+    return "the temporary folder " + Log::quoted(named.string()) + " " + why;
+}
+
+AAFSessionReadingError MorvaneSessionReader::extractionFolderRefusal(const fs::filesystem_error& e) {
+    return AAFSessionReadingError::extractionFolderUnusable("The audio cannot be extracted: " + folderProblem(e) +
+                                                            ".");
 }
 
 fs::path MorvaneSessionReader::extractionFolder() {
@@ -156,13 +161,25 @@ asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession
     }
     // A refused read leaves nothing behind, nor one that extracted nothing; the panel's audio is kept.
     const ClipCounts counts = read ? countClips(*read) : ClipCounts{};
+    // Clips left without audio are said, with the folder's refusal when it refuses writes now (a full disk).
+    std::optional<fs::filesystem_error> refusedNow;
+    if (read && counts.extracted < counts.all) {
+        refusedNow = ExtractionShortfallReport::folderRefusal(folder, ExtractionShortfallReport::largestFile(*read));
+        const auto problem = refusedNow ? std::optional(folderProblem(*refusedNow)) : std::nullopt;
+        read->extractionShortfall = ExtractionShortfallReport::of(*read, problem);
+    }
     if (counts.extracted == 0)
         ImportTempFiles::discardJob(folder);
     else
         ExtractionFolders::shared().keep(folder);
+    if (!failure && counts.extracted == 0 && counts.all > 0 && refusedNow)
+        failure = std::make_exception_ptr(extractionFolderRefusal(*refusedNow));
     if (failure) std::rethrow_exception(failure);
     morvane::AAFSessionPayload payload = std::move(*read);
-    Log::aaf().info("Extracted " + std::to_string(counts.extracted) + "/" + std::to_string(counts.all) +
+    const auto withAudio =
+        payload.extractionShortfall ? counts.all - payload.extractionShortfall->clips.size() : counts.extracted;
+    if (payload.extractionShortfall) Log::aaf().error(payload.extractionShortfall->message);
+    Log::aaf().info("Extracted " + std::to_string(withAudio) + "/" + std::to_string(counts.all) +
                     " clips of " + of.filename().string() + " into " + folder.filename().string());
     co_return payload;
 }

@@ -25,7 +25,10 @@ public:
     std::string toolPath(std::string_view name) const;
     // A new import job folder; throws extractionFolderUnusable, naming the folder, when none can be made.
     static std::filesystem::path extractionFolder();
-    // A file system failure of the import folder or a file in it, as extractionFolderUnusable.
+    // A file system failure of the import folder or a file in it, in the user's words: "the temporary
+    // folder "…/Kadro-ImportTemp" is on a disk that is full".
+    static std::string folderProblem(const std::filesystem::filesystem_error& error);
+    // The same failure as extractionFolderUnusable.
     static AAFSessionReadingError extractionFolderRefusal(const std::filesystem::filesystem_error& error);
     // Throws unreadablePath, naming the path, unless it is a regular file this process may read.
     static void requireReadableFile(const std::filesystem::path& file);

@@ -4,7 +4,9 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include "KadroApp/Pipeline/ImportPipelineRunState.h"
+#include "KadroApp/Pipeline/JobJournalFile.h"
 #include "KadroApp/Pipeline/JobLeftovers.h"
+#include "KadroApp/Pipeline/JournalingSession.h"
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
@@ -180,8 +182,18 @@ asio::awaitable<std::optional<std::string>> ImportPipeline::sessionRefusal(const
 
 asio::awaitable<ImportOutcome> ImportPipeline::run(ImportJob job, ProToolsSessionControlling& session,
                                                    Progress progress) {
-    auto steps = runSteps(std::move(job), session, std::move(progress));
-    co_return co_await cooperative(std::move(steps));
+    if (!journalFolder) {
+        auto steps = runSteps(std::move(job), session, std::move(progress), nullptr);
+        co_return co_await cooperative(std::move(steps));
+    }
+    // A run that never returns (the process killed) leaves its journal behind, as does one that lost Pro Tools.
+    JobJournalFile journal(JobJournal::of(job, static_cast<std::int64_t>(rows.size()), std::nullopt, now()),
+                           *journalFolder);
+    JournalingSession journaled(session, journal);
+    auto running = runSteps(std::move(job), journaled, std::move(progress), &journal);
+    auto outcome = co_await cooperative(std::move(running));
+    if (!journal.isKept()) journal.discard();
+    co_return outcome;
 }
 
 } // namespace kadro
@@ -214,6 +226,27 @@ asio::awaitable<JobLeftovers> leftoversOf(ImportRunContext& context) {
     co_return JobLeftovers{};
 }
 
+// The stereo merges a step recorded, each with the halves the step deleted.
+void noteMerges(JobJournalFile& journal, const ImportRunContext& context) {
+    const auto& j = journal.journal();
+    std::vector<std::pair<std::string, std::string>> fresh;
+    for (const auto& [base, stereo] : context.mergedStereoNames) {
+        const bool known = std::any_of(j.steps.begin(), j.steps.end(), [&](const JobJournal::Step& s) {
+            return std::any_of(s.merged.begin(), s.merged.end(), [&](const auto& m) { return m.into == stereo; });
+        });
+        if (!known) fresh.emplace_back(base, stereo);
+    }
+    if (fresh.empty()) return;
+    journal.update([&](JobJournal& journal) {
+        for (const auto& [base, stereo] : fresh) {
+            std::vector<std::string> halves;
+            for (const auto& name : journal.steps.back().deleted)
+                if (name.starts_with(base) && name != stereo) halves.push_back(name);
+            journal.noteMerge(std::move(halves), stereo);
+        }
+    });
+}
+
 asio::awaitable<std::optional<std::vector<std::string>>> readTrackNames(ProToolsSessionControlling& session) {
     try {
         co_return co_await session.trackNames(false);
@@ -227,7 +260,7 @@ asio::awaitable<std::optional<std::vector<std::string>>> readTrackNames(ProTools
 } // namespace
 
 asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsSessionControlling& session,
-                                                        Progress progress) {
+                                                        Progress progress, JobJournalFile* journal) {
     RunState state(rows, now());
     auto publish = [&] {
         if (progress) progress(state.snapshot());
@@ -274,6 +307,10 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         co_return finish();
     }
     if (ready) context.trackNamesAtStart = co_await readTrackNames(session);
+    if (journal)
+        journal->update([&](JobJournal& j) {
+            j = JobJournal::of(context.job, j.stepCount, context.trackNamesAtStart, j.started);
+        });
 
     bool stopped = false;
     for (std::size_t index = 0; index < steps.size(); ++index) {
@@ -288,6 +325,10 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         state.start(row, now());
         context.currentRow = row;
         publish();
+        if (journal) {
+            const auto number = std::find(rows.begin(), rows.end(), row) - rows.begin() + 1;
+            journal->update([&](JobJournal& j) { j.beginStep(std::string(title(row)), number); });
+        }
 
         std::exception_ptr failure;
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
@@ -323,6 +364,11 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
                 publish();
                 if (lostProTools(failure)) {
                     context.warn(lostProToolsWarning(steps, index));
+                    // What the job left cannot be read now: the journal stays, to be offered once Pro Tools answers.
+                    if (journal) {
+                        journal->update([](JobJournal& j) { j.lostProTools = true; });
+                        journal->keep();
+                    }
                 } else if (!isAbortFailure(failure)) {
                     auto tidying = leftoversOf(context);
                     (co_await std::move(tidying)).warn(context, "The job ended at this failure");
@@ -340,6 +386,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         }
         if (!laterStepShares(steps, index)) state.complete(row, now());
         publish();
+        if (journal) noteMerges(*journal, context);
     }
     if (stopped) {
         auto tidying = leftoversOf(context);

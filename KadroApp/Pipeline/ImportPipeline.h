@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace kadro {
+
+class JobJournalFile;
 
 class ImportPipeline {
 public:
@@ -52,6 +55,9 @@ public:
     const Duration healthWaitLimit;
     const Duration healthPollInterval;
     const std::shared_ptr<Clock> waitClock;
+    // Where the run keeps the journal of what it does to the session (JobJournalFile), removed when the
+    // run ends; none: no journal.
+    std::optional<std::filesystem::path> journalFolder;
 
     // `progress` gets every snapshot, the last one equal to the outcome's. Never fails.
     asio::awaitable<ImportOutcome> run(ImportJob job, ProToolsSessionControlling& session, Progress progress);
@@ -68,7 +74,8 @@ public:
 private:
     class RunState;
 
-    asio::awaitable<ImportOutcome> runSteps(ImportJob job, ProToolsSessionControlling& session, Progress progress);
+    asio::awaitable<ImportOutcome> runSteps(ImportJob job, ProToolsSessionControlling& session, Progress progress,
+                                            JobJournalFile* journal);
     asio::awaitable<std::optional<std::string>> sessionRefusal(const ImportJob& job,
                                                                ProToolsSessionControlling& session);
     Date now() const;

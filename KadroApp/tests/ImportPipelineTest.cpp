@@ -5,12 +5,14 @@
 #include "KadroApp/KadroAppFixtures/ScriptedStep.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/Pipeline/JobJournalFile.h"
 
 #include "NorviProToolsKit/Errors/PTSLError.h"
 #include "NorviProToolsKit/Errors/PTSLExtensionError.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
@@ -475,6 +477,32 @@ TEST(ImportPipelineTest, ProToolsGoneMidJobIsSaidSoWithWhatTheJobLeft) {
                                         "there. What \u201CImport AAF\u201D made stays in the session, unchecked: look "
                                         "for the tracks the job added before opening it again"}));
     EXPECT_EQ(*run.ran, (std::vector<std::string>{"Import AAF", "Combine stereo"}));
+}
+
+// A journaled run removes its journal when it ends, except when it lost Pro Tools: what it left could not be
+// read then, so the journal stays to be offered once Pro Tools answers.
+TEST(ImportPipelineTest, TheJournalGoesWithTheJobUnlessProToolsWentAway) {
+    struct Case {
+        Does does;
+        bool kept;
+    };
+    for (const auto& [does, kept] : {Case{Does::succeed, false}, Case{Does::fail, false}, Case{Does::loseProTools, true}}) {
+        SCOPED_TRACE(kept);
+        testing::ScratchFolder folder;
+        PipelineRun run({{"Import AAF", prep, stops}, {"Combine stereo", importing, stops, does}});
+        run.pipeline->journalFolder = folder.path();
+        ImportJob job;
+        job.id = Uuid::random();
+        job.targetSession = ProToolsSessionIdentity{"Reel", ""};
+        run.session.onCurrentSession = [] { return std::optional(ProToolsSessionIdentity{"Reel", ""}); };
+        (void)run.run(job);
+        const auto left = JobJournalFile::all(folder.path());
+        ASSERT_EQ(left.size(), kept ? 1u : 0u);
+        if (!kept) continue;
+        EXPECT_TRUE(left.front().lostProTools);
+        EXPECT_EQ(left.front().cutStep(), std::string(title(importing)));
+        EXPECT_EQ(left.front().tracksAtStart, std::optional(std::vector<std::string>{"Dialog"}));
+    }
 }
 
 } // namespace

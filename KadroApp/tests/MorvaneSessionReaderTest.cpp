@@ -12,10 +12,12 @@
 #include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <gmock/gmock.h>
 
+#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -246,6 +248,90 @@ TEST(SessionReaderOnAFullDisk, RefusesTheExtractionNamingTheFolder) {
     EXPECT_EQ(refusal->userMessage(), "The audio cannot be extracted: the temporary folder \"" +
                                           (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full.");
     EXPECT_EQ(left, 0u);
+}
+
+} // namespace
+} // namespace kadro::testing
+
+namespace kadro::testing {
+namespace {
+
+// Twenty clips, each of its own linked source beside the AAF.
+morvane::fixtures::FixtureScenario twentyLinkedClips() {
+    morvane::fixtures::FixtureScenario scenario;
+    scenario.name = "TwentyClips";
+    scenario.rate = morvane::fixtures::FixtureFrameRate::ndf(25);
+    morvane::fixtures::ScenarioTrack track{"Dialog", {}};
+    for (int i = 0; i < 20; ++i)
+        track.clips.push_back({"take" + std::to_string(i) + ".wav", "", i * 96000, 48000, 24000}); // cut: written anew
+    scenario.tracks = {track};
+    return scenario;
+}
+
+std::uintmax_t folderBytes(const fs::path& folder) {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    return bytes;
+}
+
+// A disk that fills part-way through the linked media: the clips that got their audio come back with a
+// warning naming the others and the full folder; one too small for any clip refuses the extraction.
+TEST(SessionReaderOnAFullDisk, APartialExtractionNamesTheClipsWithoutAudioAndTheFullFolder) {
+    KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
+    ScratchFolder scratch;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(twentyLinkedClips(), scratch / "aaf").aaf;
+    MorvaneSessionReader reader{BundledTools{}};
+    TestLoop loop;
+    std::uintmax_t whole = 0;
+    {
+        ScopedPlatformFolders folders{{.temporary = scratch / "roomy"}};
+        const auto payload = loop.await(reader.extractSession(aaf));
+        ASSERT_FALSE(payload.extractionShortfall.has_value()) << payload.extractionShortfall->message;
+        whole = folderBytes(ImportTempFiles::root());
+        ExtractionFolders::shared().removeAll();
+    }
+    for (const double share : {0.5, 0.0}) {
+        SCOPED_TRACE(share);
+        const fs::path disk = scratch / ("small" + std::to_string(int(share * 100)));
+        fs::create_directory(disk);
+        const auto size = std::max<std::uintmax_t>(8192, std::uintmax_t(double(whole) * share));
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, ("size=" + std::to_string(size) + ",mode=0700").c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a small disk here";
+        std::optional<morvane::AAFSessionPayload> payload;
+        std::optional<AAFSessionReadingError> refusal;
+        {
+            ScopedPlatformFolders folders{{.temporary = disk}};
+            try {
+                payload = loop.await(reader.extractSession(aaf));
+            } catch (const AAFSessionReadingError& e) {
+                refusal = e;
+            }
+            ExtractionFolders::shared().removeAll();
+        }
+        ::umount(disk.c_str());
+        const std::string full = "the temporary folder \"" + (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full";
+        if (share == 0.0) {
+            ASSERT_TRUE(refusal.has_value()) << "nothing extracted and nothing said";
+            EXPECT_EQ(refusal->userMessage(), "The audio cannot be extracted: " + full + ".");
+            continue;
+        }
+        ASSERT_TRUE(payload.has_value()) << refusal->userMessage();
+        ASSERT_TRUE(payload->extractionShortfall.has_value()) << "the missing audio went unsaid";
+        const auto& shortfall = *payload->extractionShortfall;
+        const auto missing = shortfall.clips.size();
+        EXPECT_GT(missing, 0u);
+        EXPECT_LT(missing, 20u);
+        EXPECT_THAT(shortfall.message, StartsWith("The audio of " + std::to_string(missing) + " of 20 clips was not extracted: " + full +
+                                                  ". Classification and waveforms leave them out: \"" + shortfall.clips.front() + "\""));
+        // The clips not named each kept a file of their own.
+        std::set<std::string> own;
+        for (const auto& clip : payload->tracks.front().clips)
+            if (std::find(shortfall.clips.begin(), shortfall.clips.end(), clip.name) == shortfall.clips.end())
+                EXPECT_TRUE(own.insert(clip.extractedEssencePath.value_or("")).second) << clip.name;
+        EXPECT_EQ(own.size(), 20 - missing);
+    }
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace kadro {
 namespace {
 
 TEST(KadroCommand, OpcodesWithoutCommand) {
-    for (int raw : {0, 1, 2, 5, 6, 8, 10, 11, 14, 15, 28, 0x81, 255})
+    for (int raw : {0, 1, 2, 5, 6, 8, 10, 11, 14, 15, 29, 0x81, 255})
         EXPECT_EQ(kadroCommand(static_cast<std::uint8_t>(raw)), std::nullopt) << raw;
 }
 
@@ -39,7 +39,8 @@ TEST(KadroCommand, EveryListedOpcodeGivesItsCase) {
         {20, KadroCommand::prepareSplit},   {21, KadroCommand::templateFromSession},
         {22, KadroCommand::templateTracks}, {23, KadroCommand::cancelClassification},
         {24, KadroCommand::currentSession}, {25, KadroCommand::account},
-        {26, KadroCommand::analytics},      {27, KadroCommand::jobStatus}};
+        {26, KadroCommand::analytics},      {27, KadroCommand::jobStatus},
+        {28, KadroCommand::cutJob}};
     for (const auto& [raw, command] : listed) {
         EXPECT_EQ(kadroCommand(static_cast<std::uint8_t>(raw)), command) << raw;
         EXPECT_EQ(static_cast<int>(command), raw);
@@ -72,7 +73,7 @@ std::vector<EncodeCase> encodeCases() {
     return {
         {"empty record", envelopeOf(PanelEmpty{}), R"({"value":{}})"},
         {"job status", envelopeOf(PanelJobStatus{true, "Reel 1", true}),
-         R"({"value":{"isOrganising":true,"isRunning":true,"sessionName":"Reel 1"}})"},
+         R"({"value":{"cutJobs":[],"isOrganising":true,"isRunning":true,"sessionName":"Reel 1"}})"},
         {"absent optional", envelopeOf(std::optional<ProToolsSessionIdentity>{}), R"({})"},
         {"present optional", envelopeOf(std::optional(ProToolsSessionIdentity{"A", "/s/A.ptx"})),
          R"({"value":{"name":"A","path":"/s/A.ptx"}})"},

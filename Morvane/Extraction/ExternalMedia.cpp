@@ -1,5 +1,7 @@
 #include "Morvane/Extraction/ExternalMedia.h"
 
+#include <map>
+
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
 #include "Morvane/Domain/AAFClipParser.h"
@@ -107,10 +109,23 @@ ExternalMedia::bringIn(const AAFFile& aaf, const MobReferenceMaps& maps, std::se
         co_await std::move(bringing); // each job records its own outcome; only a cancellation ends the run
     }
 
-    EssenceMap result;
-    for (const auto& [key, file] : sources.records)
-        if (written.get(file).value_or(false)) result[key] = files[file].output;
-    co_return result;
+    // A source whose media opens but whose output could not be written (a full disk) keeps an empty
+    // entry: no other mob's file stands in for it.
+    auto settling = kadro::runOn(pool, [&] {
+        EssenceMap result;
+        std::map<std::size_t, bool> unwritable;
+        for (const auto& [key, file] : sources.records) {
+            if (written.get(file).value_or(false)) {
+                result[key] = files[file].output;
+                continue;
+            }
+            const auto [known, added] = unwritable.try_emplace(file, false);
+            if (added) known->second = LinkedMediaFile::open(files[file].source).has_value();
+            if (known->second) result.try_emplace(key);
+        }
+        return result;
+    });
+    co_return co_await std::move(settling);
 }
 
 ExternalMedia::Sources ExternalMedia::findSources(const AAFFile& aaf, const MobReferenceMaps& maps,

@@ -34,7 +34,8 @@ public:
     // file once however many mobs share it. With `trimRanges` (session samples at `sampleRate`)
     // a file is cut to end at the last sample its matched clips use; positions in it stay those of
     // the source. Integer-PCM WAV and AIFF files are cut by copying their bytes (keeping their bit
-    // depth), others through ffmpeg. Returns mob ID text to output file, for outputs that exist. The
+    // depth), others through ffmpeg. Returns mob ID text to output file, for outputs that exist, and to
+    // an empty path for media that opens but whose output could not be written. The
     // search, the copies and the PCM cuts run on `pool`, conversions and other cuts through ffmpeg,
     // side by side; `aaf` and `maps` stay alive until the run ends. Throws
     // std::filesystem::filesystem_error when the output folder cannot be made, and

@@ -12,6 +12,13 @@ struct AAFSessionKeys {
         static constexpr const char* summary = "summary";
         static constexpr const char* tracks = "tracks";
         static constexpr const char* videoTracks = "video_tracks";
+        static constexpr const char* extractionShortfall = "extraction_shortfall";
+    };
+
+    // The clips an extraction left without audio, and why.
+    struct Shortfall {
+        static constexpr const char* message = "message";
+        static constexpr const char* clips = "clips";
     };
 
     struct Info {

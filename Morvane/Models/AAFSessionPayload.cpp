@@ -137,12 +137,20 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::Summar
 KADRO_RECORD_FIELDS(P::Summary);
 KADRO_RECORD_PROPERTY_LIST(P::Summary);
 
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P::ExtractionShortfall>& r) {
+    f.required(AAFSessionKeys::Shortfall::message, r.message);
+    f.defaulted(AAFSessionKeys::Shortfall::clips, r.clips);
+}
+KADRO_RECORD_FIELDS(P::ExtractionShortfall);
+KADRO_RECORD_PROPERTY_LIST(P::ExtractionShortfall);
+
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, P>& r) {
     f.required(AAFSessionKeys::Document::sessionInfo, r.info);
     f.required(AAFSessionKeys::Document::metadata, r.metadata);
     f.required(AAFSessionKeys::Document::tracks, r.tracks);
     f.required(AAFSessionKeys::Document::videoTracks, r.videoTracks);
     f.optional(AAFSessionKeys::Document::summary, r.summary);
+    f.optional(AAFSessionKeys::Document::extractionShortfall, r.extractionShortfall);
 }
 KADRO_RECORD_FIELDS(P);
 KADRO_RECORD_PROPERTY_LIST(P);

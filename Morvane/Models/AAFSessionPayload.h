@@ -126,11 +126,19 @@ struct AAFSessionPayload {
         bool operator==(const Summary&) const = default;
     };
 
+    // An extraction that left clips without audio: the warning the user reads and the clips' names.
+    struct ExtractionShortfall {
+        std::string message;
+        std::vector<std::string> clips;
+        bool operator==(const ExtractionShortfall&) const = default;
+    };
+
     Info info;
     Metadata metadata;
     std::vector<Track> tracks;
     std::vector<VideoTrack> videoTracks;
     std::optional<Summary> summary;
+    std::optional<ExtractionShortfall> extractionShortfall;
 
     bool operator==(const AAFSessionPayload&) const = default;
 };
@@ -147,6 +155,7 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessio
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::VideoClip>& r);
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::VideoTrack>& r);
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Summary>& r);
+template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::ExtractionShortfall>& r);
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload>& r);
 
 } // namespace morvane

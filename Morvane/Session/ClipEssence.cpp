@@ -36,7 +36,8 @@ std::int64_t neededLength(const AAFClipParser::Clip& clip) {
 
 std::optional<Path> ClipEssence::lookupMob(const std::string& mobID, std::int64_t neededSamples,
                                            const EssenceContext::EssenceMap& essenceMap, const MobReferenceMaps& refs) {
-    if (auto exact = exactEntry(mobID, essenceMap, refs)) return exact;
+    // An empty entry is media whose file could not be written: nothing stands in for it.
+    if (auto exact = exactEntry(mobID, essenceMap, refs)) return exact->empty() ? std::nullopt : exact;
     std::vector<Path> candidates;
     for (const auto& [fileMob, members] : refs.mobsByFileMob) {
         if (!members.contains(mobID)) continue;
@@ -85,7 +86,8 @@ std::optional<Path> AAFSessionEngine::resolveClipEssence(const AAFClipParser::Cl
     const auto merged = essence.mergedFiles.find(TrackClip{trackIndex, clipIndex});
     if (merged != essence.mergedFiles.end()) return merged->second;
     if (clip.channelMobID)
-        if (auto channelFile = exactEntry(*clip.channelMobID, essence.essenceMap, essence.refs)) return channelFile;
+        if (auto channelFile = exactEntry(*clip.channelMobID, essence.essenceMap, essence.refs))
+            return channelFile->empty() ? std::nullopt : channelFile;
     if (!clip.mobID) return std::nullopt;
     return ClipEssence::lookupMob(*clip.mobID, neededLength(clip), essence.essenceMap, essence.refs);
 }

@@ -276,7 +276,9 @@ TEST(ExternalMedia, OnlyOutputsThatExistAreRecorded) {
     const auto map = p.bringIn({linkedMob(1, {"take.wav"}), linkedMob(2, {"shot.mxf"})}, {},
                                nullptr, 48000, "/nonexistent/ffmpeg");
     EXPECT_TRUE(map.contains(extractionMobText(1)));
-    EXPECT_FALSE(map.contains(extractionMobText(2))) << "no converter, no file, no entry";
+    // No converter, no file: an empty entry, so that no other mob's file stands in for it.
+    ASSERT_TRUE(map.contains(extractionMobText(2)));
+    EXPECT_TRUE(map.at(extractionMobText(2)).empty());
     EXPECT_EQ(extFiles(p.out()), (std::vector<fs::path>{"ext_take.wav"}));
 
     writeBytes(p.dir.path / "blocked", {1});

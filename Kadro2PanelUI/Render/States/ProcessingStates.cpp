@@ -1,4 +1,5 @@
-// The processing screen: active (compact and wide), completed with warnings, stopped, with errors.
+// The processing screen: active (compact and wide), completed with warnings, stopped, with errors; and a
+// job an earlier helper cut off, holding the next one back (wide and compact).
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
 #include "Kadro2PanelUI/Views/Import/ProcessingView.h"
@@ -6,6 +7,7 @@
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/Ready.h"
 
 namespace kadro {
 namespace processing_states {
@@ -87,7 +89,41 @@ std::unique_ptr<QWidget> processingScreen(QSize size, JobProgress progress, std:
     return sheet;
 }
 
+// A job into "Reel 1 Mix" cut off while it merged a pair, what it left, and a new import waiting for the choice.
+std::unique_ptr<QWidget> cutJobScreen(QSize size) {
+    auto sheet = std::make_unique<QWidget>();
+    sheet->resize(size);
+    ImportJob held;
+    held.id = Uuid::random();
+    held.targetSession = ProToolsSessionIdentity{"Reel 1 Mix", "/Sessions/Reel 1 Mix.ptx"};
+    auto journal = JobJournal::of(held, 6, std::vector<std::string>{"Dialogue", "Music"}, Date::now());
+    journal.beginStep("Preparing tracks", 1);
+    for (const auto* name : {"Sync Dialogue 1_L", "Sync Dialogue 1_R", "Hard effects"})
+        journal.noteMade(name);
+    journal.beginStep("Combining stereo", 3);
+    journal.noteMade("Sync Dialogue 1_stereo_merge");
+    PanelJobStatus status;
+    status.cutJobs = {journal};
+    PanelCutJobReply seen;
+    seen.left = {{"Sync Dialogue 1_L", 0}, {"Sync Dialogue 1_R", 1}, {"Hard effects", 14}, {"Sync Dialogue 1_stereo_merge", 3}};
+    struct ShownCutJob {
+        std::shared_ptr<LiveProToolsSession> session =
+            LiveProToolsSession::make(nullptr, nullptr, nullptr, LiveProToolsSession::Policy::standard());
+        std::shared_ptr<JobRunner> runner = std::make_shared<JobRunner>(*session);
+        std::shared_ptr<ImportRun> run = std::make_shared<ImportRun>(runner, [] {});
+    };
+    auto& shown = keepWith(*sheet, std::make_shared<ShownCutJob>());
+    shown.run->setCutJobCalls({[status] { return ready(status); }, [seen](PanelCutJobRequest) { return ready(seen); }});
+    shown.run->start(held);
+    pumpEvents(20);
+    auto* view = new ProcessingView(*shown.run, [] {}, sheet.get());
+    view->resize(size);
+    return sheet;
+}
+
 const RenderStateGroup states{
+    {"processing-cut-job-wide", [] { return cutJobScreen({760, 640}); }},
+    {"processing-cut-job-compact", [] { return cutJobScreen({460, 720}); }},
     {"processing-active-compact",
      [] {
          return processingScreen({460, 720}, shownProgress({State::completed, State::completed, State::running,

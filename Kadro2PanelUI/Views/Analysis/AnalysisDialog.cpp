@@ -331,7 +331,7 @@ void AnalysisDialog::refresh() {
     const bool sameBody = before.pages == model_.pages && before.infoRows == model_.infoRows &&
                           before.showsInfoPanel == model_.showsInfoPanel && before.issues == model_.issues &&
                           before.noticeLine == model_.noticeLine && before.skippedLine == model_.skippedLine &&
-                          before.rateLine == model_.rateLine &&
+                          before.rateLine == model_.rateLine && before.extractionLine == model_.extractionLine &&
                           before.failureLine == model_.failureLine;
     if (!sameBody || body_->isEmpty()) {
         rebuildBody();
@@ -404,13 +404,14 @@ void AnalysisDialog::fadeInArrivals(const AnalysisDialogModel& before) {
     if (noticeLine_ && !before.noticeLine) OwnedFade::fadeIn(*noticeLine_, AppMotion::structural());
     if (skippedLine_ && !before.skippedLine) OwnedFade::fadeIn(*skippedLine_, AppMotion::structural());
     if (rateLine_ && !before.rateLine) OwnedFade::fadeIn(*rateLine_, AppMotion::structural());
+    if (extractionLine_ && !before.extractionLine) OwnedFade::fadeIn(*extractionLine_, AppMotion::structural());
     if (failureLine_ && !before.failureLine) OwnedFade::fadeIn(*failureLine_, AppMotion::structural());
 }
 
 void AnalysisDialog::rebuildBody() {
     emptied(*body_);
     back_ = forward_ = nullptr;
-    issuesPanel_ = noticeLine_ = skippedLine_ = rateLine_ = failureLine_ = nullptr;
+    issuesPanel_ = noticeLine_ = skippedLine_ = rateLine_ = extractionLine_ = failureLine_ = nullptr;
     if (model_.pages) {
         body_->addWidget(pager());
     } else {
@@ -437,6 +438,12 @@ void AnalysisDialog::rebuildBody() {
         rateLine_ =
             messageLine("exclamationmark.triangle", dialogQ(*model_.rateLine), AnalysisPalette::amber());
         lines_->addWidget(rateLine_);
+    }
+    if (model_.extractionLine) {
+        lines_->addSpacing(14);
+        extractionLine_ =
+            messageLine("exclamationmark.triangle", dialogQ(*model_.extractionLine), AnalysisPalette::amber());
+        lines_->addWidget(extractionLine_);
     }
     if (model_.failureLine) {
         lines_->addSpacing(16);

@@ -62,6 +62,7 @@ public:
     QWidget* noticeLineView() const { return noticeLine_; }
     QWidget* skippedLineView() const { return skippedLine_; }
     QWidget* rateLineView() const { return rateLine_; }
+    QWidget* extractionLineView() const { return extractionLine_; }
     QWidget* failureLineView() const { return failureLine_; }
 
     // As tall as its content at its fixed width (wrapped lines included).
@@ -116,6 +117,7 @@ private:
     QWidget* noticeLine_ = nullptr;
     QWidget* skippedLine_ = nullptr;
     QWidget* rateLine_ = nullptr;
+    QWidget* extractionLine_ = nullptr;
     QWidget* failureLine_ = nullptr;
     std::unique_ptr<QueuedRefresh> refresh_;
 };

@@ -11,16 +11,17 @@ AnalysisDialogModel AnalysisDialogModel::of(const SessionAnalysis& a, bool canSt
     const auto verdict = a.verdict();
     const auto issueCount = verdict ? int(verdict->failItems.size() + verdict->warnItems.size()) : 0;
     if (!a.isFailed()) m.rateLine = a.rateNotice();
+    if (!a.isFailed()) m.extractionLine = a.extractionNotice();
     m.layoutKey = {a.pages() ? int(a.pages()->size()) : -1,
                    issueCount,
                    int(a.skippedFiles().size()),
                    a.isFailed() ? 1 : 0,
                    a.isRunning() ? 1 : 0,
                    a.check() ? 1 : 0,
-                   m.rateLine ? 1 : 0};
+                   (m.rateLine ? 1 : 0) + (m.extractionLine ? 2 : 0)};
     m.subject = a.title().value_or(a.placeholderTitle());
     m.status = a.status();
-    if (m.rateLine && m.status.level == AnalysisStatus::Level::ok)
+    if ((m.rateLine || m.extractionLine) && m.status.level == AnalysisStatus::Level::ok)
         m.status = {AnalysisStatus::Level::warning, "Needs review"};
     if (a.pages() && !a.pages()->empty()) m.pages = a.pages();
     m.infoRows = a.infoRows();

@@ -15,7 +15,8 @@ namespace kadro {
 struct AnalysisDialogModel {
     using Rows = std::vector<AnalysisInfoRows::Row>;
 
-    // Pages, issues, skipped files, failed, running, check present, rate line (-1 pages without a page list).
+    // Pages, issues, skipped files, failed, running, check present, rate and extraction lines (1 and 2; -1
+    // pages without a page list).
     std::array<int, 7> layoutKey{};
     std::string subject;
     AnalysisStatus status;
@@ -27,6 +28,7 @@ struct AnalysisDialogModel {
     std::optional<std::string> noticeLine; // what the run waits for, under the step card
     std::optional<std::string> skippedLine;
     std::optional<std::string> rateLine; // the session's clock against the AAF's; the status asks for review
+    std::optional<std::string> extractionLine; // clips left without audio; the status asks for review
     std::optional<std::string> failureLine; // the failure, or that the AAF holds nothing to import
     bool showsStop = false;
     bool showsReport = false;

@@ -198,6 +198,20 @@ std::optional<std::vector<AnalysisInfoRows::Row>> SessionAnalysis::infoRows() co
     return sessionSummary_ ? std::optional(AnalysisInfoRows::rows(*sessionSummary_)) : std::nullopt;
 }
 
+std::optional<std::string> SessionAnalysis::extractionNotice() const {
+    if (extractionShortfalls_.empty()) return std::nullopt;
+    std::string out;
+    for (const auto& line : extractionShortfalls_)
+        out += (out.empty() ? "" : " ") + line;
+    return out;
+}
+
+void SessionAnalysis::noteExtraction(const morvane::AAFSessionPayload& payload, const std::optional<std::string>& file) {
+    if (!payload.extractionShortfall) return;
+    objectWillChange();
+    extractionShortfalls_.push_back((file ? *file + ": " : std::string()) + payload.extractionShortfall->message);
+}
+
 std::optional<std::string> SessionAnalysis::rateNotice() const {
     if (isMultiAAF()) {
         if (!pages_) return std::nullopt;

@@ -141,6 +141,8 @@ public:
     std::optional<std::vector<AnalysisInfoRows::Row>> infoRows() const;
     // What the open session's clock will do to the single AAF's import; none when nothing to say.
     std::optional<std::string> rateNotice() const;
+    // The clips an extraction left without audio and why, one sentence per AAF; none when all have it.
+    std::optional<std::string> extractionNotice() const;
     AnalysisStatus status() const;
     // The single AAF's check as a report for `date`, in the current time zone; none before the check.
     std::optional<AAFCheckReport> checkReport(std::chrono::system_clock::time_point at) const;
@@ -191,6 +193,8 @@ private:
     void setOtherJobNotice(std::optional<std::string> notice);
     void setFileProgress(std::optional<FileProgress> progress);
     void setSkippedFiles(std::vector<std::string> names);
+    // Notes an extracted AAF's shortfall, named by `file` when several AAFs are read.
+    void noteExtraction(const morvane::AAFSessionPayload& payload, const std::optional<std::string>& file);
     void updatePage(std::size_t index, const std::function<void(SessionAnalysisPage&)>& change);
     void load(const Project& original, const Project& edited, std::optional<MultiAAFManifest> trackBlocks = std::nullopt);
 
@@ -208,6 +212,7 @@ private:
     std::optional<std::string> waitingLine_;
     std::optional<std::string> otherJobNotice_;
     std::vector<std::string> skippedFiles_;
+    std::vector<std::string> extractionShortfalls_;
     std::optional<MultiAAFManifest> multiAAFManifest_;
     std::optional<OpenSessionClock> sessionClock_;
 

@@ -14,17 +14,29 @@
 namespace kadro {
 namespace {
 
-// The daemon's refusal names the cause and what to do; without one, the advice alone.
-std::string readFailureMessage(std::exception_ptr error) {
-    const std::string headline = "Couldn't read this AAF file.";
+// The daemon's refusal, which names the cause and what to do; none without one.
+std::optional<std::string> refusalText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const quillon::QuillonWireError& e) {
         if (const auto& frame = e.errorFrame(); frame && frame->code() == "operationFailed" && !frame->message().empty())
-            return headline + " " + frame->message();
+            return frame->message();
     } catch (...) {
     }
+    return std::nullopt;
+}
+
+std::string readFailureMessage(std::exception_ptr error) {
+    const std::string headline = "Couldn't read this AAF file.";
+    if (const auto refusal = refusalText(error)) return headline + " " + *refusal;
     return headline + " Try re-exporting it from your editor.";
+}
+
+// A folder that takes no audio is named in the user's words; anything else keeps the advice.
+std::string extractFailureMessage(std::exception_ptr error) {
+    const auto refusal = refusalText(error);
+    if (refusal && refusal->starts_with("The audio cannot be extracted")) return *refusal;
+    return "Couldn't extract audio from this AAF. Some media may be offline.";
 }
 
 } // namespace
@@ -59,11 +71,11 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
     try {
         extracted = co_await services_.reader->extractSession(url);
     } catch (const std::exception&) {
-        fail(Step::extracting, "Couldn't extract audio from this AAF. Some media may be offline.",
-             std::current_exception());
+        fail(Step::extracting, extractFailureMessage(std::current_exception()), std::current_exception());
         co_return;
     }
     if (isCancelled_) co_return;
+    noteExtraction(extracted, std::nullopt);
     const auto project = AAFSessionMapper::project(extracted);
     load(project, project);
 

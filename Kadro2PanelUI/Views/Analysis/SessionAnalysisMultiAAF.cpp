@@ -153,6 +153,7 @@ asio::awaitable<bool> SessionAnalysis::extractAll(MultiRun& run) {
         setFileProgress(FileProgress{std::int64_t(i), run.count(), entry.name});
         try {
             auto payload = co_await services_.reader->extractSession(entry.path);
+            noteExtraction(payload, entry.name);
             run.extracted.emplace_back(entry, std::move(payload));
         } catch (const std::exception& e) {
             Log::general().error("[Analysis] Multi-AAF: " + entry.name + " could not be extracted: " + e.what());

@@ -42,6 +42,16 @@ void ImportRun::start(const ImportJob& job) {
         isPresented_ = true;
         return;
     }
+    if (cutJobCalls_.status) {
+        isPresented_ = true;
+        cutJobTask_ = spawn(MainExecutor::get(), findCutJob(shared_from_this(), job), "[Import] cut-off jobs");
+        return;
+    }
+    send(job);
+}
+
+void ImportRun::send(const ImportJob& job) {
+    objectWillChange();
     job_ = job;
     progress_.reset();
     outcome_.reset();
@@ -50,6 +60,78 @@ void ImportRun::start(const ImportJob& job) {
     wasStopped_ = false;
     isPresented_ = true;
     runTask_ = spawn(MainExecutor::get(), run(shared_from_this(), job), "[Import] run");
+}
+
+void ImportRun::lookForCutJobs() {
+    if (!cutJobCalls_.status || cutJob_) return;
+    cutJobTask_ = spawn(MainExecutor::get(), findCutJob(shared_from_this(), std::nullopt), "[Import] cut-off jobs");
+}
+
+void ImportRun::changeCutJob(const std::function<void(CutJobNotice&)>& change) {
+    if (!cutJob_) return;
+    objectWillChange();
+    change(*cutJob_);
+}
+
+asio::awaitable<void> ImportRun::findCutJob(std::shared_ptr<ImportRun> self, std::optional<ImportJob> held) {
+    std::optional<JobJournal> found;
+    try {
+        auto asking = self->cutJobCalls_.status();
+        const auto status = co_await std::move(asking);
+        for (const auto& journal : status.cutJobs)
+            if (!held || !held->targetSession || journal.session.isSameSession(*held->targetSession)) {
+                found = journal;
+                break;
+            }
+    } catch (const std::exception& e) {
+        // The daemon refuses a job that would stack on a cut-off one, so the job goes on.
+        Log::general().error(std::string("[Import] Cut-off jobs unknown: ") + e.what());
+    }
+    if (!found) {
+        if (held) self->send(*held);
+        co_return;
+    }
+    self->objectWillChange();
+    self->cutJob_ = CutJobNotice{*found, std::nullopt, std::nullopt, true, held.has_value()};
+    self->heldJob_ = std::move(held);
+    self->isPresented_ = true;
+    Log::general().info("[Import] A job cut off at \"" + found->cutStep() + "\" in \"" + found->session.name +
+                        "\" is waiting to be removed or kept");
+    auto settling = settle(self, PanelCutJobRequest{found->jobID, PanelCutJobRequest::Action::look});
+    co_await std::move(settling);
+}
+
+void ImportRun::settleCutJob(bool remove) {
+    if (!cutJob_ || cutJob_->isBusy || !cutJobCalls_.settle) return;
+    changeCutJob([](CutJobNotice& n) {
+        n.isBusy = true;
+        n.problem.reset();
+    });
+    const auto action = remove ? PanelCutJobRequest::Action::remove : PanelCutJobRequest::Action::keep;
+    cutJobTask_ = spawn(MainExecutor::get(), settle(shared_from_this(), {cutJob_->journal.jobID, action}),
+                        "[Import] cut-off job");
+}
+
+asio::awaitable<void> ImportRun::settle(std::shared_ptr<ImportRun> self, PanelCutJobRequest request) {
+    std::optional<PanelCutJobReply> reply;
+    std::optional<std::string> problem;
+    try {
+        auto asking = self->cutJobCalls_.settle(request);
+        reply = co_await std::move(asking);
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (reply && reply->settled) {
+        self->objectWillChange();
+        self->cutJob_.reset();
+        if (auto held = std::exchange(self->heldJob_, std::nullopt)) self->send(*held);
+        co_return;
+    }
+    self->changeCutJob([&](CutJobNotice& n) {
+        n.isBusy = false;
+        if (reply) n.seen = std::move(reply);
+        n.problem = std::move(problem);
+    });
 }
 
 asio::awaitable<void> ImportRun::run(std::shared_ptr<ImportRun> self, ImportJob job) {
@@ -105,6 +187,9 @@ void ImportRun::stop() {
 void ImportRun::dismissForStartNew() {
     objectWillChange();
     isPresented_ = false;
+    // A job held back for a cut-off one is dropped; the notice comes again with the next job.
+    heldJob_.reset();
+    cutJob_.reset();
     if (isRunning()) return;
     job_.reset();
     progress_.reset();

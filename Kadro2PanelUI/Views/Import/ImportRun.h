@@ -4,12 +4,16 @@
 // the outcome, sends one stop per run and records why a run did not start. Main thread only; create it
 // in a shared_ptr (a run in flight keeps it). It shares its runner, which therefore outlives every run
 // and observer of it.
+#include "Kadro2PanelUI/Views/Import/CutJobNotice.h"
 #include "Kadro2PanelUI/Views/Import/ImportPanelState.h"
 
 #include "KadroApp/Pipeline/JobRunner.h"
 
 #include "KadroShared/Core/Async/TaskHandle.h"
+#include "KadroShared/Models/Panel/PanelJobStatus.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
+
+#include <asio/awaitable.hpp>
 
 #include <functional>
 #include <memory>
@@ -20,6 +24,12 @@ namespace kadro {
 
 class ImportRun : public ObservableObject, public std::enable_shared_from_this<ImportRun> {
 public:
+    // The daemon's calls about jobs an earlier helper cut off; without them no job is held back.
+    struct CutJobCalls {
+        std::function<asio::awaitable<PanelJobStatus>()> status;
+        std::function<asio::awaitable<PanelCutJobReply>(PanelCutJobRequest)> settle;
+    };
+
     ImportRun(std::shared_ptr<JobRunner> jobRunner, std::function<void()> activateApp);
     ~ImportRun() override;
 
@@ -36,7 +46,16 @@ public:
     bool canStop() const { return !isStopping_ && isRunning(); }
     std::optional<ImportPanelState> panelState() const;
 
-    // With the runner busy only presents the run; otherwise sends the job.
+    void setCutJobCalls(CutJobCalls calls) { cutJobCalls_ = std::move(calls); }
+    // A job an earlier helper cut off, shown until its leftovers are removed or kept.
+    const std::optional<CutJobNotice>& cutJob() const { return cutJob_; }
+    // Asks the daemon for a cut-off job and presents the first one with what it left.
+    void lookForCutJobs();
+    // Removes (else keeps) what the cut-off job left; a job held back for it then starts.
+    void settleCutJob(bool remove);
+
+    // With the runner busy only presents the run; otherwise sends the job, once a job an earlier helper
+    // cut off in the same session is settled.
     void start(const ImportJob& job);
     // Asks the runner to stop after the step in progress, once per run.
     void stop();
@@ -51,6 +70,11 @@ public:
 
 private:
     static asio::awaitable<void> run(std::shared_ptr<ImportRun> self, ImportJob job);
+    static asio::awaitable<void> checkThenSend(std::shared_ptr<ImportRun> self, ImportJob job);
+    static asio::awaitable<void> findCutJob(std::shared_ptr<ImportRun> self, std::optional<ImportJob> held);
+    static asio::awaitable<void> settle(std::shared_ptr<ImportRun> self, PanelCutJobRequest request);
+    void send(const ImportJob& job);
+    void changeCutJob(const std::function<void(CutJobNotice&)>& change);
     void finish(const ImportJob& job, ImportOutcome outcome);
     void refuse(const std::string& message);
 
@@ -59,6 +83,10 @@ private:
     ObservableObject::Token progressToken_ = 0;
     ObservableObject::Token jobToken_ = 0;
     TaskHandle runTask_; // the job's run, which holds this object until it ends
+    TaskHandle cutJobTask_;
+    CutJobCalls cutJobCalls_;
+    std::optional<CutJobNotice> cutJob_;
+    std::optional<ImportJob> heldJob_; // waits for the cut-off job to be settled
 
     std::optional<ImportJob> job_;
     std::optional<JobProgress> progress_;

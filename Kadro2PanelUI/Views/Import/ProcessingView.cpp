@@ -367,7 +367,12 @@ void ProcessingView::rebuild() {
     title_ = percent_ = count_ = nullptr;
     progress_ = nullptr;
     stop_ = startNew_ = nullptr;
-    warnings_ = card_ = nullptr;
+    warnings_ = card_ = cutJobCard_ = nullptr;
+    remove_ = keep_ = nullptr;
+    if (const auto& notice = run_.cutJob()) {
+        buildCutJob(*notice);
+        return;
+    }
     const auto state = run_.panelState();
     if (!state) {
         isConfirmingStop_.set(false);
@@ -501,6 +506,56 @@ QWidget* ProcessingView::bottomBar(const ImportPanelState& state) {
     }
     bar->setMinimumHeight(stop_ || startNew_ ? 0 : 60);
     return bar;
+}
+
+void ProcessingView::buildCutJob(const CutJobNotice& notice) {
+    body_ = new QWidget(this);
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(26, 30, 26, 0);
+    column->setSpacing(16);
+    column->addWidget(processingLabel(processingText(notice.title()), TextStyle::title2, PanelColors::label(*this),
+                                      QFont::Bold));
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(8);
+    for (const auto& line : notice.lines()) {
+        auto* label = processingLabel(processingText(line), TextStyle::body, PanelColors::secondaryLabel(*this));
+        label->setWordWrap(true);
+        lines->addWidget(label);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    ClearScrollArea::apply(*scroll);
+    lines->addStretch();
+    cutJobCard_ = processingBox(lines, {0, 0, 0, 24});
+    cutJobCard_->setObjectName(QStringLiteral("cutJobCard"));
+    scroll->setWidget(cutJobCard_);
+    column->addWidget(scroll, 1);
+
+    auto* bar = new ProcessingBottomBar;
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(4, 16, 4, 22);
+    buttons->setSpacing(12);
+    buttons->addStretch();
+    auto* later = new ChromeButton(QStringLiteral("Not now"));
+    connect(later, &QAbstractButton::clicked, this, [this] {
+        if (onStartNew_) onStartNew_();
+    });
+    buttons->addWidget(later);
+    auto* keep = new ChromeButton(QStringLiteral("Keep"));
+    keep->setToolTip(QStringLiteral("Leave what the cut-off job made in the session and forget the job."));
+    keep->setEnabled(notice.canKeep());
+    connect(keep, &QAbstractButton::clicked, this, [this] { run_.settleCutJob(false); });
+    buttons->addWidget(keep);
+    keep_ = keep;
+    auto* remove = new ChromeButton(QStringLiteral("Remove"));
+    remove->setToolTip(QStringLiteral("Delete the tracks the cut-off job left and give your tracks their names back."));
+    remove->setEnabled(notice.canRemove());
+    connect(remove, &QAbstractButton::clicked, this, [this] { run_.settleCutJob(true); });
+    buttons->addWidget(remove);
+    remove_ = remove;
+    column->addWidget(bar);
+    layout()->addWidget(body_);
 }
 
 void ProcessingView::confirmStop(const ImportPanelState& state) {

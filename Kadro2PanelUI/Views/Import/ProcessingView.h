@@ -51,6 +51,10 @@ public:
     QWidget* jobCard() const { return card_; }
     PresentationFlag& isConfirmingStop() { return isConfirmingStop_; }
     KadroDialogModifier* stopDialog() const { return dialog_; }
+    // Present while the run shows a job an earlier helper cut off.
+    QWidget* cutJobCard() const { return cutJobCard_; }
+    QAbstractButton* removeButton() const { return remove_; }
+    QAbstractButton* keepButton() const { return keep_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +67,8 @@ private:
     // The bar and its percentage; the bar `moves` to the state's fraction, or shows it at once.
     QWidget* progressRow(const ImportPanelState& state, bool moves);
     QWidget* bottomBar(const ImportPanelState& state);
+    // The body for a job an earlier helper cut off: its card, then Not now, Keep and Remove.
+    void buildCutJob(const CutJobNotice& notice);
     void confirmStop(const ImportPanelState& state);
     void moveProgress(double fraction, bool animated);
     // Fades in a part that the previous state did not have.
@@ -84,6 +90,9 @@ private:
     QAbstractButton* startNew_ = nullptr;
     QWidget* warnings_ = nullptr;
     QWidget* card_ = nullptr;
+    QWidget* cutJobCard_ = nullptr;
+    QAbstractButton* remove_ = nullptr;
+    QAbstractButton* keep_ = nullptr;
     double shownFraction_ = 0;
     double progressFrom_ = 0, progressTo_ = 0;
     QVariantAnimation progressMotion_;

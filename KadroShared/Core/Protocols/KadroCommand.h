@@ -24,9 +24,10 @@ enum class KadroCommand : std::uint8_t {
     account = 0x19,
     analytics = 0x1a,
     jobStatus = 0x1b,
+    cutJob = 0x1c,
 };
 
-// The command of an opcode; none for the kit's own opcodes, the holes and everything above 0x1b.
+// The command of an opcode; none for the kit's own opcodes, the holes and everything above 0x1c.
 std::optional<KadroCommand> kadroCommand(std::uint8_t rawValue);
 
 } // namespace kadro

@@ -6,6 +6,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelJobStatus>&
     f.required("isRunning", s.isRunning);
     f.optional("sessionName", s.sessionName);
     f.required("isOrganising", s.isOrganising);
+    f.defaulted("cutJobs", s.cutJobs);
 }
 KADRO_RECORD_FIELDS(PanelJobStatus);
 

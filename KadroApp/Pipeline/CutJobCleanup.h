@@ -1,0 +1,23 @@
+#pragma once
+// What a job that was cut off left in its session, read from the session open now against the job's
+// journal, and its removal: the tracks it made go (an organising job's only when empty, as they may hold
+// the user's clips), and the session's own tracks get back the names they had at the start.
+#include "KadroShared/Models/Jobs/JobJournal.h"
+#include "KadroShared/Models/Panel/PanelCutJob.h"
+
+#include <asio/awaitable.hpp>
+
+namespace kadro {
+
+class ProToolsSessionControlling;
+
+class CutJobCleanup {
+public:
+    // Fails with ImportStepError when the job's session is not the one open or its tracks cannot be read;
+    // a journal without the session's tracks at the start leaves nothing it may tell apart.
+    static asio::awaitable<PanelCutJobReply> look(ProToolsSessionControlling& session, const JobJournal& journal);
+    // What stays afterwards, with what went, settled when nothing it may touch stays; fails as `look` does.
+    static asio::awaitable<PanelCutJobReply> remove(ProToolsSessionControlling& session, const JobJournal& journal);
+};
+
+} // namespace kadro

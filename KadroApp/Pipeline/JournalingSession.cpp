@@ -1,0 +1,193 @@
+#include "KadroApp/Pipeline/JournalingSession.h"
+
+// GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <algorithm>
+
+namespace kadro {
+
+asio::awaitable<void> JournalingSession::createTrack(std::string named, std::int64_t channelCount,
+                                                     std::optional<std::string> before) {
+    journal_.update([&](JobJournal& j) { j.noteMade(named); });
+    try {
+        co_await inner_.createTrack(named, channelCount, std::move(before));
+    } catch (...) {
+        journal_.update([&](JobJournal& j) { j.takeBackMade(named); });
+        throw;
+    }
+}
+
+asio::awaitable<std::vector<std::string>> JournalingSession::deleteTracks(std::vector<std::string> named) {
+    auto remaining = co_await inner_.deleteTracks(named);
+    std::erase_if(named, [&](const std::string& n) {
+        return std::find(remaining.begin(), remaining.end(), n) != remaining.end();
+    });
+    journal_.update([&](JobJournal& j) { j.noteDeleted(named); });
+    co_return remaining;
+}
+
+asio::awaitable<void> JournalingSession::renameTrack(std::string current, std::string to) {
+    journal_.update([&](JobJournal& j) { j.noteRename(current, to); });
+    co_await inner_.renameTrack(std::move(current), std::move(to));
+}
+
+asio::awaitable<std::optional<ProToolsSessionIdentity>> JournalingSession::currentSession() {
+    co_return co_await inner_.currentSession();
+}
+
+asio::awaitable<std::vector<ProToolsTrackInfo>> JournalingSession::trackList() {
+    co_return co_await inner_.trackList();
+}
+
+asio::awaitable<bool> JournalingSession::isReady() {
+    co_return co_await inner_.isReady();
+}
+
+asio::awaitable<std::vector<std::string>> JournalingSession::trackNames(bool audioOnly) {
+    co_return co_await inner_.trackNames(audioOnly);
+}
+
+asio::awaitable<void> JournalingSession::settle(std::int64_t milliseconds) {
+    co_await inner_.settle(milliseconds);
+}
+
+asio::awaitable<void> JournalingSession::linkEditSelection() {
+    co_await inner_.linkEditSelection();
+}
+
+asio::awaitable<void> JournalingSession::openSession(std::string atPath) {
+    co_await inner_.openSession(std::move(atPath));
+}
+
+asio::awaitable<void> JournalingSession::closeSession(bool saving) {
+    co_await inner_.closeSession(saving);
+}
+
+asio::awaitable<void> JournalingSession::createBlankSession(std::string named, std::string inFolder,
+                                                            std::int64_t sampleRate) {
+    co_await inner_.createBlankSession(std::move(named), std::move(inFolder), sampleRate);
+}
+
+asio::awaitable<void> JournalingSession::createSessionFromTemplate(std::string named, std::string inFolder,
+                                                                   std::string templateGroup,
+                                                                   std::string templateName) {
+    co_await inner_.createSessionFromTemplate(std::move(named), std::move(inFolder), std::move(templateGroup),
+                                              std::move(templateName));
+}
+
+asio::awaitable<void> JournalingSession::importTemplateSession(std::string atPath) {
+    co_await inner_.importTemplateSession(std::move(atPath));
+}
+
+asio::awaitable<void> JournalingSession::setTimelineSelection(std::int64_t start, std::int64_t end) {
+    co_await inner_.setTimelineSelection(start, end);
+}
+
+asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> JournalingSession::timelineSelection() {
+    co_return co_await inner_.timelineSelection();
+}
+
+asio::awaitable<void> JournalingSession::selectTracks(std::vector<std::string> names) {
+    co_await inner_.selectTracks(std::move(names));
+}
+
+asio::awaitable<void> JournalingSession::selectAllClips(std::string onTrack) {
+    co_await inner_.selectAllClips(std::move(onTrack));
+}
+
+asio::awaitable<void> JournalingSession::cut() {
+    co_await inner_.cut();
+}
+
+asio::awaitable<void> JournalingSession::paste() {
+    co_await inner_.paste();
+}
+
+asio::awaitable<void> JournalingSession::spotClip(std::string id, std::string onTrack,
+                                                  std::int64_t atSample) {
+    co_await inner_.spotClip(std::move(id), std::move(onTrack), atSample);
+}
+
+asio::awaitable<void> JournalingSession::setTrackColor(std::vector<std::string> names,
+                                                       std::int64_t colorIndex) {
+    co_await inner_.setTrackColor(std::move(names), colorIndex);
+}
+
+asio::awaitable<void> JournalingSession::createFolder(std::string named) {
+    journal_.update([&](JobJournal& j) { j.noteMade(named); });
+    try {
+        co_await inner_.createFolder(named);
+    } catch (...) {
+        journal_.update([&](JobJournal& j) { j.takeBackMade(named); });
+        throw;
+    }
+}
+
+asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> JournalingSession::clipList() {
+    co_return co_await inner_.clipList();
+}
+
+asio::awaitable<void> JournalingSession::importSessionData(norvi::protools::PTSLSessionImport request,
+                                                           ImportWaitNote onWaiting) {
+    co_await inner_.importSessionData(std::move(request), std::move(onWaiting));
+}
+
+asio::awaitable<std::vector<ProToolsMarker>> JournalingSession::markers() {
+    co_return co_await inner_.markers();
+}
+
+asio::awaitable<void> JournalingSession::createMarker(std::string named, std::string atTimecode,
+                                                      std::string comment) {
+    co_await inner_.createMarker(std::move(named), std::move(atTimecode), std::move(comment));
+}
+
+asio::awaitable<std::string> JournalingSession::sessionReport() {
+    co_return co_await inner_.sessionReport();
+}
+
+asio::awaitable<std::string> JournalingSession::sessionTimecodeRate() {
+    co_return co_await inner_.sessionTimecodeRate();
+}
+
+asio::awaitable<void> JournalingSession::closeVideoWindow() {
+    co_await inner_.closeVideoWindow();
+}
+
+asio::awaitable<void> JournalingSession::pressTab() {
+    co_await inner_.pressTab();
+}
+
+asio::awaitable<void> JournalingSession::dismissAutomationMismatch() {
+    co_await inner_.dismissAutomationMismatch();
+}
+
+asio::awaitable<void> JournalingSession::colorSelection(std::int64_t paletteRow, std::int64_t paletteColumn) {
+    co_await inner_.colorSelection(paletteRow, paletteColumn);
+}
+
+asio::awaitable<std::vector<std::string>> JournalingSession::trackColorPalette() {
+    co_return co_await inner_.trackColorPalette();
+}
+
+asio::awaitable<void> JournalingSession::closeColorPalette() {
+    co_await inner_.closeColorPalette();
+}
+
+asio::awaitable<void> JournalingSession::changeChannelWidth(std::vector<std::string> of, bool toStereo) {
+    co_await inner_.changeChannelWidth(std::move(of), toStereo);
+}
+
+asio::awaitable<void> JournalingSession::duplicateTracks(std::vector<std::string> names, std::int64_t count) {
+    co_await inner_.duplicateTracks(std::move(names), count);
+}
+
+asio::awaitable<void> JournalingSession::reorderTracks(std::vector<std::string> to) {
+    co_await inner_.reorderTracks(std::move(to));
+}
+
+asio::awaitable<void> JournalingSession::moveTracks(std::vector<std::string> names,
+                                                    std::optional<std::string> toTopLevelBefore) {
+    co_await inner_.moveTracks(std::move(names), std::move(toTopLevelBefore));
+}
+} // namespace kadro

@@ -1,0 +1,67 @@
+#pragma once
+// The session a journaled job works on: every call goes to the live session unchanged, and the ones that
+// make, rename or delete tracks are noted in the job's journal (a track made or renamed before it is
+// asked for, so a call cut off halfway still counts; a deletion once done).
+#include "KadroApp/Pipeline/JobJournalFile.h"
+#include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+namespace kadro {
+
+class JournalingSession final : public ProToolsSessionControlling {
+public:
+    JournalingSession(ProToolsSessionControlling& inner, JobJournalFile& journal)
+        : inner_(inner), journal_(journal) {}
+
+    asio::awaitable<std::optional<ProToolsSessionIdentity>> currentSession() override;
+    asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override;
+    asio::awaitable<bool> isReady() override;
+    asio::awaitable<std::vector<std::string>> trackNames(bool audioOnly) override;
+    asio::awaitable<void> settle(std::int64_t milliseconds) override;
+    asio::awaitable<void> createTrack(std::string named, std::int64_t channelCount,
+                                      std::optional<std::string> before) override;
+    asio::awaitable<std::vector<std::string>> deleteTracks(std::vector<std::string> named) override;
+    asio::awaitable<void> linkEditSelection() override;
+    asio::awaitable<void> openSession(std::string atPath) override;
+    asio::awaitable<void> closeSession(bool saving) override;
+    asio::awaitable<void> createBlankSession(std::string named, std::string inFolder,
+                                             std::int64_t sampleRate) override;
+    asio::awaitable<void> createSessionFromTemplate(std::string named, std::string inFolder,
+                                                    std::string templateGroup,
+                                                    std::string templateName) override;
+    asio::awaitable<void> importTemplateSession(std::string atPath) override;
+    asio::awaitable<void> setTimelineSelection(std::int64_t start, std::int64_t end) override;
+    asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> timelineSelection() override;
+    asio::awaitable<void> selectTracks(std::vector<std::string> names) override;
+    asio::awaitable<void> selectAllClips(std::string onTrack) override;
+    asio::awaitable<void> cut() override;
+    asio::awaitable<void> paste() override;
+    asio::awaitable<void> spotClip(std::string id, std::string onTrack, std::int64_t atSample) override;
+    asio::awaitable<void> renameTrack(std::string current, std::string to) override;
+    asio::awaitable<void> setTrackColor(std::vector<std::string> names, std::int64_t colorIndex) override;
+    asio::awaitable<void> createFolder(std::string named) override;
+    asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override;
+    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
+                                            ImportWaitNote onWaiting) override;
+    asio::awaitable<std::vector<ProToolsMarker>> markers() override;
+    asio::awaitable<void> createMarker(std::string named, std::string atTimecode,
+                                       std::string comment) override;
+    asio::awaitable<std::string> sessionReport() override;
+    asio::awaitable<std::string> sessionTimecodeRate() override;
+    asio::awaitable<void> closeVideoWindow() override;
+    asio::awaitable<void> pressTab() override;
+    asio::awaitable<void> dismissAutomationMismatch() override;
+    asio::awaitable<void> colorSelection(std::int64_t paletteRow, std::int64_t paletteColumn) override;
+    asio::awaitable<std::vector<std::string>> trackColorPalette() override;
+    asio::awaitable<void> closeColorPalette() override;
+    asio::awaitable<void> changeChannelWidth(std::vector<std::string> of, bool toStereo) override;
+    asio::awaitable<void> duplicateTracks(std::vector<std::string> names, std::int64_t count) override;
+    asio::awaitable<void> reorderTracks(std::vector<std::string> to) override;
+    asio::awaitable<void> moveTracks(std::vector<std::string> names,
+                                     std::optional<std::string> toTopLevelBefore) override;
+
+private:
+    ProToolsSessionControlling& inner_;
+    JobJournalFile& journal_;
+};
+
+} // namespace kadro
