@@ -83,6 +83,21 @@ bool lostProTools(std::exception_ptr error) {
     }
 }
 
+// A failure whose text may be the wire's (the extension client reports a refused connection as a failed
+// command): whether Pro Tools went away is then asked of Pro Tools itself.
+bool mayHideLostConnection(std::exception_ptr error) {
+    using norvi::protools::PTSLExtensionError;
+    try {
+        std::rethrow_exception(error);
+    } catch (const PTSLExtensionError& e) {
+        return e.kind() == PTSLExtensionError::Kind::commandFailed || e.kind() == PTSLExtensionError::Kind::timedOut;
+    } catch (const norvi::protools::PTSLError& e) {
+        return e.kind() == norvi::protools::PTSLError::Kind::commandFailed;
+    } catch (...) {
+        return false;
+    }
+}
+
 // What a job that lost Pro Tools at `steps[index]` left: the session cannot be asked, so the steps that ran say it.
 std::string lostProToolsWarning(const ImportPipeline::Steps& steps, std::size_t index) {
     std::vector<std::string> ran;
@@ -351,6 +366,14 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
             Log::ptsl().info("[Import] Stopped by the user during " + step.name());
             stopped = true;
             break;
+        }
+        if (failure && mayHideLostConnection(failure)) {
+            auto probing = waitUntilReady(session, Duration::zero(), healthPollInterval, waitClock);
+            if (!co_await std::move(probing)) {
+                Log::ptsl().error("[Import] " + step.name() + " failed and Pro Tools does not answer: " +
+                                  message(failure));
+                failure = std::make_exception_ptr(norvi::protools::PTSLError::connectionFailed(message(failure)));
+            }
         }
         if (failure) {
             const auto text = message(failure);

@@ -129,8 +129,8 @@ asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> JournalingSessi
 }
 
 asio::awaitable<void> JournalingSession::importSessionData(norvi::protools::PTSLSessionImport request,
-                                                           ImportWaitNote onWaiting) {
-    co_await inner_.importSessionData(std::move(request), std::move(onWaiting));
+                                                           ImportWaitNote onWaiting, ImportedMedia media) {
+    co_await inner_.importSessionData(std::move(request), std::move(onWaiting), media);
 }
 
 asio::awaitable<std::vector<ProToolsMarker>> JournalingSession::markers() {

@@ -40,8 +40,8 @@ public:
     asio::awaitable<void> setTrackColor(std::vector<std::string> names, std::int64_t colorIndex) override;
     asio::awaitable<void> createFolder(std::string named) override;
     asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> clipList() override;
-    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
-                                            ImportWaitNote onWaiting) override;
+    asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request, ImportWaitNote onWaiting,
+                                            ImportedMedia media) override;
     asio::awaitable<std::vector<ProToolsMarker>> markers() override;
     asio::awaitable<void> createMarker(std::string named, std::string atTimecode,
                                        std::string comment) override;

@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 using State = JobProgress::StepState;
 using testing::ScriptedStep;
 
-enum class Does { succeed, fail, failPartly, cancelJob, loseProTools, stopMidway };
+enum class Does { succeed, fail, failPartly, cancelJob, loseProTools, loseProToolsInExtension, failCommand, stopMidway };
 
 // What the scripting client says when Pro Tools has gone.
 const std::string lostConnection = "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:39103: "
@@ -88,6 +88,12 @@ private:
             case Does::failPartly: throw ImportStepError("half done", true, {IssueItem{"Dialog", {}, {}}});
             case Does::cancelJob: cancel.emit(asio::cancellation_type::terminal); break;
             case Does::loseProTools: throw norvi::protools::PTSLError::connectionFailed(lostConnection);
+            case Does::loseProToolsInExtension:
+                // The extension client reports the refused connection as a failed command; Pro Tools is gone.
+                session.onIsReady = [] { return false; };
+                throw norvi::protools::PTSLExtensionError::commandFailed("ImportSessionData", lostConnection);
+            case Does::failCommand:
+                throw norvi::protools::PTSLExtensionError::commandFailed("ImportSessionData", "the AAF is locked");
             case Does::stopMidway: {
                 // The user stops the job while the step waits on something that would never end.
                 pipeline->stop();
@@ -477,6 +483,19 @@ TEST(ImportPipelineTest, ProToolsGoneMidJobIsSaidSoWithWhatTheJobLeft) {
                                         "there. What \u201CImport AAF\u201D made stays in the session, unchecked: look "
                                         "for the tracks the job added before opening it again"}));
     EXPECT_EQ(*run.ran, (std::vector<std::string>{"Import AAF", "Combine stereo"}));
+}
+
+// The same when the failure is only the wire's text: a step whose command failed while Pro Tools no longer
+// answers lost Pro Tools. A failed command while Pro Tools answers keeps its own text.
+TEST(ImportPipelineTest, ACommandFailedWhileProToolsIsGoneIsSaidSo) {
+    PipelineRun gone({{"Import AAF", prep, stops, Does::loseProToolsInExtension}, {"Apply movements", moving, stops}});
+    const auto outcome = gone.run();
+    expectRows(outcome.progress, {{State::failed, "Pro Tools stopped answering"}, {State::skipped, kSkipped}});
+    EXPECT_EQ(outcome.warnings(), (std::vector<std::string>{"Pro Tools stopped answering during \u201CImport AAF\u201D; "
+                                                            "the job ended before it had changed the session"}));
+
+    PipelineRun answering({{"Import AAF", prep, stops, Does::failCommand}});
+    expectRows(answering.run().progress, {{State::failed, "the AAF is locked"}});
 }
 
 // A journaled run removes its journal when it ends, except when it lost Pro Tools: what it left could not be
