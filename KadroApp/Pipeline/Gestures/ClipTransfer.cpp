@@ -3,7 +3,6 @@
 #include "KadroApp/Pipeline/Gestures/ClipTransferOfOneMove.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
-#include "KadroShared/Core/Utils/Log.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <algorithm>
