@@ -15,20 +15,20 @@ namespace kadro {
 namespace {
 
 using morvane::fixtures::MediaPlacement;
-using Kind = AAFMediaPresence::Kind;
+using Presence = AAFMediaPresence::Kind;
 
 TEST(AAFMediaPresence, OnlyEmbeddedOrEveryLinkFoundCountsAsFound) {
     const struct {
         std::string title;
         MediaPlacement media;
         bool oneSourceAbsent;
-        Kind kind;
+        Presence kind;
     } cases[] = {
-        {"embedded", MediaPlacement::embedded, false, Kind::embedded},
-        {"beside the file", MediaPlacement::beside, false, Kind::linkedFound},
-        {"in its media folder", MediaPlacement::mediaFolder, false, Kind::linkedFound},
-        {"every link to nothing", MediaPlacement::absent, false, Kind::mayBeMissing},
-        {"one of the links to nothing", MediaPlacement::beside, true, Kind::mayBeMissing},
+        {"embedded", MediaPlacement::embedded, false, Presence::embedded},
+        {"beside the file", MediaPlacement::beside, false, Presence::linkedFound},
+        {"in its media folder", MediaPlacement::mediaFolder, false, Presence::linkedFound},
+        {"every link to nothing", MediaPlacement::absent, false, Presence::mayBeMissing},
+        {"one of the links to nothing", MediaPlacement::beside, true, Presence::mayBeMissing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -40,7 +40,7 @@ TEST(AAFMediaPresence, OnlyEmbeddedOrEveryLinkFoundCountsAsFound) {
         if (c.oneSourceAbsent) scenario.mediaOf[sources.back()] = MediaPlacement::absent;
         const auto fixture = morvane::fixtures::FixtureWriter::write(scenario, folder.path());
         EXPECT_EQ(AAFMediaPresence::of(fixture.aaf), c.kind);
-        EXPECT_EQ(AAFMediaPresence::isAllFound(c.kind), c.kind != Kind::mayBeMissing);
+        EXPECT_EQ(AAFMediaPresence::isAllFound(c.kind), c.kind != Presence::mayBeMissing);
     }
 }
 
@@ -48,8 +48,8 @@ TEST(AAFMediaPresence, AFileThatIsNoAAFMayMissItsMedia) {
     const testing::ScratchFolder folder;
     const auto text = folder.path() / "notes.aaf";
     std::ofstream(text) << "not a compound file";
-    EXPECT_EQ(AAFMediaPresence::of(text), Kind::mayBeMissing);
-    EXPECT_EQ(AAFMediaPresence::of(folder.path() / "gone.aaf"), Kind::mayBeMissing);
+    EXPECT_EQ(AAFMediaPresence::of(text), Presence::mayBeMissing);
+    EXPECT_EQ(AAFMediaPresence::of(folder.path() / "gone.aaf"), Presence::mayBeMissing);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The apply-movements step against the stand-in over real gRPC, every wait on a manual clock: spotting
 // versus cut and paste, target tracks, readiness pauses, faults of the cut, the paste and the spot, and
 // the renames after the moves.
+#include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
@@ -22,6 +23,22 @@ using ::testing::HasSubstr;
 using Fault = standin::StagedFault::Kind;
 using ClipAt = std::pair<std::string, std::int64_t>; // clip name, start
 constexpr standin::ServiceVersion hostWithoutClipList{2024, 10, 0};
+
+// Counts the step's user-interface checks: the edit selection link and the automation dialog.
+class MovementUIChecksCounted : public ForwardingProToolsSession {
+public:
+    using ForwardingProToolsSession::ForwardingProToolsSession;
+    asio::awaitable<void> linkEditSelection() override {
+        ++links;
+        return inner.linkEditSelection();
+    }
+    asio::awaitable<void> dismissAutomationMismatch() override {
+        ++dismissals;
+        return inner.dismissAutomationMismatch();
+    }
+    int links = 0;
+    int dismissals = 0;
+};
 
 class ApplyMovementsOverTheStandIn : public LiveSessionFixture {
 protected:
@@ -432,6 +449,69 @@ TEST_F(ApplyMovementsOverTheStandIn, AnOrganiseLooksForClipsFromItsFirstClipsPla
     EXPECT_THAT(
         movementLog("[Movements] offset"),
         ElementsAre("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
+// However many runs move, the session is read before the moves (the validation's reading) and once after
+// them, which also serves the verification; the edit selection link and the automation dialog are seen
+// to once each.
+TEST_F(ApplyMovementsOverTheStandIn, ManyRunsReadTheSessionOnceAfterTheirMovesAndCheckTheInterfaceOnce) {
+    for (const int clips : {1, 12}) {
+        SCOPED_TRACE(std::to_string(clips) + " runs");
+        jobs = {};
+        auto live = facadeFor(hostWithoutClipList);
+        MovementUIChecksCounted counted(*live);
+        loneClips(clips, false);
+        const auto reads = count(ptsl::CId_ExportSessionInfoAsText);
+        const auto pastes = count(ptsl::CId_Paste);
+
+        EXPECT_EQ(runStep(counted), nullptr);
+
+        EXPECT_EQ(count(ptsl::CId_ExportSessionInfoAsText) - reads, 3u) << "first, validation, after the moves";
+        EXPECT_EQ(count(ptsl::CId_Paste) - pastes, static_cast<std::size_t>(clips));
+        EXPECT_EQ(clipsOn("B").size(), static_cast<std::size_t>(clips));
+        EXPECT_TRUE(clipsOn("A").empty());
+        EXPECT_EQ(counted.links, 1);
+        EXPECT_EQ(counted.dismissals, 1);
+        EXPECT_THAT(movementLog("[Movements] Not found"), ::testing::IsEmpty());
+    }
+}
+
+// A run pasting right next to where an earlier run pasted has that one confirmed first, against a fresh
+// reading; both land.
+TEST_F(ApplyMovementsOverTheStandIn, ARunTouchingAStretchAnEarlierRunPastedOnHasThatOneConfirmedFirst) {
+    auto live = facadeFor(hostWithoutClipList);
+    jobs.track("A");
+    jobs.track("B");
+    jobs.track("C");
+    openSession([](standin::StandInSession& s) {
+        s.addTrack(audio("A"));
+        s.addTrack(audio("B"));
+        s.addTrack(audio("C"));
+        place(s, "A", "Left", 96000, 144000);
+        place(s, "B", "Right", 144000, 192000);
+    });
+    jobs.moveTo(jobs.clip("Left", "A", 96000, 48000), "C");
+    jobs.moveTo(jobs.clip("Right", "B", 144000, 48000), "C");
+    const auto reads = count(ptsl::CId_ExportSessionInfoAsText);
+
+    EXPECT_EQ(runStep(*live), nullptr);
+
+    EXPECT_EQ(count(ptsl::CId_ExportSessionInfoAsText) - reads, 4u);
+    EXPECT_THAT(clipsOn("C"), ElementsAre(ClipAt{"Left", 96000}, ClipAt{"Right", 144000}));
+    EXPECT_THAT(movementLog("[Movements] 2 moved"), ElementsAre("[Movements] 2 moved, 0 failed of 2"));
+}
+
+// A paste that answers but does not act is found out by the reading after the moves: its clip, cut from
+// its source, is named lost; the next run's clip landed.
+TEST_F(ApplyMovementsOverTheStandIn, APasteThatAnsweredWithoutActingIsFoundByTheReadingAfterTheMoves) {
+    auto live = facadeFor(hostWithoutClipList);
+    loneClips(2, false);
+    standIn.host().script(ptsl::CId_Paste, standin::ScriptedReply{});
+
+    const auto error = stepError(runStep(*live));
+
+    EXPECT_EQ(error.message(), "1 of 2 clip(s) could not be moved");
+    EXPECT_THAT(error.items(), ElementsAre(IssueItem{"A", "C1 (lost: on neither A nor B)", "00:00:02:00"}));
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"C2", 192000}));
+    EXPECT_THAT(movementLog("[Movements] Could not move"), ElementsAre(HasSubstr("1 clip(s) from A to B")));
 }
 
 TEST(ApplyMovementsStepWithoutWork, MakesNoCallWhenNothingMovesOrIsRenamed) {

@@ -6,7 +6,10 @@
 // and at 29.97 drop frame, ten minutes apart). The jobs' wall times are printed beside the waits fixed
 // by the import's rules, which no faster code removes, and what lies beyond them against its goal: the
 // Missing Files waits, and for the multi-AAF job the pauses its gestures make by rule, counted from the
-// requests the stand-in received during the job.
+// requests the stand-in received during the job. The reel job (48 mono tracks of 100 clips, linked WAVs,
+// 24 fps) moves a given number of clips to the next track and prints its time beyond the fixed waits per
+// clip moved and per track, the daemon's peak memory, and where the time went: for each kind of request
+// the stand-in received, how many and the time until the next one (the client's work and pauses after it).
 // KADRO_DAEMON names another daemon program to measure.
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
@@ -23,6 +26,7 @@
 
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 #include "NorviProToolsKit/Envelope/PTSLCommand.h"
+#include "Proto/ptsl.pb.h"
 #include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 
@@ -50,6 +54,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -76,7 +84,7 @@ int missingFilesWaits(const std::vector<fs::path>& aafs) {
     }));
 }
 // What the jobs may take beyond their fixed waits.
-constexpr double singleGoal = 1.5, multiGoal = 3;
+constexpr double singleGoal = 1.5, multiGoal = 3, reelGoal = 180;
 
 // The pauses the multi-AAF import's rules fix around its scripting calls, in seconds per call: every cut
 // and paste of a clip move (consolidation, staging clean-up) comes after a timeline selection and a track
@@ -123,7 +131,11 @@ public:
         openEmptySession();
         model_ = std::make_shared<standin::UIModel>(workspace_, standIn_.host(), [] { return standin::UIModel::Duration{}; });
         model_->launchProTools();
-        ui_ = std::make_unique<standin::UISocketServer>(model_, true);
+        ui_ = std::make_unique<standin::UISocketServer>(model_, true, [this](const auto& served) {
+            const std::lock_guard lock(uiMutex_);
+            ++uiRequests_;
+            uiTime_ += served.took;
+        });
         const auto uiFolder = privateFolder(folder_ / "ui");
         ui_->start(uiFolder);
         fs::create_directories(folder_ / "support");
@@ -196,6 +208,26 @@ public:
 
     const fs::path& folder() const { return folder_.path(); }
     const standin::StandInHost& host() { return standIn_.host(); }
+    // The UI socket's requests so far and the time the stand-in took to answer them.
+    std::pair<std::int64_t, double> uiRequests() {
+        const std::lock_guard lock(uiMutex_);
+        return {uiRequests_, std::chrono::duration<double>(uiTime_).count()};
+    }
+    // The daemon's peak resident memory in MB: the largest VmHWM of this process's children; 0 unknown.
+    static double daemonPeakMegabytes() {
+        long largest = 0;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::ifstream status(entry.path() / "status");
+            std::string line;
+            long parent = 0, peak = 0;
+            while (std::getline(status, line)) {
+                if (line.rfind("PPid:", 0) == 0) parent = std::stol(line.substr(5));
+                if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+            }
+            if (parent == ::getpid()) largest = std::max(largest, peak);
+        }
+        return static_cast<double>(largest) / 1024;
+    }
 
 private:
     fs::path privateFolder(const fs::path& path) const {
@@ -225,6 +257,9 @@ private:
     std::shared_ptr<standin::StandInWorkspace> workspace_ = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<standin::UIModel> model_;
     norvi::analytics::testing::FakeAnalyticsService analytics_;
+    std::mutex uiMutex_;
+    std::int64_t uiRequests_ = 0;
+    std::chrono::nanoseconds uiTime_{};
     std::unique_ptr<standin::UISocketServer> ui_;
     std::optional<testing::ChildProcess> daemon_;
     std::unique_ptr<PanelTestClient> client_;
@@ -351,10 +386,137 @@ void BM_MultiAAFJob(benchmark::State& state) {
     reportJob(state, seconds, waits, pauses, multiGoal);
 }
 
+
+// The reel: 48 mono tracks of 100 clips each, every clip on a slot of its own across the tracks so that a
+// clip moved to the next track lands in free space; each track plays one linked WAV. Clip names repeat
+// across tracks, as pictures' cuts name their takes, so no clip has a clip id of its own.
+constexpr std::int64_t reelTracks = 48, reelClipsPerTrack = 100, reelSlot = 24000, reelClip = 12000;
+
+fs::path reelSession(const fs::path& folder) {
+    morvane::fixtures::FixtureScenario scenario;
+    scenario.name = "reel";
+    scenario.rate = morvane::fixtures::FixtureFrameRate::ndf(24);
+    scenario.startFrames = 24 * 3600;
+    for (std::int64_t t = 0; t < reelTracks; ++t) {
+        morvane::fixtures::ScenarioTrack track{"Dial " + std::to_string(t + 1), {}};
+        for (std::int64_t c = 0; c < reelClipsPerTrack; ++c)
+            track.clips.push_back({"dial" + std::to_string(t + 1) + ".wav", "take" + std::to_string(c),
+                                   (c * reelTracks + t) * reelSlot, reelClip, (c % 10) * reelClip, 0, 0, 0});
+        scenario.tracks.push_back(std::move(track));
+    }
+    return morvane::fixtures::FixtureWriter::write(scenario, folder / scenario.name).aaf;
+}
+
+// The edited project: every clip on its original track, then `moves` clips spread over the reel moved to
+// the next track. Gives the number of clips that changed track.
+std::int64_t moveClips(const Project& original, Project& edited, std::int64_t moves) {
+    std::unordered_map<EntityID<Clip>, EntityID<Track>> home;
+    for (const auto& t : original.tracks)
+        for (const auto& p : t.clips) home[p.clipID] = t.id;
+    std::vector<PlacedClip> all;
+    for (auto& t : edited.tracks) {
+        all.insert(all.end(), t.clips.begin(), t.clips.end());
+        t.clips.clear();
+    }
+    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.startSample < b.startSample; });
+    const auto index = [&](const EntityID<Track>& id) {
+        return std::find_if(edited.tracks.begin(), edited.tracks.end(), [&](const auto& t) { return t.id == id; }) -
+               edited.tracks.begin();
+    };
+    const auto count = static_cast<std::int64_t>(all.size());
+    std::int64_t moved = 0;
+    for (std::int64_t i = 0; i < count; ++i) {
+        auto at = index(home.at(all[i].clipID));
+        const bool moving = moves > 0 && moved < moves && i * moves / count != (i + 1) * moves / count;
+        if (moving) {
+            at = (at + 1) % static_cast<std::ptrdiff_t>(edited.tracks.size());
+            ++moved;
+        }
+        edited.tracks[at].clips.push_back(all[i]);
+    }
+    return moved;
+}
+
+// The pauses the movement step's rules fix: 500 ms after making target tracks; every cut of a move
+// after a timeline and a track selection of 100 ms each and followed by 150 ms, every paste likewise and
+// followed by 50 ms.
+double movePauses(const std::vector<standin::ReceivedRequest>& requests, std::size_t first) {
+    using C = norvi::protools::PTSLCommand;
+    double seconds = 0;
+    for (std::size_t i = first; i < requests.size(); ++i) {
+        if (requests[i].command == norvi::protools::commandWireNumber(C::cut)) seconds += 0.35;
+        if (requests[i].command == norvi::protools::commandWireNumber(C::paste)) seconds += 0.25;
+    }
+    return seconds > 0 ? seconds + 0.5 : 0;
+}
+
+// Where the job's time went: per kind of request, how many and the time until the next request.
+void printRequestTimes(const std::vector<standin::ReceivedRequest>& requests, std::size_t first,
+                       std::chrono::steady_clock::time_point end, std::int64_t moves) {
+    std::map<std::string, std::pair<std::int64_t, double>> kinds;
+    for (std::size_t i = first; i < requests.size(); ++i) {
+        const auto next = i + 1 < requests.size() ? requests[i + 1].receivedAt : end;
+        const auto name = ptsl::CommandId_IsValid(requests[i].command)
+                              ? ptsl::CommandId_Name(static_cast<ptsl::CommandId>(requests[i].command))
+                              : std::to_string(requests[i].command);
+        auto& [n, seconds] = kinds[name];
+        ++n;
+        seconds += std::chrono::duration<double>(next - requests[i].receivedAt).count();
+    }
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, k] : kinds) order.emplace_back(k.second, name);
+    std::sort(order.rbegin(), order.rend());
+    std::cerr << "reel, " << moves << " moves: requests by time until the next one\n";
+    for (const auto& [seconds, name] : order)
+        std::cerr << "  " << name << ": " << kinds[name].first << " requests, " << seconds << " s\n";
+}
+
+// The reel's job into a fresh empty session, `range(0)` clips moved; the analysis is not timed. Fixed
+// waits: a Missing Files wait when its media may be missing and the gestures' settles (moves' selections,
+// cuts and pastes).
+void BM_ReelJob(benchmark::State& state) {
+    Road road;
+    const ImportSettings settings;
+    const auto aaf = reelSession(road.folder());
+    const auto analysed = road.analyse(aaf, settings);
+    double seconds = 0, pauses = 0;
+    std::int64_t moved = 0, uiRequests = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        road.openEmptySession();
+        ImportJobBuilder::Request request;
+        request.aafPaths = {aaf.string()};
+        request.original = analysed.original;
+        request.edited = analysed.classified;
+        moved = moveClips(analysed.original, *request.edited, state.range(0));
+        request.importSettings = settings;
+        const auto job = builtJob(request);
+        const auto before = road.host().requests().size();
+        const auto uiBefore = road.uiRequests().first;
+        state.ResumeTiming();
+        seconds += road.timedRun(job);
+        state.PauseTiming();
+        const auto requests = road.host().requests();
+        pauses += movePauses(requests, before);
+        uiRequests += road.uiRequests().first - uiBefore;
+        printRequestTimes(requests, before, std::chrono::steady_clock::now(), moved);
+        state.ResumeTiming();
+    }
+    reportJob(state, seconds, missingFilesWaits({aaf}), pauses, reelGoal);
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const double beyond = state.counters["beyond_s"];
+    state.counters["moves"] = static_cast<double>(moved);
+    state.counters["ui_requests"] = static_cast<double>(uiRequests) / runs;
+    state.counters["beyond_per_track_ms"] = beyond * 1000 / reelTracks;
+    state.counters["beyond_per_move_ms"] = moved > 0 ? beyond * 1000 / static_cast<double>(moved) : 0;
+    state.counters["daemon_peak_MB"] = Road::daemonPeakMegabytes();
+}
+
 } // namespace
 
 BENCHMARK(BM_LogicProJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_MultiAAFJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ReelJob)->Arg(0)->Arg(100)->Arg(774)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     using kadro::bench::Ratio;
@@ -373,6 +535,9 @@ int main(int argc, char** argv) {
          Ratio::ofCounter("BM_MultiAAFJob", "beyond_goal",
                           "the 3 s goal beyond its fixed waits (the Missing Files waits of AAFs whose media may "
                           "be missing, the moves' and placement probes' pauses)"),
+         Ratio::ofCounter("BM_ReelJob/774", "beyond_goal",
+                          "the 3 min goal beyond its fixed waits (a Missing Files wait when its media may be "
+                          "missing, the moves' pauses)"),
          Ratio::described(size + "-clip session through the daemon", "BM_ReadSessionThroughDaemon/" + size,
                           "BM_ReadSessionInProcess/" + size, "read in process")});
 }

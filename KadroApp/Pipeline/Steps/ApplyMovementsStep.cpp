@@ -22,6 +22,7 @@
 #include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kadro {
 namespace {
@@ -155,8 +156,8 @@ asio::awaitable<void> ApplyMovementsStep::makeTargetTracks(Work& work) const {
 
 asio::awaitable<void> ApplyMovementsStep::validate(Work& work) const {
     auto reading = readSessionText(work.context.session);
-    const auto secondText = co_await std::move(reading);
-    work.index = SessionClipIndex(secondText, &work.firstText);
+    work.currentText = co_await std::move(reading);
+    work.index = SessionClipIndex(*work.currentText, &work.firstText);
     const auto& edited = work.context.job.edited;
     const auto& movements = work.plan.movements;
     if (const auto voted = MovementValidation::votedOffset(movements, work.index))
@@ -191,12 +192,15 @@ asio::awaitable<void> ApplyMovementsStep::verify(Work& work) const {
     Log::ptsl().info("[Movements] " + std::to_string(work.moved) + " moved, " + std::to_string(work.failed) +
                      " failed of " + std::to_string(work.result.valid.size()));
     if (work.moved < 1) co_return;
-    std::optional<ProToolsSessionText> text;
-    try {
-        auto reading = readSessionText(work.context.session);
-        text = co_await std::move(reading);
-    } catch (...) {
-        if (isAbortFailure(std::current_exception())) throw;
+    // The moves' confirmation read the session last.
+    auto text = std::exchange(work.currentText, std::nullopt);
+    if (!text) {
+        try {
+            auto reading = readSessionText(work.context.session);
+            text = co_await std::move(reading);
+        } catch (...) {
+            if (isAbortFailure(std::current_exception())) throw;
+        }
     }
     if (!text) co_return;
     const auto lost = MovedClipCheck::missing(work.result.valid, *text);

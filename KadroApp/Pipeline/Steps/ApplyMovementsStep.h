@@ -3,7 +3,7 @@
 // creates missing target tracks, validates the movements against the live session's clip events, moves
 // each lone clip with a known clip id by spotting it and clearing its old stretch, every other run by
 // cut and paste, checks that the moved clips arrived and gives the job's tracks their wanted names.
-#include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
+#include "KadroApp/Pipeline/Gestures/ClipTransferBatch.h"
 #include "KadroApp/Pipeline/Movements/JobMovements.h"
 #include "KadroApp/Pipeline/Movements/MovementBatches.h"
 #include "KadroApp/Pipeline/Movements/MovementValidation.h"
@@ -44,10 +44,8 @@ public:
     Plan plan(const ImportRunContext& context) const;
     // An issue line of the movement's clip on `track`, timed in `project`.
     static IssueItem item(const ClipMovement& movement, const std::string& track, const Project& project);
-    // Moves one run by selection, cut and paste, one retry for a half that did not act; a paste that
-    // fails twice is put back on the source and confirmed there.
-    static asio::awaitable<ClipTransferResult> move(const MovementBatches::Run& run, std::string source,
-                                                    std::string target, ProToolsSessionControlling& on);
+    // How each run moves by selection, cut and paste: one retry for a half that did not act; a paste
+    // that fails twice is put back on the source and confirmed there.
     static const ClipTransferOptions transferOptions;
 
     // Readiness pauses come before every this many spot runs and cut-and-paste runs, and after this many
@@ -69,11 +67,19 @@ private:
     asio::awaitable<bool> spotOne(Work& work, const MovementBatches::Run& run) const;
     asio::awaitable<bool> clearStretch(Work& work, const MovementBatches::Run& run,
                                        const std::string& source) const;
-    asio::awaitable<void> moveRun(Work& work, const MovementBatches::Run& run) const;
+    // Moves one run in the step's batch; the outcomes it settled.
+    asio::awaitable<std::vector<ClipTransferBatch::Outcome>> moveRun(Work& work, ClipTransferBatch& batch,
+                                                                     const MovementBatches::Run& run) const;
+    // Counts settled runs moved or failed, by move number.
+    static void settle(Work& work, const std::vector<const MovementBatches::Run*>& sent,
+                       const std::vector<ClipTransferBatch::Outcome>& outcomes);
     asio::awaitable<void> cutAndPaste(Work& work) const;
     asio::awaitable<void> verify(Work& work) const;
     asio::awaitable<void> renameTracks(Work& work) const;
     static asio::awaitable<bool> readyAfterPause(Work& work);
+    // The session before the cut-and-paste moves: the last text read when nothing changed it since,
+    // else a fresh one; none when it cannot be read.
+    static asio::awaitable<std::optional<norvi::protools::ProToolsSessionText>> textBeforeMoves(Work& work);
 
     std::optional<std::int64_t> fallbackOffset_;
     ExpectedPosition expectedPosition_;

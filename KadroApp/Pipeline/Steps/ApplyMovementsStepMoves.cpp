@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace kadro {
 namespace {
@@ -104,15 +105,6 @@ const ClipTransferOptions ApplyMovementsStep::transferOptions = {.afterSelection
                                                                  .cutAttempts = 2,
                                                                  .pasteAttempts = 2};
 
-asio::awaitable<ClipTransferResult> ApplyMovementsStep::move(const Run& run, std::string source,
-                                                             std::string target,
-                                                             ProToolsSessionControlling& on) {
-    ClipTransfer transfer(on, transferOptions);
-    auto moving =
-        transfer.run({ClipTransferMove{{std::move(source)}, {run.start, run.end}, 0}}, std::move(target));
-    co_return co_await std::move(moving);
-}
-
 asio::awaitable<bool> ApplyMovementsStep::readyAfterPause(Work& work) {
     auto waiting = ImportPipeline::waitUntilReady(work.context.session, 5s, 1s, work.context.waitClock);
     co_return co_await std::move(waiting);
@@ -142,7 +134,8 @@ asio::awaitable<void> ApplyMovementsStep::chooseSpotRuns(Work& work) const {
             work.cutPaste.insert(work.cutPaste.end(), run.moves.begin(), run.moves.end());
     }
     if (spotRuns.empty()) co_return;
-    co_await session.linkEditSelection();
+    // The edit selection link was made sure of when the session was first read.
+    work.currentText.reset();
     co_await spot(work, spotRuns);
 }
 
@@ -194,6 +187,7 @@ asio::awaitable<bool> ApplyMovementsStep::spotOne(Work& work, const Run& run) co
         auto spotting = failureOfMove(session.spotClip(id, target, v.start));
         failure = co_await std::move(spotting);
         if (!failure) co_return true;
+        work.actionFailed = true;
         // Not spotted twice: a failed reply may hide a spot that took effect.
         const bool landed = co_await spotLanded(session, {v.start, v.end}, target);
         if (landed) co_return true;
@@ -214,6 +208,7 @@ asio::awaitable<bool> ApplyMovementsStep::clearStretch(Work& work, const Run& ru
         auto cutting = failureOfMove(cutStretch(session, range, source));
         failure = co_await std::move(cutting);
         if (!failure) co_return true;
+        work.actionFailed = true;
         // A cut whose reply failed may still have acted: it is not repeated then.
         const bool clear = co_await stretchIsClear(session, range, source);
         if (clear) co_return true;
@@ -224,10 +219,33 @@ asio::awaitable<bool> ApplyMovementsStep::clearStretch(Work& work, const Run& ru
     co_return false;
 }
 
+asio::awaitable<std::optional<norvi::protools::ProToolsSessionText>>
+ApplyMovementsStep::textBeforeMoves(Work& work) {
+    if (auto known = std::exchange(work.currentText, std::nullopt)) co_return known;
+    try {
+        const auto report = co_await work.context.session.sessionReport();
+        co_return norvi::protools::SessionTextParser::parse(report);
+    } catch (...) {
+        if (isAbortFailure(std::current_exception())) throw;
+        Log::ptsl().error("[Movements] Could not read the session before moving clips: " +
+                          describeFailure(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
 asio::awaitable<void> ApplyMovementsStep::cutAndPaste(Work& work) const {
     auto& session = work.context.session;
-    co_await session.linkEditSelection();
+    // Renewed only after a failed action; the first reading of the session made sure of it.
+    if (work.actionFailed) co_await session.linkEditSelection();
     const auto runs = MovementBatches::runs(work.cutPaste, work.events());
+    auto before = co_await textBeforeMoves(work);
+    if (!before) {
+        for (const auto& r : runs)
+            work.fail(r);
+        co_return;
+    }
+    ClipTransferBatch batch(session, transferOptions, std::move(*before));
+    std::vector<const Run*> sent; // by move number
     std::size_t failuresInARow = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         // A stop comes between two runs, never between a cut and its paste.
@@ -242,28 +260,44 @@ asio::awaitable<void> ApplyMovementsStep::cutAndPaste(Work& work) const {
             if (!ready) {
                 for (auto r = runs.begin() + static_cast<std::ptrdiff_t>(i); r != runs.end(); ++r)
                     work.fail(*r);
-                co_return;
+                break;
             }
         }
         work.context.reportDetail("Moving clips (" + std::to_string(i + 1) + "/" +
                                   std::to_string(runs.size()) + ")");
         const auto failedSoFar = work.failed;
-        auto moving = uninterrupted(moveRun(work, runs[i]));
-        co_await std::move(moving);
+        sent.push_back(&runs[i]);
+        auto moving = uninterrupted(moveRun(work, batch, runs[i]));
+        const auto settled = co_await std::move(moving);
+        settle(work, sent, settled);
         failuresInARow = work.failed > failedSoFar ? failuresInARow + 1 : 0;
     }
+    auto confirming = uninterrupted(batch.confirm());
+    settle(work, sent, co_await std::move(confirming));
+    if (const auto* fresh = batch.freshText()) work.currentText = *fresh;
 }
 
-asio::awaitable<void> ApplyMovementsStep::moveRun(Work& work, const Run& run) const {
-    auto moving = move(run, work.liveName(run.source), work.liveName(run.target), work.context.session);
-    const auto result = co_await std::move(moving);
-    if (result.succeeded()) {
-        work.moved += static_cast<std::int64_t>(run.moves.size());
-        co_return;
+asio::awaitable<std::vector<ClipTransferBatch::Outcome>>
+ApplyMovementsStep::moveRun(Work& work, ClipTransferBatch& batch, const Run& run) const {
+    ClipTransferMove move;
+    move.sources.push_back(work.liveName(run.source));
+    move.range = {run.start, run.end};
+    auto moving = batch.move(std::move(move), work.liveName(run.target));
+    co_return co_await std::move(moving);
+}
+
+void ApplyMovementsStep::settle(Work& work, const std::vector<const Run*>& sent,
+                                const std::vector<ClipTransferBatch::Outcome>& outcomes) {
+    for (const auto& [number, result] : outcomes) {
+        const auto& run = *sent.at(number);
+        if (result.succeeded()) {
+            work.moved += static_cast<std::int64_t>(run.moves.size());
+            continue;
+        }
+        Log::ptsl().error("[Movements] Could not move " + std::to_string(run.moves.size()) + " clip(s) from " +
+                          run.source + " to " + run.target + ": " + failureText(result));
+        work.fail(run, result.lost);
     }
-    Log::ptsl().error("[Movements] Could not move " + std::to_string(run.moves.size()) + " clip(s) from " +
-                      run.source + " to " + run.target + ": " + failureText(result));
-    work.fail(run, result.lost);
 }
 
 } // namespace kadro

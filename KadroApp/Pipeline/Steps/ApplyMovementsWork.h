@@ -8,6 +8,7 @@
 #include "NorviProToolsKit/SessionText/ProToolsSessionText.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,6 +33,10 @@ struct ApplyMovementsStep::Work {
     MovementValidation::Result result;
     std::unordered_map<EntityID<Clip>, std::string> spotIDs;
     std::vector<Validated> cutPaste; // still to move by cut and paste
+    // The session as last read, while nothing has changed it since.
+    std::optional<norvi::protools::ProToolsSessionText> currentText;
+    // A spot or the clearing of its old stretch failed once: the edit selection link is renewed.
+    bool actionFailed = false;
     std::int64_t moved = 0;
     std::int64_t failed = 0;
     std::vector<IssueItem> failureItems;

@@ -1,0 +1,64 @@
+#include "KadroApp/Pipeline/Gestures/ClipTransferBatch.h"
+
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "NorviProToolsKit/SessionText/SessionTextParser.h"
+
+#include <algorithm>
+
+namespace kadro {
+
+ClipTransferBatch::ClipTransferBatch(ProToolsSessionControlling& session, ClipTransferOptions options,
+                                     SessionText before)
+    : session_(session), options_(options), text_(std::move(before)) {}
+
+asio::awaitable<std::vector<ClipTransferBatch::Outcome>> ClipTransferBatch::move(ClipTransferMove move,
+                                                                                 std::string destination) {
+    const auto number = next_++;
+    std::vector<Outcome> settled;
+    const bool touchesWaiting = std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
+        return w.transfer.touches(move, destination);
+    });
+    // The moves waiting there are confirmed first; what they changed is in the fresh text then.
+    if (touchesWaiting) settled = co_await confirm();
+    ClipTransferOfOneMove transfer(session_, options_, std::move(move), std::move(destination), text_, true);
+    Outcome own{number, {}};
+    if (transfer.empty()) {
+        settled.push_back(std::move(own));
+        co_return settled;
+    }
+    fresh_ = false;
+    const bool waits = co_await transfer.run(own.result);
+    if (waits)
+        waiting_.push_back({number, std::move(transfer)});
+    else
+        settled.push_back(std::move(own));
+    co_return settled;
+}
+
+asio::awaitable<std::vector<ClipTransferBatch::Outcome>> ClipTransferBatch::confirm() {
+    std::vector<Outcome> settled;
+    if (waiting_.empty()) co_return settled;
+    // A dialog a paste raised is answered once for all the moves.
+    co_await session_.dismissAutomationMismatch();
+    std::exception_ptr readFailure;
+    try {
+        const auto report = co_await session_.sessionReport();
+        text_ = norvi::protools::SessionTextParser::parse(report);
+        fresh_ = true;
+    } catch (...) {
+        if (isAbortFailure(std::current_exception())) throw;
+        readFailure = std::current_exception();
+    }
+    for (auto& w : waiting_) {
+        Outcome outcome{w.move, {}};
+        if (readFailure)
+            w.transfer.unconfirmed(outcome.result, readFailure);
+        else
+            w.transfer.confirm(text_, outcome.result);
+        settled.push_back(std::move(outcome));
+    }
+    waiting_.clear();
+    co_return settled;
+}
+
+} // namespace kadro
