@@ -449,6 +449,8 @@ TEST_F(ApplyMovementsOverTheStandIn, AnOrganiseLooksForClipsFromItsFirstClipsPla
     EXPECT_THAT(
         movementLog("[Movements] offset"),
         ElementsAre("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
+}
+
 // However many runs move, the session is read before the moves (the validation's reading) and once after
 // them, which also serves the verification; the edit selection link and the automation dialog are seen
 // to once each.

@@ -103,10 +103,11 @@ TEST_F(TemplateMatcherOverTheStandIn, AllGroupsMoveInOnePassOfTheSession) {
          false,
          {"Speech A", "Speech B", "Speech C", "Score"},
          3},
-        {"Speech B's pastes never act: only its move reads again, and it alone stays as imported",
+        {"Speech B's pastes never act: only its move reads again (after each failed paste and its put-back), "
+         "and it alone stays as imported",
          true,
          {"Speech A", "Speech C", "Score"},
-         5},
+         6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
