@@ -216,7 +216,10 @@ TEST_F(ProcessingViewTest, AFinishedSnapshotOfARunningJobOffersNoStop) {
     ASSERT_TRUE(run->canStop()); // the runner still holds the job
     EXPECT_EQ(view.titleLabel()->text(), "Complete");
     EXPECT_EQ(view.stopButton(), nullptr);
-    EXPECT_NE(view.startNewButton(), nullptr);
+    // Leaving now would leave the job to call the screen back: Start new comes once the runner lets it go.
+    EXPECT_EQ(view.startNewButton(), nullptr);
+    release.resume(ImportOutcome{finished});
+    EXPECT_TRUE(settle([this] { return view.startNewButton() != nullptr; }));
 }
 
 // Run once with Reduce Motion off and once with it on, over a job that reports nothing done, then one of

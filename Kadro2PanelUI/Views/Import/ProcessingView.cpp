@@ -496,7 +496,9 @@ QWidget* ProcessingView::bottomBar(const ImportPanelState& state) {
         line->addWidget(stop);
         stop_ = stop;
     }
-    if (Shown::isFinished(state)) {
+    // Start new once the runner has let the job go: leaving a job it still holds left it to call the
+    // finished screen back.
+    if (Shown::isFinished(state) && !run_.isRunning()) {
         auto* again = new ChromeButton(QStringLiteral("Start new"));
         connect(again, &QAbstractButton::clicked, this, [this] {
             if (onStartNew_) onStartNew_();
