@@ -11,12 +11,11 @@
 #include "KadroShared/Models/Panel/PanelSplitRequest.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Panel/PanelTemplateReply.h"
 #include "KadroShared/Testing/PlistlibReader.h"
 
-#include <asio/co_spawn.hpp>
-#include <asio/detached.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
@@ -37,6 +36,45 @@ JobProgress remoteSnapshot(const std::string& title) {
     step.state = JobProgress::StepState::running;
     progress.steps.push_back(step);
     return progress;
+}
+
+using RemoteProgress = ScriptedPanelRouter::Progress;
+
+// A run awaited for its failure alone.
+asio::awaitable<void> remoteRunAwaited(asio::awaitable<ImportOutcome> running) {
+    co_await std::move(running);
+}
+
+// The daemon's run reports `good`, then, once the panel shows it, a report that does not decode, and ends
+// when `release` is resumed; stops answer empty.
+asio::awaitable<quillon::Bytes> goodThenUndecodable(JobProgress good, std::shared_ptr<OneShot<bool>> release,
+                                                    const std::atomic<bool>* published, std::uint8_t opcode,
+                                                    RemoteProgress progress) {
+    if (opcode == 0x04) co_return replyOf(PanelEmpty{});
+    auto first = progress({0, 1, quillon::PanelCodec::encode(good)});
+    co_await std::move(first);
+    // Only once the panel shows it: a later report would take its place in the client's inbox.
+    asio::steady_timer pause(co_await asio::this_coro::executor);
+    while (!*published) {
+        pause.expires_after(5ms);
+        co_await pause.async_wait(asio::use_awaitable);
+    }
+    auto garbage = progress({0, 1, quillon::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'i', 's', 't'}});
+    co_await std::move(garbage);
+    auto waiting = release->wait();
+    co_await std::move(waiting);
+    ImportOutcome outcome;
+    outcome.progress = good;
+    co_return replyOf(outcome);
+}
+
+// The daemon stops its server in the middle of a run, closing the connection, and never answers. The stop
+// is a task of its own (it ends the requests in flight, this one too); its failure is logged.
+asio::awaitable<quillon::Bytes> serverStoppedMidRun(std::shared_ptr<std::shared_ptr<quillon::PanelDaemonServer>> server,
+                                                    std::shared_ptr<OneShot<quillon::Bytes>> never) {
+    spawn(co_await asio::this_coro::executor, (*server)->stop(), "daemon server stop");
+    auto waiting = never->wait();
+    co_return co_await std::move(waiting);
 }
 
 class AppContainerRemoteCallsTest : public AppContainerFixture {
@@ -104,10 +142,7 @@ TEST_F(AppContainerRemoteCallsTest, AnErrorFrameSetsTheClientsErrorAndIsRethrown
     const std::vector<std::function<asio::awaitable<void>()>> calls = {
         [&] { return built.proToolsSessionLoader->open("/S.ptx", [](const std::string&) {}); },
         [&] { return built.proToolsSessionLoader->ensureReady([](const std::string&) {}); },
-        [&]() -> asio::awaitable<void> {
-            auto running = runJob(ImportJob{});
-            co_await std::move(running);
-        },
+        [&] { return remoteRunAwaited(runJob(ImportJob{})); },
     };
     for (std::size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE(i);
@@ -122,23 +157,8 @@ TEST_F(AppContainerRemoteCallsTest, AnUndecodableProgressKeepsTheLastSnapshotAnd
     const auto good = remoteSnapshot("Importing");
     auto release = std::make_shared<OneShot<bool>>();
     std::atomic<bool> published{false};
-    serve([&, release](const ReceivedRequest& request, auto progress) -> asio::awaitable<quillon::Bytes> {
-        if (request.opcode.rawValue == 0x04) co_return replyOf(PanelEmpty{});
-        auto first = progress({0, 1, quillon::PanelCodec::encode(good)});
-        co_await std::move(first);
-        // Only once the panel shows it: a later report would take its place in the client's inbox.
-        asio::steady_timer pause(co_await asio::this_coro::executor);
-        while (!published) {
-            pause.expires_after(5ms);
-            co_await pause.async_wait(asio::use_awaitable);
-        }
-        auto garbage = progress({0, 1, quillon::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'l', 'i', 's', 't'}});
-        co_await std::move(garbage);
-        auto waiting = release->wait();
-        co_await std::move(waiting);
-        ImportOutcome outcome;
-        outcome.progress = good;
-        co_return replyOf(outcome);
+    serve([&good, release, &published](const ReceivedRequest& request, RemoteProgress progress) {
+        return goodThenUndecodable(good, release, &published, request.opcode.rawValue, std::move(progress));
     });
     auto& built = build();
     built.jobRunner->remoteStop(); // no job yet: nothing is sent
@@ -167,12 +187,7 @@ TEST_F(AppContainerRemoteCallsTest, AConnectionClosedMidRunThrowsAndFreesTheRunn
     // The daemon goes away while the job runs: its server stops, closing the connection.
     auto server = std::make_shared<std::shared_ptr<quillon::PanelDaemonServer>>();
     auto never = std::make_shared<OneShot<quillon::Bytes>>();
-    serve([server, never](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
-        auto executor = co_await asio::this_coro::executor;
-        asio::co_spawn(executor, (*server)->stop(), asio::detached);
-        auto waiting = never->wait();
-        co_return co_await std::move(waiting);
-    });
+    serve([server, never](const ReceivedRequest&, RemoteProgress) { return serverStoppedMidRun(server, never); });
     *server = daemon->server;
     auto& built = build();
     EXPECT_ANY_THROW(runOnMain(runJob(ImportJob{})));

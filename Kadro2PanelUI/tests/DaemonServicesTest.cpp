@@ -9,6 +9,7 @@
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/Ready.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Panel/PanelClassification.h"
@@ -39,6 +40,12 @@ protected:
     std::optional<ScriptedPanelDaemon> daemon;
     std::shared_ptr<KadroPanelClient> client = KadroPanelClient::make();
 };
+
+// The daemon's refusal of a request, as an error frame with `code` and `message`.
+asio::awaitable<quillon::Bytes> servicesRefusal(std::string code, std::string message) {
+    throw quillon::QuillonDaemonError::refused(code, message);
+    co_return quillon::Bytes{};
+}
 
 quillon::Bytes servicesReplyJson(const Json& value) {
     return quillon::PanelCodec::encodeValue(Json{{"value", value}});
@@ -192,8 +199,8 @@ TEST_F(DaemonServicesTest, EveryUIOperationSendsItsActionAndDecodesItsAnswer) {
     std::map<std::string, Json> answers;
     for (const auto& row : rows)
         answers[row.sent.name] = row.answer;
-    serve([answers](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
-        co_return servicesReplyJson(answers.at(request.value<PanelUIAction>().name));
+    serve([answers](const ReceivedRequest& request, auto) {
+        return ready(servicesReplyJson(answers.at(request.value<PanelUIAction>().name)));
     });
 
     auto ui = DaemonProToolsUI::make(client);
@@ -226,10 +233,7 @@ TEST_F(DaemonServicesTest, MissingFilesSendsThePreferredChoiceAndWholeSeconds) {
 
 TEST_F(DaemonServicesTest, BusyRefusalReachesTheCallerAndTheClientsError) {
     const std::string busy = "Wait until the Kadro job finishes before changing the Pro Tools session.";
-    serve([&](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
-        throw quillon::QuillonDaemonError::refused("busy", busy);
-        co_return quillon::Bytes{};
-    });
+    serve([busy](const ReceivedRequest&, auto) { return servicesRefusal("busy", busy); });
     auto ui = DaemonProToolsUI::make(client);
     try {
         runOnMain(ui->pressTab());
