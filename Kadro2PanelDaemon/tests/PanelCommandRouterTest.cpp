@@ -180,7 +180,7 @@ TEST_F(CommandRouter, ASecondPanelLearnsOfTheFirstPanelsJobUntilItEnds) {
     OneShot<bool> gate;
     startGatedJob(*first, 1, gate);
     second->command(KadroCommand::jobStatus, 2, PanelEmpty{});
-    EXPECT_EQ(second->answer(2).value<PanelJobStatus>(), (PanelJobStatus{true, "Reel 1", false}));
+    EXPECT_EQ(second->answer(2).value<PanelJobStatus>(), (PanelJobStatus{true, "Reel 1", false, {}}));
     second->command(KadroCommand::runJob, 3, job());
     EXPECT_EQ(refusal(*second, 3), Refusal("busy", "Another Kadro job is running."));
 

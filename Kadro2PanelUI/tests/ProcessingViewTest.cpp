@@ -218,7 +218,7 @@ TEST_F(ProcessingViewTest, AFinishedSnapshotOfARunningJobOffersNoStop) {
     EXPECT_EQ(view.stopButton(), nullptr);
     // Leaving now would leave the job to call the screen back: Start new comes once the runner lets it go.
     EXPECT_EQ(view.startNewButton(), nullptr);
-    release.resume(ImportOutcome{finished});
+    release.resume(ImportOutcome{finished, {}});
     EXPECT_TRUE(settle([this] { return view.startNewButton() != nullptr; }));
 }
 

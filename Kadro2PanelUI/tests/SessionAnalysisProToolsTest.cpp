@@ -160,7 +160,7 @@ TEST_F(ProToolsSessionAnalysisTest, AnotherPanelsJobHoldsTheOpenAndReadUntilItEn
             whileWaiting = analysis->status();
             dialogWhileWaiting = AnalysisDialogModel::of(*analysis, true, false);
         }
-        if (asked <= 3) co_return PanelJobStatus{true, "Reel 1", false};
+        if (asked <= 3) co_return PanelJobStatus{true, "Reel 1", false, {}};
         auto asking = AppContainerRemoteCalls::jobStatus(client);
         co_return co_await std::move(asking);
     };
@@ -207,9 +207,9 @@ TEST_F(ProToolsSessionAnalysisTest, ADaemonWithoutTheJobQuestionHoldsNothingBack
 // The waiting line names what the other panel does: an import, an organise, or a session change (no job).
 TEST(ProToolsSessionAnalysis, TheWaitingLineSaysWhatTheOtherPanelDoes) {
     const std::pair<PanelJobStatus, std::string> cases[] = {
-        {{true, "Reel 1", false}, "Another Kadro panel is importing into \"Reel 1\". The session is read when that job ends."},
-        {{true, "Reel 1", true}, "Another Kadro panel is organising \"Reel 1\". The session is read when that job ends."},
-        {{true, std::nullopt, false},
+        {{true, "Reel 1", false, {}}, "Another Kadro panel is importing into \"Reel 1\". The session is read when that job ends."},
+        {{true, "Reel 1", true, {}}, "Another Kadro panel is organising \"Reel 1\". The session is read when that job ends."},
+        {{true, std::nullopt, false, {}},
          "Another Kadro panel is changing the Pro Tools session. The session is read when that ends."},
     };
     for (const auto& [status, line] : cases) EXPECT_EQ(SessionAnalysis::otherJobLine(status), line);

@@ -327,9 +327,11 @@ TEST(SessionReaderOnAFullDisk, APartialExtractionNamesTheClipsWithoutAudioAndThe
                                                   ". Classification and waveforms leave them out: \"" + shortfall.clips.front() + "\""));
         // The clips not named each kept a file of their own.
         std::set<std::string> own;
-        for (const auto& clip : payload->tracks.front().clips)
-            if (std::find(shortfall.clips.begin(), shortfall.clips.end(), clip.name) == shortfall.clips.end())
+        for (const auto& clip : payload->tracks.front().clips) {
+            if (std::find(shortfall.clips.begin(), shortfall.clips.end(), clip.name) == shortfall.clips.end()) {
                 EXPECT_TRUE(own.insert(clip.extractedEssencePath.value_or("")).second) << clip.name;
+            }
+        }
         EXPECT_EQ(own.size(), 20 - missing);
     }
 }

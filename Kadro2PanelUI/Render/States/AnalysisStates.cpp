@@ -264,7 +264,7 @@ const RenderStateGroup states{
      [] {
          return shownDialog(
              [](ShownAnalysis& s) {
-                 s.otherJob = PanelJobStatus{true, "Feature Reel 3 - Final Mix - Dialogue Edit v12", false};
+                 s.otherJob = PanelJobStatus{true, "Feature Reel 3 - Final Mix - Dialogue Edit v12", false, {}};
                  s.clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance); // asks once
                  s.start(AnalysisSource::proToolsSession(ZedizoveSource::sessionFile("/Sessions/Reel 3/Mix.ptx")),
                          [](const auto& a) { return a.otherJobNotice().has_value(); });
