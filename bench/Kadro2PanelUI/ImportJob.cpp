@@ -43,6 +43,7 @@
 
 #include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/LargeSessions.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
@@ -387,23 +388,13 @@ void BM_MultiAAFJob(benchmark::State& state) {
 }
 
 
-// The reel: 48 mono tracks of 100 clips each, every clip on a slot of its own across the tracks so that a
-// clip moved to the next track lands in free space; each track plays one linked WAV. Clip names repeat
-// across tracks, as pictures' cuts name their takes, so no clip has a clip id of its own.
-constexpr std::int64_t reelTracks = 48, reelClipsPerTrack = 100, reelSlot = 24000, reelClip = 12000;
+// The reel: every clip on a slot of its own across the tracks, so that a clip moved to the next track
+// lands in free space. Clip names repeat across tracks, as pictures' cuts name their takes, so no clip
+// has a clip id of its own.
+constexpr std::int64_t reelTracks = morvane::fixtures::LargeSessions::reelTracks;
 
 fs::path reelSession(const fs::path& folder) {
-    morvane::fixtures::FixtureScenario scenario;
-    scenario.name = "reel";
-    scenario.rate = morvane::fixtures::FixtureFrameRate::ndf(24);
-    scenario.startFrames = 24 * 3600;
-    for (std::int64_t t = 0; t < reelTracks; ++t) {
-        morvane::fixtures::ScenarioTrack track{"Dial " + std::to_string(t + 1), {}};
-        for (std::int64_t c = 0; c < reelClipsPerTrack; ++c)
-            track.clips.push_back({"dial" + std::to_string(t + 1) + ".wav", "take" + std::to_string(c),
-                                   (c * reelTracks + t) * reelSlot, reelClip, (c % 10) * reelClip, 0, 0, 0});
-        scenario.tracks.push_back(std::move(track));
-    }
+    const auto scenario = morvane::fixtures::LargeSessions::reel();
     return morvane::fixtures::FixtureWriter::write(scenario, folder / scenario.name).aaf;
 }
 
