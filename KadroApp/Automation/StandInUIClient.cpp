@@ -1,5 +1,6 @@
 #include "KadroApp/Automation/StandInUIClient.h"
 
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
@@ -12,6 +13,7 @@
 #include <asio/use_awaitable.hpp>
 
 #include <chrono>
+#include <system_error>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -119,7 +121,11 @@ asio::awaitable<std::optional<json>> StandInUIClient::exchange(Local::socket& so
 
 asio::awaitable<std::optional<json>> StandInUIClient::call(json request, std::chrono::nanoseconds timeout) {
     auto onStrand = isolated(strand_, callOnStrand(std::move(request), timeout));
-    co_return co_await std::move(onStrand);
+    auto reply = co_await std::move(onStrand);
+    // A call cut short by its caller's cancellation is an abort, not an application that did not answer.
+    if (!reply && isCancelled(co_await asio::this_coro::cancellation_state))
+        throw std::system_error(asio::error::operation_aborted);
+    co_return reply;
 }
 
 asio::awaitable<std::optional<json>> StandInUIClient::callOnStrand(json request,

@@ -335,14 +335,20 @@ TEST(StandInUIClientReplies, CallsToAPeerThatStopsAnsweringEndInTurnAtTheirTimeO
         ASSERT_EQ(second.wait_for(std::chrono::seconds(30)), std::future_status::ready);
         EXPECT_FALSE(second.get());
 
-        // A call cancelled while it waits for its reply reads as absent and hangs up too.
+        // A call cancelled while it waits for its reply ends as an abort, never as an absent
+        // application, and hangs up too.
         asio::cancellation_signal cancel;
         auto third = asio::co_spawn(pool, client.call(request),
                                     asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
         ASSERT_TRUE(eventually([&] { return requests == 3 && clock->parkedSleeps() == 1; }));
         cancel.emit(asio::cancellation_type::terminal);
         ASSERT_EQ(third.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-        EXPECT_FALSE(third.get());
+        try {
+            third.get();
+            ADD_FAILURE() << "a cancelled call read as an answer";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), asio::error::operation_aborted);
+        }
         auto fourth = asio::co_spawn(pool, client.call(request), asio::use_future);
         ASSERT_TRUE(eventually([&] { return requests == 4 && clock->parkedSleeps() == 1; }));
         clock->advance(StandInUIClient::defaultTimeout);
