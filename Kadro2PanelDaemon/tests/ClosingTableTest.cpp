@@ -139,8 +139,8 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
         client->command(KadroCommand::trust, 1, false);
         (void)client->answer(1);
         std::vector<Reading> readings;
-        const auto merged = readAndMerge(*client, source.aafs, daemon.folder.path(), source.label, readings);
-        const auto classified = classify(*client, 20, merged, settings);
+        const auto classified =
+            readClassifyAndMerge(*client, source.aafs, daemon.folder.path(), source.label, settings, readings);
         ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
         job = multiAAFJob(readings, classified.project, settings, closingReel);
     }

@@ -281,9 +281,8 @@ TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
     names.client->command(KadroCommand::trust, 1, false);
     (void)names.client->answer(1);
     std::vector<Reading> readings;
-    const auto merged = readAndMerge(*names.client, {"PR_Fades.aaf", "MC_Fades.aaf"}, names.daemon.folder.path(),
-                                     "Two reels", readings);
-    const auto classified = classify(*names.client, 20, merged, settings);
+    const auto classified = readClassifyAndMerge(*names.client, {"PR_Fades.aaf", "MC_Fades.aaf"},
+                                                 names.daemon.folder.path(), "Two reels", settings, readings);
     ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
     auto job = multiAAFJob(readings, classified.project, settings, namesReel);
     withFactoryTemplate(job);
@@ -379,8 +378,7 @@ struct LandedNamesFixtureRun {
                                scenarios[i], names.daemon.folder.path() / ("fixture " + std::to_string(i)))
                                .aaf);
         std::vector<Reading> readings;
-        const auto merged = readAndMergeFiles(*names.client, aafs, "Two fixtures", readings);
-        const auto classified = classify(*names.client, 20, merged, settings);
+        const auto classified = readClassifyAndMergeFiles(*names.client, aafs, "Two fixtures", settings, readings);
         EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
         auto job = multiAAFJob(readings, classified.project, settings, namesReel);
         withFactoryTemplate(job);

@@ -93,21 +93,22 @@ TEST(MultiAAFMerger, PreservedModeNumbersRepeatedNames) {
     const auto twice = multiAAFProject("D", 48000, {{"Room"}, {"Room"}});
     EXPECT_EQ(proToolsNames(MultiAAFMerger::merge({{twice, 0}}, 25, 48000, preserved, "M").project),
               (std::vector<std::string>{"Room", "Room"}));
-    // A numbered name is of its family; a name one AAF holds stays and is passed over.
+    // A numbered name is of its family: a family two AAFs bear is numbered anew in track order, even
+    // where one of its names comes from one AAF only; a family of one AAF keeps its numbers.
     const auto u = multiAAFProject("U", 48000, {{"Unknown 1"}, {"Unknown 2"}});
-    const auto v = multiAAFProject("V", 48000, {{"Unknown 1"}, {"unknown 3"}});
+    const auto v = multiAAFProject("V", 48000, {{"Unknown 1"}, {"unknown 3"}, {"Amb 3"}});
     EXPECT_EQ(proToolsNames(MultiAAFMerger::merge({{u, 0}, {v, 0}}, 25, 48000, preserved, "M").project),
-              (std::vector<std::string>{"Unknown 1", "Unknown 2", "Unknown 4", "unknown 3"}));
+              (std::vector<std::string>{"Unknown 1", "Unknown 2", "Unknown 3", "unknown 4", "Amb 3"}));
 }
 
-TEST(MultiAAFMerger, DisplayNamesTakeTheNextFreeNumber) {
+TEST(MultiAAFMerger, DisplayNamesAreNumberedInTrackOrder) {
     const auto a = multiAAFProject("A", 48000, {{"DIA_1", ClipCategory::speech, {}, "Dialog"}});
     const auto b = multiAAFProject("B", 48000, {{"DIA_1", ClipCategory::speech, {}, "Dialog"},
                                                 {"DIA_2", ClipCategory::speech, {}, "Dialog 2"}});
     const auto c = multiAAFProject("C", 48000, {{"DIA_3", ClipCategory::speech, {}, "Dialog 5"}});
     const auto r = MultiAAFMerger::merge({{a, 0}, {b, 0}, {c, 0}}, 25, 48000, preserved, "M");
     EXPECT_EQ(displayNames(r.project),
-              (std::vector<std::string>{"Dialog 1", "Dialog 3", "Dialog 2", "Dialog 5"}));
+              (std::vector<std::string>{"Dialog 1", "Dialog 2", "Dialog 3", "Dialog 4"}));
     EXPECT_EQ(proToolsNames(r.project), (std::vector<std::string>{"DIA_1 1", "DIA_1 2", "DIA_2", "DIA_3"}));
     // A family's first numbered "... 1" is followed by "... 2", not "... 1 2".
     const auto u = multiAAFProject("U", 48000, {{"A1", ClipCategory::unknown, {}, "Unknown 1"}});

@@ -35,12 +35,21 @@ inline Reading readAAFAt(quillon::testing::PanelTestClient& client, std::uint64_
     return {aaf, client.answer(id).value<morvane::AAFSessionPayload>()};
 }
 
-// The AAFs at `aafs` read (requests 10, 11, ...) into `readings`, and their projects merged into one on a
-// 25 fps timeline from 01:00:00:00, their tracks named apart as the panel's merge names them; each clip
-// carries its AAF's index under "closing.entry".
-inline Project readAndMergeFiles(quillon::testing::PanelTestClient& client, const std::vector<fs::path>& aafs,
-                                 const std::string& name, std::vector<Reading>& readings) {
-    Project merged;
+inline ClassificationResult classify(quillon::testing::PanelTestClient& client, std::uint64_t id, const Project& project,
+                              const ImportSettings& settings) {
+    client.command(KadroCommand::classify, id, PanelClassification{project, settings, Uuid::random()});
+    return client.answer(id).value<ClassificationResult>();
+}
+
+// The AAFs at `aafs` read (requests 10, 11, ...) into `readings` and classified each on its own (requests
+// 20, 21, ...), as the panel classifies them; their projects merged into one on a 25 fps timeline from
+// 01:00:00:00, their tracks named apart as the panel's merge names them. Each clip carries its AAF's
+// index under "closing.entry". The first failure of a classification, if any, is the result's.
+inline ClassificationResult readClassifyAndMergeFiles(quillon::testing::PanelTestClient& client,
+                                                      const std::vector<fs::path>& aafs, const std::string& name,
+                                                      const ImportSettings& settings, std::vector<Reading>& readings) {
+    ClassificationResult result;
+    auto& merged = result.project;
     merged.name = name;
     merged.sampleRate = 48000;
     merged.frameRate = 25;
@@ -49,11 +58,13 @@ inline Project readAndMergeFiles(quillon::testing::PanelTestClient& client, cons
     for (std::size_t i = 0; i < aafs.size(); ++i) {
         readings.push_back(readAAFAt(client, 10 + i, aafs[i]));
         auto project = roadProject(readings.back().payload);
-        for (auto& [id, clip] : project.clips) {
+        for (auto& [id, clip] : project.clips)
             clip.metadata["closing.entry"] = std::to_string(i);
+        auto classified = classify(client, 20 + i, project, settings);
+        if (classified.failure && !result.failure) result.failure = classified.failure;
+        for (auto& [id, clip] : classified.project.clips)
             merged.clips.emplace(id, clip);
-        }
-        for (auto& t : project.tracks) {
+        for (auto& t : classified.project.tracks) {
             sources.push_back({i, t.proToolsName, t.name});
             merged.tracks.push_back(std::move(t));
         }
@@ -63,25 +74,22 @@ inline Project readAndMergeFiles(quillon::testing::PanelTestClient& client, cons
         merged.tracks[k].proToolsName = names[k].proToolsName;
         merged.tracks[k].name = names[k].name;
     }
-    return merged;
+    return result;
 }
 
-// The corpus AAFs named `aafs`, copied into `folder`, read and merged as readAndMergeFiles does.
-inline Project readAndMerge(quillon::testing::PanelTestClient& client, const std::vector<std::string>& aafs,
-                            const fs::path& folder, const std::string& name, std::vector<Reading>& readings) {
+// The corpus AAFs named `aafs`, copied into `folder`, read, classified and merged as
+// readClassifyAndMergeFiles does.
+inline ClassificationResult readClassifyAndMerge(quillon::testing::PanelTestClient& client,
+                                                 const std::vector<std::string>& aafs, const fs::path& folder,
+                                                 const std::string& name, const ImportSettings& settings,
+                                                 std::vector<Reading>& readings) {
     std::vector<fs::path> copies;
     for (const auto& aaf : aafs) {
         copies.push_back(folder / "corpus" / aaf);
         fs::create_directories(copies.back().parent_path());
         fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / aaf, copies.back());
     }
-    return readAndMergeFiles(client, copies, name, readings);
-}
-
-inline ClassificationResult classify(quillon::testing::PanelTestClient& client, std::uint64_t id, const Project& project,
-                              const ImportSettings& settings) {
-    client.command(KadroCommand::classify, id, PanelClassification{project, settings, Uuid::random()});
-    return client.answer(id).value<ClassificationResult>();
+    return readClassifyAndMergeFiles(client, copies, name, settings, readings);
 }
 
 // Two AAFs one after the other on a 25 fps timeline from 01:00:00:00, the second from the first whole

@@ -33,25 +33,31 @@ std::string familyOf(const std::string& base) {
     return end == 0 ? base : base.substr(0, end);
 }
 
-// One name space of a merge: the bases the tracks ask for, by entry, numbered apart where more than one
-// entry asks for a base or a fixed name holds it.
+// One name space of a merge: the bases the tracks ask for, by entry. A family more than one entry asks
+// for, or one of whose names a fixed name holds, is numbered anew from 1 in track order; the names of
+// any other family stay as they are.
 class EntryNumbering {
 public:
     EntryNumbering(const std::vector<std::optional<std::string>>& bases,
                    const std::vector<std::size_t>& entries, const std::set<std::string>& fixed)
         : taken_(fixed) {
         std::map<std::string, std::set<std::size_t>> askedBy;
-        for (std::size_t i = 0; i < bases.size(); ++i)
-            if (bases[i]) askedBy[UnicodeText::lowerCased(*bases[i])].insert(entries[i]);
-        for (const auto& [key, by] : askedBy)
-            if (by.size() == 1 && !fixed.contains(key)) kept_.insert(key);
-        taken_.insert(kept_.begin(), kept_.end());
+        std::set<std::string> clashing;
+        for (std::size_t i = 0; i < bases.size(); ++i) {
+            if (!bases[i]) continue;
+            const auto family = UnicodeText::lowerCased(familyOf(*bases[i]));
+            askedBy[family].insert(entries[i]);
+            if (fixed.contains(UnicodeText::lowerCased(*bases[i]))) clashing.insert(family);
+        }
+        for (const auto& [family, by] : askedBy)
+            if (by.size() > 1 || clashing.contains(family)) renumbered_.insert(family);
+        for (const auto& base : bases)
+            if (base && !renumbered(*base)) taken_.insert(UnicodeText::lowerCased(*base));
     }
 
     std::string resolve(std::size_t entry, const std::string& base) {
-        const auto key = UnicodeText::lowerCased(base);
-        if (kept_.contains(key)) return base;
-        auto [at, fresh] = given_.try_emplace({entry, key});
+        if (!renumbered(base)) return base;
+        auto [at, fresh] = given_.try_emplace({entry, UnicodeText::lowerCased(base)});
         if (!fresh) return at->second;
         at->second = TrackNameDedupe::firstFree(
             TrackNameDedupe::counting(familyOf(base), 1),
@@ -61,7 +67,11 @@ public:
     }
 
 private:
-    std::set<std::string> kept_, taken_;
+    bool renumbered(const std::string& base) const {
+        return renumbered_.contains(UnicodeText::lowerCased(familyOf(base)));
+    }
+
+    std::set<std::string> renumbered_, taken_;
     std::map<std::pair<std::size_t, std::string>, std::string> given_;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
-// The names of the tracks one merge makes, as the single-AAF job names its own: a name that comes from
-// one AAF only stays as it is; a name several AAFs share is numbered apart from 1 in track order ("Dialog
-// 1", "Dialog 2"), a trailing number being the family's ("Unknown 1" twice: "Unknown 1", "Unknown 2").
-// Within one AAF equal names resolve alike, so the two sides of a pair keep one base. Letter case aside.
+// The names of the tracks one merge makes, as the single-AAF job names its own: a name of a
+// family ("Dialog", "Dialog 2") that one AAF only bears stays as it is; the names of a family several AAFs
+// bear are numbered anew from 1 in track order ("Unknown 1", "Unknown 2" and "Unknown 1", "Unknown 3":
+// "Unknown 1" to "Unknown 4"). Within one AAF equal names resolve alike, so the two sides of a pair keep
+// one base. Letter case aside.
 #include <cstddef>
 #include <string>
 #include <vector>
