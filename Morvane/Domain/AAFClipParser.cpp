@@ -76,21 +76,24 @@ std::string trackName(const AAFObject& slot, bool isVideo, std::int64_t slotID) 
 
 // MARK: - Units and identifiers
 
-std::optional<std::int64_t> AAFClipParser::checkedScale(std::int64_t value, double editRate) const {
+std::optional<std::int64_t> AAFClipParser::checkedScale(std::int64_t value, double editRate,
+                                                        Rounding rounding) const {
     const auto samplesPerSecond = static_cast<double>(sampleRate);
     if (!(editRate > 0) || std::fabs(editRate - samplesPerSecond) <= 1.0) return value;
     const double scaled = (samplesPerSecond / editRate) * static_cast<double>(value);
     constexpr double limit = 9223372036854775808.0; // 2^63
     if (!std::isfinite(scaled) || scaled >= limit || scaled < -limit) return std::nullopt;
     // A whole count the double's rounding left a hair off (240 units at 24000/1001 give 480479.99...) stays
-    // whole; a real fraction of a sample truncates toward zero.
+    // whole; a real fraction of a sample truncates toward zero, or rounds up for a position.
     const double nearest = std::nearbyint(scaled);
     if (std::fabs(scaled - nearest) <= 1e-6 && std::fabs(nearest) < limit) return static_cast<std::int64_t>(nearest);
+    const double up = std::ceil(scaled);
+    if (rounding == Rounding::up && up < limit) return static_cast<std::int64_t>(up);
     return static_cast<std::int64_t>(scaled);
 }
 
-std::int64_t AAFClipParser::scale(std::int64_t value, double editRate) const {
-    if (const auto scaled = checkedScale(value, editRate)) return *scaled;
+std::int64_t AAFClipParser::scale(std::int64_t value, double editRate, Rounding rounding) const {
+    if (const auto scaled = checkedScale(value, editRate, rounding)) return *scaled;
     const double product = (static_cast<double>(sampleRate) / editRate) * static_cast<double>(value);
     if (std::isnan(product)) return 0;
     return product > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
@@ -453,7 +456,7 @@ std::optional<AAFClipParser::Clip> AAFClipParser::sourceClip(const AAFObject& co
     if (!raw) return std::nullopt;
     const auto start = checkedScale(component.integer(pid::sourceClipStartTime).value_or(0), editRate);
     const auto samples = checkedScale(length, editRate);
-    const auto at = checkedScale(position, editRate);
+    const auto at = checkedScale(position, editRate, Rounding::up);
     const auto sourceOut = start && samples ? checkedAdd(*start, *samples) : std::nullopt;
     if (!at || !sourceOut) return std::nullopt;
     if (!checkedAdd(*at, *samples))

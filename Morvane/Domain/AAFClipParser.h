@@ -89,9 +89,12 @@ struct AAFClipParser {
     std::optional<Clip> parseComponent(const AAFObject& component, std::int64_t position, double editRate,
                                        int depth) const;
     std::optional<std::string> operationName(const AAFObject& operationGroup) const;
-    // Edit units to samples, truncated toward zero; unchanged when the edit rate is within 1 of the
-    // sample rate or not positive. Saturates at the 64-bit range instead of overflowing.
-    std::int64_t scale(std::int64_t value, double editRate) const;
+    // How a real fraction of a sample goes: lengths and source offsets truncate toward zero; a timeline
+    // position rounds up, to the first sample at or after it, as a frame's first sample lies.
+    enum class Rounding { towardZero, up };
+    // Edit units to samples; unchanged when the edit rate is within 1 of the sample rate or not
+    // positive. Saturates at the 64-bit range instead of overflowing.
+    std::int64_t scale(std::int64_t value, double editRate, Rounding rounding = Rounding::towardZero) const;
 
     static bool isFiller(const AAFObject& object);
     static bool isTransition(const AAFObject& object);
@@ -130,7 +133,8 @@ private:
     std::optional<Clip> firstInputClip(const std::vector<AAFObject>& inputs, std::int64_t position,
                                        std::int64_t groupLength, double editRate, int depth) const;
     std::optional<Clip> applyOverride(std::optional<Clip> clip, std::int64_t groupLength, double editRate) const;
-    std::optional<std::int64_t> checkedScale(std::int64_t value, double editRate) const;
+    std::optional<std::int64_t> checkedScale(std::int64_t value, double editRate,
+                                             Rounding rounding = Rounding::towardZero) const;
     Track makeTrack(const AAFObject& slot, const AAFObject& segment, AAFTrackKind kind) const;
 };
 

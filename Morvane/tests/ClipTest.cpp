@@ -98,6 +98,14 @@ TEST(ClipTest, unitConversion) {
         {172800, 24000.0 / 1001, 345945600}, {300, 30000.0 / 1001, 480480}, {107892, 30000.0 / 1001, 172799827},
     };
     for (const auto& c : cases) EXPECT_EQ(parser.scale(c.value, c.editRate), c.expected) << c.value << " @ " << c.editRate;
+    // A position rounds a real fraction up, to its frame's first sample; whole counts stay whole.
+    const Case positions[] = {
+        {121, 30000.0 / 1001, 193794}, {107892, 30000.0 / 1001, 172799828}, {-121, 30000.0 / 1001, -193793},
+        {1, 144000.0, 1}, {300, 30000.0 / 1001, 480480}, {240, 24000.0 / 1001, 480480}, {INT64_MAX, 25.0, INT64_MAX},
+    };
+    for (const auto& c : positions)
+        EXPECT_EQ(parser.scale(c.value, c.editRate, AAFClipParser::Rounding::up), c.expected)
+            << c.value << " @ " << c.editRate;
 }
 
 TEST(ClipTest, sourceClipsInASequenceWithFillers) {

@@ -65,7 +65,9 @@ private:
         return morvane::AAFClipParser::isTransition(components_[i]) ? Shape::transition : Shape::clip;
     }
 
-    std::int64_t samples(std::int64_t units) const { return parser_.scale(units + origin_, editRate_); }
+    std::int64_t samples(std::int64_t units) const {
+        return parser_.scale(units + origin_, editRate_, morvane::AAFClipParser::Rounding::up);
+    }
 
     void walk() {
         std::int64_t position = 0; // edit units
