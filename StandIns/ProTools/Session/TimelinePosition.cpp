@@ -56,9 +56,10 @@ std::string labelOfFrameNumber(std::int64_t n, const StandInTimecodeRate& rate) 
     }
     const auto seconds = n / rate.fps;
     char text[48];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+    // Drop-frame labels set their frames off with ";".
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld%c%02lld", static_cast<long long>(seconds / 3600),
                   static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60),
-                  static_cast<long long>(n % rate.fps));
+                  rate.dropFrame ? ';' : ':', static_cast<long long>(n % rate.fps));
     return text;
 }
 

@@ -41,7 +41,8 @@ public:
     // that the frame's samples all lie at or after it.
     static std::int64_t frameStart(std::int64_t frames, std::int64_t sampleRate,
                                    const StandInTimecodeRate& rate);
-    // The label of the frame a sample lies in, with hundredths of a frame when asked.
+    // The label of the frame a sample lies in ("01:00:00:00", drop frame "01:00:00;00"), with hundredths
+    // of a frame when asked.
     static std::string label(std::int64_t samples, std::int64_t sampleRate, const StandInTimecodeRate& rate,
                              bool subFrames = false);
 };

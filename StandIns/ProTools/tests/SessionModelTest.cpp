@@ -114,8 +114,9 @@ TEST(StandInSessionModel, DropFrameAndPulledDownLabels) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TimelinePosition::labelSamples(c.label, 48000, c.rate), c.samples) << c.label;
+        // Written back with ";" before the frames at drop frame, ":" otherwise.
         std::string back = c.label;
-        std::replace(back.begin(), back.end(), ';', ':');
+        back[8] = c.rate.dropFrame ? ';' : ':';
         EXPECT_EQ(TimelinePosition::label(c.samples, 48000, c.rate), back) << c.label;
         EXPECT_EQ(TimelinePosition::label(c.samples - 1, 48000, c.rate) < back, true) << c.label;
     }

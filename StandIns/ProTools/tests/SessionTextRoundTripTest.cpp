@@ -135,6 +135,7 @@ TEST_F(SessionTextRoundTrip, AnySessionReadsBackUnchanged) {
         EXPECT_EQ(text.sessionStartTimecode, standin::TimelinePosition::label(
                                                  expected.start, expected.sampleRate, expected.timecodeRate))
             << state.name;
+        if (expected.timecodeRate.dropFrame) EXPECT_EQ(text.sessionStartTimecode, "01:00:00;00") << state.name;
         EXPECT_EQ(text.timecodeFormat, expected.timecodeRate.text() + " Frame") << state.name;
         EXPECT_EQ(eventsOf(text), eventsOf(expected)) << state.name;
         std::vector<std::string> order;
