@@ -3,6 +3,7 @@
 // keyboard shortcuts from the key table to what they do.
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerShortcut.h"
 #include "Kadro2PanelUI/tests/VisualizerScreenFixtures.h"
+#include "Kadro2PanelUI/Core/Timeline/TimecodeFormatter.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
 
@@ -145,6 +146,32 @@ TEST_F(VisualizerModelTest, SourceLabelsAndTitleShortenFromFifteenCharacters) {
     EXPECT_NEAR(VisualizerModel::zoomRange(1).upper, 0.05, 1e-15);
     show(lanesProject(1, "A long reel name"));
     EXPECT_EQ(m.sourceTitle(), "Source: A long reel na...");
+}
+
+// The readout counts from the displayed project's start, a drop-frame one included; a start it cannot
+// read is handed on as it stands.
+TEST_F(VisualizerModelTest, TheReadoutStartsAtTheProjectsStartTimecode) {
+    auto& m = makeModel();
+    const struct {
+        std::string start;
+        double rate;
+        std::string given;
+        std::string readout; // at the playhead's start
+    } cases[] = {
+        {"01:00:00;00", 29.97, "01:00:00:00", "01:00:00:00"},
+        {"00:59:58;12", 29.97, "00:59:58:12", "00:59:58:12"},
+        {"01:00:00:00", 23.976, "01:00:00:00", "01:00:00:00"},
+        {"10:00:00:00.40", 25, "10:00:00:00", "10:00:00:00"},
+        {"garbled", 25, "garbled", "00:00:00:00"},
+    };
+    for (const auto& c : cases) {
+        auto project = lanesProject(1);
+        project.startTimecode = c.start;
+        project.frameRate = c.rate;
+        show(project);
+        EXPECT_EQ(m.startTimecode(), c.given) << c.start;
+        EXPECT_EQ(TimecodeFormatter::string(0, m.startTimecode(), m.frameRate()), c.readout) << c.start;
+    }
 }
 
 TEST_F(VisualizerModelTest, LanesCarryTheNameOfTheAAFTheirTrackCameFrom) {

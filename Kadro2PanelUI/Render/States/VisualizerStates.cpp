@@ -25,6 +25,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <tuple>
 
 namespace kadro {
 namespace visualizer_states {
@@ -161,6 +162,7 @@ struct Options {
     bool hasOriginal = true; // an original that differs from the classified project
     bool holdLoading = false; // with the tracks twice: a bulk load
     QSize size{1400, 760};
+    std::optional<std::pair<std::string, double>> start; // the project's start timecode and frame rate
 };
 
 // The screen over a loaded project; `prepare` acts on the rig and the screen once the lanes are in.
@@ -169,6 +171,7 @@ std::unique_ptr<QWidget> screen(const Options& options, const std::function<void
     auto& rig = keepWith(*sheet, std::make_shared<Rig>());
     rig.loader->hold(options.holdLoading);
     Project edited = shownProject(options.name, options.slated, options.holdLoading ? 2 : 1);
+    if (options.start) std::tie(edited.startTimecode, edited.frameRate) = *options.start;
     Project original = edited;
     if (options.hasOriginal)
         for (auto& track : original.tracks) track.category = ClipCategory::unknown;
@@ -232,6 +235,12 @@ double markerX(VisualizerView& view, double seconds) {
 
 const RenderStateGroup states{
     {"visualizer-fit", [] { return screen({}); }},
+    {"visualizer-drop-frame-start",
+     [] {
+         Options o;
+         o.start = {{"00:59:58;12", 30000.0 / 1001}};
+         return screen(o);
+     }},
     {"visualizer-no-sound-output",
      [] {
          return screen({}, [](Rig& rig, VisualizerView&) {

@@ -1,11 +1,14 @@
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerModel.h"
 
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
 #include "Kadro2PanelUI/Core/Services/Project/ClipMetadataRule.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineFit.h"
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerShortcut.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <QString>
 
@@ -227,7 +230,12 @@ std::string VisualizerModel::sourceTitle() const {
 
 std::string VisualizerModel::startTimecode() const {
     const auto& displayed = parts_.projectManager.displayedProject();
-    return displayed ? displayed->startTimecode : fallbackStartTimecode;
+    if (!displayed) return fallbackStartTimecode;
+    // A drop-frame start ("01:00:00;00") is given on with colons, as the readout and the markers read it.
+    auto label = TimecodeLabel::parsing(displayed->startTimecode);
+    if (!label) return displayed->startTimecode;
+    label->dropFrame = false;
+    return label->formatted();
 }
 
 double VisualizerModel::frameRate() const {

@@ -95,6 +95,7 @@ public:
     bool hasDisplayedProject() const { return parts_.projectManager.displayedProject().has_value(); }
     // "Source: " and the displayed project's name, shortened.
     std::string sourceTitle() const;
+    // The displayed project's start as the readout counts from it: "01:00:00;00" as "01:00:00:00".
     std::string startTimecode() const;
     double frameRate() const;
     // The displayed project's rate (the header, the markers) and the edited one's (the timeline, the fits).
