@@ -44,7 +44,7 @@ struct AAFSnapshot {
     std::int64_t sessionSampleRate = 48000;
     std::vector<std::int64_t> sampleRatesHz;
     std::vector<std::int64_t> bitDepths;
-    std::vector<std::string> locatorURLs;
+    std::vector<std::string> locatorURLs; // one per linked file
     bool hasExternalRefs = false;
     std::int64_t referencedMediaCount = 0;
     std::string mediaHandlingValue;

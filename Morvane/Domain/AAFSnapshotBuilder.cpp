@@ -194,7 +194,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     }
     cancelPoint();
 
-    s.locatorURLs = MediaHandling::collectLocatorURLs(mobs);
+    s.locatorURLs = MediaHandling::linkedFileURLs(mobs);
     s.hasExternalRefs = !s.locatorURLs.empty();
     s.mediaFilesCount =
         content ? static_cast<std::int64_t>(content->refChildren(pid::contentStorageEssenceData).size()) : 0;

@@ -85,6 +85,26 @@ std::optional<std::int64_t> chunkBits(std::span<const std::uint8_t> b, bool big,
     return std::nullopt;
 }
 
+// The locator texts of the mobs' descriptors, distinct, first seen first; with `essencesOnly`, of file
+// descriptors only (those with a sample rate): not an import or tape source's, which names the file
+// an essence was made from.
+std::vector<std::string> locatorTexts(const std::vector<AAFObject>& mobs, bool essencesOnly) {
+    std::vector<std::string> out;
+    std::unordered_set<std::string> seen;
+    for (const auto& mob : mobs) {
+        const auto desc = descriptor(mob);
+        if (!desc || (essencesOnly && !desc->has(pid::fileDescriptorSampleRate))) continue;
+        for (const auto& locator : desc->refChildren(pid::essenceDescriptorLocators)) {
+            const auto bytes = locator.properties().view(pid::networkLocatorURLString);
+            if (!bytes) continue;
+            const auto text = AAFObject::decodeName(*bytes);
+            if (!text || text->empty()) continue;
+            if (seen.insert(*text).second) out.push_back(*text);
+        }
+    }
+    return out;
+}
+
 std::string fmtMin(double seconds) {
     if (!std::isfinite(seconds)) return "\u2014";
     if (seconds < 0.1) return "<0.1s";
@@ -96,20 +116,12 @@ std::string fmtMin(double seconds) {
 } // namespace
 
 std::vector<std::string> MediaHandling::collectLocatorURLs(const std::vector<AAFObject>& mobs) {
-    std::vector<std::string> out; // first-seen order
-    std::unordered_set<std::string> seen;
-    for (const auto& mob : mobs) {
-        const auto desc = descriptor(mob);
-        if (!desc) continue;
-        for (const auto& locator : desc->refChildren(pid::essenceDescriptorLocators)) {
-            const auto bytes = locator.properties().view(pid::networkLocatorURLString);
-            if (!bytes) continue;
-            const auto text = AAFObject::decodeName(*bytes);
-            if (!text || text->empty()) continue;
-            if (seen.insert(*text).second) out.push_back(*text);
-        }
-    }
-    return out;
+    return locatorTexts(mobs, false);
+}
+
+std::vector<std::string> MediaHandling::linkedFileURLs(const std::vector<AAFObject>& mobs) {
+    auto out = locatorTexts(mobs, true);
+    return out.empty() ? locatorTexts(mobs, false) : out;
 }
 
 bool MediaHandling::resolveMediaPath(const std::string& locator,

@@ -26,6 +26,9 @@ struct MediaHandling {
 
     // Locator texts of every mob's descriptor, distinct, first seen first.
     static std::vector<std::string> collectLocatorURLs(const std::vector<AAFObject>& mobs);
+    // The same of the essences' descriptors only (every descriptor's when those have none): one per
+    // linked file, as the check counts them.
+    static std::vector<std::string> linkedFileURLs(const std::vector<AAFObject>& mobs);
     // Whether a media file exists at the locator's path, at it without its volume name, or by its
     // name where extraction looks for a clip's media beside the AAF.
     static bool resolveMediaPath(const std::string& locator,

@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/NumberedCopyNames.h"
+#include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
@@ -477,10 +478,9 @@ private:
 
     Json info(const AAFSessionEngine& engine, const SessionFacts& facts, SessionJSON::Clock::time_point now) const {
         const auto end = sessionEnd(tracks_);
-        return {
+        Json out = {
             {Keys::Info::name, engine.fileURL().stem().string()},
             {Keys::Info::sampleRate, facts.sampleRate},
-            {Keys::Info::bitDepth, 24},
             {Keys::Info::timelineFPS, facts.timecodeRate},
             {Keys::Info::timecodeStart, facts.timecodeStart},
             {Keys::Info::durationSeconds, timing_.seconds(end)},
@@ -489,6 +489,10 @@ private:
             {Keys::Info::extractionDate, isoDate(now)},
             {Keys::Info::trimmedAudioFiles, false},
         };
+        // The essences' bit depth as their descriptors give it; none when they do not.
+        if (const auto bits = MediaHandling::resolveBitDepth(engine.aaf().mobsInStorageOrder(), {}))
+            out[Keys::Info::bitDepth] = *bits;
+        return out;
     }
 
     // Every audio clip's embedded essence file, when there is essence; the count of clips matched.

@@ -1,9 +1,17 @@
 #include "Morvane/Domain/AAFSnapshotBuilder.h"
 #include "Morvane/MorvaneFixtures/CFBTestImage.h"
 
+#include "Morvane/Validator/NativeAAFValidator.h"
+
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/RequiredTool.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
 
 using namespace morvane;
 
@@ -61,7 +69,7 @@ TEST(Snapshot, CorpusEmbeddedAndLinkedMedia) {
     EXPECT_EQ(found.mediaHandlingStatus, morvane::CheckStatus::pass);
 
     const auto missing = snapshot(dir / "MC_TC_25.aaf");
-    EXPECT_EQ(missing.mediaHandlingValue, "All 2 linked files missing");
+    EXPECT_EQ(missing.mediaHandlingValue, "All 1 linked files missing");
     EXPECT_EQ(missing.mediaHandlingStatus, morvane::CheckStatus::fail);
     EXPECT_GT(missing.referencedMediaCount, 0);
 }
@@ -72,4 +80,56 @@ TEST(Snapshot, CancellationDuringTheSlotWalk) {
     const auto file = corpus / "aaf/libaaf/aaf/MC_TC_25.aaf";
     EXPECT_THROW(AAFSnapshotBuilder::build(CFBFile::open(file), "f", 1, file, [] { throw Cancelled{}; }),
                  Cancelled);
+}
+
+namespace {
+
+// The bits per sample ffprobe reads from a media file; 0 when it reads none.
+int snapshotProbedBits(const std::filesystem::path& media) {
+    const std::string command = "/usr/bin/ffprobe -v error -select_streams a:0 -show_entries stream=bits_per_sample "
+                                "-of csv=p=0 '" + media.string() + "'";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return 0;
+    char line[64] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    ::pclose(pipe);
+    return read ? std::atoi(line) : 0;
+}
+
+} // namespace
+
+// The bit depth the check and the session document tell is the media's own, as ffprobe reads the files
+// the AAF links or was made from; the linked files are counted once per essence, not once per clip nor
+// again for the import source that names the file an essence was made from.
+TEST(Snapshot, CorpusBitDepthAndLinkedFilesAreTheMediasOwn) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    KADRO_REQUIRE_TOOLS("/usr/bin/ffprobe");
+    const auto dir = corpus / "aaf/libaaf";
+    struct Case {
+        const char* aaf;
+        std::vector<const char*> media; // under aaf/libaaf
+        const char* mediaHandling;
+    };
+    const std::vector<const char*> tones{"res/stereo-identif.wav", "res/1000hz-18dbs16b44.1k.wav"};
+    const Case cases[] = {
+        {"MC_Fades.aaf", tones, "All 3 linked files missing"},
+        {"PR_Fades.aaf", tones, "All 2 linked files missing"},
+        {"MC_Audio_Levels.aaf", {"res/1000hz-18dbs16b44.1k.wav"}, "All 2 linked files missing"},
+        {"LogicPro 10.7.4.5614.AAF",
+         {"aaf/Audio Files/speech-sample.wav", "aaf/Audio Files/m18dbs24le@48k-mono.wav"},
+         "Linked \u2014 5 files resolved"},
+    };
+    for (const auto& c : cases) {
+        const auto file = dir / "aaf" / c.aaf;
+        std::set<int> probed;
+        for (const auto* m : c.media) probed.insert(snapshotProbedBits(dir / m));
+        ASSERT_EQ(probed.size(), 1u) << c.aaf;
+        const auto bits = *probed.begin();
+        ASSERT_GT(bits, 0) << c.aaf;
+        const auto s = snapshot(file);
+        EXPECT_EQ(s.bitDepths, std::vector<std::int64_t>{bits}) << c.aaf;
+        EXPECT_EQ(s.mediaHandlingValue, c.mediaHandling) << c.aaf;
+        const auto document = nlohmann::json::parse(NativeAAFValidator().sessionJSON(file));
+        EXPECT_EQ(document["session_info"]["bit_depth"], bits) << c.aaf;
+    }
 }

@@ -576,7 +576,7 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
 
     // 3. The analysis dialog: its media lie outside the corpus, so the check's verdict is critical, on
     // media handling alone.
-    EXPECT_TRUE(pumpUntil([&] { return shows(*sheet, "All 4 linked files missing"); }, 60s)) << texts(*sheet);
+    EXPECT_TRUE(pumpUntil([&] { return shows(*sheet, "All 2 linked files missing"); }, 60s)) << texts(*sheet);
     EXPECT_TRUE(shows(*sheet, "1 critical")) << texts(*sheet);
     pictures.take(panel, "analysis");
     EXPECT_TRUE(shows(*sheet, "MC_Audio_Levels")) << texts(*sheet);
@@ -601,7 +601,7 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     QTest::mouseClick(exportButton, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return saved && fs::exists(report); }, 30s)) << texts(*sheet);
     const auto reportText = testing::run({"/usr/bin/pdftotext", "-layout", report.string(), "-"});
-    for (const char* line : {"MC_Audio_Levels", "Media handling", "All 4 linked", "48000 Hz", "01:00:00:00"})
+    for (const char* line : {"MC_Audio_Levels", "Media handling", "All 2 linked", "48000 Hz", "01:00:00:00"})
         EXPECT_NE(reportText.find(line), std::string::npos) << line << " not in\n" << reportText;
 
     // 4-6. The plan: five tracks of unknown material, their clips as the AAF places them from the
