@@ -16,6 +16,13 @@ morvane::AAFSessionPayload noticeAAF(double fps, bool drop, std::optional<std::s
     p.metadata.tier1.emplace();
     p.metadata.tier1->firstClip = std::move(firstClip);
     p.metadata.tier1->timecodeRate = morvane::AAFSessionPayload::Rate{std::round(fps), drop, std::nullopt};
+    // The first clip at the AAF's start.
+    if (p.metadata.tier1->firstClip) {
+        p.info.timecodeStart = p.metadata.tier1->firstClip;
+        p.info.sampleRate = 48000;
+        p.tracks.push_back({});
+        p.tracks.back().clips.push_back({});
+    }
     return p;
 }
 
@@ -53,6 +60,15 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
         {"drop-frame into the same drop-frame session", noticeAAF(30000.0 / 1001, true, "01:00:00;00"),
          {drop, "01:00:00;00"}, std::nullopt},
         {"no first clip", noticeAAF(24, false, std::nullopt), {film, "01:00:00:00"}, std::nullopt},
+        // 107892 frames at 30000/1001 end 172.8 samples before 3600 s: the label rounds onto the start.
+        {"29.97 a few samples before a 24 fps start", noticeAAF(30000.0 / 1001, false, "00:59:56:12"),
+         {SessionRate{24, false}, "01:00:00:00"},
+         "The AAF runs at 29.970 fps and the session at 24 fps: its first clip (00:59:56:12) would land before "
+         "the session start (01:00:00:00), so the import would fail." + noticeChoice},
+        {"29.97 a frame later lands inside", noticeAAF(30000.0 / 1001, false, "00:59:56:13"),
+         {SessionRate{24, false}, "01:00:00:00"},
+         "The AAF runs at 29.970 fps and the session at 24 fps: its first clip (00:59:56:13 in the AAF) lands "
+         "at 01:00:00:01 in the session." + noticeChoice},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AnalysisRateNotice::of(c.aaf, c.session, SessionData{}), c.line) << c.what;

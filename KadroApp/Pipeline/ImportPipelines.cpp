@@ -6,6 +6,7 @@
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
 #include "KadroApp/Pipeline/Steps/FinalizeMultiAAFStep.h"
+#include "KadroApp/Pipeline/Steps/FirstClipCheckStep.h"
 #include "KadroApp/Pipeline/Steps/HealthCheckStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
@@ -93,7 +94,11 @@ ImportPipeline::Steps preparation(const ImportPipelines::Extras& extras) {
 ImportPipeline ImportPipelines::singleAAF(std::shared_ptr<const AAFTrackRenaming> renamer, bool splits,
                                           Extras extras, Duration healthWait,
                                           std::shared_ptr<Clock> waitClock) {
-    auto steps = preparation(extras);
+    // Nothing is made for an import the host would refuse.
+    ImportPipeline::Steps steps{
+        make_shared<FirstClipCheckStep>("CheckFirstClip", Row::preparingTracks, Policy::stopsImport)};
+    for (auto& step : preparation(extras))
+        steps.push_back(std::move(step));
     steps.push_back(
         make_shared<ImportAAFStep>("ImportAAF", Row::importing, Policy::stopsImport, std::move(renamer)));
     steps.push_back(make_shared<ImportAAFMarkersStep>("ImportAAFMarkers", Row::importing, Policy::logsOnly));

@@ -28,6 +28,44 @@ asio::awaitable<std::vector<std::string>> deleted(ImportRunContext& context, con
     co_return names;
 }
 
+bool leftoversListed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+const ProToolsTrackInfo* leftoverNamed(const std::string& name, const std::vector<ProToolsTrackInfo>& in) {
+    const auto found = std::find_if(in.begin(), in.end(), [&](const auto& t) { return t.name == name; });
+    return found == in.end() ? nullptr : &*found;
+}
+
+// The folders holding the track, innermost first, followed through the list (a looping chain ends it).
+std::vector<std::string> foldersHolding(const ProToolsTrackInfo& track, const std::vector<ProToolsTrackInfo>& in) {
+    std::vector<std::string> out;
+    for (auto parent = track.parentFolder; !parent.empty() && out.size() <= in.size();) {
+        out.push_back(parent);
+        const auto* folder = leftoverNamed(parent, in);
+        parent = folder ? folder->parentFolder : std::string();
+    }
+    return out;
+}
+
+// The job's tracks without a timeline that hold no staying track, members before their folders.
+std::vector<std::string> timelessWithoutStaying(std::vector<ProToolsTrackInfo> timeless,
+                                                const std::vector<ProToolsTrackInfo>& in,
+                                                const std::vector<std::string>& staying) {
+    std::vector<std::string> held;
+    for (const auto& t : in)
+        if (leftoversListed(staying, t.name))
+            for (const auto& folder : foldersHolding(t, in)) held.push_back(folder);
+    std::erase_if(timeless, [&](const ProToolsTrackInfo& t) { return leftoversListed(held, t.name); });
+    std::stable_sort(timeless.begin(), timeless.end(), [&](const auto& a, const auto& b) {
+        return foldersHolding(a, in).size() > foldersHolding(b, in).size();
+    });
+    std::vector<std::string> out;
+    for (const auto& t : timeless)
+        out.push_back(t.name);
+    return out;
+}
+
 } // namespace
 
 asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context) {
@@ -43,22 +81,33 @@ asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context) {
     auto reading = SessionClipCounts::read(context.session);
     auto counts = co_await std::move(reading);
     if (!counts) co_return out;
-    auto readingNames = context.session.trackNames(false);
-    const auto names = co_await std::move(readingNames);
+    auto listing = context.session.trackList();
+    const auto tracks = co_await std::move(listing);
+    std::vector<std::string> staying;
+    std::vector<ProToolsTrackInfo> timeless; // made by the job without a timeline: folders, auxiliary tracks
     std::vector<std::string> empty;
-    for (const auto& name : names) {
-        if (std::find(atStart.begin(), atStart.end(), name) != atStart.end()) continue;
-        const auto found = counts->find(name);
-        if (found == counts->end()) continue; // not a track with a timeline (a folder)
-        if (found->second == 0)
-            empty.push_back(name);
-        else
-            out.kept.push_back({name, found->second});
+    for (const auto& track : tracks) {
+        if (leftoversListed(atStart, track.name)) {
+            staying.push_back(track.name);
+            continue;
+        }
+        const auto found = counts->find(track.name);
+        if (found == counts->end()) {
+            timeless.push_back(track);
+        } else if (found->second == 0) {
+            empty.push_back(track.name);
+        } else {
+            out.kept.push_back({track.name, found->second});
+            staying.push_back(track.name);
+        }
     }
-    if (!empty.empty()) {
-        Log::ptsl().info("[Import] Deleting " + std::to_string(empty.size()) +
-                         " empty track(s) the job made: " + NameList::quoted(empty));
-        auto deleting = deleted(context, empty);
+    auto doomed = empty;
+    for (const auto& name : timelessWithoutStaying(timeless, tracks, staying))
+        doomed.push_back(name);
+    if (!doomed.empty()) {
+        Log::ptsl().info("[Import] Deleting " + std::to_string(doomed.size()) +
+                         " empty track(s) the job made: " + NameList::quoted(doomed));
+        auto deleting = deleted(context, doomed);
         out.empty = co_await std::move(deleting);
     }
     co_return out;

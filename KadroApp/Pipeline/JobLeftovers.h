@@ -1,7 +1,8 @@
 #pragma once
 // What a job that ended before its last step left in the session. Of the tracks it made (those not in
-// the session when it started), the ones without clips are deleted again and the ones holding clips stay
-// and are listed: "A1" (3 clips), "A2" (1 clip).
+// the session when it started), the ones without clips are deleted again, with the folders and auxiliary
+// tracks it made that hold no track that stays, and the ones holding clips stay and are listed: "A1"
+// (3 clips), "A2" (1 clip).
 #include "KadroShared/Models/Jobs/IssueItem.h"
 
 #include <asio/awaitable.hpp>

@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisRateNotice.h"
 
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
+#include "KadroApp/Pipeline/FirstClipPlacement.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace kadro {
 namespace {
 
-constexpr const char* mapOption = " Choose \u201cMap start timecode to\u201d under Timecode Mapping to place "
-                                  "it at a start of your choosing.";
 
 constexpr const char* multiConsequence =
     " Their clips keep their real time from each AAF\u2019s arranged start, "
@@ -71,9 +70,14 @@ std::optional<std::string> AnalysisRateNotice::of(const morvane::AAFSessionPaylo
     const SessionTimecodeLabels labels(aafRate, session.rate);
     const auto& first = *tier1->firstClip;
     const auto landing = labels.label(first);
-    const auto landed = labels.frames(landing);
-    const auto start = session.start ? labels.frames(*session.start) : std::nullopt;
-    const bool before = landed && start && *landed < *start;
+    // The host places samples: a clip a few samples before the start is refused though its label rounds onto it.
+    const auto firstClip = FirstClipPlacement::earliestClip(aaf);
+    const auto offset = firstClip && session.start && aaf.info.timecodeStart
+                            ? FirstClipPlacement::fromSessionStart(
+                                  {*aaf.info.timecodeStart, aafRate, aaf.info.sampleRate, *firstClip}, session.rate,
+                                  *session.start)
+                            : std::nullopt;
+    const bool before = offset && *offset < 0;
     const bool otherClock = std::abs(aafRate - session.rate.fps) >= 0.01 || aafDrop != session.rate.dropFrame;
     if (!otherClock && !before) return std::nullopt;
 
@@ -83,8 +87,8 @@ std::optional<std::string> AnalysisRateNotice::of(const morvane::AAFSessionPaylo
                              : std::string("The AAF\u2019s first clip");
     if (before)
         return subject + " (" + first + ") would land before the session start (" + *session.start +
-               "), so the import would fail." + mapOption;
-    return subject + " (" + first + " in the AAF) lands at " + landing + " in the session." + mapOption;
+               "), so the import would fail." + FirstClipPlacement::mapOption();
+    return subject + " (" + first + " in the AAF) lands at " + landing + " in the session." + FirstClipPlacement::mapOption();
 }
 
 } // namespace kadro

@@ -163,17 +163,6 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     auto landingStart = SessionTimecodeLabels::startLanding(context.session, job.sessionData);
     const auto startsAt = co_await std::move(landingStart);
     const auto markerAt = labels.landing(job.edited.startTimecode, 0, job.edited.sampleRate, startsAt);
-    const std::string markerName = aaf.stem().string();
-    std::string markerError;
-    try {
-        auto creating = context.session.createMarker(markerName, markerAt, "");
-        co_await std::move(creating);
-    } catch (const std::exception& e) {
-        markerError = e.what();
-    }
-    if (!markerError.empty())
-        Log::ptsl().error("[Marker] Could not create " + Log::quoted(markerName) + " at " + markerAt +
-                          ": " + markerError);
 
     auto checkingMedia = SessionDataImport::mediaOf(importPath);
     const auto media = co_await std::move(checkingMedia);
@@ -182,8 +171,20 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
         SessionDataImport::request(importPath, job.sessionData),
         [&context](const std::string& waiting) { context.reportDetail(waiting); }, media);
     co_await std::move(importing);
-    // A marker lost beside material that landed is said; an import that failed says enough.
-    if (!markerError.empty()) context.warn("The AAF's start marker could not be created at " + markerAt);
+    // The marker only beside material that landed: a refused import leaves none.
+    const std::string markerName = aaf.stem().string();
+    std::string markerError;
+    try {
+        auto creating = context.session.createMarker(markerName, markerAt, "");
+        co_await std::move(creating);
+    } catch (const std::exception& e) {
+        markerError = e.what();
+    }
+    if (!markerError.empty()) {
+        Log::ptsl().error("[Marker] Could not create " + Log::quoted(markerName) + " at " + markerAt +
+                          ": " + markerError);
+        context.warn("The AAF's start marker could not be created at " + markerAt);
+    }
     if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
 
     auto readingAfter = context.session.trackNames(true);

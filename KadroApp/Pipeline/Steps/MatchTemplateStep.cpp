@@ -12,6 +12,7 @@
 
 #include "KadroShared/Core/Utils/Log.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace kadro {
@@ -69,6 +70,15 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
     if (row() == ImportRow::matchingTemplate)
         context.reportDetail(std::to_string(outcome.moved.size()) + " of " +
                              std::to_string(plan.routes.size()) + " track(s) matched to the template");
+    // Tracks the plan routed and the matcher left where they were: the row says so, the job goes on.
+    std::vector<IssueItem> left;
+    for (const auto& route : plan.routes)
+        if (std::find(outcome.moved.begin(), outcome.moved.end(), route.track) == outcome.moved.end())
+            left.push_back(IssueItem{route.track, std::nullopt, std::nullopt});
+    if (left.empty()) co_return;
+    const auto message = std::to_string(left.size()) + " of " + std::to_string(plan.routes.size()) +
+                         " track(s) could not be moved onto the template\u2019s tracks and stay as imported";
+    throw ImportStepError(message, true, std::move(left));
 }
 
 asio::awaitable<std::vector<std::string>> MatchTemplateStep::readTrackNames(ImportRunContext& context) {

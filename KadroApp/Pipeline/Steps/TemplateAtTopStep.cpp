@@ -31,6 +31,13 @@ bool atTopHolds(const std::vector<std::string>& names, const std::string& name) 
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A folder of the list that no track of it lies in.
+bool isEmptyFolder(const std::string& name, const std::vector<ProToolsTrackInfo>& tracks) {
+    const auto found = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
+    if (found == tracks.end() || !ProToolsTrackInfo::isFolder(found->kind)) return false;
+    return std::none_of(tracks.begin(), tracks.end(), [&](const auto& t) { return t.parentFolder == name; });
+}
+
 // Track names read for a check that goes on without them: a failed read gives none.
 asio::awaitable<std::vector<std::string>> namesReadOrNone(ProToolsSessionControlling& session) {
     try {
@@ -219,7 +226,7 @@ asio::awaitable<void> TemplateAtTopStep::importBesideSetAside(std::string path, 
     co_await std::move(deleting);
 }
 
-asio::awaitable<void> TemplateAtTopStep::deleteCopies(const Reconciling& state, ImportRunContext& context) {
+asio::awaitable<void> TemplateAtTopStep::deleteCopies(Reconciling& state, ImportRunContext& context) {
     auto relisting = context.session.trackList();
     const auto after = co_await std::move(relisting);
     std::vector<ProToolsTrackInfo> imported;
@@ -229,18 +236,40 @@ asio::awaitable<void> TemplateAtTopStep::deleteCopies(const Reconciling& state, 
     for (const auto& p : state.pairs)
         present.push_back(p.original);
     const auto copies = TemplateReconciliation::duplicates(imported, present);
-    const auto order = TemplateReconciliation::deletionOrder(copies, after);
-    if (!order.keep.empty())
-        context.warn("Duplicated template track(s) were kept because they hold tracks the session lacked: " +
-                     NameList::joined(order.keep));
-    auto deleting = context.session.deleteTracks(order.deleteNames);
+    auto order = TemplateReconciliation::deletionOrder(copies, after);
+    // A kept copy takes the place of a set-aside folder of its name that holds nothing: that folder goes,
+    // so that no temporary name stays.
+    std::vector<std::string> givingWay;
+    for (const auto& p : state.pairs)
+        if (atTopHolds(order.keep, p.original) && isEmptyFolder(p.temporary, after)) givingWay.push_back(p.temporary);
+    std::vector<std::string> doomed = order.deleteNames;
+    doomed.insert(doomed.end(), givingWay.begin(), givingWay.end());
+    auto deleting = context.session.deleteTracks(doomed);
     const auto left = co_await std::move(deleting);
-    if (!left.empty())
-        context.warn("Duplicated template track(s) could not be deleted: remove " + NameList::joined(left) +
+    std::vector<std::string> kept;
+    for (const auto& name : order.keep)
+        if (!std::any_of(state.pairs.begin(), state.pairs.end(), [&](const SetAside& p) {
+                return p.original == name && atTopHolds(givingWay, p.temporary) && !atTopHolds(left, p.temporary);
+            }))
+            kept.push_back(name);
+    std::erase_if(state.pairs, [&](const SetAside& p) {
+        return atTopHolds(givingWay, p.temporary) && !atTopHolds(left, p.temporary);
+    });
+    if (!givingWay.empty())
+        Log::ptsl().info("[Template] The session's empty folder(s) " + NameList::quoted(givingWay) +
+                         " gave way to the template's of the same name");
+    if (!kept.empty())
+        context.warn("Duplicated template track(s) were kept because they hold tracks the session lacked: " +
+                     NameList::joined(kept));
+    std::vector<std::string> stuck;
+    for (const auto& name : left)
+        if (!atTopHolds(givingWay, name)) stuck.push_back(name);
+    if (!stuck.empty())
+        context.warn("Duplicated template track(s) could not be deleted: remove " + NameList::joined(stuck) +
                      " by hand");
     Log::ptsl().info(
         "[Template] " + std::to_string(imported.size()) + " track(s) imported, " +
-        std::to_string(order.deleteNames.size() - std::min(left.size(), order.deleteNames.size())) +
+        std::to_string(order.deleteNames.size() - std::min(stuck.size(), order.deleteNames.size())) +
         " copies of the session's own deleted");
 }
 

@@ -49,8 +49,9 @@ private:
     asio::awaitable<void> importBesideSetAside(std::string path, Reconciling& state,
                                                ImportRunContext& context);
     // Deletes the template's fresh copies of the set-aside tracks (they hold the names those tracks
-    // get back), keeping copy folders that hold tracks the session lacked.
-    asio::awaitable<void> deleteCopies(const Reconciling& state, ImportRunContext& context);
+    // get back), keeping copy folders that hold tracks the session lacked; a set-aside empty folder whose
+    // copy is kept is deleted instead and leaves the pairs to restore.
+    asio::awaitable<void> deleteCopies(Reconciling& state, ImportRunContext& context);
     asio::awaitable<void> importAtTop(std::string path, std::vector<ProToolsTrackInfo> above,
                                       ImportRunContext& context);
     // The plain import at the top, above the tracks read afresh.

@@ -232,7 +232,19 @@ TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std:
         if (co_await std::move(placing)) pending.push_back({pair, templateTrack});
     }
     if (incoming.empty()) co_return pending;
-    auto duplicating = duplicateSeed(seedName, *before, matcherTrackNames(incoming), warnings);
+    // The surround tracks just made are no copies of the seed.
+    auto listed = *before;
+    if (!wide.empty()) {
+        auto reading = readTrackList(5);
+        auto after = co_await std::move(reading);
+        if (!after) {
+            warnings.push_back("Could not read the session's tracks: " + NameList::quoted(matcherTrackNames(incoming)) +
+                               " left as imported");
+            co_return pending;
+        }
+        listed = std::move(*after);
+    }
+    auto duplicating = duplicateSeed(seedName, std::move(listed), matcherTrackNames(incoming), warnings);
     const auto copies = co_await std::move(duplicating);
     if (!copies) co_return pending;
 
