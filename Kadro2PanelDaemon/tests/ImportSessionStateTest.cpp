@@ -1,6 +1,6 @@
 // What a single-AAF job leaves in the session, run by the daemon program over the stand-in on generated
 // fixtures: the AAF's marker where the host puts the AAF's start, a job stopped during its import that
-// says which tracks hold its clips, a job failing part-way that leaves no empty track behind and the same
+// says which tracks hold its clips, a job failing after the template landed that leaves the session as it was and the same
 // AAF landing at the session start with its start mapped, the AAF's markers following its clips when its
 // start is mapped or relative values are kept, and a
 // renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, the
@@ -18,12 +18,14 @@
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 
+#include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Models/Panel/PanelCutJob.h"
 #include "KadroShared/Models/Panel/PanelJobStatus.h"
 #include "KadroShared/Models/Settings/StyledTrackNames.h"
+#include "KadroShared/Models/Template/TemplateTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,9 @@
 #include <thread>
 
 namespace kadro::testing {
+namespace build {
+extern const char* const sourceDir;
+} // namespace build
 namespace {
 
 using morvane::fixtures::FixtureFrameRate;
@@ -158,19 +163,74 @@ TEST(JobEndingEarly, AStopDuringTheImportNamesTheTracksThatHoldItsClips) {
     EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 
-// 01:00:00:00 of 24 fps timecode comes 3.6 s before 01:00:00:00 of a 23.976 session: the host refuses
-// the import after the tracks were prepared for it.
-TEST(JobEndingEarly, AnImportRefusedPartWayLeavesNoEmptyTrack) {
-    SingleAAFRun run(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24)), {24, true}, "01:00:00:00");
+// The shipped template's tracks imported first, read from the source tree as the panel hands them.
+void withShippedTemplate(SingleAAFRun& run) {
+    run.road.standIn.host().withSessions([](standin::SessionStore& store) { store.filesOnDisk = true; });
+    const std::string resources = std::string(build::sourceDir) + "/Kadro2PanelUI/Resources/Norvi_Template.";
+    run.job.templatePath = resources + "ptx";
+    const auto catalogue = parseJsonText(ScratchFolder::contents(resources + "json"));
+    run.job.templateTracks = decode<std::vector<TemplateTrack>>(catalogue.at("tracks"));
+    for (const auto& t : run.job.templateTracks)
+        run.job.templateTrackNames.push_back(t.name);
+}
+
+// The host refuses the AAF's import after the template's tracks landed (its material staged to land 20
+// minutes early): the job removes what it made, the template's folders and auxiliary track with its empty
+// tracks, and makes no marker.
+TEST(JobEndingEarly, AnImportRefusedAfterTheTemplateLeavesTheSessionAsItWas) {
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24)), {24}, "00:50:00:00");
+    withShippedTemplate(run);
+    run.road.standIn.host().stage(ptsl::CId_Import,
+                                  {.kind = standin::StagedFault::Kind::landedOff, .samples = -20 * 60 * 48000}, 2);
     const auto outcome = run.run();
+    EXPECT_EQ(row(outcome, "preparingTracks").state, StepState::completed);
     const auto& importing = row(outcome, "importing");
     EXPECT_EQ(importing.state, StepState::failed);
     EXPECT_NE(importing.message.value_or("").find("would land before the session start"), std::string::npos)
         << importing.message.value_or("");
+    EXPECT_NE(run.daemon.logText().find("[Template] Template imported into the empty session"), std::string::npos)
+        << "the template landed first";
     const auto session = run.road.session();
-    EXPECT_TRUE(session.tracks.empty()) << session.tracks.size() << " track(s) left, the first "
-                                        << session.tracks.front().name;
+    std::vector<std::string> left;
+    for (const auto& track : session.tracks)
+        left.push_back(track.name);
+    EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+    EXPECT_TRUE(session.memoryLocations.empty()) << session.memoryLocations.front().name;
     EXPECT_TRUE(outcome.warningDetails.empty()) << ::testing::PrintToString(outcome.warnings());
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
+}
+
+// A session holding the template's folders empty and its auxiliary track (what an earlier job left): the
+// template's folders take the empty ones' place and nothing keeps a temporary name. (This stand-in opens
+// no Duplicate Tracks window: the moves onto the template's tracks are another test's.)
+TEST(JobEndingEarly, EmptyTemplateFoldersInTheSessionGiveWayToTheTemplates) {
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25)), {25}, "00:50:00:00");
+    withShippedTemplate(run);
+    run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+        auto& session = store.require();
+        for (const auto* folder : {"DX", "FX", "MX"})
+            session.addTrack({.name = folder, .kind = standin::StandInTrack::Kind::basicFolder,
+                              .format = standin::StandInTrack::Format::none});
+        session.addTrack({.name = "Reverb", .kind = standin::StandInTrack::Kind::aux,
+                          .format = standin::StandInTrack::Format::stereo});
+    });
+    const auto outcome = run.run();
+    EXPECT_EQ(row(outcome, "importing").state, StepState::completed);
+    for (const auto& warning : outcome.warnings()) {
+        EXPECT_EQ(warning.find("temporary name"), std::string::npos) << warning;
+        EXPECT_EQ(warning.find("Duplicated template track"), std::string::npos) << warning;
+    }
+    const auto session = run.road.session();
+    std::map<std::string, int> named;
+    for (const auto& track : session.tracks) {
+        ++named[track.name];
+        EXPECT_FALSE(track.name.ends_with("-zk")) << track.name;
+    }
+    for (const auto* kept : {"DX", "FX", "MX", "Reverb"})
+        EXPECT_EQ(named[kept], 1) << kept;
+    const auto* other = session.track("Other Dx");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->parent, "DX");
     EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 

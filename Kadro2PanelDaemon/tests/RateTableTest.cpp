@@ -180,14 +180,18 @@ TEST_P(RateTablePrograms, TheJobEndsAndTheTemplateLands) {
     const auto outcome = client->answer(id).value<ImportOutcome>();
     expectEnded(outcome, c.label);
     const auto dumped = Json::parse(ScratchFolder::contents(dump));
-    EXPECT_EQ(dumpedFolders(dumped), c.withTemplate ? factoryFolders : std::vector<std::string>{});
+    // An AAF whose first clip would land before the session's start is refused before the template comes.
+    const auto& preparing = outcome.progress.steps.front();
+    const bool refusedFirst = preparing.state == StepState::failed &&
+                              preparing.message.value_or("").find("before the session start") != std::string::npos;
+    EXPECT_EQ(dumpedFolders(dumped), c.withTemplate && !refusedFirst ? factoryFolders : std::vector<std::string>{});
     if (aafRate.session == sessionRate.session) {
         expectAllCompleted(outcome, c.label);
         EXPECT_EQ(dumpedClipStarts(dumped), read.clipStarts);
     }
     // The factory template runs at 25: at any other session rate its import raised the alert.
     const auto daemonLog = daemon.logText();
-    const bool templateAlert = c.withTemplate && sessionRate.session != StandInTimecodeRate(25);
+    const bool templateAlert = c.withTemplate && !refusedFirst && sessionRate.session != StandInTimecodeRate(25);
     // The AAF's own alert comes once the host took its data (an AAF landing before the session's start is
     // refused first).
     const auto imported = std::find_if(outcome.progress.steps.begin(), outcome.progress.steps.end(),

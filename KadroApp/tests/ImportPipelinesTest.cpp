@@ -77,12 +77,13 @@ TEST(ImportPipelines, AAFListsWithAndWithoutSplits) {
 
         const auto single = ImportPipelines::singleAAF(renamer, splits, {}, 5s);
         EXPECT_EQ(entries(single),
-                  joined(joined(preparation, {{"ImportAAF", Row::importing, Policy::stopsImport},
+                  joined(joined(joined({{"CheckFirstClip", Row::preparingTracks, Policy::stopsImport}}, preparation),
+                                {{"ImportAAF", Row::importing, Policy::stopsImport},
                                               {"ImportAAFMarkers", Row::importing, Policy::logsOnly},
                                               {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
                                               {"ApplyMovements", Row::applyingMovements, Policy::continues}}),
                          joined(shaping(splits), {{"BackupAAF", Row::coloringTracks, Policy::logsOnly}})));
-        EXPECT_EQ(single.steps.size(), splits ? 13u : 12u);
+        EXPECT_EQ(single.steps.size(), splits ? 14u : 13u);
         std::vector<Row> rows{Row::preparingTracks, Row::importing};
         rows.insert(rows.end(), tail.begin(), tail.end());
         EXPECT_EQ(single.rows, rows);
@@ -189,9 +190,9 @@ TEST(ImportPipelines, ExtrasReplaceTheirPlaceOnTheRowTheyAreHanded) {
     const auto pipeline = ImportPipelines::singleAAF(renamer, true, extras, 5s);
     EXPECT_EQ(handed, (std::vector<Row>{Row::preparingTracks, Row::cleaningUpTracks, Row::combiningStereo}));
     const auto steps = entries(pipeline);
-    EXPECT_EQ(steps[0], Entry("Top", Row::preparingTracks, Policy::logsOnly));
-    EXPECT_EQ(steps[9], Entry("Reorder", Row::cleaningUpTracks, Policy::logsOnly));
-    EXPECT_EQ(steps[10], Entry("Match", Row::combiningStereo, Policy::logsOnly));
+    EXPECT_EQ(steps[1], Entry("Top", Row::preparingTracks, Policy::logsOnly));
+    EXPECT_EQ(steps[10], Entry("Reorder", Row::cleaningUpTracks, Policy::logsOnly));
+    EXPECT_EQ(steps[11], Entry("Match", Row::combiningStereo, Policy::logsOnly));
     expectRowInvariant(pipeline);
 }
 

@@ -141,7 +141,13 @@ TEST_F(RateTableEndToEnd, EveryRateIntoEverySessionRateEndsWithTheTemplateAndWit
                         for (const auto& step : p.steps)
                             if (step.state == State::running) details.insert(step.detail);
                     }));
-                EXPECT_EQ(details.contains(templateWait), withTemplate);
+                // An AAF whose first clip would land before the session's start is refused before the
+                // template comes.
+                const auto& preparing = outcome.progress.steps.front();
+                const bool refusedFirst =
+                    preparing.state == State::failed &&
+                    preparing.message.value_or("").find("before the session start") != std::string::npos;
+                EXPECT_EQ(details.contains(templateWait), withTemplate && !refusedFirst);
                 for (const auto& warning : outcome.warnings())
                     EXPECT_FALSE(warning.starts_with("The template tracks could not be imported")) << warning;
                 for (const auto& step : outcome.progress.steps) {
@@ -153,7 +159,10 @@ TEST_F(RateTableEndToEnd, EveryRateIntoEverySessionRateEndsWithTheTemplateAndWit
                     }
                 }
                 EXPECT_TRUE(withUI([](standin::StandInUserInterface& ui) { return ui.dialogs.empty(); }));
-                EXPECT_EQ(folders(), withTemplate ? factoryFolders : std::vector<std::string>{});
+                // A job whose import the host refused takes the template's tracks out again.
+                const bool landed = std::any_of(outcome.progress.steps.begin(), outcome.progress.steps.end(),
+                                                [](const auto& s) { return s.id == "importing" && s.state == State::completed; });
+                EXPECT_EQ(folders(), withTemplate && landed ? factoryFolders : std::vector<std::string>{});
                 if (aafRate.session == sessionRate.session) {
                     for (const auto& step : outcome.progress.steps)
                         EXPECT_EQ(step.state, State::completed) << step.id << ": " << step.message.value_or("");

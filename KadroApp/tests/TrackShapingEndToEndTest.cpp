@@ -198,7 +198,16 @@ TEST_F(TrackShapingEndToEnd, ScrambledImportEndsInProjectOrderWithTemplateRouted
 
     const auto outcome = run(singleAAFPipeline(clock).run(job, *live, nullptr));
 
-    EXPECT_EQ(outcome.progress.completedCount(), static_cast<std::int64_t>(outcome.progress.steps.size()));
+    // The session has no template track for Old: its row says it stays as imported.
+    for (const auto& step : outcome.progress.steps) {
+        if (step.id != "combiningStereo") {
+            EXPECT_EQ(step.state, JobProgress::StepState::completed) << step.id;
+            continue;
+        }
+        EXPECT_EQ(step.state, JobProgress::StepState::failed);
+        EXPECT_EQ(step.message, "1 of 1 track(s) could not be moved onto the template\u2019s tracks and stay as imported");
+        EXPECT_EQ(step.items, (std::vector<IssueItem>{IssueItem{"Old", std::nullopt, std::nullopt}}));
+    }
     EXPECT_THAT(log.messages("[Reorder] Desired order", "ptsl"),
                 ElementsAre("[Reorder] Desired order: [\"FX\", \"Dialog\"]"));
     // Old, which the template matching takes over, kept its place at the top; FX and Dialog follow in

@@ -227,14 +227,17 @@ TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std:
         wide.push_back({t.name, Width::other, t.name + " (template)"});
         return true;
     });
+    bool placedWide = false;
     for (const auto& pair : wide) {
         auto placing = placeWide(pair, channelCounts.at(pair.incoming), *seedTrack, outcome);
-        if (co_await std::move(placing)) pending.push_back({pair, templateTrack});
+        if (!co_await std::move(placing)) continue;
+        pending.push_back({pair, templateTrack});
+        placedWide = true;
     }
     if (incoming.empty()) co_return pending;
     // The surround tracks just made are no copies of the seed.
     auto listed = *before;
-    if (!wide.empty()) {
+    if (placedWide) {
         auto reading = readTrackList(5);
         auto after = co_await std::move(reading);
         if (!after) {
