@@ -201,8 +201,8 @@ TEST(JobEndingEarly, AnImportRefusedAfterTheTemplateLeavesTheSessionAsItWas) {
 }
 
 // A session holding the template's folders empty and its auxiliary track (what an earlier job left): the
-// template's folders take the empty ones' place and nothing keeps a temporary name. (This stand-in opens
-// no Duplicate Tracks window: the moves onto the template's tracks are another test's.)
+// template's folders take the empty ones' place, nothing keeps a temporary name, and the routed tracks move
+// onto the template's tracks.
 TEST(JobEndingEarly, EmptyTemplateFoldersInTheSessionGiveWayToTheTemplates) {
     SingleAAFRun run(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25)), {25}, "00:50:00:00");
     withShippedTemplate(run);
@@ -215,11 +215,9 @@ TEST(JobEndingEarly, EmptyTemplateFoldersInTheSessionGiveWayToTheTemplates) {
                           .format = standin::StandInTrack::Format::stereo});
     });
     const auto outcome = run.run();
-    EXPECT_EQ(row(outcome, "importing").state, StepState::completed);
-    for (const auto& warning : outcome.warnings()) {
-        EXPECT_EQ(warning.find("temporary name"), std::string::npos) << warning;
-        EXPECT_EQ(warning.find("Duplicated template track"), std::string::npos) << warning;
-    }
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_EQ(step.state, StepState::completed) << step.id << ": " << step.message.value_or("");
+    EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
     const auto session = run.road.session();
     std::map<std::string, int> named;
     for (const auto& track : session.tracks) {

@@ -2,13 +2,7 @@
 // the stand-in program side by side, a 25 fps session, the shipped template's tracks imported first.
 // Every pair merges whatever its category; a surround track lands at its width, named, coloured, in its
 // category's folder; no track the job prepared stays empty.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
-#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
-#include "Kadro2PanelDaemon/tests/support/RoadProject.h"
-
-#include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
-
-#include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
+#include "Kadro2PanelDaemon/tests/support/TemplateSessionRun.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 
@@ -26,19 +20,9 @@
 #include <sstream>
 
 namespace kadro::testing {
-namespace build {
-extern const char* const sourceDir;
-} // namespace build
 namespace {
 
-// One track of the stand-in's dump.
-struct Landed {
-    std::string name;
-    std::string width;
-    std::string folder;
-    bool coloured = false;
-    std::vector<std::size_t> clipsPerChannel;
-};
+using Landed = TemplateSessionRun::Landed;
 
 struct Imported {
     ImportJob job;
@@ -65,68 +49,17 @@ struct Imported {
     }
 };
 
-std::string templateResource(const char* extension) {
-    return std::string(build::sourceDir) + "/Kadro2PanelUI/Resources/Norvi_Template." + extension;
-}
-
-std::vector<Landed> landedTracks(const Json& dump) {
-    std::vector<Landed> out;
-    for (const auto& t : dump.at("tracks")) {
-        Landed landed{t.at("name").get<std::string>(), t.at("format").get<std::string>(),
-                      t.at("parent").get<std::string>(), !t.at("color").is_null(), {}};
-        const std::map<std::string, std::size_t> channels{{"mono", 1}, {"stereo", 2}, {"5.1", 6}, {"7.1", 8}};
-        const auto width = channels.find(landed.width);
-        landed.clipsPerChannel.assign(width == channels.end() ? 0 : width->second, 0);
-        for (const auto& clip : dump.at("clips").value(landed.name, Json::array())) {
-            const auto channel = clip.at("channel").get<std::size_t>();
-            if (channel >= 1 && channel <= landed.clipsPerChannel.size()) ++landed.clipsPerChannel[channel - 1];
-        }
-        out.push_back(std::move(landed));
-    }
-    return out;
-}
-
 // Reads and classifies `aaf` through the daemon, then imports it with the shipped template's tracks into
 // a new 25 fps session of the stand-in program; `adjust` changes the job first.
 Imported importWithTemplate(const fs::path& aaf, const ImportSettings& settings,
                             const std::function<void(ImportJob&)>& adjust = {}) {
-    DaemonProgram daemon;
-    const auto sessions = daemon.folder / "sessions";
-    fs::create_directory(sessions);
-    const auto dump = daemon.folder / "session.json";
-    standin::testing::StandInProgramProcess standIn(
-        daemon.folder.path(), {"--port", "0", "--new-session", "Reel 1", "--in", sessions.string(),
-                               "--time-code-rate", "25", "--ui-socket-dir", (daemon.folder / "ui").string(),
-                               "--log", (daemon.folder / "standin.log").string(), "--dump", dump.string()});
-    const auto port = standIn.port();
-    EXPECT_TRUE(port.has_value()) << standIn.errors();
-    if (!port) return {};
-    norvi::analytics::testing::FakeAnalyticsService analytics;
-    (void)daemon.useStandIn(*port, analytics.host());
-    auto client = daemon.start(300s);
-    EXPECT_NE(client, nullptr) << daemon.systemLog();
-    if (!client) return {};
-
-    const auto copy = daemon.folder / aaf.filename();
-    fs::copy_file(aaf, copy);
-    const auto classified = trustReadAndClassify(*client, copy, settings);
-    EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
+    TemplateSessionRun run;
     Imported out;
-    out.job = roadJob(classified.project, settings, copy,
-                      {"Reel 1", (sessions / "Reel 1" / "Reel 1.ptx").string()});
-    out.job.templatePath = templateResource("ptx");
-    const auto catalogue = parseJsonText(ScratchFolder::contents(templateResource("json")));
-    out.job.templateTracks = decode<std::vector<TemplateTrack>>(catalogue.at("tracks"));
-    for (const auto& t : out.job.templateTracks)
-        out.job.templateTrackNames.push_back(t.name);
+    out.job = run.importJob(run.read(aaf), settings);
     if (adjust) adjust(out.job);
-    client->command(KadroCommand::runJob, 10, out.job);
-    out.outcome = client->answer(10).value<ImportOutcome>();
-    out.tracks = landedTracks(Json::parse(ScratchFolder::contents(dump)));
-    out.log = daemon.logText();
-    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
-    standIn.signal(SIGTERM);
-    EXPECT_EQ(standIn.exitStatus(), 0) << standIn.errors();
+    out.outcome = run.run(out.job);
+    out.tracks = run.tracks();
+    out.log = run.log();
     return out;
 }
 
