@@ -77,7 +77,10 @@ std::optional<std::string> AnalysisRateNotice::of(const morvane::AAFSessionPaylo
                                   {*aaf.info.timecodeStart, aafRate, aaf.info.sampleRate, *firstClip}, session.rate,
                                   *session.start)
                             : std::nullopt;
-    const bool before = offset && *offset < 0;
+    // Without the clips' samples the labels decide, to the frame.
+    const auto landed = labels.frames(landing);
+    const auto start = session.start ? labels.frames(*session.start) : std::nullopt;
+    const bool before = offset ? *offset < 0 : landed && start && *landed < *start;
     const bool otherClock = std::abs(aafRate - session.rate.fps) >= 0.01 || aafDrop != session.rate.dropFrame;
     if (!otherClock && !before) return std::nullopt;
 
