@@ -11,10 +11,6 @@ namespace norvi::editor {
 
 namespace waveraster {
 
-template <class T> inline T greater(T a, T b) {
-    return a < b ? b : a;
-}
-
 inline float smoothstep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -22,14 +18,6 @@ inline float smoothstep(float e0, float e1, float x) {
 
 inline float mix(float a, float b, float t) {
     return a + (b - a) * t;
-}
-
-// Signed distance to a rounded rectangle; negative inside.
-inline float roundedDistance(float px, float py, float halfW, float halfH, float radius) {
-    const float qx = std::fabs(px - halfW) - halfW + radius;
-    const float qy = std::fabs(py - halfH) - halfH + radius;
-    const float ox = greater(qx, 0.0f), oy = greater(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(greater(qx, qy), 0.0f) - radius;
 }
 
 // The pixel row, from the image's top, of amplitude `a` in a lane.
