@@ -5,6 +5,7 @@
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/SourceMediaSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +127,13 @@ std::vector<std::string> MediaHandling::linkedFileURLs(const std::vector<AAFObje
 
 bool MediaHandling::resolveMediaPath(const std::string& locator,
                                      const std::optional<std::filesystem::path>& aafDirectory) {
+    if (!aafDirectory) return resolveMediaPath(locator, nullptr);
+    // The same search that finds a clip's media for extraction, so the check never finds more.
+    SourceMediaSearch search(AAFSessionEngine::sourceMediaFolders(*aafDirectory, false), false);
+    return resolveMediaPath(locator, &search);
+}
+
+bool MediaHandling::resolveMediaPath(const std::string& locator, SourceMediaSearch* nearAAF) {
     std::string text = locator.rfind("file://", 0) == 0 ? locator.substr(7) : locator;
     const std::filesystem::path p = percentDecoded(text).value_or(text);
     if (pathExists(p)) return true;
@@ -136,11 +144,10 @@ bool MediaHandling::resolveMediaPath(const std::string& locator,
             withoutVolume /= parts[k];
         if (pathExists(withoutVolume)) return true;
     }
-    if (!aafDirectory) return false;
+    if (!nearAAF) return false;
     const auto name = p.filename();
     if (name.empty()) return false;
-    // The same search that finds a clip's media for extraction, so the check never finds more.
-    return AAFSessionEngine::findSourceMedia(name.string(), *aafDirectory).has_value();
+    return nearAAF->find(name.string()).has_value();
 }
 
 MediaHandling::Verdict

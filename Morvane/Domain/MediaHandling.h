@@ -14,6 +14,8 @@
 
 namespace morvane {
 
+class SourceMediaSearch;
+
 // The file check's media facts: where the audio lives and whether linked files can be found,
 // its bit depth, and the shortest handles around the clips. Nothing here fails.
 struct MediaHandling {
@@ -33,6 +35,9 @@ struct MediaHandling {
     // name where extraction looks for a clip's media beside the AAF.
     static bool resolveMediaPath(const std::string& locator,
                                  const std::optional<std::filesystem::path>& aafDirectory);
+    // The same, the name looked up through `nearAAF` (a search of the folders beside the AAF); none
+    // skips that step.
+    static bool resolveMediaPath(const std::string& locator, SourceMediaSearch* nearAAF);
     static Verdict resolveMediaHandling(std::int64_t embeddedCount,
                                         const std::vector<std::string>& locatorURLs,
                                         const std::optional<std::filesystem::path>& aafDirectory);

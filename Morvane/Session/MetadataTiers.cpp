@@ -9,6 +9,7 @@
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MarkerExtractor.h"
+#include "Morvane/Session/SourceMediaSearch.h"
 #include "Morvane/Session/TimecodeCounting.h"
 
 #include "Morvane/Models/AAFSessionKeys.h"
@@ -147,10 +148,10 @@ Json videoRate(const SlotTiming& t, const SessionFacts& facts, const std::vector
 
 // A linked file counts as online where the check and the extraction find it: at its path, on its path
 // without the volume, or by name beside the AAF.
-std::string mediaStatus(bool essence, const std::vector<std::string>& paths, const std::filesystem::path& aafFolder) {
+std::string mediaStatus(bool essence, const std::vector<std::string>& paths, SourceMediaSearch& nearAAF) {
     if (paths.empty()) return essence ? "online" : "unknown";
     return std::all_of(paths.begin(), paths.end(),
-                       [&aafFolder](const std::string& url) { return MediaHandling::resolveMediaPath(url, aafFolder); })
+                       [&nearAAF](const std::string& url) { return MediaHandling::resolveMediaPath(url, &nearAAF); })
                ? "online"
                : "offline";
 }
@@ -275,6 +276,12 @@ bool MetadataTiers::mediaPathExists(const std::string& urlText) {
 
 nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
                                     const std::vector<AAFClipParser::Track>& tracks) {
+    SourceMediaSearch nearAAF(AAFSessionEngine::sourceMediaFolders(engine.fileURL().parent_path(), true), true);
+    return build(engine, facts, tracks, nearAAF);
+}
+
+nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                    const std::vector<AAFClipParser::Track>& tracks, SourceMediaSearch& nearAAF) {
     const auto& aaf = engine.aaf();
     const auto& timeline = engine.timeline();
     const auto& mobs = engine.mobs();
@@ -300,7 +307,7 @@ nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const Sessio
         {Keys::Tier1::videoRate, videoRate(t, facts, tracks)},
         {Keys::Tier1::timecodeRate,
          {{Keys::Rate::fps, t.tcFPS}, {Keys::Rate::dropFrame, t.drop}, {Keys::Rate::label, std::to_string(t.tcFPS) + dropSuffix(t.drop)}}},
-        {Keys::Tier1::mediaStatus, mediaStatus(essence, paths, engine.fileURL().parent_path())},
+        {Keys::Tier1::mediaStatus, mediaStatus(essence, paths, nearAAF)},
         {Keys::Tier1::audioMetadata, hasDescriptor(mobs)},
     };
     Json tier2 = {

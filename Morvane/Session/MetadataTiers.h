@@ -9,6 +9,7 @@
 namespace morvane {
 
 class AAFSessionEngine;
+class SourceMediaSearch;
 
 // The AAF-wide facts of a session document in three tiers: timing, rates and media ("tier_1");
 // source application, sequence format, media paths and markers ("tier_2"); sequence name,
@@ -16,6 +17,9 @@ class AAFSessionEngine;
 struct MetadataTiers {
     static nlohmann::json build(const AAFSessionEngine& engine, const SessionFacts& facts,
                                 const std::vector<AAFClipParser::Track>& tracks);
+    // The same, media names looked up through `nearAAF`, the listed search of the AAF's folder.
+    static nlohmann::json build(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                const std::vector<AAFClipParser::Track>& tracks, SourceMediaSearch& nearAAF);
 
     // "%.3f" without trailing zeros, keeping one after the point: "23.976", "25.0".
     static std::string rateLabel(double rate);

@@ -149,16 +149,17 @@ public:
         return media ? wavMetadata(*media) : nullptr;
     }
 
+    // The media folders beside the file, looked for and listed when first needed.
+    SourceMediaSearch& search() {
+        if (!search_) search_.emplace(AAFSessionEngine::sourceMediaFolders(aafFolder_, true), true);
+        return *search_;
+    }
+
 private:
     std::optional<Path> sourceMedia(const std::string& name) {
         auto it = found_.find(name);
         if (it == found_.end()) it = found_.emplace(name, search().find(name)).first;
         return it->second;
-    }
-    // The media folders beside the file, looked for and listed when a clip first needs them.
-    SourceMediaSearch& search() {
-        if (!search_) search_.emplace(AAFSessionEngine::sourceMediaFolders(aafFolder_, true), true);
-        return *search_;
     }
     // Nothing for a path that is not a regular file.
     const WAVMetadataReader::Metadata* wavMetadata(const Path& file) {
@@ -414,7 +415,7 @@ public:
             {Keys::Summary::allFilesTrimmed, false},
         };
         skeleton_ = {{Keys::Document::sessionInfo, info(engine, facts, now)},
-                     {Keys::Document::metadata, MetadataTiers::build(engine, facts, tracks)},
+                     {Keys::Document::metadata, MetadataTiers::build(engine, facts, tracks, media_.search())},
                      {Keys::Document::summary, std::move(summary)},
                      {Keys::Document::tracks, std::move(audioTracks)},
                      {Keys::Document::videoTracks, std::move(videoTracks)}};

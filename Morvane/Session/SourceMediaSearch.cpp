@@ -119,6 +119,10 @@ bool SourceMediaSearch::mayHold(Folder& folder, const std::string& name) const {
     return !folder.names || folder.names->contains(name);
 }
 
+std::shared_ptr<const SourceMediaSearch::Names> SourceMediaSearch::entryNames(const fs::path& folder) {
+    return listing(folder.empty() ? fs::path(".") : folder);
+}
+
 std::shared_ptr<const SourceMediaSearch::Names> SourceMediaSearch::listing(const fs::path& folder) {
     struct stat status {};
     const bool known = ::stat(folder.c_str(), &status) == 0;

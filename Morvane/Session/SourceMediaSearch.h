@@ -20,6 +20,9 @@ public:
     SourceMediaSearch(std::vector<std::filesystem::path> folders, bool listed);
 
     std::optional<std::filesystem::path> find(const std::string& named);
+    // The names `folder` holds, read or kept as a search lists them; none when its file system
+    // ignores letter case or it cannot be listed.
+    static std::shared_ptr<const std::unordered_set<std::string>> entryNames(const std::filesystem::path& folder);
 
 private:
     using Names = std::unordered_set<std::string>;

@@ -138,6 +138,27 @@ TEST_F(ClipEssenceTest, listedSearchAnswersAsTheDisk) {
     EXPECT_EQ(SourceMediaSearch(AAFSessionEngine::sourceMediaFolders(dir, true), true).find("late.wav"), dir / "Audio/late.wav");
 }
 
+// The existing media folders, read from a kept listing of the AAF's folder: a link to a folder counts,
+// a file under a folder's name does not, and a folder made after the listing was kept is found.
+TEST_F(ClipEssenceTest, existingFoldersFollowTheListingOfTheAAFsFolder) {
+    fs::create_directories(dir / "Audio Files");
+    fs::create_directories(dir / "elsewhere");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "MXF");
+    file("Media", 1);
+    const auto settle = [&] {
+        const timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), old, 0), 0);
+    };
+    settle();
+    const std::vector<fs::path> before{dir, dir / "Audio Files", dir / "MXF"};
+    EXPECT_EQ(AAFSessionEngine::sourceMediaFolders(dir, true), before);
+    fs::create_directories(dir / "Audio");
+    settle();
+    const std::vector<fs::path> after{dir, dir / "Audio Files", dir / "MXF", dir / "Audio"};
+    EXPECT_EQ(AAFSessionEngine::sourceMediaFolders(dir, true), after);
+    EXPECT_EQ(AAFSessionEngine::sourceMediaFolders(dir / "gone", true), std::vector<fs::path>{});
+}
+
 // A listing kept from an earlier document serves the next one until its folder changes.
 TEST_F(ClipEssenceTest, keptListingGoesWhenItsFolderChanges) {
     file("Media/first.wav", 1);

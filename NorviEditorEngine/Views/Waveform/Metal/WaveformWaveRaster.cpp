@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace norvi::editor {
 
 namespace waveraster {
-
-template <class T> inline T greater(T a, T b) {
-    return a < b ? b : a;
-}
 
 inline float smoothstep(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
@@ -21,14 +18,6 @@ inline float smoothstep(float e0, float e1, float x) {
 
 inline float mix(float a, float b, float t) {
     return a + (b - a) * t;
-}
-
-// Signed distance to a rounded rectangle; negative inside.
-inline float roundedDistance(float px, float py, float halfW, float halfH, float radius) {
-    const float qx = std::fabs(px - halfW) - halfW + radius;
-    const float qy = std::fabs(py - halfH) - halfH + radius;
-    const float ox = greater(qx, 0.0f), oy = greater(qy, 0.0f);
-    return std::sqrt(ox * ox + oy * oy) + std::min(greater(qx, qy), 0.0f) - radius;
 }
 
 // The pixel row, from the image's top, of amplitude `a` in a lane.
@@ -59,6 +48,18 @@ struct Row {
     float cardQy = 0; // the card's vertical distance term
 };
 
+// What laying out a wave's columns reads, and the column arrays it fills (padded to whole vectors of
+// either width, holding their initial values): `count` columns from the image's column `x0`.
+struct Columns {
+    const WaveformColumn* columns;
+    int last; // the last column's index, at least 1
+    int x0, count, y0, y1;
+    float scale, ox, oy, laneX, laneTop, halfLane, columnsPerPoint, gain, columnsPerPixel;
+    float ampPerPixel, reach, halfAA, halfWidth, solidMargin, cardX, halfCardW, cardRadius;
+    float *docX, *minAmp, *maxAmp, *rmsAmp, *slantTop, *slantBottom, *presence, *cardQx, *cardRoundX;
+    int *yFrom, *yTo, *solidFrom, *solidTo;
+};
+
 inline Row rowAt(const Pass& p, int py) {
     Row row;
     row.py = py;
@@ -86,6 +87,7 @@ inline Row rowAt(const Pass& p, int py) {
 #undef RASTER_LANES
 #undef RASTER_TARGET
 
+// Columns one at a time, for a wave of one column.
 [[gnu::always_inline]] inline void WaveformWaveRaster::layColumns(const WaveformWaveInstance& w,
                                                                   const WaveformColumn* columns, int y0, int y1,
                                                                   float solidMargin) {
@@ -147,11 +149,49 @@ inline Row rowAt(const Pass& p, int py) {
     }
 }
 
-// Compiled for AVX2 too, where rounding down and clamping take no branches; the same IEEE arithmetic.
-__attribute__((target("avx2"))) void WaveformWaveRaster::layColumnsWide(const WaveformWaveInstance& w,
-                                                                      const WaveformColumn* columns, int y0, int y1,
-                                                                      float solidMargin) {
-    layColumns(w, columns, y0, y1, solidMargin);
+// A vector of columns at a time, with the instruction set of `vectors`; the same IEEE arithmetic.
+void WaveformWaveRaster::layColumnVectors(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1,
+                                          float solidMargin, Vectors vectors) {
+    waveraster::Columns c{columns,
+                          int(w.columnCount) - 1,
+                          x0_,
+                          width_,
+                          y0,
+                          y1,
+                          scale_,
+                          ox_,
+                          oy_,
+                          w.laneOriginPoints.x,
+                          w.laneOriginPoints.y,
+                          w.laneSizePoints.y / 2,
+                          w.tileColumnsPerPoint,
+                          w.gain,
+                          w.tileColumnsPerPoint / scale_,
+                          ampPerPixel_,
+                          (halfWidth_ + 0.5f) * ampPerPixel_,
+                          halfAA_,
+                          halfWidth_,
+                          solidMargin,
+                          cardX_,
+                          halfCardW_,
+                          cardRadius_,
+                          docX_.data(),
+                          minAmp_.data(),
+                          maxAmp_.data(),
+                          rmsAmp_.data(),
+                          slantTop_.data(),
+                          slantBottom_.data(),
+                          presence_.data(),
+                          cardQx_.data(),
+                          cardRoundX_.data(),
+                          yFrom_.data(),
+                          yTo_.data(),
+                          solidFrom_.data(),
+                          solidTo_.data()};
+    const auto rows = vectors == Vectors::eight && widest() == Vectors::eight ? waveraster8::layColumns(c)
+                                                                             : waveraster4::layColumns(c);
+    rowBegin_ = std::min(rowBegin_, rows.first);
+    rowEnd_ = std::max(rowEnd_, rows.second);
 }
 
 void WaveformWaveRaster::layOut(QSize size, const WaveformFrameUniforms& frame, const WaveformWaveInstance& w,
@@ -200,10 +240,10 @@ void WaveformWaveRaster::layOut(QSize size, const WaveformFrameUniforms& frame, 
     // A quarter pixel, and several times what rounding may move a row's amplitude far down a document.
     const float farthest = std::fabs(oy_) + std::fabs(w.laneOriginPoints.y) + w.laneSizePoints.y + float(size.height()) / scale_;
     const float solidMargin = ampPerPixel_ / 4 + 8 * ((std::nextafter(farthest, INFINITY) - farthest) * 2 / laneHeight_ + 2.4e-7f);
-    if (vectors == Vectors::eight && widest() == Vectors::eight)
-        layColumnsWide(w, columns, y0, y1, solidMargin);
-    else
+    if (w.columnCount < 2)
         layColumns(w, columns, y0, y1, solidMargin);
+    else
+        layColumnVectors(w, columns, y0, y1, solidMargin, vectors);
 }
 
 WaveformWaveRaster::Vectors WaveformWaveRaster::widest() {

@@ -52,8 +52,8 @@ private:
     // Fills the column arrays and the rows reached, [rowBegin, rowEnd), for the lane rows [y0, y1).
     void layColumns(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1,
                     float solidMargin);
-    void layColumnsWide(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1,
-                        float solidMargin);
+    void layColumnVectors(const WaveformWaveInstance& w, const WaveformColumn* columns, int y0, int y1,
+                          float solidMargin, Vectors vectors);
 
     // Frame and wave constants.
     float scale_ = 1, ox_ = 0, oy_ = 0;
