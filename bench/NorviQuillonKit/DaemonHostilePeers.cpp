@@ -1,6 +1,6 @@
 // The daemon program against each hostile peer of its socket tests: what it held (resident memory after
 // the peers settled, and its peak) and how long a new panel then waits from its connect to its first pong.
-// A plain program: `bench_DaemonHostilePeers` prints one table row per case.
+// A plain program: `bench_DaemonHostilePeers [NAME PART]` prints one table row per case.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
@@ -135,10 +135,13 @@ const Case cases[] = {
 
 } // namespace
 
-int main() {
+// With an argument, only the cases whose name holds it.
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
     std::printf("| case | daemon RSS before / after peers / peak (MB) | new panel's wait (s) | RSS 35 s later (MB) |\n");
     std::printf("|---|---|---|---|\n");
     for (const auto& c : cases) {
+        if (std::string(c.name).find(only) == std::string::npos) continue;
         kadro::testing::DaemonProgram daemon;
         auto first = daemon.start(60s);
         if (!first) return 1;
@@ -146,10 +149,10 @@ int main() {
         const pid_t pid = daemon.pid();
         std::this_thread::sleep_for(500ms);
         const double before = memoryOf(pid, "VmRSS");
+        first.reset(); // its slot goes to the peers, which keep the daemon up
         Clients hostile;
         std::vector<std::jthread> writers;
         c.open(daemon.socket(), hostile, writers);
-        first.reset(); // its slot is free; the hostile peers keep the daemon up
         std::this_thread::sleep_for(1s);
         const double after = memoryOf(pid, "VmRSS");
         const double wait = newPanelWait(daemon.socket());
