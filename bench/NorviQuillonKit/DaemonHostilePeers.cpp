@@ -1,13 +1,16 @@
 // The daemon program against each hostile peer of its socket tests: what it held (resident memory after
 // the peers settled, and its peak) and how long a new panel then waits from its connect to its first pong.
 // A plain program: `bench_DaemonHostilePeers [NAME PART]` prints one table row per case.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
-
+#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
 #include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Testing/BuildPaths.h"
+#include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/HostilePropertyLists.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -23,6 +26,46 @@ using quillon::PanelOpcode;
 using quillon::testing::PanelTestClient;
 using Clients = std::vector<std::unique_ptr<PanelTestClient>>;
 using Clock = std::chrono::steady_clock;
+
+// The daemon program under scratch roots of its own.
+class BenchDaemon {
+public:
+    BenchDaemon() {
+        std::filesystem::create_directories(folder_ / "support");
+        const std::map<std::string, std::string> environment{{"HOME", folder_.path().string()},
+                                                              {"XDG_DATA_HOME", (folder_ / "support").string()},
+                                                              {"TMPDIR", folder_.path().string()},
+                                                              {"PATH", "/usr/bin:/bin"}};
+        process_.emplace(kadro::testing::build::daemonProgram, std::vector<std::string>{},
+                         kadro::testing::ChildProcess::Streams{.errors = folder_ / "stderr.txt"}, environment);
+    }
+    std::filesystem::path socket() const {
+        return quillon::Kadro2Wire::standard()
+            .paths()
+            .socketLocation(folder_ / "support", folder_ / ("kadro-" + std::to_string(::geteuid())))
+            .socket;
+    }
+    // The first panel, once the socket answers.
+    std::unique_ptr<PanelTestClient> connect() const {
+        for (int i = 0; i < 500; ++i) {
+            try {
+                return std::make_unique<PanelTestClient>(socket(), 60s);
+            } catch (const std::system_error&) {
+                std::this_thread::sleep_for(10ms);
+            }
+        }
+        return nullptr;
+    }
+    pid_t pid() const { return process_->pid(); }
+    void stop() {
+        process_->signal(SIGTERM);
+        process_->exitStatus(20s);
+    }
+
+private:
+    kadro::testing::ScratchFolder folder_;
+    std::optional<kadro::testing::ChildProcess> process_;
+};
 
 // VmRSS or VmHWM of the process, in MB.
 double memoryOf(pid_t pid, const std::string& field) {
@@ -142,8 +185,8 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|\n");
     for (const auto& c : cases) {
         if (std::string(c.name).find(only) == std::string::npos) continue;
-        kadro::testing::DaemonProgram daemon;
-        auto first = daemon.start(60s);
+        BenchDaemon daemon;
+        auto first = daemon.connect();
         if (!first) return 1;
         first->handshake();
         const pid_t pid = daemon.pid();
@@ -163,8 +206,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         for (auto& client : hostile) client->close();
         writers.clear();
-        daemon.signal(SIGTERM);
-        daemon.exitStatus(20s);
+        daemon.stop();
     }
     return 0;
 }

@@ -63,9 +63,6 @@ public:
         return process_ ? process_->exitStatus(wait) : std::nullopt;
     }
 
-    // The background daemon's process id; 0 before it started.
-    pid_t pid() const { return process_ ? process_->pid() : 0; }
-
     // Sends a signal to the background daemon.
     void signal(int number) const {
         if (process_) process_->signal(number);
