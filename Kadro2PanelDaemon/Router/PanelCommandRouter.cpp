@@ -9,6 +9,7 @@
 #include "KadroApp/Pipeline/JobJournalFile.h"
 
 #include "KadroApp/AAF/AAFSessionReadingError.h"
+#include "KadroApp/AAF/ExtractionFolders.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
@@ -16,6 +17,7 @@
 #include "KadroShared/Models/Analytics/AnalyticsEvent.h"
 #include "KadroShared/Models/Panel/PanelAccountRequest.h"
 #include "KadroShared/Models/Panel/PanelAnalyticsRequest.h"
+#include "KadroShared/Models/Panel/PanelAudioRelease.h"
 #include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
@@ -116,15 +118,37 @@ PanelCommandRouter::Failure PanelCommandRouter::cutJobSettled() {
     return Failure::refused("staleJob", "What that cut-off Kadro job left was already removed or kept.");
 }
 
+namespace {
+
+// The folders of the session's extracted audio are held by the connection it goes to.
+void holdExtractedAudio(const morvane::AAFSessionPayload& session, std::uint64_t connection) {
+    std::filesystem::path last;
+    for (const auto& track : session.tracks)
+        for (const auto& clip : track.clips) {
+            if (!clip.extractedEssencePath) continue;
+            const std::filesystem::path folder = std::filesystem::path(*clip.extractedEssencePath).parent_path();
+            if (folder == last) continue;
+            last = folder;
+            ExtractionFolders::shared().hold(folder, connection);
+        }
+}
+
+} // namespace
+
 // MARK: server entry points
 
 asio::awaitable<Bytes> PanelCommandRouter::route(quillon::PanelOpcode opcode, std::uint64_t requestID,
                                                  Bytes payload, Progress progress) {
+    return routeFrom(0, opcode, requestID, std::move(payload), std::move(progress));
+}
+
+asio::awaitable<Bytes> PanelCommandRouter::routeFrom(std::uint64_t connection, quillon::PanelOpcode opcode,
+                                                     std::uint64_t requestID, Bytes payload, Progress progress) {
     std::exception_ptr failure;
     try {
         const auto command = kadroCommand(opcode.rawValue);
         if (!command) throw unknownCommand();
-        auto executing = execute(*command, requestID, std::move(payload), std::move(progress));
+        auto executing = execute(*command, connection, requestID, std::move(payload), std::move(progress));
         Bytes reply = co_await std::move(executing);
         co_return reply;
     } catch (const Failure& e) {
@@ -147,6 +171,12 @@ void PanelCommandRouter::logFailure(quillon::PanelOpcode opcode, std::uint64_t r
     std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned>(opcode.rawValue));
     Log::general().error("[Panel] Request " + std::to_string(requestID) + " (command " + hex + ") failed: " +
                          failure.code() + ": " + failure.message());
+}
+
+asio::awaitable<void> PanelCommandRouter::connectionClosed(std::uint64_t connection) {
+    if (const auto removed = ExtractionFolders::shared().releaseAll(connection))
+        Log::aaf().info("Removed " + std::to_string(removed) + " extraction folder(s) of a panel that closed");
+    co_return;
 }
 
 asio::awaitable<void> PanelCommandRouter::cancel(std::uint64_t requestID) {
@@ -219,8 +249,8 @@ ImportPipeline PanelCommandRouter::pipelineFor(const ImportJob& job) const {
 
 // MARK: commands
 
-asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::uint64_t requestID,
-                                                   Bytes payload, Progress progress) {
+asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::uint64_t connection,
+                                                   std::uint64_t requestID, Bytes payload, Progress progress) {
     MainExecutor::require("PanelCommandRouter");
     if (draining_) throw draining();
     switch (command) {
@@ -231,7 +261,7 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
     case KadroCommand::stopJob:
         co_return stopJob(payload);
     case KadroCommand::readSession: {
-        auto work = readSession(payload);
+        auto work = readSession(connection, payload);
         co_return co_await std::move(work);
     }
     case KadroCommand::checkFile: {
@@ -285,6 +315,8 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
         auto work = cutJob(payload);
         co_return co_await std::move(work);
     }
+    case KadroCommand::releaseAudio:
+        co_return releaseAudio(connection, payload);
     case KadroCommand::analytics:
         try {
             daemonAnalytics_.handle(requestValue<PanelAnalyticsRequest>(payload));
@@ -376,16 +408,26 @@ Bytes PanelCommandRouter::stopJob(const Bytes& payload) {
     return empty();
 }
 
-asio::awaitable<Bytes> PanelCommandRouter::readSession(const Bytes& payload) {
+asio::awaitable<Bytes> PanelCommandRouter::readSession(std::uint64_t connection, const Bytes& payload) {
     // The reader refuses a path that is no readable file, naming it, before it opens anything.
     const auto request = requestValue<PanelPath>(payload);
     auto reading = request.extracts ? container_.reader->extractSession(request.path)
                                     : container_.reader->session(request.path);
     morvane::AAFSessionPayload session = co_await std::move(reading);
+    if (request.extracts) holdExtractedAudio(session, connection);
     Bytes reply = recordReply(session);
     // A session of thousands of clips takes milliseconds to free: a worker frees it while the reply goes.
     asio::post(WorkerPool::shared(), [freed = std::move(session)] {});
     co_return reply;
+}
+
+Bytes PanelCommandRouter::releaseAudio(std::uint64_t connection, const Bytes& payload) {
+    const auto request = requestValue<PanelAudioRelease>(payload);
+    const std::vector<std::filesystem::path> folders(request.folders.begin(), request.folders.end());
+    const auto removed = ExtractionFolders::shared().release(connection, folders);
+    Log::aaf().info("A panel let go of the audio of " + std::to_string(folders.size()) + " folder(s); removed " +
+                    std::to_string(removed));
+    return empty();
 }
 
 asio::awaitable<Bytes> PanelCommandRouter::checkFile(const Bytes& payload) {

@@ -39,8 +39,14 @@ public:
     PanelCommandRouter(DaemonContainer& container, DaemonAnalytics& daemonAnalytics,
                        norvi::analytics::Analytics& analytics = norvi::analytics::Analytics::shared());
 
+    // A request from no connection (a test's direct call): the audio it is handed is held by connection 0.
     asio::awaitable<quillon::Bytes> route(quillon::PanelOpcode opcode, std::uint64_t requestID,
                                           quillon::Bytes payload, Progress progress) override;
+    asio::awaitable<quillon::Bytes> routeFrom(std::uint64_t connection, quillon::PanelOpcode opcode,
+                                              std::uint64_t requestID, quillon::Bytes payload,
+                                              Progress progress) override;
+    // The audio extracted for the connection's panel that no other panel holds goes.
+    asio::awaitable<void> connectionClosed(std::uint64_t connection) override;
     asio::awaitable<void> cancel(std::uint64_t requestID) override;
     asio::awaitable<void> shutdownWhenIdle() override;
     // Drains, cancels every classification and stops the running job (its running step cancelled); returns
@@ -80,7 +86,7 @@ private:
     // One error line for a request whose failure goes back to the panel.
     static void logFailure(quillon::PanelOpcode opcode, std::uint64_t requestID, const Failure& failure);
 
-    asio::awaitable<quillon::Bytes> execute(KadroCommand command, std::uint64_t requestID,
+    asio::awaitable<quillon::Bytes> execute(KadroCommand command, std::uint64_t connection, std::uint64_t requestID,
                                             quillon::Bytes payload, Progress progress);
     asio::awaitable<quillon::Bytes> runJob(std::uint64_t requestID, const quillon::Bytes& payload,
                                            Progress progress);
@@ -92,7 +98,10 @@ private:
     quillon::Bytes cancelClassification(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> sessionChange(KadroCommand command, quillon::Bytes payload);
     asio::awaitable<quillon::Bytes> trust(quillon::Bytes payload);
-    asio::awaitable<quillon::Bytes> readSession(const quillon::Bytes& payload);
+    // An extraction's folder is held by the connection that asked for it.
+    asio::awaitable<quillon::Bytes> readSession(std::uint64_t connection, const quillon::Bytes& payload);
+    // Command 0x1d: the connection's panel no longer plays the audio of the folders it names.
+    static quillon::Bytes releaseAudio(std::uint64_t connection, const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> checkFile(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> playableCopy(const quillon::Bytes& payload);
     // Command 0x1c: what a cut-off job left, removed or kept.

@@ -95,6 +95,7 @@ Duration KadroPanelClient::timeout(KadroCommand command) {
     case KadroCommand::cancelClassification:
     case KadroCommand::analytics:
     case KadroCommand::jobStatus:
+    case KadroCommand::releaseAudio:
         return 10s;
     case KadroCommand::uiAction:
         return 210s;

@@ -8,6 +8,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
+#include "KadroShared/Models/Panel/PanelAudioRelease.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelSplitRequest.h"
 #include "KadroShared/Models/Panel/PanelTemplateReply.h"
@@ -22,6 +23,15 @@ asio::awaitable<void> sendStop(std::shared_ptr<KadroPanelClient> client, Uuid jo
         co_await std::move(stopping);
     } catch (...) {
         // The client shows the failure in its error text; the job goes on in the daemon.
+    }
+}
+
+asio::awaitable<void> sendRelease(std::shared_ptr<KadroPanelClient> client, PanelAudioRelease release) {
+    try {
+        auto releasing = client->request<PanelEmpty>(KadroCommand::releaseAudio, release);
+        co_await std::move(releasing);
+    } catch (...) {
+        // The client shows the failure in its error text; the daemon removes the audio at its exit.
     }
 }
 
@@ -60,6 +70,16 @@ void AppContainerRemoteCalls::stopJob(std::shared_ptr<KadroPanelClient> client, 
     const auto alive = runner.lock();
     if (!alive || !alive->currentJob()) return;
     spawn(MainExecutor::get(), sendStop(std::move(client), alive->currentJob()->id), "job stop");
+}
+
+void AppContainerRemoteCalls::releaseAudio(std::shared_ptr<KadroPanelClient> client,
+                                           std::vector<std::filesystem::path> folders) {
+    MainExecutor::require("AppContainerRemoteCalls::releaseAudio");
+    if (!client || folders.empty()) return;
+    PanelAudioRelease release;
+    for (const auto& folder : folders)
+        release.folders.push_back(folder.string());
+    spawn(MainExecutor::get(), sendRelease(std::move(client), std::move(release)), "audio release");
 }
 
 asio::awaitable<void> AppContainerRemoteCalls::openSession(std::shared_ptr<KadroPanelClient> client,

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kadro {
 
@@ -44,6 +45,9 @@ struct AppContainerRemoteCalls {
     // What a job an earlier helper cut off left: looked at, removed or kept.
     static asio::awaitable<PanelCutJobReply> cutJob(std::shared_ptr<KadroPanelClient> client,
                                                     PanelCutJobRequest request);
+    // Command 0x1d with the folders of audio the panel no longer plays, in a task of its own; nothing
+    // for none. Returns at once; the answer is dropped.
+    static void releaseAudio(std::shared_ptr<KadroPanelClient> client, std::vector<std::filesystem::path> folders);
     // Command 0x15 with an empty path; the library then uses the reply's session and tracks. Answers
     // the reply's path.
     static asio::awaitable<std::string> templateFromSession(std::shared_ptr<KadroPanelClient> client,

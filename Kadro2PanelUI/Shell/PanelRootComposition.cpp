@@ -98,6 +98,9 @@ PanelContentModel::Services servicesOf(const std::shared_ptr<AppContainer>& cont
     };
     s.haltTransport = [transport = container->transport] { transport->halt(); };
     s.clearAudioCache = [loader = container->engineAudioLoader] { loader->clearCache(); };
+    s.releaseAudio = [weakClient = std::weak_ptr(client)](std::vector<std::filesystem::path> folders) {
+        if (auto held = weakClient.lock()) AppContainerRemoteCalls::releaseAudio(std::move(held), std::move(folders));
+    };
     s.clearTimelineSelection = [interaction = container->timelineInteraction, engine = container->timelineEngine] {
         interaction->clearClipSelection();
         engine->clearAllSolos();

@@ -166,6 +166,7 @@ protected:
         s.templatePath = [this] { return templatePath; };
         s.haltTransport = [this] { ++halts; };
         s.clearAudioCache = [this] { ++cacheClears; };
+        s.releaseAudio = [this](std::vector<fs::path> folders) { released.push_back(std::move(folders)); };
         s.clearTimelineSelection = [this] { ++selectionClears; };
         s.openURL = [this](const QUrl& url) {
             opened.push_back(url);
@@ -243,6 +244,7 @@ protected:
     std::shared_ptr<RecentAAFStore> recents = std::make_shared<RecentAAFStore>(folder / "support");
     std::optional<std::string> templatePath;
     int halts = 0, cacheClears = 0, selectionClears = 0;
+    std::vector<std::vector<fs::path>> released;
     std::vector<QUrl> opened;
     std::shared_ptr<PanelContentModel> model;
 
@@ -578,6 +580,53 @@ TEST_F(PanelContentModelTest, LeavingHaltsAndResetsTheWorkButNotARunningJob) {
     jobEnd.resume(true);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !importRun->isRunning(); }));
     EXPECT_FALSE(model->workflowIsBusy());
+}
+
+// An analysis's extracted audio, in a folder named for the AAF.
+morvane::AAFSessionPayload extractedPayloadOf(const std::string& name) {
+    auto payload = payloadOf(name);
+    payload.tracks[0].clips[0].extractedEssencePath = "/tmp/Kadro-ImportTemp/" + name + "/clip.wav";
+    return payload;
+}
+
+// The audio is let go of once nothing may play it: the analysis replaced, its job ended, Start new, the
+// panel closed; while the job runs it is kept.
+TEST_F(PanelContentModelTest, TheAnalysisAudioIsLetGoOfOnceNothingPlaysIt) {
+    const auto analyse = [this](const std::string& name) {
+        reader->sessions[name] = payloadOf(name);
+        reader->extractions[name] = extractedPayloadOf(name);
+        go(AppRoute::analyzing(AnalysisSource::aaf("/m/" + name)));
+        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis()->isRunning(); }));
+        settle();
+    };
+    const auto folderOf = [](const std::string& name) { return fs::path("/tmp/Kadro-ImportTemp") / name; };
+    using Folders = std::vector<fs::path>;
+    analyse("a.aaf");
+    EXPECT_EQ(model->heldAudio(), std::set<fs::path>{folderOf("a.aaf")});
+    analyse("b.aaf");
+    EXPECT_EQ(released, std::vector<Folders>{{folderOf("a.aaf")}});
+
+    sessions->open("Mix");
+    go(AppRoute::sessionData());
+    model->confirmImport();
+    model->confirmRun();
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
+    settle();
+    EXPECT_EQ(released.size(), 1u) << "the job runs";
+    jobEnd.resume(true);
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return released.size() == 2; }));
+    EXPECT_EQ(released[1], Folders{folderOf("b.aaf")});
+    model->startNew();
+    settle();
+
+    analyse("c.aaf");
+    model->startNew();
+    settle();
+    EXPECT_EQ(released.back(), Folders{folderOf("c.aaf")});
+    analyse("d.aaf");
+    model.reset();
+    EXPECT_EQ(released.back(), Folders{folderOf("d.aaf")});
+    EXPECT_EQ(released.size(), 4u);
 }
 
 // MARK: - Run confirmation

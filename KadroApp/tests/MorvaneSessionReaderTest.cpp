@@ -155,6 +155,32 @@ TEST_F(SessionReader, ExtractionFoldersAreCappedAndRemovedOnlyWhenOurs) {
     EXPECT_TRUE(fs::exists(scratch / "outside" / "keep.wav")) << "nothing outside the import folder goes";
 }
 
+// A kept folder goes once every panel holding it lets it go; a release names any path inside the folder,
+// and one from a panel that does not hold it, or of a folder named alike, changes nothing.
+TEST_F(SessionReader, AKeptFolderGoesOnceEveryHolderLetsItGo) {
+    ExtractionFolders folders;
+    const fs::path shared = ImportTempFiles::directory();
+    const fs::path own = ImportTempFiles::directory();
+    const fs::path alike = fs::path(shared.string() + "-b");
+    for (const fs::path& folder : {shared, own, alike}) {
+        ScratchFolder::write(folder / "clip.wav", "x");
+        folders.keep(folder);
+    }
+    EXPECT_TRUE(folders.hold(shared / "clip.wav", 1));
+    EXPECT_TRUE(folders.hold(shared, 2));
+    EXPECT_TRUE(folders.hold(own / "clip.wav", 1));
+    EXPECT_FALSE(folders.hold(scratch / "elsewhere.wav", 1));
+
+    EXPECT_EQ(folders.release(2, {own / "clip.wav", shared.string() + "-"}), 0u) << "not held by 2";
+    EXPECT_EQ(folders.release(1, {shared / "clip.wav", own.string() + "/"}), 1u);
+    EXPECT_FALSE(fs::exists(own));
+    EXPECT_TRUE(fs::exists(shared / "clip.wav")) << "2 still holds it";
+    EXPECT_EQ(folders.releaseAll(2), 1u);
+    EXPECT_FALSE(fs::exists(shared));
+    EXPECT_THAT(folders.kept(), ElementsAre(alike)) << "held by nobody: it waits for the cap or the exit";
+    EXPECT_EQ(folders.removeAll(), 1u);
+}
+
 // The refusal names the folder and says what is wrong with it, in the user's words, before reading.
 TEST_F(SessionReader, UnusableImportFolderFailsBeforeReadingNamingTheFolder) {
     fs::create_directories(scratch / "tmp");

@@ -51,6 +51,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0 || status_.has_value(); }
+    pid_t pid() const { return pid_; }
 
     // Whether the child still runs; notes its status once it ended.
     bool running() {

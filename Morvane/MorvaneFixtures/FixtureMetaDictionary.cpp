@@ -1,4 +1,5 @@
 #include "Morvane/MorvaneFixtures/FixtureMetaDictionary.h"
+#include "Morvane/MorvaneFixtures/FixtureModelDefinitions.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include <algorithm>
@@ -14,7 +15,9 @@ using testing::aafClass;
 using testing::TestNode;
 using testing::TestObject;
 
-constexpr std::uint16_t classDefinitionParent = 0x0008, classDefinitionConcrete = 0x000A,
+constexpr std::uint16_t classDefinitionParent = 0x0008, classDefinitionProperties = 0x0009, classDefinitionConcrete = 0x000A,
+                        propertyDefinitionType = 0x000B, propertyDefinitionIsOptional = 0x000C,
+                        propertyDefinitionIsUniqueIdentifier = 0x000E,
                         metaDictionaryClassDefinitions = 0x0003, definitionDescription = 0x1B03,
                         dictionaryDataDefinitions = 0x2605;
 
@@ -69,9 +72,26 @@ const std::vector<ClassEntry>& classTable() {
         add(0x3B, 0x38, "TimelineMobSlot", true);
         add(0x42, 0x25, "SoundDescriptor", true);
         add(0x48, 0x42, "PCMDescriptor", true);
-        t.push_back({metaClass(0x24), metaClass(0x24), "MetaDefinition", false});
-        t.push_back({metaClass(0x01), metaClass(0x24), "ClassDefinition", true});
-        t.push_back({metaClass(0x25), metaClass(0x25), "MetaDictionary", true});
+        const auto meta = [&](std::uint8_t id, std::uint8_t parent, const char* name, bool concrete) {
+            t.push_back({metaClass(id), metaClass(parent), name, concrete});
+        };
+        meta(0x24, 0x24, "MetaDefinition", false);
+        meta(0x01, 0x24, "ClassDefinition", true);
+        meta(0x02, 0x24, "PropertyDefinition", true);
+        meta(0x03, 0x24, "TypeDefinition", false);
+        meta(0x04, 0x03, "TypeDefinitionInteger", true);
+        meta(0x05, 0x03, "TypeDefinitionStrongObjectReference", true);
+        meta(0x06, 0x03, "TypeDefinitionWeakObjectReference", true);
+        meta(0x07, 0x03, "TypeDefinitionEnumeration", true);
+        meta(0x08, 0x03, "TypeDefinitionFixedArray", true);
+        meta(0x09, 0x03, "TypeDefinitionVariableArray", true);
+        meta(0x0A, 0x03, "TypeDefinitionSet", true);
+        meta(0x0B, 0x03, "TypeDefinitionString", true);
+        meta(0x0C, 0x03, "TypeDefinitionStream", true);
+        meta(0x0D, 0x03, "TypeDefinitionRecord", true);
+        meta(0x0E, 0x03, "TypeDefinitionRename", true);
+        meta(0x23, 0x03, "TypeDefinitionCharacter", true);
+        meta(0x25, 0x25, "MetaDictionary", true);
         return t;
     }();
     return table;
@@ -84,28 +104,155 @@ const ClassEntry& entry(const AUID& id) {
     return *it;
 }
 
-void collectClasses(const TestNode& node, std::vector<AUID>& out) {
-    if (!node.isStorage) return;
-    for (AUID id = node.classID;;) {
-        if (std::find(out.begin(), out.end(), id) != out.end()) break;
-        out.push_back(id);
-        const auto& parent = entry(id).parent;
-        if (parent == id) break;
-        id = parent;
+using Definitions = FixtureModelDefinitions;
+
+// What a file uses: its classes with their ancestors (in the order met), the properties it stores, the
+// types those need.
+struct DictionaryUse {
+    std::vector<AUID> classes;
+    std::set<std::uint16_t> properties;
+    std::vector<AUID> types; // each after the types it refers to
+
+    bool operator==(const DictionaryUse&) const = default;
+
+    void addClass(AUID id) {
+        for (;;) {
+            if (std::find(classes.begin(), classes.end(), id) != classes.end()) return;
+            classes.push_back(id);
+            const auto& parent = entry(id).parent;
+            if (parent == id) return;
+            id = parent;
+        }
     }
-    for (const auto& child : node.children)
-        collectClasses(child, out);
+    void addType(const AUID& id) {
+        if (std::find(types.begin(), types.end(), id) != types.end()) return;
+        const auto* type = Definitions::type(id);
+        if (!type) throw std::invalid_argument("a fixture property has a type the meta dictionary lacks");
+        for (const auto& value : type->values)
+            if (value.kind != Definitions::Value::Kind::raw && value.kind != Definitions::Value::Kind::classReference)
+                for (const auto& target : value.targets)
+                    addType(target);
+        types.push_back(id);
+    }
+    void addProperty(std::uint16_t pid) {
+        const auto* property = Definitions::property(pid);
+        if (!property) throw std::invalid_argument("a fixture object has a property the meta dictionary lacks");
+        properties.insert(pid);
+        addType(property->type);
+    }
+    // Every storage under `node`, and the properties its "properties" stream lists.
+    void add(const TestNode& node) {
+        if (!node.isStorage) return;
+        addClass(node.classID);
+        for (const auto& child : node.children) {
+            if (child.isStorage || child.name != "properties") continue;
+            const auto& bytes = child.content;
+            const std::size_t count = bytes.size() < 4 ? 0 : std::size_t(bytes[2] | bytes[3] << 8);
+            for (std::size_t k = 0; k < count && 4 + 6 * k + 1 < bytes.size(); ++k)
+                addProperty(static_cast<std::uint16_t>(bytes[4 + 6 * k] | bytes[5 + 6 * k] << 8));
+        }
+        for (const auto& child : node.children)
+            add(child);
+    }
+};
+
+Bytes storedID(const AUID& id) {
+    const auto bytes = id.bytesLE();
+    return Bytes(bytes.begin(), bytes.end());
 }
 
-TestObject classDefinition(const ClassEntry& e) {
-    TestObject def(metaClass(0x01));
-    def.raw(classDefinitionConcrete, 0x82, {static_cast<std::uint8_t>(e.concrete ? 1 : 0)});
+Bytes bytesOfHex(const std::string& hex) {
+    Bytes out;
+    for (std::size_t k = 0; k + 1 < hex.size(); k += 2)
+        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(k, 2), nullptr, 16)));
+    return out;
+}
+
+TestObject definitionObject(std::uint8_t metaClassNumber, const AUID& id, const std::string& name) {
+    TestObject def(metaClass(metaClassNumber));
+    def.raw(pid::metaDefinitionIdentification, 0x82, storedID(id));
+    def.string(pid::metaDefinitionName, name);
+    return def;
+}
+
+TestObject propertyDefinition(const Definitions::Property& p) {
+    TestObject def = definitionObject(0x02, p.id, p.name);
+    def.raw(propertyDefinitionType, 0x82, storedID(p.type));
+    def.raw(propertyDefinitionIsOptional, 0x82, {static_cast<std::uint8_t>(p.isOptional ? 1 : 0)});
+    def.integer(pid::propertyDefinitionLocalIdentification, p.pid, 2);
+    if (p.isUniqueIdentifier) def.raw(propertyDefinitionIsUniqueIdentifier, 0x82, {1});
+    return def;
+}
+
+TestObject classDefinition(const ClassEntry& e, const DictionaryUse& used) {
+    TestObject def = definitionObject(0x01, e.id, e.name);
     def.weakRef(classDefinitionParent, e.parent, FixtureMetaDictionary::classDefinitionsTag,
                 FixtureMetaDictionary::metaIdentification);
-    const auto id = e.id.bytesLE();
-    def.raw(pid::metaDefinitionIdentification, 0x82, Bytes(id.begin(), id.end()));
-    def.string(pid::metaDefinitionName, e.name);
+    def.raw(classDefinitionConcrete, 0x82, {static_cast<std::uint8_t>(e.concrete ? 1 : 0)});
+    std::vector<TestObject> properties;
+    std::vector<AUID> keys;
+    for (const auto pid : used.properties)
+        if (const auto* p = Definitions::property(pid); p->owner == e.id) {
+            properties.push_back(propertyDefinition(*p));
+            keys.push_back(p->id);
+        }
+    if (!properties.empty())
+        def.keyedSet(classDefinitionProperties, properties, FixtureMetaDictionary::metaIdentification, keys,
+                     "Properties");
     return def;
+}
+
+// A weak-reference vector: the property names the index stream beside it, which holds the keys.
+void typeReferenceVector(TestObject& def, std::uint16_t pid, const std::vector<AUID>& targets) {
+    const auto name = "MemberTypes-" + StorageName::hex(pid);
+    def.raw(pid, 0x12, testing::utf16(name));
+    Bytes index = testing::le(targets.size(), 4);
+    for (const auto& part : {testing::le(FixtureMetaDictionary::typeDefinitionsTag, 2),
+                             testing::le(FixtureMetaDictionary::metaIdentification, 2), Bytes{16}})
+        index.insert(index.end(), part.begin(), part.end());
+    for (const auto& target : targets) {
+        const auto key = storedID(target);
+        index.insert(index.end(), key.begin(), key.end());
+    }
+    def.extra(testing::streamNode(name + " index", std::move(index)));
+}
+
+TestObject typeDefinition(const Definitions::Type& type) {
+    TestObject def = definitionObject(type.metaClass, type.id, type.name);
+    using Kind = Definitions::Value::Kind;
+    for (const auto& value : type.values) {
+        switch (value.kind) {
+        case Kind::raw:
+            def.raw(value.pid, 0x82, bytesOfHex(value.hex));
+            break;
+        case Kind::classReference:
+            def.weakRef(value.pid, value.targets.front(), FixtureMetaDictionary::classDefinitionsTag,
+                        FixtureMetaDictionary::metaIdentification);
+            break;
+        case Kind::typeReference:
+            def.weakRef(value.pid, value.targets.front(), FixtureMetaDictionary::typeDefinitionsTag,
+                        FixtureMetaDictionary::metaIdentification);
+            break;
+        case Kind::typeReferences:
+            typeReferenceVector(def, value.pid, value.targets);
+            break;
+        }
+    }
+    return def;
+}
+
+TestObject metaDictionaryOf(const DictionaryUse& used) {
+    std::vector<TestObject> classes, types;
+    for (const auto& id : used.classes)
+        classes.push_back(classDefinition(entry(id), used));
+    for (const auto& id : used.types)
+        types.push_back(typeDefinition(*Definitions::type(id)));
+    TestObject meta(metaClass(0x25));
+    meta.keyedSet(metaDictionaryClassDefinitions, classes, FixtureMetaDictionary::metaIdentification, used.classes,
+                  "ClassDefinitions");
+    meta.keyedSet(pid::metaDictionaryTypeDefinitions, types, FixtureMetaDictionary::metaIdentification, used.types,
+                  "TypeDefinitions");
+    return meta;
 }
 
 TestObject dataDefinition(const AUID& id, const std::string& name, const std::string& description) {
@@ -119,16 +266,19 @@ TestObject dataDefinition(const AUID& id, const std::string& name, const std::st
 
 } // namespace
 
+// The dictionary's own objects use classes, properties and types too: it is made again until it
+// describes itself as well as the header.
 TestObject FixtureMetaDictionary::metaDictionary(const TestNode& header) {
-    std::vector<AUID> used{metaClass(0x25)};
-    collectClasses(header, used);
-    collectClasses(TestNode{"", true, metaClass(0x01), {}, {}}, used);
-    std::vector<TestObject> definitions;
-    for (const auto& id : used)
-        definitions.push_back(classDefinition(entry(id)));
-    TestObject meta(metaClass(0x25));
-    return std::move(meta.keyedSet(metaDictionaryClassDefinitions, definitions, metaIdentification, used,
-                                   "ClassDefinitions"));
+    DictionaryUse used;
+    used.addClass(metaClass(0x25));
+    used.add(header);
+    for (;;) {
+        TestObject meta = metaDictionaryOf(used);
+        DictionaryUse more = used;
+        more.add(meta.node("MetaDictionary"));
+        if (more == used) return meta;
+        used = std::move(more);
+    }
 }
 
 TestObject FixtureMetaDictionary::dictionary() {
@@ -145,7 +295,8 @@ Bytes FixtureMetaDictionary::referencedProperties() {
     // Each path: the properties from the root to the collection, ended by 0.
     const std::vector<std::vector<std::uint16_t>> paths = {
         {pid::rootMetaDictionary, metaDictionaryClassDefinitions},
-        {pid::rootHeader, pid::headerDictionary, dictionaryDataDefinitions}};
+        {pid::rootHeader, pid::headerDictionary, dictionaryDataDefinitions},
+        {pid::rootMetaDictionary, pid::metaDictionaryTypeDefinitions}};
     std::vector<std::uint16_t> flat;
     for (const auto& path : paths) {
         flat.insert(flat.end(), path.begin(), path.end());

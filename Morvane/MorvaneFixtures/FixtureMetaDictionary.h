@@ -1,7 +1,8 @@
 #pragma once
 // What an AAF file carries beside its objects: the meta dictionary defining every class its objects
-// use (with each class's ancestors), the header's dictionary of the data definitions components
-// point at, and the root's "referenced properties" stream that weak references index into.
+// use (with each class's ancestors), every property they store (under the class that defines it) and
+// every type those need, the header's dictionary of the data definitions components point at, and the
+// root's "referenced properties" stream that weak references index into.
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include <array>
 #include <cstdint>
@@ -13,6 +14,7 @@ struct FixtureMetaDictionary {
     // Weak-reference tags: the place of each target collection in "referenced properties".
     static constexpr std::uint16_t classDefinitionsTag = 0;
     static constexpr std::uint16_t dataDefinitionsTag = 1;
+    static constexpr std::uint16_t typeDefinitionsTag = 2;
     static constexpr std::uint16_t metaIdentification = 0x0005;
     static constexpr std::uint16_t definitionIdentification = 0x1B01;
 
@@ -20,7 +22,7 @@ struct FixtureMetaDictionary {
     static testing::TestObject metaDictionary(const testing::TestNode& header);
     // The header's dictionary: the sound and timecode data definitions.
     static testing::TestObject dictionary();
-    // The root's "referenced properties" stream for the two tags above.
+    // The root's "referenced properties" stream for the three tags above.
     static Bytes referencedProperties();
     // The root entry's class id, as stored.
     static std::array<std::uint8_t, 16> rootClass();

@@ -24,7 +24,8 @@ constexpr std::uint8_t fillerClass = 0x09, operationGroupClass = 0x0A, transitio
                        commentMarkerClass = 0x08, contentStorageClass = 0x18, headerClass = 0x2F,
                        timelineSlotClass = 0x3B, eventSlotClass = 0x39, pcmDescriptorClass = 0x48,
                        networkLocatorClass = 0x32, essenceDataClass = 0x23;
-constexpr std::uint16_t transitionCutPoint = 0x1802, fileDescriptorLength = 0x3002, headerObjectModelVersion = 0x3B07;
+constexpr std::uint16_t transitionCutPoint = 0x1802, fileDescriptorLength = 0x3002, headerObjectModelVersion = 0x3B07,
+                        essenceDataData = 0x2702;
 
 Bytes rationalBytes(std::int64_t num, std::int64_t den) {
     Bytes out = testing::le(static_cast<std::uint32_t>(num), 4);
@@ -190,7 +191,12 @@ Bytes ScenarioAAFBuilder::image() const {
         } else {
             TestObject essence(aafClass(essenceDataClass));
             essence.raw(pid::essenceDataMobID, 0x82, fileIDs.back());
-            essence.extra(testing::streamNode("Data-2702", embeddedMedia_(sources[k])));
+            // A stream property: its byte order ('U', none given), then the name of the stream.
+            Bytes dataStream{0x55};
+            const Bytes streamName = testing::utf16("Data-" + StorageName::hex(essenceDataData));
+            dataStream.insert(dataStream.end(), streamName.begin(), streamName.end());
+            essence.raw(essenceDataData, 0x42, std::move(dataStream));
+            essence.extra(testing::streamNode("Data-" + StorageName::hex(essenceDataData), embeddedMedia_(sources[k])));
             essences.push_back(std::move(essence));
         }
         auto file = mob(AAFWellKnownIDs::sourceMob, fileIDs.back(), sources[k],

@@ -6,6 +6,7 @@
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include <gtest/gtest.h>
 #include <array>
+#include <map>
 #include <set>
 
 namespace morvane::fixtures {
@@ -39,15 +40,95 @@ std::vector<AAFObject> collectionAt(const AAFObject& root, const std::vector<std
     return at ? at->refChildren(path.back()) : std::vector<AAFObject>{};
 }
 
+using ID = std::array<std::uint8_t, 16>;
+
+ID idOf(std::span<const std::uint8_t> bytes) { return AUID(bytes).bytesLE(); }
+
+// Every object under `object`, itself first: strong references and their collections followed.
+void everyObject(const AAFObject& object, std::vector<AAFObject>& out) {
+    out.push_back(object);
+    for (const auto& record : object.properties().records()) {
+        if (record.format == 0x22) {
+            if (const auto child = object.strongRefChild(record.pid)) everyObject(*child, out);
+        } else if (record.format == 0x32 || record.format == 0x3A) {
+            for (const auto& child : object.refChildren(record.pid))
+                everyObject(child, out);
+        }
+    }
+}
+
+// The keys of a weak-reference vector, read from the index stream its property names.
+std::vector<ID> vectorKeys(const CFBFile& cfb, const AAFObject& object, std::uint16_t pid, std::uint16_t tag) {
+    const auto name = AAFObject::decodeName(*object.properties().view(pid));
+    const auto index = name ? cfb.child(object.dirIndex(), *name + " index") : std::nullopt;
+    if (!index) return {};
+    const Bytes bytes = cfb.streamBytes(*index->entry);
+    EXPECT_EQ(bytes.at(4) | bytes.at(5) << 8, tag);
+    const std::size_t count = bytes.at(0) | bytes.at(1) << 8;
+    std::vector<ID> keys;
+    for (std::size_t k = 0; k < count; ++k)
+        keys.push_back(idOf(std::span(bytes).subspan(9 + 16 * k, 16)));
+    return keys;
+}
+
+// Each property every object stores is defined by its class or an ancestor, with a type the dictionary
+// holds; each type's references to classes and types resolve.
+void expectPropertiesAndTypesDescribed(const AAFFile& file, const std::vector<AAFObject>& classDefinitions,
+                                       const std::vector<AAFObject>& typeDefinitions) {
+    std::map<ID, ID> parents;
+    std::map<ID, std::map<std::uint16_t, ID>> defined; // class: pid to type
+    for (const auto& def : classDefinitions) {
+        const ID id = idOf(*def.properties().view(pid::metaDefinitionIdentification));
+        parents[id] = def.weakRefAUID(0x0008)->bytesLE();
+        for (const auto& property : def.refChildren(0x0009))
+            defined[id][static_cast<std::uint16_t>(*property.integer(pid::propertyDefinitionLocalIdentification))] =
+                idOf(*property.properties().view(0x000B));
+    }
+    std::set<ID> types;
+    for (const auto& def : typeDefinitions)
+        types.insert(idOf(*def.properties().view(pid::metaDefinitionIdentification)));
+    std::vector<AAFObject> objects;
+    everyObject(file.root().strongRefChild(pid::rootHeader).value(), objects);
+    everyObject(file.root().strongRefChild(pid::rootMetaDictionary).value(), objects);
+    for (const auto& object : objects)
+        for (const auto& record : object.properties().records()) {
+            std::optional<ID> type;
+            for (ID cls = object.classID().bytesLE(); !type;) {
+                if (const auto found = defined[cls].find(record.pid); found != defined[cls].end()) type = found->second;
+                if (!parents.contains(cls) || parents[cls] == cls) break;
+                cls = parents[cls];
+            }
+            ASSERT_TRUE(type) << "property 0x" << std::hex << record.pid << " is not defined";
+            EXPECT_TRUE(types.contains(*type)) << "the type of 0x" << std::hex << record.pid << " is not defined";
+        }
+    for (const auto& def : typeDefinitions)
+        for (const auto& record : def.properties().records()) {
+            if (record.format == 0x02) {
+                const auto tag = (*def.properties().view(record.pid))[0];
+                const ID target = def.weakRefAUID(record.pid)->bytesLE();
+                EXPECT_TRUE(tag == FixtureMetaDictionary::typeDefinitionsTag ? types.contains(target)
+                                                                             : parents.contains(target));
+            } else if (record.format == 0x12) {
+                const auto keys = vectorKeys(file.cfb(), def, record.pid, FixtureMetaDictionary::typeDefinitionsTag);
+                EXPECT_FALSE(keys.empty());
+                for (const auto& key : keys)
+                    EXPECT_TRUE(types.contains(key));
+            }
+        }
+}
+
 void expectStrictlyDescribed(const std::filesystem::path& aaf) {
     SCOPED_TRACE(aaf.filename().string());
     const auto file = AAFFile::open(aaf);
     const auto& cfb = file.cfb();
     const auto paths = referencedPaths(cfb);
-    ASSERT_EQ(paths.size(), 2u);
+    ASSERT_EQ(paths.size(), 3u);
     const auto classDefinitions = collectionAt(file.root(), paths[FixtureMetaDictionary::classDefinitionsTag]);
     const auto dataDefinitions = collectionAt(file.root(), paths[FixtureMetaDictionary::dataDefinitionsTag]);
+    const auto typeDefinitions = collectionAt(file.root(), paths[FixtureMetaDictionary::typeDefinitionsTag]);
     ASSERT_FALSE(classDefinitions.empty());
+    ASSERT_FALSE(typeDefinitions.empty());
+    expectPropertiesAndTypesDescribed(file, classDefinitions, typeDefinitions);
     ASSERT_EQ(dataDefinitions.size(), 2u);
 
     std::set<std::array<std::uint8_t, 16>> defined;
@@ -75,7 +156,7 @@ void expectStrictlyDescribed(const std::filesystem::path& aaf) {
         }
 }
 
-TEST(FixtureMetaDictionaryTest, FixturesCarryReferencedPropertiesAndEveryClassTheyUse) {
+TEST(FixtureMetaDictionaryTest, FixturesCarryReferencedPropertiesAndEveryClassPropertyAndTypeTheyUse) {
     kadro::testing::ScratchFolder folder;
     auto scenarios = PipelineFixtures::all();
     auto embedded = PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), MediaPlacement::embedded);

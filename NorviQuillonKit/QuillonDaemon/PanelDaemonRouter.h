@@ -23,6 +23,20 @@ public:
     // is cancelled when the panel cancels the request or its connection is lost.
     virtual asio::awaitable<Bytes> route(PanelOpcode opcode, std::uint64_t requestID, Bytes payload,
                                          Progress progress) = 0;
+    // `route`, naming the connection the request came on by a number no other connection of the
+    // server's run has. The server calls this one; by default the connection is not looked at.
+    virtual asio::awaitable<Bytes> routeFrom(std::uint64_t connection, PanelOpcode opcode, std::uint64_t requestID,
+                                             Bytes payload, Progress progress) {
+        (void)connection;
+        return route(opcode, requestID, std::move(payload), std::move(progress));
+    }
+
+    // A connection past its HELLO is gone and every request it sent has ended; not called once the
+    // server has stopped. Nothing by default.
+    virtual asio::awaitable<void> connectionClosed(std::uint64_t connection) {
+        (void)connection;
+        co_return;
+    }
 
     // The panel cancelled a running request (after its task was cancelled and the reply queued);
     // lets the router stop work outside that task. Not called for lost connections.

@@ -675,6 +675,24 @@ void PanelDaemonServer::drop(const ConnectionPtr& connection) {
         entry.terminalSent = true;
         entry.task.cancel();
     }
+    if (!connection->handshakeComplete || stopped_) return;
+    if (hasRequestInFlight(connection->id))
+        closedWithRequests_.insert(connection->id);
+    else
+        tellClosed(connection->id);
+}
+
+void PanelDaemonServer::tellClosed(std::uint64_t connectionId) {
+    // No captures: everything the task uses comes in as its arguments.
+    auto notify = [](std::shared_ptr<PanelDaemonServer> self, std::uint64_t id) -> asio::awaitable<void> {
+        try {
+            auto telling = self->router_->connectionClosed(id);
+            co_await std::move(telling);
+        } catch (const std::exception&) {
+            // the connection is gone all the same
+        }
+    };
+    startTask(notify(shared_from_this(), connectionId), "panel connection closed");
 }
 
 // MARK: deadlines
@@ -781,8 +799,8 @@ asio::awaitable<void> PanelDaemonServer::runRequest(std::shared_ptr<PanelDaemonS
     Outcome outcome;
     try {
         // Named, not temporaries in the co_await: GCC 12 destroys such temporaries twice.
-        auto call = self->router_->route(frame.opcode, frame.requestId, std::move(frame.payload),
-                                         std::move(progress));
+        auto call = self->router_->routeFrom(key.connection, frame.opcode, frame.requestId,
+                                             std::move(frame.payload), std::move(progress));
         outcome = co_await std::move(call);
     } catch (const QuillonDaemonError& failure) {
         outcome =
@@ -832,6 +850,10 @@ void PanelDaemonServer::finishNow(RequestKey key, Outcome outcome) {
     if (entry == inFlight_.end()) return;
     const bool terminalSent = entry->second.terminalSent;
     inFlight_.erase(entry);
+    if (closedWithRequests_.contains(key.connection) && !hasRequestInFlight(key.connection)) {
+        closedWithRequests_.erase(key.connection);
+        if (!stopped_) tellClosed(key.connection);
+    }
     if (terminalSent) return;
     const ConnectionPtr connection = openConnection(key.connection);
     if (!connection) return;

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -160,6 +161,8 @@ private:
                    std::string_view message);
     void closeIfFlushed(const ConnectionPtr& connection);
     void drop(const ConnectionPtr& connection);
+    // The router hears, in a task of its own, that a connection past its HELLO is gone.
+    void tellClosed(std::uint64_t connectionId);
     void reviewDraining();
     bool hasRequestInFlight(std::uint64_t connectionId) const;
     ConnectionPtr openConnection(std::uint64_t connectionId) const;
@@ -200,6 +203,8 @@ private:
     std::vector<ConnectionPtr> connections_;
     std::unordered_map<RequestKey, InFlight, RequestKeyHash> inFlight_;
     PanelInputBudget inputBudget_;
+    // Connections past their HELLO that closed while requests of theirs still ran.
+    std::unordered_set<std::uint64_t> closedWithRequests_;
     std::uint64_t nextConnectionID_ = 1;
     bool serving_ = false;
     bool stopping_ = false;

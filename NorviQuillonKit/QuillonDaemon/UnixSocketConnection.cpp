@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -245,8 +246,12 @@ void UnixSocketConnection::close() {
     closed_ = true;
     ::close(fd_);
     fd_ = -1;
+    const auto held = static_cast<std::size_t>(heldBytes_) + reassembler_.discard();
     clearOutbound();
     receiveBuffer_ = {};
+    // Freed blocks this large stay with the process unless handed back; a peer that made the daemon
+    // hold them (a stalled frame, a queue it never read) leaves nothing resident behind.
+    if (held >= trimmedAfterClose) ::malloc_trim(0);
 }
 
 } // namespace quillon

@@ -23,6 +23,8 @@ public:
     // Bodies up to this size are copied into a shared buffer instead of queued on their own.
     static constexpr std::size_t sharedBufferBody = 4 * 1024;
     static constexpr std::size_t sharedBufferSize = 64 * 1024;
+    // A connection that held this much at its close gives the freed memory back to the system.
+    static constexpr std::size_t trimmedAfterClose = 1 << 20;
 
     // Takes ownership of `fd`, a connected socket already non-blocking and close-on-exec.
     UnixSocketConnection(int fd, PanelPeerCredentials peer, std::int64_t maximumQueuedBytes);

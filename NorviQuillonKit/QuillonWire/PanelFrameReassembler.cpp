@@ -5,6 +5,7 @@
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillon {
 
@@ -68,6 +69,10 @@ void PanelFrameReassembler::reserveFor(std::size_t incoming) {
     const auto frame = pendingFrameLength();
     if (needed <= buffer_.capacity() || !frame || needed > *frame) return;
     buffer_.reserve(std::min(*frame, std::max(needed, 2 * buffer_.capacity())));
+}
+
+std::size_t PanelFrameReassembler::discard() {
+    return std::exchange(buffer_, {}).capacity();
 }
 
 void PanelFrameReassembler::releaseSpareCapacity() {

@@ -26,6 +26,8 @@ public:
     std::size_t bufferedByteCount() const { return buffer_.size(); }
     // The whole length (header included) of the incomplete frame, once its header has arrived.
     std::optional<std::size_t> pendingFrameLength() const;
+    // Frees the incomplete frame's bytes, for a connection that is closing; the bytes of memory it held.
+    std::size_t discard();
 
 private:
     // Grows the buffer for `incoming` bytes no further than the frame being received needs.

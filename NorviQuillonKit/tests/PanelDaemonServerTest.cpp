@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <linux/capability.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
@@ -267,6 +270,71 @@ TEST(PanelDaemonServer, CancellingSendsOneCancelledFrameEvenWhenTheRouterFinishe
     client->request(PanelOpcode::cancel, 77);
     EXPECT_TRUE(client->silentFor(50ms));
     EXPECT_EQ(harness.scripted().cancelled(), std::vector<std::uint64_t>{4});
+}
+
+// The scripted router, noting the connection of each request and each connection it is told is gone.
+class ConnectionNotingRouter final : public ScriptedRouter {
+public:
+    asio::awaitable<Bytes> routeFrom(std::uint64_t connection, PanelOpcode opcode, std::uint64_t requestID,
+                                     Bytes payload, Progress progress) override {
+        {
+            std::lock_guard lock(mutex_);
+            connections_[requestID] = connection;
+        }
+        return route(opcode, requestID, std::move(payload), std::move(progress));
+    }
+    asio::awaitable<void> connectionClosed(std::uint64_t connection) override {
+        std::lock_guard lock(mutex_);
+        closed_.push_back(connection);
+        co_return;
+    }
+    std::uint64_t connectionOf(std::uint64_t requestID) {
+        std::lock_guard lock(mutex_);
+        return connections_[requestID];
+    }
+    std::vector<std::uint64_t> closed() {
+        std::lock_guard lock(mutex_);
+        return closed_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::uint64_t, std::uint64_t> connections_;
+    std::vector<std::uint64_t> closed_;
+};
+
+// Each request names its connection; a connection past its HELLO that goes is told of once, after its
+// last request has ended, and one that never said HELLO is not told of.
+TEST(PanelDaemonServer, TheRouterHearsOfAClosedConnectionOnceItsRequestsHaveEnded) {
+    const auto router = std::make_shared<ConnectionNotingRouter>();
+    DaemonServerHarness harness(router);
+    auto busy = harness.established();
+    auto idle = harness.established();
+    busy->request(TestCommand::echo, 1, text("a"));
+    idle->request(TestCommand::echo, 2, text("b"));
+    EXPECT_EQ(busy->next().opcode, PanelOpcode::result);
+    EXPECT_EQ(idle->next().opcode, PanelOpcode::result);
+    const auto busyID = router->connectionOf(1), idleID = router->connectionOf(2);
+    EXPECT_NE(busyID, idleID);
+
+    busy->request(TestCommand::stubborn, 3);
+    busy->request(PanelOpcode::ping, 4);
+    EXPECT_EQ(busy->next().opcode, PanelOpcode::pong);
+    busy->close();
+    idle->close();
+    harness.client()->close(); // no HELLO
+    const auto closedSoon = [&](std::size_t n) {
+        for (int i = 0; i < 500 && router->closed().size() < n; ++i)
+            std::this_thread::sleep_for(5ms);
+        return router->closed();
+    };
+    EXPECT_EQ(closedSoon(1), std::vector<std::uint64_t>{idleID});
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(router->closed().size(), 1u) << "a request of the busy one still runs";
+    router->gate(3).resume(text("late"));
+    EXPECT_EQ(closedSoon(2), (std::vector<std::uint64_t>{idleID, busyID}));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(router->closed().size(), 2u);
 }
 
 TEST(PanelDaemonServer, OperationsOutsideTheNegotiatedCapabilitiesAreRefused) {

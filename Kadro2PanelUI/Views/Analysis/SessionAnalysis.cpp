@@ -15,6 +15,7 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <numeric>
 
 namespace kadro {
@@ -207,8 +208,15 @@ std::optional<std::string> SessionAnalysis::extractionNotice() const {
 }
 
 void SessionAnalysis::noteExtraction(const morvane::AAFSessionPayload& payload, const std::optional<std::string>& file) {
-    if (!payload.extractionShortfall) return;
     objectWillChange();
+    for (const auto& track : payload.tracks)
+        for (const auto& clip : track.clips)
+            if (clip.extractedEssencePath) {
+                const auto folder = std::filesystem::path(*clip.extractedEssencePath).parent_path();
+                if (std::find(audioFolders_.begin(), audioFolders_.end(), folder) == audioFolders_.end())
+                    audioFolders_.push_back(folder);
+            }
+    if (!payload.extractionShortfall) return;
     extractionShortfalls_.push_back((file ? *file + ": " : std::string()) + payload.extractionShortfall->message);
 }
 

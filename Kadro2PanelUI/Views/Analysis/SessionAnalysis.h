@@ -120,6 +120,8 @@ public:
     const std::optional<OpenSessionClock>& sessionClock() const { return sessionClock_; }
     std::optional<std::int64_t> fileSize() const { return fileSize_; }
     bool isCancelled() const { return isCancelled_; }
+    // The folders the daemon extracted this analysis's audio into, in the order they came.
+    const std::vector<std::filesystem::path>& audioFolders() const { return audioFolders_; }
     // An AAF analysis that finished with no audio clip: there is nothing to import.
     bool holdsNothingToImport() const { return holdsNothingToImport_; }
 
@@ -193,7 +195,7 @@ private:
     void setOtherJobNotice(std::optional<std::string> notice);
     void setFileProgress(std::optional<FileProgress> progress);
     void setSkippedFiles(std::vector<std::string> names);
-    // Notes an extracted AAF's shortfall, named by `file` when several AAFs are read.
+    // Notes the folders of an extracted AAF's audio, and its shortfall, named by `file` when several AAFs are read.
     void noteExtraction(const morvane::AAFSessionPayload& payload, const std::optional<std::string>& file);
     void updatePage(std::size_t index, const std::function<void(SessionAnalysisPage&)>& change);
     void load(const Project& original, const Project& edited, std::optional<MultiAAFManifest> trackBlocks = std::nullopt);
@@ -213,6 +215,7 @@ private:
     std::optional<std::string> otherJobNotice_;
     std::vector<std::string> skippedFiles_;
     std::vector<std::string> extractionShortfalls_;
+    std::vector<std::filesystem::path> audioFolders_;
     std::optional<MultiAAFManifest> multiAAFManifest_;
     std::optional<OpenSessionClock> sessionClock_;
 

@@ -74,8 +74,9 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
         fail(Step::extracting, extractFailureMessage(std::current_exception()), std::current_exception());
         co_return;
     }
-    if (isCancelled_) co_return;
+    // Noted even when cancelled meanwhile: the audio extracted for the panel is let go of all the same.
     noteExtraction(extracted, std::nullopt);
+    if (isCancelled_) co_return;
     const auto project = AAFSessionMapper::project(extracted);
     load(project, project);
 

@@ -66,7 +66,7 @@ std::shared_ptr<PanelContentModel> PanelContentModel::make(Services services) {
 }
 
 PanelContentModel::PanelContentModel(Services services)
-    : services_(std::move(services)), tasks_(MainExecutor::get()) {
+    : services_(std::move(services)), audio_(services_.releaseAudio), tasks_(MainExecutor::get()) {
     if (!services_.clock) services_.clock = ContinuousClock::shared();
     if (!services_.openURL) services_.openURL = [](const QUrl& address) { return DesktopHandOff::open(address); };
     if (!services_.importSettings) services_.importSettings = [] { return ImportSettings(); };
@@ -75,6 +75,8 @@ PanelContentModel::PanelContentModel(Services services)
 }
 
 PanelContentModel::~PanelContentModel() {
+    // The panel closes: none of its audio is played any more.
+    audio_.review({});
     lifetime_.cancel();
     tasks_.cancelAll();
     if (analysis_) analysis_->stopObserving(analysisToken_);
@@ -129,6 +131,12 @@ void PanelContentModel::runHandlers() {
         importRunPresentedChanged(presented);
     }
     if (routeChangedNow) routeChanged(route);
+    audio_.review(ExtractedAudioHold::needed(analysis_.get(), analysisJobEnded()));
+}
+
+bool PanelContentModel::analysisJobEnded() const {
+    const auto& run = *services_.importRun;
+    return analysisJob_ && run.job() && run.job()->id == *analysisJob_ && run.outcome();
 }
 
 template <class T> void PanelContentModel::publish(T& member, T value) {
@@ -395,7 +403,12 @@ void PanelContentModel::holdAnalysis(std::shared_ptr<SessionAnalysis> analysis) 
     objectWillChange();
     if (analysis_) analysis_->stopObserving(analysisToken_);
     analysis_ = std::move(analysis);
-    if (analysis_) analysisToken_ = analysis_->observe([this] { objectWillChange(); });
+    analysisJob_.reset();
+    // The analysis's audio is looked at again once it changes (a turn later, after the change).
+    if (analysis_) analysisToken_ = analysis_->observe([this] {
+        objectWillChange();
+        scheduleHandlers();
+    });
 }
 
 bool PanelContentModel::holdsProToolsAnalysis() const {
@@ -592,6 +605,7 @@ void PanelContentModel::startImport(const ImportJob& job) {
     const std::string id = job.id.text();
     std::weak_ptr<ImportRun> weakRun = services_.importRun;
     const auto findings = analysis_ ? criticalLine(*analysis_) : std::string();
+    analysisJob_ = job.id;
     services_.importRun->setCheckFindings(findings.empty() ? std::nullopt : std::optional(findings));
     PanelAccess* access = services_.access;
     if (!access) {

@@ -10,6 +10,7 @@
 #include "Kadro2PanelUI/Core/Services/Splitter/RunConfirmation.h"
 #include "Kadro2PanelUI/Navigation/AppNavigator.h"
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysis.h"
+#include "Kadro2PanelUI/Views/Root/ExtractedAudioHold.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataViewModel.h"
 
 #include "KadroShared/Core/Async/CancelSource.h"
@@ -64,6 +65,8 @@ public:
         std::function<std::vector<std::string>()> templateTrackNames = [] { return std::vector<std::string>(); };
         std::function<void()> haltTransport = [] {};
         std::function<void()> clearAudioCache = [] {};
+        // Tells the daemon the panel no longer plays the audio extracted into these folders.
+        ExtractedAudioHold::Release releaseAudio = [](std::vector<std::filesystem::path>) {};
         // What switching between the original and the edited project clears in the timeline.
         std::function<void()> clearTimelineSelection = [] {};
         // Opens an address in the user's browser (the desktop's, unless a test says otherwise).
@@ -197,6 +200,8 @@ public:
     static std::string refusalText(ImportJobBuilder::Refusal refusal);
     // A route or presentation change whose hand-offs have not run yet (they run in the next turn).
     bool hasPendingHandOffs() const { return handlersScheduled_; }
+    // The folders of extracted audio the panel may still play.
+    const std::set<std::filesystem::path>& heldAudio() const { return audio_.held(); }
 
 private:
     explicit PanelContentModel(Services services);
@@ -208,6 +213,8 @@ private:
     void ensureAnalysis(const AnalysisSource& source);
     void holdAnalysis(std::shared_ptr<SessionAnalysis> analysis);
     bool holdsProToolsAnalysis() const;
+    // The last job started from the analysis held has its outcome.
+    bool analysisJobEnded() const;
     bool holdsMultiAAFAnalysis() const;
     void startImport(const ImportJob& job);
     void refreshTrustLater();
@@ -230,6 +237,8 @@ private:
     std::optional<AppRoute> routeBeforeProcessing_;
     std::optional<RunConfirmation> runConfirmation_;
     std::shared_ptr<SessionAnalysis> analysis_;
+    ExtractedAudioHold audio_;
+    std::optional<Uuid> analysisJob_; // the last job started from the analysis held
     ObservableObject::Token analysisToken_ = 0;
     bool workflowPresented_ = false;
     bool settingsPresented_ = false;

@@ -25,9 +25,10 @@ enum class KadroCommand : std::uint8_t {
     analytics = 0x1a,
     jobStatus = 0x1b,
     cutJob = 0x1c,
+    releaseAudio = 0x1d,
 };
 
-// The command of an opcode; none for the kit's own opcodes, the holes and everything above 0x1c.
+// The command of an opcode; none for the kit's own opcodes, the holes and everything above 0x1d.
 std::optional<KadroCommand> kadroCommand(std::uint8_t rawValue);
 
 } // namespace kadro
