@@ -149,7 +149,12 @@ TEST(AudioModelOnGenericTracks, TracksComeOutAsOftenAsTheTrainingFrameworkExpect
         right += track->category == recordings[i].category;
         ++all;
         tracks << name << " " << enumText(track->category) << " (" << enumText(recordings[i].category) << ": "
-               << recordings[i].file.filename().string() << ")\n";
+               << recordings[i].file.filename().string() << ")";
+        for (const auto& placed : track->clips)
+            if (auto v = result.verdicts.find(placed.clipID); v != result.verdicts.end())
+                for (const auto& step : v->second.trail)
+                    tracks << " " << step;
+        tracks << "\n";
     }
     double balanced = 0;
     for (const auto& [category, counts] : rightOfAll)
