@@ -7,6 +7,7 @@
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Managers/SessionDataStore.h"
 #include "KadroShared/Core/Managers/SettingsWriter.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -242,6 +243,51 @@ TEST_F(SessionDataViewModelTest, EnteringKeepsRoutingsOnlyWhenOrganising) {
     EXPECT_EQ(model->trackRoutings().size(), 1u);
     model->enterFromVisualizer(StepModel::Mode::importAAF, false);
     EXPECT_TRUE(model->trackRoutings().empty());
+}
+
+// An organise of a session that holds the template's own tracks: every swatch shows the colour the
+// colour step leaves: a template track the settings name in its category's colour, one they do not
+// name in its own, a folder of one category's template tracks in that category's colour.
+TEST_F(SessionDataViewModelTest, OrganiseSwatchesShowTheColoursTheTracksLandIn) {
+    constexpr std::uint32_t syncColour = 0xFFBE8911u, dxOwnColour = 0xFF4A90D9u;
+    using Kind = TemplateTrack::Kind;
+    const std::uint32_t speech =
+        TrackPaint::ofCategory(settings.categorySettings, settings.colorStyle, ClipCategory::speech).argb();
+    ASSERT_NE(speech, 0u);
+    ASSERT_NE(speech, syncColour);
+    load({{"DX", ClipCategory::speech}, {"Sync Dialogue", ClipCategory::speech}, {"Lav 1", ClipCategory::speech}});
+    model->enterFromVisualizer(StepModel::Mode::zedizove, false);
+    turnMainLoop();
+    listing.promises.back().resume(std::vector<TemplateTrack>{{"Dialogue", std::nullopt, Kind::folder, std::nullopt},
+                                                              {"DX", dxOwnColour, Kind::audio, "Dialogue"},
+                                                              {"Sync Dialogue", syncColour, Kind::audio, "Dialogue"},
+                                                              {"Verb", std::nullopt, Kind::other, std::nullopt}});
+    turnMainLoop();
+
+    const auto rows = model->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    const struct {
+        const char* what;
+        std::uint32_t swatch;
+        std::uint32_t destination;
+    } expected[] = {
+        {"DX: named by the speech row", speech, speech},
+        {"Sync Dialogue: the template's own colour", syncColour, syncColour},
+        {"Lav 1: its category's, onto DX", speech, speech},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].colorARGB, expected[i].swatch) << expected[i].what;
+        EXPECT_EQ(model->destinationColour(rows[i]), expected[i].destination) << expected[i].what;
+    }
+    model->assign("Sync Dialogue", rows[2].id);
+    EXPECT_EQ(model->destinationColour(model->rows()[2]), syncColour);
+    model->assign(std::nullopt, rows[2].id);
+    EXPECT_EQ(model->destinationColour(model->rows()[2]), 0u);
+
+    std::vector<std::optional<std::uint32_t>> menu;
+    for (const auto& t : model->menuTracks().value())
+        menu.push_back(t.colorARGB);
+    EXPECT_THAT(menu, ::testing::ElementsAre(speech, speech, syncColour, std::nullopt));
 }
 
 TEST_F(SessionDataViewModelTest, HandleSizeAndStartTimecodeCommitThroughTheStore) {

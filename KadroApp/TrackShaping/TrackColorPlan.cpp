@@ -7,7 +7,7 @@ namespace kadro {
 
 namespace {
 
-using Cells = std::map<std::string, std::optional<ProToolsPaletteCell>>;
+using Cells = TrackColorPlan::Cells;
 
 // Stores `name` with its cell unless it is empty, taken or already stored; true when stored.
 bool acceptColorCandidate(Cells& cells, const std::set<std::string>& taken, const std::string& name,
@@ -40,10 +40,9 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& projec
     return out;
 }
 
-std::vector<TrackColorPlan::Entry> TrackColorPlan::templateEntries(const CategorySettings& settings,
-                                                                   ImportSettings::ColorStyle style,
-                                                                   const std::vector<ProToolsTrackInfo>& live,
-                                                                   const std::set<std::string>& taken) {
+TrackColorPlan::Cells TrackColorPlan::templateCells(const CategorySettings& settings, ImportSettings::ColorStyle style,
+                                                    const std::vector<ProToolsTrackInfo>& live,
+                                                    const std::set<std::string>& taken) {
     Cells cells;
     std::map<std::string, ClipCategory> categories;
     // Subcategory rows first, so a track named by both a subcategory and its category takes the former.
@@ -72,6 +71,14 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::templateEntries(const Categor
         const ClipCategory category = *held.begin();
         acceptColorCandidate(cells, taken, folder, TrackPaint::ofCategory(settings, style, category).cell);
     }
+    return cells;
+}
+
+std::vector<TrackColorPlan::Entry> TrackColorPlan::templateEntries(const CategorySettings& settings,
+                                                                   ImportSettings::ColorStyle style,
+                                                                   const std::vector<ProToolsTrackInfo>& live,
+                                                                   const std::set<std::string>& taken) {
+    const auto cells = templateCells(settings, style, live, taken);
     std::vector<Entry> out;
     for (const auto& track : live)
         if (const auto found = cells.find(track.name); found != cells.end())

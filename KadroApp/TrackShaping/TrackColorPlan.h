@@ -8,6 +8,7 @@
 #include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +30,8 @@ struct TrackColorPlan {
         bool operator==(const CellGroup&) const = default;
     };
     using LiveName = std::function<std::string(const Track&)>;
+    // Track or folder name to its cell; a name held with no cell is set to "no colour".
+    using Cells = std::map<std::string, std::optional<ProToolsPaletteCell>>;
 
     static constexpr ProToolsPaletteCell defaultCell = TrackPaint::defaultCell;
     static constexpr std::int64_t paletteRows = 3;
@@ -39,7 +42,12 @@ struct TrackColorPlan {
     // One entry per painted track in project order, under its live name; the first track of a name wins.
     static std::vector<Entry> entries(const Project& project, const CategorySettings& settings,
                                       ImportSettings::ColorStyle style, const LiveName& liveName);
-    // Template tracks and template folders of `live`, in session order, leaving out `taken` names.
+    // The cells the step gives template tracks: each one the settings name (a subcategory's row before
+    // its category's), and each folder of `live` holding such tracks of one category only, leaving out
+    // `taken` names. A template track the settings do not name is absent: it keeps the colour it bears.
+    static Cells templateCells(const CategorySettings& settings, ImportSettings::ColorStyle style,
+                               const std::vector<ProToolsTrackInfo>& live, const std::set<std::string>& taken);
+    // Template tracks and template folders of `live` with a cell of templateCells, in session order.
     static std::vector<Entry> templateEntries(const CategorySettings& settings, ImportSettings::ColorStyle style,
                                               const std::vector<ProToolsTrackInfo>& live,
                                               const std::set<std::string>& taken);

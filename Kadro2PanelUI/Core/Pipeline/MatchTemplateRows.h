@@ -8,6 +8,7 @@
 #include "KadroShared/Models/Project/Track.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
 #include "KadroShared/Models/Settings/ImportSettings.h"
+#include "KadroShared/Models/Template/TemplateTrack.h"
 
 #include <cstdint>
 #include <optional>
@@ -68,11 +69,17 @@ struct MatchTemplateRows {
     // row combines mono pairs. A row's name is its track's as the session will bear it in `namingStyle`
     // (without one, as the track bears it now); the style leaves a template track's name and the `kept`
     // ones (the session's own on an organise) as they are. A row's colour is the one the track lands
-    // with under `colorStyle`.
+    // with under `colorStyle`; a row of a template track (by name, of the settings or of
+    // `templateTracks`) lands in the template track's colour, as landedTemplate gives it.
     static std::vector<Row> rows(const std::optional<Project>& project, const CategorySettings& settings,
                                  std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt,
                                  ImportSettings::ColorStyle colorStyle = ImportSettings::ColorStyle::colorPalette,
-                                 const std::set<std::string>& kept = {});
+                                 const std::set<std::string>& kept = {},
+                                 const std::vector<TemplateTrack>& templateTracks = {});
+    // The template's tracks in the colours the job leaves them: the settings' colour for a track or
+    // folder the colour step paints, else the colour the track bears in the template.
+    static std::vector<TemplateTrack> landedTemplate(std::vector<TemplateTrack> tracks, const CategorySettings& settings,
+                                                     ImportSettings::ColorStyle colorStyle);
     // Whether a source-AAF group header goes before the row at `index`.
     static bool startsGroup(const std::vector<Row>& rows, std::int64_t index);
     // The table with every member of `rows` routed to `name`, or to a new track when there is none.

@@ -1,6 +1,7 @@
-// The session-data step: the screen importing an AAF, importing several, organising the open session;
-// the matching column while the template's tracks load, with a route the template lacks, after a failed
-// read; the template-track menu while searching.
+// The session-data step: the screen importing an AAF, importing several, organising the open session
+// (it holds a template track of a subcategory's colour); the matching column while the template's
+// tracks load, with a route the template lacks, after a failed read; the template-track menu while
+// searching.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
@@ -44,7 +45,8 @@ public:
         using K = TemplateTrack::Kind;
         return {{"DX", 0xFF4A90D9u, K::audio, std::nullopt},     {"DX Group", 0xFF4A90D9u, K::folder, std::nullopt},
                 {"PFX", 0xFFE0A030u, K::audio, std::nullopt},    {"MX", 0xFF5CB85Cu, K::audio, std::nullopt},
-                {"MX Stems", std::nullopt, K::audio, "MX Group"}, {"Verb Aux", std::nullopt, K::other, std::nullopt}};
+                {"MX Stems", std::nullopt, K::audio, "MX Group"}, {"Verb Aux", std::nullopt, K::other, std::nullopt},
+                {"Sync Dialogue", 0xFFBE8911u, K::audio, std::nullopt}};
     }
 
 private:
@@ -63,21 +65,27 @@ struct ShownStep {
         settings.categorySettings.categoryRows[ClipCategory::speech] = {std::nullopt, std::nullopt, std::nullopt, "DX", true};
         settings.categorySettings.categoryRows[ClipCategory::music] = {std::nullopt, std::nullopt, std::nullopt, "MX", false};
         settings.categorySettings.categoryRows[ClipCategory::sfx] = {std::nullopt, std::nullopt, std::nullopt, "PFX", false};
+        // An organise's session holds a template track of a subcategory's colour.
+        if (mode == StepMode::zedizove)
+            settings.categorySettings.bucketRows["dx-sync-dialogue"] = {std::nullopt, 0xFFB97C25u, ProToolsPaletteCell{1, 11},
+                                                                        "Sync Dialogue", false};
         store.data.audioMediaOption = SessionData::AudioMediaOption::consolidateFromSource;
         store.data.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
         model = std::make_shared<SessionDataViewModel>(manager, store, listing, [this] { return settings; }, mode, multi);
-        manager.load(project(multi), project(multi), std::nullopt);
+        const auto shown = project(multi, mode == StepMode::zedizove);
+        manager.load(shown, shown, std::nullopt);
         model->enterFromVisualizer(std::nullopt, std::nullopt);
         pumpEvents(30);
     }
 
-    static Project project(bool multi) {
+    static Project project(bool multi, bool organised) {
         Project p;
-        const std::vector<std::tuple<const char*, ClipCategory, const char*>> tracks{
+        std::vector<std::tuple<const char*, ClipCategory, const char*>> tracks{
             {"Boom_L", ClipCategory::speech, "Reel 1.aaf"}, {"Boom_R", ClipCategory::speech, "Reel 1.aaf"},
             {"Lav 1", ClipCategory::speech, "Reel 1.aaf"},  {"Door slam", ClipCategory::sfx, "Reel 1.aaf"},
             {"Score A", ClipCategory::music, "Reel 2.aaf"}, {"Crowd walla", ClipCategory::others, "Reel 2.aaf"},
             {"Lav 2", ClipCategory::speech, "Reel 2.aaf"}};
+        if (organised) tracks.emplace_back("Sync Dialogue", ClipCategory::speech, "Reel 2.aaf");
         for (const auto& [name, category, source] : tracks) {
             Track t;
             t.id = EntityID<Track>{Uuid::random()};

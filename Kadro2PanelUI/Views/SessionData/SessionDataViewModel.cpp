@@ -40,7 +40,7 @@ std::vector<SessionDataViewModel::Row> SessionDataViewModel::rows() const {
         for (const auto& track : project()->tracks)
             kept.insert(track.proToolsName);
     return MatchTemplateRows::rows(project(), settings.categorySettings, settings.namingStyle,
-                                   settings.colorStyle, kept);
+                                   settings.colorStyle, kept, templateTracks_.tracks);
 }
 
 std::int64_t SessionDataViewModel::sampleRate() const {
@@ -49,11 +49,27 @@ std::int64_t SessionDataViewModel::sampleRate() const {
 
 std::optional<std::vector<TemplateTrack>> SessionDataViewModel::menuTracks() const {
     switch (templateTracks_.phase) {
-    case TracksPhase::loaded: return templateTracks_.tracks;
+    case TracksPhase::loaded: {
+        const auto settings = settings_();
+        return MatchTemplateRows::landedTemplate(templateTracks_.tracks, settings.categorySettings, settings.colorStyle);
+    }
     case TracksPhase::failed: return std::vector<TemplateTrack>{};
     case TracksPhase::loading: break;
     }
     return std::nullopt;
+}
+
+std::uint32_t SessionDataViewModel::destinationColour(const Row& row) const {
+    const auto to = destination(row).templateTrack;
+    if (!to || to->isMissing) return 0;
+    const auto settings = settings_();
+    std::vector<TemplateTrack> tracks = templateTracks_.tracks;
+    // A default the listing does not hold (still loading, or unread) lands as the settings paint it.
+    if (std::none_of(tracks.begin(), tracks.end(), [&](const TemplateTrack& t) { return t.name == to->name; }))
+        tracks.push_back({to->name, std::nullopt, TemplateTrack::Kind::audio, std::nullopt});
+    for (const auto& t : MatchTemplateRows::landedTemplate(std::move(tracks), settings.categorySettings, settings.colorStyle))
+        if (t.name == to->name) return t.colorARGB.value_or(0);
+    return 0;
 }
 
 std::optional<std::string> SessionDataViewModel::failureHint() const {

@@ -68,7 +68,8 @@ public:
     int stepTotal() const { return isMultiAAF_ ? 3 : 2; }
     bool importsVideo() const { return settings_().showsVideoTracks; }
     bool canRefresh() const { return templateTracks_.phase != TemplateTracksState::Phase::loading; }
-    // The list for the track menu: none while loading, empty after a failed read.
+    // The list for the track menu, in the colours the tracks land in: none while loading, empty after a
+    // failed read.
     std::optional<std::vector<TemplateTrack>> menuTracks() const;
     std::optional<std::string> failureHint() const;
     // The loaded template's names when they can tell a missing track (AAF imports only).
@@ -83,6 +84,8 @@ public:
     void refresh();
 
     Destination destination(const Row& row) const;
+    // The colour the row's template track lands in; 0 for a new track, a missing one or no colour.
+    std::uint32_t destinationColour(const Row& row) const;
     void click(const TrackID& row, ClickKind kind);
     // Routes the row, or the whole selection when the row is part of a selection of two or more.
     void assign(const std::optional<std::string>& name, const TrackID& from);

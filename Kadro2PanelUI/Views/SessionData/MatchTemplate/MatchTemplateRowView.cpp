@@ -44,7 +44,7 @@ private:
 namespace {
 
 TemplateTrackPicker::Inputs pickerInputs(const SessionDataViewModel& model, const MatchTemplateRows::Row& row) {
-    return {model.destination(row), row.colorARGB, model.menuTracks()};
+    return {model.destination(row), model.destinationColour(row), model.menuTracks()};
 }
 
 } // namespace
