@@ -231,12 +231,13 @@ RenderStateGroup group{
     {"root-sheet-analysis-grown-window", [] { return sheetOverGrownWindow(analysing); }},
     {"root-run-confirmation",
      [] {
+         // Over a sheet-sized area as the root view places it, with a line that wraps.
          auto holder = std::make_unique<QWidget>();
-         holder->resize(300, 300);
-         auto* layout = new QVBoxLayout(holder.get());
+         holder->resize(340, 420);
          RunConfirmation confirmation{"Import into Pro Tools?", "Import 12 Tracks",
-                                      "Into Mix.ptx.\nTemplate tracks from Dialog Stems."};
-         layout->addWidget(new PanelRunConfirmation(confirmation, [] {}, [] {}), 0, Qt::AlignCenter);
+                                      "Into Mix.ptx.\nTemplate tracks from Dialog Stems.\nThe check found 2 "
+                                      "critical issues: review them before importing."};
+         PanelRunConfirmation::presentOver(*holder, confirmation, [] {}, [] {});
          return holder;
      }},
     {"root-sheet-leave",

@@ -651,14 +651,8 @@ void PanelContentView::refreshDialogs() {
     if (model.runConfirmation() != drawn_->confirmation) {
         delete runCard_.data();
         if (const auto& confirmation = model.runConfirmation(); confirmation && sheetScreen_) {
-            auto* card = new PanelRunConfirmation(*confirmation, [this] { model_->confirmRun(); },
-                                                  [this] { model_->cancelRun(); }, sheet_);
-            card->adjustSize();
-            card->move((sheet_->width() - card->width()) / 2, (sheet_->height() - card->height()) / 2);
-            card->show();
-            card->raise();
-            card->setFocus();
-            runCard_ = card;
+            runCard_ = PanelRunConfirmation::presentOver(*sheet_, *confirmation, [this] { model_->confirmRun(); },
+                                                         [this] { model_->cancelRun(); });
         }
         drawn_->confirmation = model.runConfirmation();
     }

@@ -1,6 +1,8 @@
 #include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
 
-#include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Buttons/KadroCTAStyle.h"
+#include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 
@@ -19,13 +21,24 @@ PlateLook keepEditingLook(bool isEnabled, bool isPressed) {
     look.fill = PanelInk::label(0.08);
     look.horizontalPadding = 16;
     look.minimumHeight = 28;
+    look.fixedWidth = KadroDialogCardView::buttonWidth;
     look.opacity = isPressed ? 0.8 : isEnabled ? 1 : 0.5;
+    return look;
+}
+
+// The call-to-action look stretched to the card's width.
+PlateLook confirmLook(bool isEnabled, bool isPressed) {
+    PlateLook look = KadroCTAStyle{true, false}.look(isEnabled, isPressed);
+    look.fixedWidth = KadroDialogCardView::buttonWidth;
     return look;
 }
 
 QLabel* wrapped(const std::string& text, TextStyle style, QWidget* parent) {
     auto* label = new QLabel(QString::fromStdString(text), parent);
     label->setWordWrap(true);
+    // A fixed width lets the card's height follow the wrapped lines, with no empty band between them.
+    label->setFixedWidth(KadroDialogCardView::textWidth);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label->setFont(PanelFont::of(style, style == TextStyle::headline ? QFont::DemiBold : QFont::Normal));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, PanelColors::white(style == TextStyle::headline ? 1 : 0.85));
@@ -38,10 +51,11 @@ QLabel* wrapped(const std::string& text, TextStyle style, QWidget* parent) {
 PanelRunConfirmation::PanelRunConfirmation(RunConfirmation confirmation, std::function<void()> onConfirm,
                                            std::function<void()> onCancel, QWidget* parent)
     : QWidget(parent), onConfirm_(std::move(onConfirm)), onCancel_(std::move(onCancel)),
-      confirm_(new KadroCTAButton(QString::fromStdString(confirmation.primary), KadroCTAStyle{true, false}, this)),
+      confirm_(new PlateButton(QString::fromStdString(confirmation.primary), confirmLook, this)),
       cancel_(new PlateButton(keepEditing, keepEditingLook, this)) {
     setObjectName("kadro.runConfirmation");
     setFixedWidth(cardWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 20, 16, 16);
@@ -54,11 +68,23 @@ PanelRunConfirmation::PanelRunConfirmation(RunConfirmation confirmation, std::fu
     layout->addLayout(texts);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    buttons->addWidget(confirm_);
-    buttons->addWidget(cancel_);
+    buttons->addWidget(confirm_, 0, Qt::AlignHCenter);
+    buttons->addWidget(cancel_, 0, Qt::AlignHCenter);
     layout->addLayout(buttons);
     connect(confirm_, &QAbstractButton::clicked, this, [this] { onConfirm_(); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { onCancel_(); });
+}
+
+PanelRunConfirmation* PanelRunConfirmation::presentOver(QWidget& sheet, RunConfirmation confirmation,
+                                                       std::function<void()> onConfirm,
+                                                       std::function<void()> onCancel) {
+    auto* card = new PanelRunConfirmation(std::move(confirmation), std::move(onConfirm), std::move(onCancel), &sheet);
+    card->adjustSize();
+    card->move((sheet.width() - card->width()) / 2, (sheet.height() - card->height()) / 2);
+    card->show();
+    card->raise();
+    card->setFocus();
+    return card;
 }
 
 void PanelRunConfirmation::keyPressEvent(QKeyEvent* event) {

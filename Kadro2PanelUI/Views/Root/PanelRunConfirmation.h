@@ -18,6 +18,9 @@ public:
 
     PanelRunConfirmation(RunConfirmation confirmation, std::function<void()> onConfirm,
                          std::function<void()> onCancel, QWidget* parent = nullptr);
+    // The card at its content's height, centred over `sheet`, shown and focused.
+    static PanelRunConfirmation* presentOver(QWidget& sheet, RunConfirmation confirmation,
+                                             std::function<void()> onConfirm, std::function<void()> onCancel);
 
     PlateButton* confirmButton() const { return confirm_; }
     PlateButton* cancelButton() const { return cancel_; }
