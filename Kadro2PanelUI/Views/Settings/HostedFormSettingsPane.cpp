@@ -52,13 +52,15 @@ HostedFormSettingsPane::HostedFormSettingsPane(const QString& urlString, QWidget
         fade_ = new QGraphicsOpacityEffect(webView_);
         fade_->setOpacity(0);
         webView_->setGraphicsEffect(fade_);
-        webView_->hide(); // loads while hidden; shown as it fades in
         fadeAnimation_ = new QVariantAnimation(this);
         fadeAnimation_->setDuration(formFadeMilliseconds);
         fadeAnimation_->setEasingCurve(QEasingCurve::OutCubic);
         connect(fadeAnimation_, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant& value) { fade_->setOpacity(value.toDouble()); });
         layers->addWidget(webView_);
+        // Loads while hidden, shown as it fades in. Hidden after the layout takes it, which shows its first
+        // layer: shown, its view's surface drew over the pane before any page had painted it.
+        webView_->hide();
     }
 
     auto* bar = new QProgressBar;

@@ -102,8 +102,11 @@ TEST(HostedFormSettingsPane, LoadsTheGivenAddressStyledForTheWindow) {
     ShownPane shown(address);
     EXPECT_TRUE(shown.pane->spinner()->isHidden()) << "nothing before the navigation starts";
     EXPECT_EQ(shown.pane->formOpacity(), 0);
+    EXPECT_TRUE(shown.pane->webView()->isHidden()) << "no page surface over the pane before the form";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.pane->spinner()->isHidden(); }, 10000)) << "the slow form spins";
+    EXPECT_TRUE(shown.pane->webView()->isHidden()) << "hidden while it loads";
     ASSERT_TRUE(shown.loaded());
+    EXPECT_FALSE(shown.pane->webView()->isHidden());
     EXPECT_TRUE(shown.pane->spinner()->isHidden());
     EXPECT_TRUE(shown.pane->failureColumn()->isHidden());
     EXPECT_EQ(shown.run("document.title").toString(), "Report a bug");
@@ -122,6 +125,7 @@ TEST(HostedFormSettingsPane, ARefusedFormShowsTheFailureAndTryAgainLoadsAgain) {
     EXPECT_FALSE(shown.pane->failureText()->text().isEmpty());
     EXPECT_FALSE(shown.pane->tryAgain()->isHidden());
     EXPECT_EQ(shown.pane->formOpacity(), 0);
+    EXPECT_TRUE(shown.pane->webView()->isHidden());
     EXPECT_EQ(log.messages(EmbeddedFormModel::failureLog).size(), 1u);
 
     service.set("/feature", {200, formPage, std::chrono::milliseconds(0), false, "text/html"});
