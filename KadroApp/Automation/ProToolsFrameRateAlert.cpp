@@ -7,6 +7,7 @@
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
+#include "KadroShared/Core/Async/Uninterrupted.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -18,12 +19,52 @@ namespace kadro {
 
 namespace {
 
+// The alerts still open once the import has ended, answered one after another until none is: the answer
+// to one may raise another, which the import's end no longer waits for. When alerts came during the
+// import, one more look after `settle` for one still opening. At most `remainingLimit`; stops at the
+// first that does not close.
+asio::awaitable<std::int64_t> answerRemainingAlerts(AXNode application, ConditionWait pressWait,
+                                                    std::shared_ptr<Clock> clock,
+                                                    std::optional<Duration> settle) {
+    std::int64_t answered = 0;
+    bool lookedAgain = !settle;
+    while (answered < ProToolsFrameRateAlert::remainingLimit) {
+        std::exception_ptr failure;
+        bool closed = false;
+        try {
+            auto dismissing = ProToolsFrameRateAlert::dismiss(application, pressWait);
+            closed = co_await std::move(dismissing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            Log::automation().error("ProToolsFrameRateAlert: an alert open after the import did not close (" +
+                                    ProToolsUIAutomationError::logText(failure) + ")");
+            break;
+        }
+        if (closed) {
+            ++answered;
+            lookedAgain = !settle;
+            continue;
+        }
+        if (lookedAgain) break;
+        auto pause = clock->sleep(*settle);
+        co_await std::move(pause);
+        lookedAgain = true;
+    }
+    co_return answered;
+}
+
 asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateAlert::Policy policy,
                                           std::shared_ptr<Clock> clock, ConditionWait pressWait) {
     const Duration deadline = clock->now() + policy.budget;
     std::int64_t answered = 0;
     for (;;) {
         if (isCancelled(co_await asio::this_coro::cancellation_state)) {
+            // Run to its end whatever stops the watch: a dialog left up blocks the session.
+            const auto settle = answered > 0 ? std::optional(policy.pollInterval) : std::nullopt;
+            auto sweeping = uninterrupted(answerRemainingAlerts(application, pressWait, clock, settle));
+            answered += co_await std::move(sweeping);
             Log::automation().info("ProToolsFrameRateAlert: watcher stopped with the import (answered " +
                                    std::to_string(answered) + ")");
             co_return answered;
@@ -49,6 +90,8 @@ asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateA
                                    std::to_string(answered) + ")");
             co_return answered;
         }
+        // Another alert may be up already: looked for at once.
+        if (closed) continue;
         auto pause = clock->sleep(std::min(policy.pollInterval, deadline - now));
         co_await std::move(pause);
     }

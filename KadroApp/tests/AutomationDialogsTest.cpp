@@ -107,7 +107,7 @@ protected:
     }
 
     // Runs `work` until it sleeps on the parked clock `parks` times (advancing past each but the last),
-    // cancels it there and runs it to its end.
+    // cancels it there and runs it to its end, past any sleep it takes after that.
     template <class T> T cancelledAfterParks(asio::awaitable<T> work, int parks) {
         asio::cancellation_signal signal;
         std::optional<T> result;
@@ -134,6 +134,7 @@ protected:
         io.restart();
         for (int i = 0; i < 5000 && !done; ++i) {
             io.poll();
+            if (clock->parkedSleeps() > 0) clock->advance(clock->sleeps().back());
             std::this_thread::sleep_for(1ms);
         }
         EXPECT_TRUE(done);

@@ -232,6 +232,37 @@ TEST_F(AutomationGestures, ImportAnswersTheFrameRateAlertAndMissingFilesThroughT
     EXPECT_EQ(requestsOf(ptsl::CId_HostReadyCheck).size(), 3u) << "busy twice while relinking, then ready";
 }
 
+// The host completes the import once the alert's first opening is answered, and that answer opens it
+// again: the watcher, stopped with the import, still answers the alert left open.
+TEST_F(AutomationGestures, AnAlertOpenedAgainAsTheImportEndsIsAnsweredToo) {
+    parkSleeps();
+    auto ui = start();
+    standIn.host().withSessions([](standin::SessionStore& store) {
+        standin::StandInSession source;
+        source.tracks.push_back(standin::StandInTrack{.name = "Boom"});
+        store.files["/Sessions/Source.ptx"] = source;
+    });
+    windows->alertDuringImports(0, 1, Windows::ImportCompletion::afterFirstAnswer);
+    const auto openWindows = [this] {
+        return std::get<std::vector<standin::UIModel::Id>>(
+                   model->attribute(model->proToolsApplication(), "AXWindows"))
+            .size();
+    };
+    const auto before = openWindows();
+    auto policy = LiveProToolsSession::Policy::standard(clock);
+    auto silence = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    auto raw =
+        std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(), silence);
+    auto live = LiveProToolsSession::make(makeClient(), raw, ui, policy);
+
+    pumped(live->importSessionData(norvi::protools::PTSLSessionImport::templateAtTop("/Sessions/Source.ptx"),
+                                   {}, ProToolsSessionControlling::ImportedMedia::allFound));
+    EXPECT_THAT(windows->effects(), ElementsAre("frame rate answered", "frame rate answered"));
+    EXPECT_EQ(openWindows(), before) << "no alert left open";
+    EXPECT_EQ(log.messages("[PT] Answered", "automation"),
+              std::vector<std::string>{"[PT] Answered 2 frame-rate alert(s) during the import"});
+}
+
 TEST_F(AutomationGestures, OnlyAnImportOfAnotherTimeCodeRateRaisesTheAlertTheWatcherAnswers) {
     parkSleeps();
     auto ui = start();

@@ -74,11 +74,16 @@ public:
     // Dialogs an import raises, or a test on its own: an alert with OK (the frame-rate alert's text
     // uses U+2019), Missing Files, an automation mismatch with the given buttons.
     // The frame-rate alert ignores its first `ignoredPresses` OK presses and opens again `reopenings`
-    // times after it closed; `answered` runs when it closes for good.
-    Id raiseFrameRateAlert(int ignoredPresses = 0, int reopenings = 0, std::function<void()> answered = {});
+    // times after it closed; `answered` runs when it closes for good, `closed` each time it closes.
+    Id raiseFrameRateAlert(int ignoredPresses = 0, int reopenings = 0, std::function<void()> answered = {},
+                           std::function<void()> closed = {});
+    // When an import raising the alert reports its completion: once the alert is closed for good, or
+    // already once its first opening is answered (the one it opens again then is left to the watcher).
+    enum class ImportCompletion { afterLastAnswer, afterFirstAnswer };
     // Each later session-data import raises the frame-rate alert after its in-progress report and
     // reports completion only once the alert is answered.
-    void alertDuringImports(int ignoredPresses = 0, int reopenings = 0);
+    void alertDuringImports(int ignoredPresses = 0, int reopenings = 0,
+                            ImportCompletion completion = ImportCompletion::afterLastAnswer);
     Id raiseMissingFiles(MissingFilesScenario scenario);
     Id raiseAutomationMismatch(const std::vector<std::string>& buttons = {"OK"});
     // The dialogs the session's commands open (the automation mismatch of a paste, the frame-rate

@@ -22,12 +22,13 @@ ScriptedReply busyReply() {
 } // namespace
 
 StandInGestureWindows::Id StandInGestureWindows::raiseFrameRateAlert(int ignoredPresses, int reopenings,
-                                                                     std::function<void()> answered) {
+                                                                     std::function<void()> answered,
+                                                                     std::function<void()> closed) {
     const Dialog alert = messageDialog("", frameRateMessage, {"OK"});
     std::weak_ptr<StandInGestureWindows> weak = weak_from_this();
     auto ignored = std::make_shared<int>(ignoredPresses);
     model_->setPressHandler(alert.buttons.front(),
-                            [weak, window = alert.window, ignored, reopenings, answered] {
+                            [weak, window = alert.window, ignored, reopenings, answered, closed] {
                                 auto self = weak.lock();
                                 if (!self) return;
                                 if (*ignored > 0) {
@@ -37,24 +38,29 @@ StandInGestureWindows::Id StandInGestureWindows::raiseFrameRateAlert(int ignored
                                 self->model_->remove(window);
                                 self->noteEffect("frame rate answered");
                                 if (reopenings > 0)
-                                    self->raiseFrameRateAlert(0, reopenings - 1, answered);
+                                    self->raiseFrameRateAlert(0, reopenings - 1, answered, closed);
                                 else if (answered)
                                     answered();
+                                if (closed) closed();
                             });
     return alert.window;
 }
 
-void StandInGestureWindows::alertDuringImports(int ignoredPresses, int reopenings) {
+void StandInGestureWindows::alertDuringImports(int ignoredPresses, int reopenings,
+                                               ImportCompletion completion) {
     std::weak_ptr<StandInGestureWindows> weak = weak_from_this();
     // Runs under the host's lock: the alert is raised at the first check, off that lock.
-    host_.setImportHold([weak, ignoredPresses, reopenings]() -> std::function<bool()> {
+    host_.setImportHold([weak, ignoredPresses, reopenings, completion]() -> std::function<bool()> {
         auto raised = std::make_shared<std::atomic<bool>>(false);
         auto answered = std::make_shared<std::atomic<bool>>(false);
-        return [weak, raised, answered, ignoredPresses, reopenings] {
+        return [weak, raised, answered, ignoredPresses, reopenings, completion] {
             auto self = weak.lock();
             if (!self) return true;
-            if (!raised->exchange(true))
-                self->raiseFrameRateAlert(ignoredPresses, reopenings, [answered] { *answered = true; });
+            std::function<void()> last, first;
+            (completion == ImportCompletion::afterLastAnswer ? last : first) = [answered] {
+                *answered = true;
+            };
+            if (!raised->exchange(true)) self->raiseFrameRateAlert(ignoredPresses, reopenings, last, first);
             return answered->load();
         };
     });
