@@ -1,7 +1,7 @@
 // The run confirmation as the root view shows it over its sheet: the card's height follows its wrapped
 // lines with no empty band, the buttons span the card, Return confirms and Escape cancels.
-#include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
+#include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 
 #include <QLabel>
 #include <QTest>
@@ -26,15 +26,16 @@ TEST(PanelRunConfirmation, TheCardIsAsTallAsItsLinesWithoutEmptyBands) {
         const char* message;
     } cases[] = {
         {"one line", "Into Mix.ptx."},
-        {"lines that wrap", "Into Mix.ptx.\nTemplate tracks from Dialog Stems.\nThe check found 2 critical issues: "
-                            "review them before importing."},
+        {"lines that wrap",
+         "Into Mix.ptx.\nTemplate tracks from Dialog Stems.\nThe check found 2 critical issues: "
+         "review them before importing."},
     };
     for (const auto& c : cases) {
         QWidget sheet;
         sheet.resize(900, 700);
         sheet.show();
-        auto* card = PanelRunConfirmation::presentOver(sheet, {"Import into Pro Tools?", "Import 12 Tracks", c.message},
-                                                       [] {}, [] {});
+        auto* card = PanelRunConfirmation::presentOver(
+            sheet, {"Import into Pro Tools?", "Import 12 Tracks", c.message}, [] {}, [] {});
         QCoreApplication::processEvents();
         const auto labels = runCardLabels(*card);
         ASSERT_EQ(labels.size(), 2u) << c.what;
@@ -47,7 +48,8 @@ TEST(PanelRunConfirmation, TheCardIsAsTallAsItsLinesWithoutEmptyBands) {
         EXPECT_EQ(card->confirmButton()->y() - message->geometry().bottom() - 1, 16) << c.what;
         EXPECT_EQ(card->height() - card->cancelButton()->geometry().bottom() - 1, 16) << c.what;
         for (const auto* button : {card->confirmButton(), card->cancelButton()})
-            EXPECT_EQ(button->geometry(), QRect(16, button->y(), card->width() - 32, button->height())) << c.what;
+            EXPECT_EQ(button->geometry(), QRect(16, button->y(), card->width() - 32, button->height()))
+                << c.what;
         EXPECT_EQ(card->geometry().center().y(), sheet.rect().center().y()) << c.what;
     }
 }
@@ -57,8 +59,9 @@ TEST(PanelRunConfirmation, ReturnConfirmsAndEscapeCancels) {
     sheet.resize(600, 600);
     sheet.show();
     int confirmed = 0, cancelled = 0;
-    auto* card = PanelRunConfirmation::presentOver(sheet, {"Zedizove the Pro Tools session?", "Zedizove 3 Tracks", "Into Mix.ptx."},
-                                                   [&] { ++confirmed; }, [&] { ++cancelled; });
+    auto* card = PanelRunConfirmation::presentOver(
+        sheet, {"Zedizove the Pro Tools session?", "Zedizove 3 Tracks", "Into Mix.ptx."},
+        [&] { ++confirmed; }, [&] { ++cancelled; });
     QTest::keyClick(card, Qt::Key_Return);
     QTest::keyClick(card, Qt::Key_Escape);
     EXPECT_EQ(confirmed, 1);

@@ -255,13 +255,16 @@ TEST_F(SessionDataViewModelTest, OrganiseSwatchesShowTheColoursTheTracksLandIn) 
         TrackPaint::ofCategory(settings.categorySettings, settings.colorStyle, ClipCategory::speech).argb();
     ASSERT_NE(speech, 0u);
     ASSERT_NE(speech, syncColour);
-    load({{"DX", ClipCategory::speech}, {"Sync Dialogue", ClipCategory::speech}, {"Lav 1", ClipCategory::speech}});
+    load({{"DX", ClipCategory::speech},
+          {"Sync Dialogue", ClipCategory::speech},
+          {"Lav 1", ClipCategory::speech}});
     model->enterFromVisualizer(StepModel::Mode::zedizove, false);
     turnMainLoop();
-    listing.promises.back().resume(std::vector<TemplateTrack>{{"Dialogue", std::nullopt, Kind::folder, std::nullopt},
-                                                              {"DX", dxOwnColour, Kind::audio, "Dialogue"},
-                                                              {"Sync Dialogue", syncColour, Kind::audio, "Dialogue"},
-                                                              {"Verb", std::nullopt, Kind::other, std::nullopt}});
+    listing.promises.back().resume(
+        std::vector<TemplateTrack>{{"Dialogue", std::nullopt, Kind::folder, std::nullopt},
+                                   {"DX", dxOwnColour, Kind::audio, "Dialogue"},
+                                   {"Sync Dialogue", syncColour, Kind::audio, "Dialogue"},
+                                   {"Verb", std::nullopt, Kind::other, std::nullopt}});
     turnMainLoop();
 
     const auto rows = model->rows();

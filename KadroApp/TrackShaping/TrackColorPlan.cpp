@@ -40,7 +40,8 @@ std::vector<TrackColorPlan::Entry> TrackColorPlan::entries(const Project& projec
     return out;
 }
 
-TrackColorPlan::Cells TrackColorPlan::templateCells(const CategorySettings& settings, ImportSettings::ColorStyle style,
+TrackColorPlan::Cells TrackColorPlan::templateCells(const CategorySettings& settings,
+                                                    ImportSettings::ColorStyle style,
                                                     const std::vector<ProToolsTrackInfo>& live,
                                                     const std::set<std::string>& taken) {
     Cells cells;

@@ -46,7 +46,8 @@ struct TrackColorPlan {
     // its category's), and each folder of `live` holding such tracks of one category only, leaving out
     // `taken` names. A template track the settings do not name is absent: it keeps the colour it bears.
     static Cells templateCells(const CategorySettings& settings, ImportSettings::ColorStyle style,
-                               const std::vector<ProToolsTrackInfo>& live, const std::set<std::string>& taken);
+                               const std::vector<ProToolsTrackInfo>& live,
+                               const std::set<std::string>& taken);
     // Template tracks and template folders of `live` with a cell of templateCells, in session order.
     static std::vector<Entry> templateEntries(const CategorySettings& settings, ImportSettings::ColorStyle style,
                                               const std::vector<ProToolsTrackInfo>& live,

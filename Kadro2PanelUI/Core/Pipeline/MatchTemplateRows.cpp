@@ -125,7 +125,9 @@ std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& proj
     std::vector<MatchRow> out;
     for (const Track* t : audio) {
         const std::string& shownName = *shown.at(t);
-        auto single = [&] { out.push_back(matchRowOf({t}, shownName, *project, settings, colorStyle, templates)); };
+        auto single = [&] {
+            out.push_back(matchRowOf({t}, shownName, *project, settings, colorStyle, templates));
+        };
         const auto side = StereoSuffix::of(t->name);
         if (!settings.mergesMonoPairs(t->category) || !side || side->base.empty()) {
             single();
@@ -140,18 +142,19 @@ std::vector<MatchRow> MatchTemplateRows::rows(const std::optional<Project>& proj
         } else if (side->isLeft) { // a right side with its left partner is shown on the left's row
             // The style keeps the side suffix's two bytes, so the shown base is the name less them.
             std::string base = shownName.substr(0, shownName.size() >= 2 ? shownName.size() - 2 : 0);
-            out.push_back(matchRowOf({t, partner->second}, std::move(base), *project, settings, colorStyle,
-                                         templates));
+            out.push_back(
+                matchRowOf({t, partner->second}, std::move(base), *project, settings, colorStyle, templates));
         }
     }
     return out;
 }
 
 std::vector<TemplateTrack> MatchTemplateRows::landedTemplate(std::vector<TemplateTrack> tracks,
-                                                            const CategorySettings& settings,
-                                                            ImportSettings::ColorStyle colorStyle) {
+                                                             const CategorySettings& settings,
+                                                             ImportSettings::ColorStyle colorStyle) {
     const LandedTemplateColours landed(tracks, settings, colorStyle);
-    for (auto& t : tracks) t.colorARGB = landed.colour(t.name);
+    for (auto& t : tracks)
+        t.colorARGB = landed.colour(t.name);
     return tracks;
 }
 

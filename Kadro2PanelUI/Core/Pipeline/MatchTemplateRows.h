@@ -71,14 +71,15 @@ struct MatchTemplateRows {
     // ones (the session's own on an organise) as they are. A row's colour is the one the track lands
     // with under `colorStyle`; a row of a template track (by name, of the settings or of
     // `templateTracks`) lands in the template track's colour, as landedTemplate gives it.
-    static std::vector<Row> rows(const std::optional<Project>& project, const CategorySettings& settings,
-                                 std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt,
-                                 ImportSettings::ColorStyle colorStyle = ImportSettings::ColorStyle::colorPalette,
-                                 const std::set<std::string>& kept = {},
-                                 const std::vector<TemplateTrack>& templateTracks = {});
+    static std::vector<Row>
+    rows(const std::optional<Project>& project, const CategorySettings& settings,
+         std::optional<ImportSettings::NamingStyle> namingStyle = std::nullopt,
+         ImportSettings::ColorStyle colorStyle = ImportSettings::ColorStyle::colorPalette,
+         const std::set<std::string>& kept = {}, const std::vector<TemplateTrack>& templateTracks = {});
     // The template's tracks in the colours the job leaves them: the settings' colour for a track or
     // folder the colour step paints, else the colour the track bears in the template.
-    static std::vector<TemplateTrack> landedTemplate(std::vector<TemplateTrack> tracks, const CategorySettings& settings,
+    static std::vector<TemplateTrack> landedTemplate(std::vector<TemplateTrack> tracks,
+                                                     const CategorySettings& settings,
                                                      ImportSettings::ColorStyle colorStyle);
     // Whether a source-AAF group header goes before the row at `index`.
     static bool startsGroup(const std::vector<Row>& rows, std::int64_t index);

@@ -237,7 +237,8 @@ RenderStateGroup group{
          RunConfirmation confirmation{"Import into Pro Tools?", "Import 12 Tracks",
                                       "Into Mix.ptx.\nTemplate tracks from Dialog Stems.\nThe check found 2 "
                                       "critical issues: review them before importing."};
-         PanelRunConfirmation::presentOver(*holder, confirmation, [] {}, [] {});
+         PanelRunConfirmation::presentOver(
+             *holder, confirmation, [] {}, [] {});
          return holder;
      }},
     {"root-sheet-leave",

@@ -43,9 +43,12 @@ public:
     }
     static std::vector<TemplateTrack> shownTemplate() {
         using K = TemplateTrack::Kind;
-        return {{"DX", 0xFF4A90D9u, K::audio, std::nullopt},     {"DX Group", 0xFF4A90D9u, K::folder, std::nullopt},
-                {"PFX", 0xFFE0A030u, K::audio, std::nullopt},    {"MX", 0xFF5CB85Cu, K::audio, std::nullopt},
-                {"MX Stems", std::nullopt, K::audio, "MX Group"}, {"Verb Aux", std::nullopt, K::other, std::nullopt},
+        return {{"DX", 0xFF4A90D9u, K::audio, std::nullopt},
+                {"DX Group", 0xFF4A90D9u, K::folder, std::nullopt},
+                {"PFX", 0xFFE0A030u, K::audio, std::nullopt},
+                {"MX", 0xFF5CB85Cu, K::audio, std::nullopt},
+                {"MX Stems", std::nullopt, K::audio, "MX Group"},
+                {"Verb Aux", std::nullopt, K::other, std::nullopt},
                 {"Sync Dialogue", 0xFFBE8911u, K::audio, std::nullopt}};
     }
 
@@ -67,8 +70,8 @@ struct ShownStep {
         settings.categorySettings.categoryRows[ClipCategory::sfx] = {std::nullopt, std::nullopt, std::nullopt, "PFX", false};
         // An organise's session holds a template track of a subcategory's colour.
         if (mode == StepMode::zedizove)
-            settings.categorySettings.bucketRows["dx-sync-dialogue"] = {std::nullopt, 0xFFB97C25u, ProToolsPaletteCell{1, 11},
-                                                                        "Sync Dialogue", false};
+            settings.categorySettings.bucketRows["dx-sync-dialogue"] = {
+                std::nullopt, 0xFFB97C25u, ProToolsPaletteCell{1, 11}, "Sync Dialogue", false};
         store.data.audioMediaOption = SessionData::AudioMediaOption::consolidateFromSource;
         store.data.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
         model = std::make_shared<SessionDataViewModel>(manager, store, listing, [this] { return settings; }, mode, multi);
@@ -81,9 +84,12 @@ struct ShownStep {
     static Project project(bool multi, bool organised) {
         Project p;
         std::vector<std::tuple<const char*, ClipCategory, const char*>> tracks{
-            {"Boom_L", ClipCategory::speech, "Reel 1.aaf"}, {"Boom_R", ClipCategory::speech, "Reel 1.aaf"},
-            {"Lav 1", ClipCategory::speech, "Reel 1.aaf"},  {"Door slam", ClipCategory::sfx, "Reel 1.aaf"},
-            {"Score A", ClipCategory::music, "Reel 2.aaf"}, {"Crowd walla", ClipCategory::others, "Reel 2.aaf"},
+            {"Boom_L", ClipCategory::speech, "Reel 1.aaf"},
+            {"Boom_R", ClipCategory::speech, "Reel 1.aaf"},
+            {"Lav 1", ClipCategory::speech, "Reel 1.aaf"},
+            {"Door slam", ClipCategory::sfx, "Reel 1.aaf"},
+            {"Score A", ClipCategory::music, "Reel 2.aaf"},
+            {"Crowd walla", ClipCategory::others, "Reel 2.aaf"},
             {"Lav 2", ClipCategory::speech, "Reel 2.aaf"}};
         if (organised) tracks.emplace_back("Sync Dialogue", ClipCategory::speech, "Reel 2.aaf");
         for (const auto& [name, category, source] : tracks) {

@@ -651,8 +651,8 @@ void PanelContentView::refreshDialogs() {
     if (model.runConfirmation() != drawn_->confirmation) {
         delete runCard_.data();
         if (const auto& confirmation = model.runConfirmation(); confirmation && sheetScreen_) {
-            runCard_ = PanelRunConfirmation::presentOver(*sheet_, *confirmation, [this] { model_->confirmRun(); },
-                                                         [this] { model_->cancelRun(); });
+            runCard_ = PanelRunConfirmation::presentOver(
+                *sheet_, *confirmation, [this] { model_->confirmRun(); }, [this] { model_->cancelRun(); });
         }
         drawn_->confirmation = model.runConfirmation();
     }

@@ -76,9 +76,10 @@ PanelRunConfirmation::PanelRunConfirmation(RunConfirmation confirmation, std::fu
 }
 
 PanelRunConfirmation* PanelRunConfirmation::presentOver(QWidget& sheet, RunConfirmation confirmation,
-                                                       std::function<void()> onConfirm,
-                                                       std::function<void()> onCancel) {
-    auto* card = new PanelRunConfirmation(std::move(confirmation), std::move(onConfirm), std::move(onCancel), &sheet);
+                                                        std::function<void()> onConfirm,
+                                                        std::function<void()> onCancel) {
+    auto* card =
+        new PanelRunConfirmation(std::move(confirmation), std::move(onConfirm), std::move(onCancel), &sheet);
     card->adjustSize();
     card->move((sheet.width() - card->width()) / 2, (sheet.height() - card->height()) / 2);
     card->show();

@@ -51,7 +51,8 @@ std::optional<std::vector<TemplateTrack>> SessionDataViewModel::menuTracks() con
     switch (templateTracks_.phase) {
     case TracksPhase::loaded: {
         const auto settings = settings_();
-        return MatchTemplateRows::landedTemplate(templateTracks_.tracks, settings.categorySettings, settings.colorStyle);
+        return MatchTemplateRows::landedTemplate(templateTracks_.tracks, settings.categorySettings,
+                                                 settings.colorStyle);
     }
     case TracksPhase::failed: return std::vector<TemplateTrack>{};
     case TracksPhase::loading: break;
@@ -65,9 +66,11 @@ std::uint32_t SessionDataViewModel::destinationColour(const Row& row) const {
     const auto settings = settings_();
     std::vector<TemplateTrack> tracks = templateTracks_.tracks;
     // A default the listing does not hold (still loading, or unread) lands as the settings paint it.
-    if (std::none_of(tracks.begin(), tracks.end(), [&](const TemplateTrack& t) { return t.name == to->name; }))
+    if (std::none_of(tracks.begin(), tracks.end(),
+                     [&](const TemplateTrack& t) { return t.name == to->name; }))
         tracks.push_back({to->name, std::nullopt, TemplateTrack::Kind::audio, std::nullopt});
-    for (const auto& t : MatchTemplateRows::landedTemplate(std::move(tracks), settings.categorySettings, settings.colorStyle))
+    for (const auto& t :
+         MatchTemplateRows::landedTemplate(std::move(tracks), settings.categorySettings, settings.colorStyle))
         if (t.name == to->name) return t.colorARGB.value_or(0);
     return 0;
 }
