@@ -1,7 +1,7 @@
-// The root view's model over real navigator, import run, session-data, arrangement, project manager and
-// account state, with scripted trust, account service, session monitor and analysis services: the
-// content switch, trust polling, the route hand-offs, ensureAnalysis, leaving and starting new, the run
-// confirmation with its refusals and admission, drops and the toolbar.
+// The root view's model and its screens' parts over real navigator, import run, session-data, arrangement,
+// project manager and account state, with scripted trust, account service, session monitor and analysis
+// services: the content switch, trust polling, the route hand-offs, ensureAnalysis, leaving and starting
+// new, the run confirmation with its refusals and admission, drops and the toolbar.
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
@@ -193,7 +193,7 @@ protected:
     void settle() { ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->hasPendingHandOffs(); })); }
     void trustWith(std::optional<bool> answer) {
         trust->answer = answer;
-        model->retryConnection();
+        model->start().retryConnection();
         const int asked = trust->asked;
         ASSERT_TRUE(kadro::testing::pumpUntil([&] {
             return trust->asked > asked && (answer ? client->trusted() == answer : client->error().has_value());
@@ -205,8 +205,8 @@ protected:
         reader->sessions[name] = payloadOf(name);
         reader->extractions[name] = payloadOf(name);
         go(AppRoute::analyzing(AnalysisSource::aaf(url)));
-        ASSERT_TRUE(model->analysis());
-        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis()->isRunning(); }));
+        ASSERT_TRUE(model->analysis().analysis());
+        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis().analysis()->isRunning(); }));
     }
 
     ScratchFolder folder;
@@ -263,13 +263,13 @@ TEST_F(PanelContentModelTest, ContentFollowsTheUpdateTheConnectionTheTrustAndThe
     EXPECT_EQ(model->content(), Content::screen);
 
     go(AppRoute::visualizer());
-    EXPECT_TRUE(model->workflowPresented());
+    EXPECT_TRUE(model->workspace().workflowPresented());
     EXPECT_EQ(model->content(), Content::workingInWorkspace);
     go(AppRoute::sessionData());
-    EXPECT_TRUE(model->workflowPresented());
+    EXPECT_TRUE(model->workspace().workflowPresented());
     // The sheet closed without a route change: the placeholder offers to open it again.
     go(AppRoute::processing());
-    EXPECT_FALSE(model->workflowPresented());
+    EXPECT_FALSE(model->workspace().workflowPresented());
     EXPECT_EQ(model->content(), Content::screen);
 
     PanelUpdate mandatory;
@@ -287,38 +287,38 @@ TEST_F(PanelContentModelTest, ContentFollowsTheUpdateTheConnectionTheTrustAndThe
 TEST_F(PanelContentModelTest, WorkspaceReadyUntilTheWorkspaceIsOpened) {
     trustWith(true);
     go(AppRoute::sessionData());
-    ASSERT_TRUE(model->workflowPresented());
-    model->setWorkflowPresented(false); // the sheet went without a route change
+    ASSERT_TRUE(model->workspace().workflowPresented());
+    model->workspace().setWorkflowPresented(false); // the sheet went without a route change
     EXPECT_EQ(model->content(), Content::workspaceReady);
-    model->openWorkspace();
+    model->workspace().openWorkspace();
     EXPECT_EQ(model->content(), Content::workingInWorkspace);
 }
 
 TEST_F(PanelContentModelTest, TrustIsAskedAgainAQuarterSecondAfterEachAnswerUntilGranted) {
     trust->answer = false;
-    auto polling = spawn(MainExecutor::get(), model->pollTrust(), "trust polling");
+    auto polling = spawn(MainExecutor::get(), model->start().pollTrust(), "trust polling");
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return trust->asked == 1 && clock->parkedSleeps() == 1; }));
     EXPECT_EQ(model->content(), Content::accessibilityGate);
-    clock->advance(PanelContentModel::trustPollInterval);
+    clock->advance(PanelStartModel::trustPollInterval);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return trust->asked == 2 && clock->parkedSleeps() == 1; }));
     trust->answer = true;
-    clock->advance(PanelContentModel::trustPollInterval);
+    clock->advance(PanelStartModel::trustPollInterval);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return polling.isFinished(); }));
     EXPECT_EQ(trust->asked, 3);
     EXPECT_EQ(model->content(), Content::screen);
     for (auto sleep : clock->sleeps())
-        EXPECT_EQ(sleep, PanelContentModel::trustPollInterval);
+        EXPECT_EQ(sleep, PanelStartModel::trustPollInterval);
 
     // Revoked later: the content stays until the application becomes active again.
     trust->answer = false;
     EXPECT_EQ(model->content(), Content::screen);
-    model->applicationBecameActive();
+    model->start().applicationBecameActive();
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->content() == Content::accessibilityGate; }));
 }
 
 TEST_F(PanelContentModelTest, PollingEndsWhenCancelled) {
     trust->answer = std::nullopt;
-    auto polling = spawn(MainExecutor::get(), model->pollTrust(), "trust polling");
+    auto polling = spawn(MainExecutor::get(), model->start().pollTrust(), "trust polling");
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->parkedSleeps() == 1; }));
     EXPECT_EQ(model->content(), Content::connectionFailed);
     polling.cancel();
@@ -335,7 +335,7 @@ asio::awaitable<void> stopTasksOf(std::shared_ptr<PanelContentModel> model, std:
 // The model goes before its account refresh has started: the refresh asks nothing of what the model held.
 TEST_F(PanelContentModelTest, AnAccountRefreshOfAModelGoneBeforeItStartsAsksNothing) {
     const int checks = backend->accountChecks;
-    model->startAccountRefresh();
+    model->start().startAccountRefresh();
     model.reset();
     bool later = false; // posted after the refresh's start
     asio::post(MainExecutor::get(), [&later] { later = true; });
@@ -348,7 +348,7 @@ TEST_F(PanelContentModelTest, AnAccountRefreshOfAModelGoneBeforeItStartsAsksNoth
 TEST_F(PanelContentModelTest, StoppingTheTasksEndsAnAccountRefreshInFlight) {
     backend->held.emplace();
     const int checks = backend->accountChecks;
-    model->startAccountRefresh();
+    model->start().startAccountRefresh();
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return backend->accountChecks == checks + 1; }));
     const auto stopped = std::make_shared<bool>(false);
     spawn(MainExecutor::get(), stopTasksOf(model, stopped), "model tasks stop");
@@ -360,35 +360,35 @@ TEST_F(PanelContentModelTest, StoppingTheTasksEndsAnAccountRefreshInFlight) {
 
 TEST_F(PanelContentModelTest, TheWelcomeComesAfterTrustOnTheStartScreenAndHoldsPopupsUntilThePageCloses) {
     backend->page = QUrl("https://example.com/tour");
-    EXPECT_FALSE(model->showsWelcome()); // no answer yet
+    EXPECT_FALSE(model->start().showsWelcome()); // no answer yet
     trustWith(false);
-    EXPECT_FALSE(model->showsWelcome()); // never over the gate
+    EXPECT_FALSE(model->start().showsWelcome()); // never over the gate
     trustWith(true);
-    EXPECT_TRUE(model->showsWelcome());
-    EXPECT_FALSE(model->canPresentPopup());
-    EXPECT_FALSE(model->showsToolbarExtras());
+    EXPECT_TRUE(model->start().showsWelcome());
+    EXPECT_FALSE(model->start().canPresentPopup());
+    EXPECT_FALSE(model->start().showsToolbarExtras());
 
-    model->startFromWelcome();
-    EXPECT_FALSE(model->showsWelcome());
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->onboardingPage().has_value(); }));
-    EXPECT_TRUE(model->showsOnboardingOutside());
-    EXPECT_FALSE(model->canPresentPopup());
-    EXPECT_FALSE(model->showsToolbarExtras());
-    model->closeOnboarding();
-    EXPECT_TRUE(model->canPresentPopup());
-    EXPECT_TRUE(model->showsToolbarExtras());
+    model->start().startFromWelcome();
+    EXPECT_FALSE(model->start().showsWelcome());
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->workspace().onboardingPage().has_value(); }));
+    EXPECT_TRUE(model->workspace().showsOnboardingOutside());
+    EXPECT_FALSE(model->start().canPresentPopup());
+    EXPECT_FALSE(model->start().showsToolbarExtras());
+    model->workspace().closeOnboarding();
+    EXPECT_TRUE(model->start().canPresentPopup());
+    EXPECT_TRUE(model->start().showsToolbarExtras());
 }
 
 TEST_F(PanelContentModelTest, SignInShowsOverThePanelOnlyWhileTheSheetIsClosed) {
     trustWith(true);
     access->ask([] {});
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return access->isAskingForAccount(); }));
-    EXPECT_TRUE(model->showsSignIn());
+    EXPECT_TRUE(model->start().showsSignIn());
     go(AppRoute::visualizer());
-    EXPECT_FALSE(model->showsSignIn());
+    EXPECT_FALSE(model->start().showsSignIn());
     go(AppRoute::start());
-    model->dismissSignIn();
-    EXPECT_FALSE(model->showsSignIn());
+    model->start().dismissSignIn();
+    EXPECT_FALSE(model->start().showsSignIn());
 }
 
 // MARK: - Route hand-offs
@@ -400,11 +400,11 @@ TEST_F(PanelContentModelTest, ProcessingIsEnteredWhileTheRunIsPresentedAndLeftTo
     settle();
     EXPECT_EQ(model->route().kind(), Kind::processing);
     EXPECT_EQ(model->routeBeforeProcessing(), AppRoute::sessionData());
-    EXPECT_FALSE(model->workflowPresented());
-    model->leaveProcessing();
+    EXPECT_FALSE(model->workspace().workflowPresented());
+    model->run().leaveProcessing();
     settle();
     EXPECT_EQ(model->route().kind(), Kind::sessionData);
-    EXPECT_TRUE(model->workflowPresented());
+    EXPECT_TRUE(model->workspace().workflowPresented());
 
     // Dismissed while no longer on processing: nothing happens.
     importRun->setPresented(true);
@@ -428,21 +428,21 @@ TEST_F(PanelContentModelTest, ProcessingLeftWithoutAStoredRouteGoesToSessionData
 TEST_F(PanelContentModelTest, EnsureAnalysisKeepsAnEqualSourceAndReplacesAnother) {
     reader->gates.hold("session:a.aaf");
     go(AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
-    const auto first = model->analysis();
+    const auto first = model->analysis().analysis();
     ASSERT_TRUE(first);
     EXPECT_EQ(halts, 1);
     EXPECT_EQ(cacheClears, 1);
-    EXPECT_TRUE(model->showsAnalysisDialog());
-    EXPECT_TRUE(model->workflowIsBusy());
+    EXPECT_TRUE(model->analysis().showsAnalysisDialog());
+    EXPECT_TRUE(model->workspace().workflowIsBusy());
 
     go(AppRoute::visualizer());
-    EXPECT_FALSE(model->showsAnalysisDialog());
+    EXPECT_FALSE(model->analysis().showsAnalysisDialog());
     go(AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
-    EXPECT_EQ(model->analysis(), first);
+    EXPECT_EQ(model->analysis().analysis(), first);
     EXPECT_EQ(halts, 1);
 
     go(AppRoute::analyzing(AnalysisSource::aaf("/m/b.aaf")));
-    EXPECT_NE(model->analysis(), first);
+    EXPECT_NE(model->analysis().analysis(), first);
     EXPECT_TRUE(first->isCancelled());
     EXPECT_EQ(halts, 2);
     EXPECT_EQ(cacheClears, 2);
@@ -451,12 +451,12 @@ TEST_F(PanelContentModelTest, EnsureAnalysisKeepsAnEqualSourceAndReplacesAnother
 TEST_F(PanelContentModelTest, ACurrentSessionAnalysisIsKeptAndSettingsFollowItsSource) {
     reader->gates.hold("session:a.aaf");
     go(AppRoute::analyzing(AnalysisSource::proToolsSession(ZedizoveSource::currentSession())));
-    const auto first = model->analysis();
+    const auto first = model->analysis().analysis();
     EXPECT_FALSE(presentation->isFromAAF());
     go(AppRoute::sessionData());
     EXPECT_FALSE(presentation->isFromAAF());
     go(AppRoute::analyzing(AnalysisSource::proToolsSession(ZedizoveSource::currentSession())));
-    EXPECT_EQ(model->analysis(), first);
+    EXPECT_EQ(model->analysis().analysis(), first);
     model->startNew();
     settle();
     go(AppRoute::visualizer());
@@ -468,7 +468,7 @@ TEST_F(PanelContentModelTest, ArrangedFilesAreOpenedAndAnEmptyListKeepsTheArrang
     reader->sessions["b.aaf"] = payloadOf("b");
     go(AppRoute::arrangingMultiAAF({"/m/a.aaf", "/m/b.aaf"}));
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return arrangement->arrangement().entries.size() == 2 && !arrangement->readingStatus(); }));
-    EXPECT_EQ(model->leaveItems(), (PanelContentModel::LeaveItems{2, "AAF"}));
+    EXPECT_EQ(model->workspace().leaveItems(), (PanelContentModel::LeaveItems{2, "AAF"}));
     go(AppRoute::visualizer());
     go(AppRoute::arrangingMultiAAF({}));
     settle();
@@ -477,49 +477,49 @@ TEST_F(PanelContentModelTest, ArrangedFilesAreOpenedAndAnEmptyListKeepsTheArrang
 
 TEST_F(PanelContentModelTest, ContinuingFromAFailedAnalysisStartsNewAndFromAFinishedOneShowsTheVisualizer) {
     analyseToTheEnd("/m/a.aaf");
-    ASSERT_FALSE(model->analysis()->isFailed());
-    model->continueFromAnalysis();
+    ASSERT_FALSE(model->analysis().analysis()->isFailed());
+    model->analysis().continueFromAnalysis();
     settle();
     EXPECT_EQ(model->route().kind(), Kind::visualizer);
 
     go(AppRoute::analyzing(AnalysisSource::aaf("/m/missing.aaf"))); // the reader knows no such file
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->analysis()->isFailed(); }));
-    model->continueFromAnalysis();
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->analysis().analysis()->isFailed(); }));
+    model->analysis().continueFromAnalysis();
     settle();
     EXPECT_EQ(model->route().kind(), Kind::start);
-    EXPECT_EQ(model->analysis(), nullptr);
+    EXPECT_EQ(model->analysis().analysis(), nullptr);
 }
 
 TEST_F(PanelContentModelTest, VisualizerCallbacks) {
     LogCapture log;
     analyseToTheEnd("/m/a.aaf");
     go(AppRoute::visualizer());
-    EXPECT_TRUE(model->keysEnabled());
-    model->setSettingsPresented(true);
-    EXPECT_FALSE(model->keysEnabled());
-    model->setSettingsPresented(false);
+    EXPECT_TRUE(model->workspace().keysEnabled());
+    model->workspace().setSettingsPresented(true);
+    EXPECT_FALSE(model->workspace().keysEnabled());
+    model->workspace().setSettingsPresented(false);
     presentation->setPresented(true);
-    EXPECT_FALSE(model->keysEnabled());
+    EXPECT_FALSE(model->workspace().keysEnabled());
     presentation->setPresented(false);
 
     ASSERT_TRUE(projects->canShowOriginal());
-    model->toggleOriginal();
+    model->analysis().toggleOriginal();
     EXPECT_TRUE(projects->isShowingOriginal());
     EXPECT_EQ(selectionClears, 1);
-    EXPECT_FALSE(model->offersPreviousFromVisualizer()); // one AAF
+    EXPECT_FALSE(model->analysis().offersPreviousFromVisualizer()); // one AAF
 
-    model->showSource();
+    model->analysis().showSource();
     settle();
     EXPECT_EQ(model->route(), AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
-    EXPECT_TRUE(model->showsAnalysisDialog());
+    EXPECT_TRUE(model->analysis().showsAnalysisDialog());
     go(AppRoute::visualizer());
-    model->nextFromVisualizer();
+    model->analysis().nextFromVisualizer();
     settle();
     EXPECT_FALSE(projects->isShowingOriginal());
     EXPECT_EQ(sessionData->mode(), SessionDataViewModel::Mode::importAAF);
     EXPECT_EQ(model->route().kind(), Kind::sessionData);
 
-    model->stopAnalysis();
+    model->analysis().stopAnalysis();
     settle();
     EXPECT_EQ(log.messages("[Analysis] Stopped by the user").size(), 1u);
     EXPECT_EQ(model->route().kind(), Kind::start);
@@ -530,13 +530,13 @@ TEST_F(PanelContentModelTest, VisualizerCallbacks) {
 TEST_F(PanelContentModelTest, LeaveIsRefusedWhileWorkRunsAndHandedToTheAccountGateWhileItAsks) {
     reader->gates.hold("session:a.aaf");
     go(AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
-    model->requestLeave();
-    EXPECT_FALSE(model->isConfirmingLeave());
+    model->workspace().requestLeave();
+    EXPECT_FALSE(model->workspace().isConfirmingLeave());
     reader->gates.open("session:a.aaf"); // fails next: the reader has no extraction
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis()->isRunning(); }));
-    model->requestLeave();
-    EXPECT_TRUE(model->isConfirmingLeave());
-    model->setConfirmingLeave(false);
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis().analysis()->isRunning(); }));
+    model->workspace().requestLeave();
+    EXPECT_TRUE(model->workspace().isConfirmingLeave());
+    model->workspace().setConfirmingLeave(false);
 
     int gateLeaves = 0;
     QObject receiver;
@@ -544,42 +544,42 @@ TEST_F(PanelContentModelTest, LeaveIsRefusedWhileWorkRunsAndHandedToTheAccountGa
                      [&] { ++gateLeaves; });
     access->ask([] {});
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return access->isAskingForAccount(); }));
-    model->requestLeave();
+    model->workspace().requestLeave();
     EXPECT_EQ(gateLeaves, 1);
-    EXPECT_FALSE(model->isConfirmingLeave());
+    EXPECT_FALSE(model->workspace().isConfirmingLeave());
 }
 
 TEST_F(PanelContentModelTest, LeaveItemsCountTracksOfTheProject) {
     go(AppRoute::visualizer());
-    EXPECT_EQ(model->leaveItems(), (PanelContentModel::LeaveItems{0, "Track"}));
+    EXPECT_EQ(model->workspace().leaveItems(), (PanelContentModel::LeaveItems{0, "Track"}));
     projects->load(projectWith(12), projectWith(12), std::nullopt);
-    EXPECT_EQ(model->leaveItems(), (PanelContentModel::LeaveItems{12, "Track"}));
+    EXPECT_EQ(model->workspace().leaveItems(), (PanelContentModel::LeaveItems{12, "Track"}));
 }
 
 TEST_F(PanelContentModelTest, LeavingHaltsAndResetsTheWorkButNotARunningJob) {
     analyseToTheEnd("/m/a.aaf");
     sessions->open("Mix");
     go(AppRoute::sessionData());
-    model->confirmImport();
-    model->confirmRun();
+    model->run().confirmImport();
+    model->run().confirmRun();
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
     settle();
     EXPECT_EQ(model->route().kind(), Kind::processing);
     const int haltsBefore = halts;
 
-    model->leave();
+    model->workspace().leave();
     settle();
     EXPECT_EQ(halts, haltsBefore + 1);
     EXPECT_EQ(model->route().kind(), Kind::start);
-    EXPECT_FALSE(model->workflowPresented());
-    EXPECT_EQ(model->analysis(), nullptr);
+    EXPECT_FALSE(model->workspace().workflowPresented());
+    EXPECT_EQ(model->analysis().analysis(), nullptr);
     EXPECT_FALSE(projects->project());
     EXPECT_FALSE(importRun->isPresented());
     EXPECT_TRUE(importRun->job()); // still running in the daemon
-    EXPECT_TRUE(model->workflowIsBusy());
+    EXPECT_TRUE(model->workspace().workflowIsBusy());
     jobEnd.resume(true);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !importRun->isRunning(); }));
-    EXPECT_FALSE(model->workflowIsBusy());
+    EXPECT_FALSE(model->workspace().workflowIsBusy());
 }
 
 // An analysis's extracted audio, in a folder named for the AAF.
@@ -596,7 +596,7 @@ TEST_F(PanelContentModelTest, TheAnalysisAudioIsLetGoOfOnceNothingPlaysIt) {
         reader->sessions[name] = payloadOf(name);
         reader->extractions[name] = extractedPayloadOf(name);
         go(AppRoute::analyzing(AnalysisSource::aaf("/m/" + name)));
-        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis()->isRunning(); }));
+        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis().analysis()->isRunning(); }));
         settle();
     };
     const auto folderOf = [](const std::string& name) { return fs::path("/tmp/Kadro-ImportTemp") / name; };
@@ -608,8 +608,8 @@ TEST_F(PanelContentModelTest, TheAnalysisAudioIsLetGoOfOnceNothingPlaysIt) {
 
     sessions->open("Mix");
     go(AppRoute::sessionData());
-    model->confirmImport();
-    model->confirmRun();
+    model->run().confirmImport();
+    model->run().confirmRun();
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
     settle();
     EXPECT_EQ(released.size(), 1u) << "the job runs";
@@ -632,27 +632,27 @@ TEST_F(PanelContentModelTest, TheAnalysisAudioIsLetGoOfOnceNothingPlaysIt) {
 // MARK: - Run confirmation
 
 TEST_F(PanelContentModelTest, ConfirmImportRefusesWithTheirTexts) {
-    model->confirmImport();
-    EXPECT_EQ(model->refusal(), PanelContentModel::noSessionRefusal);
-    model->clearRefusal();
+    model->run().confirmImport();
+    EXPECT_EQ(model->run().refusal(), PanelImportRunModel::noSessionRefusal);
+    model->run().clearRefusal();
     sessions->open("Mix");
-    model->confirmImport();
-    EXPECT_EQ(model->refusal(), "There is no project to import.");
+    model->run().confirmImport();
+    EXPECT_EQ(model->run().refusal(), "There is no project to import.");
     reader->gates.hold("session:a.aaf");
     go(AppRoute::analyzing(AnalysisSource::aaf("/m/a.aaf")));
     projects->load(projectWith(1), projectWith(1), std::nullopt);
-    model->confirmImport();
-    EXPECT_EQ(model->refusal(), "Wait for the analysis to finish.");
-    EXPECT_EQ(model->runConfirmation(), std::nullopt);
-    EXPECT_EQ(model->confirmedJob(), std::nullopt);
-    EXPECT_FALSE(model->canRun());
+    model->run().confirmImport();
+    EXPECT_EQ(model->run().refusal(), "Wait for the analysis to finish.");
+    EXPECT_EQ(model->run().runConfirmation(), std::nullopt);
+    EXPECT_EQ(model->run().confirmedJob(), std::nullopt);
+    EXPECT_FALSE(model->run().canRun());
 
     const std::pair<ImportJobBuilder::Refusal, std::string> texts[] = {
         {ImportJobBuilder::Refusal::noAAF, "The AAF of this project is no longer known. Open it again."},
         {ImportJobBuilder::Refusal::noProToolsSession, "No session is open in Pro Tools"},
     };
     for (const auto& [refusal, text] : texts)
-        EXPECT_EQ(PanelContentModel::refusalText(refusal), text);
+        EXPECT_EQ(PanelImportRunModel::refusalText(refusal), text);
 }
 
 TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
@@ -678,17 +678,17 @@ TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
         projects->load(projectWith(c.audio, c.video), projectWith(c.audio, c.video), std::nullopt);
         templatePath = c.templatePath;
         sessionData->setImportsTemplateTracks(c.templateTracks);
-        EXPECT_TRUE(model->canRun());
-        model->confirmImport();
-        ASSERT_TRUE(model->runConfirmation());
-        EXPECT_EQ(model->runConfirmation()->title, "Import into Pro Tools?");
-        EXPECT_EQ(model->runConfirmation()->primary, c.primary);
-        EXPECT_EQ(model->runConfirmation()->message, c.message);
-        ASSERT_TRUE(model->confirmedJob());
-        EXPECT_EQ(model->confirmedJob()->kind, ImportJob::Kind::singleAAF);
-        model->cancelRun();
-        EXPECT_EQ(model->runConfirmation(), std::nullopt);
-        EXPECT_EQ(model->confirmedJob(), std::nullopt);
+        EXPECT_TRUE(model->run().canRun());
+        model->run().confirmImport();
+        ASSERT_TRUE(model->run().runConfirmation());
+        EXPECT_EQ(model->run().runConfirmation()->title, "Import into Pro Tools?");
+        EXPECT_EQ(model->run().runConfirmation()->primary, c.primary);
+        EXPECT_EQ(model->run().runConfirmation()->message, c.message);
+        ASSERT_TRUE(model->run().confirmedJob());
+        EXPECT_EQ(model->run().confirmedJob()->kind, ImportJob::Kind::singleAAF);
+        model->run().cancelRun();
+        EXPECT_EQ(model->run().runConfirmation(), std::nullopt);
+        EXPECT_EQ(model->run().confirmedJob(), std::nullopt);
     }
     EXPECT_TRUE(jobsSent.empty());
 }
@@ -704,17 +704,17 @@ TEST_F(PanelContentModelTest, NothingToImportIsSaidBeforeImport) {
         t.clips.clear();
     for (const auto& project : {projectWith(0, 3), emptyAudio}) {
         projects->load(project, project, std::nullopt);
-        EXPECT_TRUE(model->holdsNothingToImport());
-        EXPECT_FALSE(model->canRun());
-        model->confirmImport();
-        EXPECT_EQ(model->refusal(), "The AAF has no audio clips: there is nothing to import.");
-        EXPECT_EQ(model->runConfirmation(), std::nullopt);
-        EXPECT_EQ(model->confirmedJob(), std::nullopt);
-        model->clearRefusal();
+        EXPECT_TRUE(model->run().holdsNothingToImport());
+        EXPECT_FALSE(model->run().canRun());
+        model->run().confirmImport();
+        EXPECT_EQ(model->run().refusal(), "The AAF has no audio clips: there is nothing to import.");
+        EXPECT_EQ(model->run().runConfirmation(), std::nullopt);
+        EXPECT_EQ(model->run().confirmedJob(), std::nullopt);
+        model->run().clearRefusal();
     }
     projects->load(projectWith(1), projectWith(1), std::nullopt);
-    EXPECT_FALSE(model->holdsNothingToImport());
-    EXPECT_TRUE(model->canRun());
+    EXPECT_FALSE(model->run().holdsNothingToImport());
+    EXPECT_TRUE(model->run().canRun());
     EXPECT_TRUE(jobsSent.empty());
 }
 
@@ -725,48 +725,48 @@ TEST_F(PanelContentModelTest, TheConfirmationNamesTheChecksCriticalIssues) {
                      {"sample_rate", "Sample rate", "48000 Hz", morvane::CheckStatus::pass, true, std::nullopt, std::nullopt}};
     reader->checks["a.aaf"] = check;
     analyseToTheEnd("/m/a.aaf");
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->analysis()->check().has_value(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->analysis().analysis()->check().has_value(); }));
     sessions->open("Mix");
     projects->load(projectWith(2, 0), projectWith(2, 0), std::nullopt);
     go(AppRoute::sessionData());
-    model->confirmImport();
-    ASSERT_TRUE(model->runConfirmation());
-    EXPECT_EQ(model->runConfirmation()->message,
+    model->run().confirmImport();
+    ASSERT_TRUE(model->run().runConfirmation());
+    EXPECT_EQ(model->run().runConfirmation()->message,
               "Into Mix.ptx.\nThe AAF check found a critical issue (Media: 20 missing).");
 }
 
 TEST_F(PanelContentModelTest, AnOrganizeRunOfTheOpenSession) {
     sessions->open("Mix");
     go(AppRoute::analyzing(AnalysisSource::proToolsSession(ZedizoveSource::currentSession())));
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis()->isRunning(); }));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis().analysis()->isRunning(); }));
     // The loader-less analysis fails; the run's texts are read from a held organize analysis only.
-    EXPECT_EQ(model->sessionDataActionTitle(), "Zedizove");
-    EXPECT_EQ(model->importRequest().kind, ImportJob::Kind::zedizove);
-    EXPECT_TRUE(model->importRequest().aafPaths.empty());
-    EXPECT_TRUE(model->importRequest().requiresOpenSession);
+    EXPECT_EQ(model->run().sessionDataActionTitle(), "Zedizove");
+    EXPECT_EQ(model->run().importRequest().kind, ImportJob::Kind::zedizove);
+    EXPECT_TRUE(model->run().importRequest().aafPaths.empty());
+    EXPECT_TRUE(model->run().importRequest().requiresOpenSession);
 }
 
 TEST_F(PanelContentModelTest, ConfirmingStartsTheRunOnceAndARunningJobIsBroughtBack) {
     analyseToTheEnd("/m/a.aaf");
     sessions->open("Mix");
     go(AppRoute::sessionData());
-    model->confirmRun(); // no confirmation: nothing
+    model->run().confirmRun(); // no confirmation: nothing
     EXPECT_TRUE(jobsSent.empty());
-    model->confirmImport();
-    const auto job = *model->confirmedJob();
-    model->confirmRun();
-    model->confirmRun();
+    model->run().confirmImport();
+    const auto job = *model->run().confirmedJob();
+    model->run().confirmRun();
+    model->run().confirmRun();
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return jobsSent.size() == 1; }));
     EXPECT_EQ(jobsSent[0].id, job.id);
     settle();
     EXPECT_EQ(model->route().kind(), Kind::processing);
 
-    model->leaveProcessing();
+    model->run().leaveProcessing();
     settle();
     EXPECT_EQ(model->route().kind(), Kind::sessionData);
-    model->confirmImport(); // the job still runs: its processing screen comes back
+    model->run().confirmImport(); // the job still runs: its processing screen comes back
     settle();
-    EXPECT_EQ(model->runConfirmation(), std::nullopt);
+    EXPECT_EQ(model->run().runConfirmation(), std::nullopt);
     EXPECT_EQ(model->route().kind(), Kind::processing);
     EXPECT_EQ(jobsSent.size(), 1u);
     jobEnd.resume(true);
@@ -780,11 +780,11 @@ TEST_F(PanelContentModelTest, ASignedOutUserSignsInBeforeTheRunStarts) {
     analyseToTheEnd("/m/a.aaf");
     sessions->open("Mix");
     go(AppRoute::sessionData());
-    model->confirmImport();
-    model->confirmRun();
+    model->run().confirmImport();
+    model->run().confirmRun();
     settle();
     EXPECT_TRUE(jobsSent.empty());
-    EXPECT_EQ(model->confirmedJob(), std::nullopt);
+    EXPECT_EQ(model->run().confirmedJob(), std::nullopt);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return access->isAskingForAccount(); }));
     EXPECT_EQ(access->pendingTaskName(), "Import");
 
@@ -799,68 +799,69 @@ TEST_F(PanelContentModelTest, ASignedOutUserSignsInBeforeTheRunStarts) {
 
 TEST_F(PanelContentModelTest, DropsAreTakenOnTheStartScreenOnceTrusted) {
     const std::vector<fs::path> one = {"/m/A.AAF"};
-    EXPECT_FALSE(model->drop(one)); // no answer yet
+    EXPECT_FALSE(model->start().drop(one)); // no answer yet
     trustWith(false);
-    EXPECT_FALSE(model->drop(one));
+    EXPECT_FALSE(model->start().drop(one));
     trustWith(true);
     reader->gates.hold("session:A.AAF");
-    EXPECT_TRUE(model->drop(one));
+    EXPECT_TRUE(model->start().drop(one));
     settle();
     EXPECT_EQ(model->route(), AppRoute::analyzing(AnalysisSource::aaf("/m/A.AAF")));
-    EXPECT_FALSE(model->drop(one)); // not on the start screen
+    EXPECT_FALSE(model->start().drop(one)); // not on the start screen
 
     model->startNew();
     settle();
     reader->gates.hold("session:a.aaf");
-    EXPECT_TRUE(model->drop({"/m/a.aaf", "/m/s.ptx", "/m/b.aaf", "/m/c.aaf"}));
+    EXPECT_TRUE(model->start().drop({"/m/a.aaf", "/m/s.ptx", "/m/b.aaf", "/m/c.aaf"}));
     settle();
     EXPECT_EQ(model->route(), AppRoute::arrangingMultiAAF({"/m/a.aaf", "/m/b.aaf", "/m/c.aaf"}));
     model->startNew();
     settle();
-    EXPECT_TRUE(model->drop({"/m/s.ptx"}));
+    EXPECT_TRUE(model->start().drop({"/m/s.ptx"}));
     settle();
     EXPECT_EQ(model->route().kind(), Kind::start);
 }
 
 TEST_F(PanelContentModelTest, SettingsOpenOnlyOnceTrustedAndInsideTheSheetWhileItIsOpen) {
-    model->openSettings();
-    EXPECT_FALSE(model->settingsPresented());
+    model->start().openSettings();
+    EXPECT_FALSE(model->workspace().settingsPresented());
     trustWith(true);
-    model->openSettings();
-    EXPECT_TRUE(model->showsSettingsOutside());
-    EXPECT_FALSE(model->showsSettingsInside());
+    model->start().openSettings();
+    EXPECT_TRUE(model->workspace().showsSettingsOutside());
+    EXPECT_FALSE(model->workspace().showsSettingsInside());
     go(AppRoute::visualizer());
-    EXPECT_TRUE(model->showsSettingsInside());
-    EXPECT_FALSE(model->showsSettingsOutside());
+    EXPECT_TRUE(model->workspace().showsSettingsInside());
+    EXPECT_FALSE(model->workspace().showsSettingsOutside());
 }
 
 TEST_F(PanelContentModelTest, ReplayingTheOnboardingClosesTheSettingsThenShowsThePageAfterTheDelay) {
     backend->page = QUrl("https://example.com/tour");
     trustWith(true);
-    model->openSettings();
-    model->replayOnboarding();
-    EXPECT_FALSE(model->settingsPresented());
+    model->start().openSettings();
+    model->start().replayOnboarding();
+    EXPECT_FALSE(model->workspace().settingsPresented());
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->parkedSleeps() == 1; }));
-    EXPECT_FALSE(model->onboardingPage());
-    clock->advance(PanelContentModel::onboardingReplayDelay);
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return model->onboardingPage() == backend->page; }));
+    EXPECT_FALSE(model->workspace().onboardingPage());
+    clock->advance(PanelStartModel::onboardingReplayDelay);
+    ASSERT_TRUE(
+        kadro::testing::pumpUntil([&] { return model->workspace().onboardingPage() == backend->page; }));
 
-    model->closeOnboarding();
+    model->workspace().closeOnboarding();
     backend->page.reset();
-    model->replayOnboarding();
+    model->start().replayOnboarding();
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->parkedSleeps() == 1; }));
-    clock->advance(PanelContentModel::onboardingReplayDelay);
+    clock->advance(PanelStartModel::onboardingReplayDelay);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return clock->parkedSleeps() == 0; }));
     settle();
-    EXPECT_FALSE(model->onboardingPage());
-    EXPECT_FALSE(model->settingsPresented());
+    EXPECT_FALSE(model->workspace().onboardingPage());
+    EXPECT_FALSE(model->workspace().settingsPresented());
 }
 
 TEST_F(PanelContentModelTest, OnlyHttpsDownloadAddressesAreOpened) {
     LogCapture log;
-    EXPECT_TRUE(model->openDownload(QUrl("https://example.com/kadro.pkg")));
-    EXPECT_FALSE(model->openDownload(QUrl("http://example.com/kadro.pkg")));
-    EXPECT_FALSE(model->openDownload(QUrl("file:///tmp/kadro.pkg")));
+    EXPECT_TRUE(model->start().openDownload(QUrl("https://example.com/kadro.pkg")));
+    EXPECT_FALSE(model->start().openDownload(QUrl("http://example.com/kadro.pkg")));
+    EXPECT_FALSE(model->start().openDownload(QUrl("file:///tmp/kadro.pkg")));
     EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://example.com/kadro.pkg")});
     EXPECT_EQ(log.messages("[Updates] Not opening a download address that is not https").size(), 2u);
 }

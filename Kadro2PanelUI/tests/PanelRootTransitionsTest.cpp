@@ -84,7 +84,7 @@ TEST_F(PanelRootTransitionsTest, TheSheetGoesAndComesBackWithTheHostsWindow) {
     EXPECT_FALSE(root->workflowSheet()->isVisible()) << "no sheet left over a closed window";
     root->show();
     EXPECT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible(); })) << "a blank workspace page";
-    EXPECT_TRUE(root->model().workflowPresented());
+    EXPECT_TRUE(root->model().workspace().workflowPresented());
 }
 
 TEST_F(PanelRootTransitionsTest, TheSheetSlidesBetweenScreensAndOnlyFadesUnderReduceMotion) {
@@ -290,7 +290,7 @@ TEST_F(PanelRootTransitionsTest, TheSignInOverlayFadesInAndOut) {
     animation.setCurrentTime(200);
     EXPECT_EQ(fade.level(), 1);
 
-    root->model().dismissSignIn();
+    root->model().start().dismissSignIn();
     root->refreshNow();
     EXPECT_EQ(root->signInOverlay(), nullptr);
     ASSERT_TRUE(overlay) << "it stays while it fades out";

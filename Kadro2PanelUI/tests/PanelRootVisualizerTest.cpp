@@ -102,7 +102,8 @@ TEST_F(PanelRootVisualizerTest, AnAccountRequestCoversTheSheetsWorkspaceWithTheS
     access.ask([] {});
     ASSERT_TRUE(runUntil([&] { return signInInSheet(); })) << "no sign-in card in the workflow sheet";
     EXPECT_FALSE(root->workflowScreen()->isEnabled());
-    EXPECT_FALSE(root->model().showsSignIn()); // the panel's own overlay stays away while the sheet is open
+    // The panel's own overlay stays away while the sheet is open.
+    EXPECT_FALSE(root->model().start().showsSignIn());
     access.dismissAccountRequest();
     EXPECT_TRUE(runUntil([&] { return !signInInSheet(); }));
     EXPECT_TRUE(root->workflowScreen()->isEnabled());

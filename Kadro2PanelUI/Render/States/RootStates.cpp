@@ -79,7 +79,7 @@ Scene scene(Trust trust, PanelUpdateStore* updates = nullptr) {
     Scene s;
     s.composition = updates ? PanelRootComposition::compose(client, *updates) : PanelRootComposition::compose(client);
     s.view = static_cast<PanelContentView*>(s.composition.rootView);
-    s.model().retryConnection();
+    s.model().start().retryConnection();
     pumpEvents(100);
     return s;
 }
@@ -205,7 +205,7 @@ RenderStateGroup group{
          return panel(Trust::granted, [](PanelContentModel& model) {
              model.services().navigator->go(AppRoute::sessionData());
              pumpEvents(50);
-             model.setWorkflowPresented(false);
+             model.workspace().setWorkflowPresented(false);
          });
      }},
     // Refused with no session open, over the workspace placeholder.
@@ -214,8 +214,8 @@ RenderStateGroup group{
          return panel(Trust::granted, [](PanelContentModel& model) {
              model.services().navigator->go(AppRoute::sessionData());
              pumpEvents(50);
-             model.setWorkflowPresented(false);
-             model.confirmImport();
+             model.workspace().setWorkflowPresented(false);
+             model.run().confirmImport();
          });
      },
      settled},
@@ -246,7 +246,7 @@ RenderStateGroup group{
          return sheet([](PanelContentModel& model) {
              model.services().navigator->go(AppRoute::visualizer());
              pumpEvents(50);
-             model.requestLeave();
+             model.workspace().requestLeave();
          });
      }},
 };

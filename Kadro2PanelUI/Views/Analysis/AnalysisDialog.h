@@ -4,6 +4,7 @@
 // lines, and Stop
 // (confirmed first), Export PDF and the continue or close button. Thin over AnalysisDialogModel; the
 // only state of its own is the pager's index and the stop confirmation.
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Core/AAF/Report/AAFReportRendering.h"
@@ -27,7 +28,6 @@ class AnalysisStepCard;
 class ChromeButton;
 class ElidedLabel;
 class KadroCTAButton;
-class KadroDialogModifier;
 
 class AnalysisDialog final : public QWidget {
     Q_OBJECT // found by type among a screen's children
