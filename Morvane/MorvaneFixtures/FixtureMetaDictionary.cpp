@@ -19,7 +19,8 @@ constexpr std::uint16_t classDefinitionParent = 0x0008, classDefinitionPropertie
                         propertyDefinitionType = 0x000B, propertyDefinitionIsOptional = 0x000C,
                         propertyDefinitionIsUniqueIdentifier = 0x000E,
                         metaDictionaryClassDefinitions = 0x0003, definitionDescription = 0x1B03,
-                        dictionaryDataDefinitions = 0x2605;
+                        dictionaryDataDefinitions = 0x2605, operationDefinitionDataDefinition = 0x1E01,
+                        operationDefinitionNumberInputs = 0x1E07;
 
 AUID metaClass(std::uint8_t number) {
     const std::uint8_t b[16] = {0x01, 0x01, 0x01, 0x0d, number, 0x02, 0x00, 0x00,
@@ -56,6 +57,7 @@ const std::vector<ClassEntry>& classTable() {
         add(0x18, 0x01, "ContentStorage", true);
         add(0x1A, 0x01, "DefinitionObject", false);
         add(0x1B, 0x1A, "DataDefinition", true);
+        add(0x1C, 0x1A, "OperationDefinition", true);
         add(0x22, 0x01, "Dictionary", true);
         add(0x23, 0x01, "EssenceData", true);
         add(0x24, 0x01, "EssenceDescriptor", false);
@@ -264,6 +266,17 @@ TestObject dataDefinition(const AUID& id, const std::string& name, const std::st
     return def;
 }
 
+// A transition's dissolve: two inputs, sound.
+TestObject operationDefinition(const AUID& id, const std::string& name) {
+    TestObject def(aafClass(0x1C));
+    def.raw(pid::definitionObjectIdentification, 0x82, storedID(id));
+    def.string(pid::definitionObjectName, name);
+    def.weakRef(operationDefinitionDataDefinition, AAFWellKnownIDs::dataDefSound,
+                FixtureMetaDictionary::dataDefinitionsTag, FixtureMetaDictionary::definitionIdentification);
+    def.integer(operationDefinitionNumberInputs, 2, 4);
+    return def;
+}
+
 } // namespace
 
 // The dictionary's own objects use classes, properties and types too: it is made again until it
@@ -288,7 +301,13 @@ TestObject FixtureMetaDictionary::dictionary() {
                          dataDefinition(AAFWellKnownIDs::dataDefTimecode, "DataDef_Timecode", "Timecode data")},
                         definitionIdentification, {AAFWellKnownIDs::dataDefSound, AAFWellKnownIDs::dataDefTimecode},
                         "DataDefinitions");
+    dictionary.keyedSet(pid::dictionaryOperationDefinitions, {operationDefinition(monoAudioDissolve(), "Mono Audio Dissolve")},
+                        definitionIdentification, {monoAudioDissolve()}, "OperationDefinitions");
     return dictionary;
+}
+
+AUID FixtureMetaDictionary::monoAudioDissolve() {
+    return *AUID::fromHex("0c3bea41-fc05-11d2-8a29-0050040ef7d2");
 }
 
 Bytes FixtureMetaDictionary::referencedProperties() {
@@ -296,7 +315,8 @@ Bytes FixtureMetaDictionary::referencedProperties() {
     const std::vector<std::vector<std::uint16_t>> paths = {
         {pid::rootMetaDictionary, metaDictionaryClassDefinitions},
         {pid::rootHeader, pid::headerDictionary, dictionaryDataDefinitions},
-        {pid::rootMetaDictionary, pid::metaDictionaryTypeDefinitions}};
+        {pid::rootMetaDictionary, pid::metaDictionaryTypeDefinitions},
+        {pid::rootHeader, pid::headerDictionary, pid::dictionaryOperationDefinitions}};
     std::vector<std::uint16_t> flat;
     for (const auto& path : paths) {
         flat.insert(flat.end(), path.begin(), path.end());

@@ -13,6 +13,7 @@
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,17 @@ public:
     // (property `keyPid`), as weak references find them.
     TestObject& keyedSet(std::uint16_t pid, const std::vector<TestObject>& elements, std::uint16_t keyPid,
                          const std::vector<AUID>& keys, const std::string& base) {
+        std::vector<Bytes> stored;
+        for (const auto& key : keys) {
+            const auto bytes = key.bytesLE();
+            stored.emplace_back(bytes.begin(), bytes.end());
+        }
+        return keyedSet(pid, elements, keyPid, 16, stored, base);
+    }
+    // The same with keys of `keySize` bytes as stored (a mob's 32-byte id, say).
+    TestObject& keyedSet(std::uint16_t pid, const std::vector<TestObject>& elements, std::uint16_t keyPid,
+                         std::uint8_t keySize, const std::vector<Bytes>& keys, const std::string& base) {
+        if (keys.size() != elements.size()) throw std::invalid_argument("a keyed set needs one key per element");
         const auto name = base + "-" + StorageName::hex(pid);
         raw(pid, 0x3A, utf16(name));
         Bytes index = le(elements.size(), 4);
@@ -204,13 +216,13 @@ public:
         index.insert(index.end(), {0xFF, 0xFF, 0xFF, 0xFF});
         const Bytes keyProperty = le(keyPid, 2);
         index.insert(index.end(), keyProperty.begin(), keyProperty.end());
-        index.push_back(16);
+        index.push_back(keySize);
         for (std::size_t k = 0; k < elements.size(); ++k) {
+            if (keys[k].size() != keySize) throw std::invalid_argument("a keyed set's key has the wrong size");
             const Bytes local = le(k, 4), references = le(1, 4);
-            const auto key = keys.at(k).bytesLE();
             index.insert(index.end(), local.begin(), local.end());
             index.insert(index.end(), references.begin(), references.end());
-            index.insert(index.end(), key.begin(), key.end());
+            index.insert(index.end(), keys[k].begin(), keys[k].end());
             storages_.push_back(elements[k].node(StorageName::elementName(name, static_cast<std::uint32_t>(k))));
         }
         storages_.push_back(streamNode(name + " index", std::move(index)));

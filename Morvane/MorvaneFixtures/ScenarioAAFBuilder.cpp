@@ -24,8 +24,9 @@ constexpr std::uint8_t fillerClass = 0x09, operationGroupClass = 0x0A, transitio
                        commentMarkerClass = 0x08, contentStorageClass = 0x18, headerClass = 0x2F,
                        timelineSlotClass = 0x3B, eventSlotClass = 0x39, pcmDescriptorClass = 0x48,
                        networkLocatorClass = 0x32, essenceDataClass = 0x23;
-constexpr std::uint16_t transitionCutPoint = 0x1802, fileDescriptorLength = 0x3002, headerObjectModelVersion = 0x3B07,
+constexpr std::uint16_t transitionCutPoint = 0x1802, fileDescriptorLength = 0x3002,
                         essenceDataData = 0x2702;
+constexpr std::uint8_t mobIDSize = 32;
 
 Bytes rationalBytes(std::int64_t num, std::int64_t den) {
     Bytes out = testing::le(static_cast<std::uint32_t>(num), 4);
@@ -56,7 +57,10 @@ TestObject sourceClip(const Bytes& target, std::int64_t length, std::int64_t sta
 
 TestObject transition(std::int64_t length) {
     TestObject t = component(transitionClass, length);
-    t.strong(pid::transitionOperationGroup, component(operationGroupClass, length), "OperationGroup");
+    TestObject dissolve = component(operationGroupClass, length);
+    dissolve.weakRef(pid::operationGroupOperation, FixtureMetaDictionary::monoAudioDissolve(),
+                     FixtureMetaDictionary::operationDefinitionsTag, FixtureMetaDictionary::definitionIdentification);
+    t.strong(pid::transitionOperationGroup, std::move(dissolve), "OperationGroup");
     t.integer(transitionCutPoint, length / 2);
     return t;
 }
@@ -167,7 +171,9 @@ std::string ScenarioAAFBuilder::fileURL(const std::filesystem::path& path) {
 
 Bytes ScenarioAAFBuilder::image() const {
     const auto& s = scenario_;
+    // Each set's elements with the 32-byte mob ids that key them.
     std::vector<TestObject> mobs, essences;
+    std::vector<Bytes> mobKeys, essenceKeys;
 
     // File source mobs, one per source.
     const auto sources = s.sources();
@@ -198,11 +204,13 @@ Bytes ScenarioAAFBuilder::image() const {
             essence.raw(essenceDataData, 0x42, std::move(dataStream));
             essence.extra(testing::streamNode("Data-" + StorageName::hex(essenceDataData), embeddedMedia_(sources[k])));
             essences.push_back(std::move(essence));
+            essenceKeys.push_back(fileIDs.back());
         }
         auto file = mob(AAFWellKnownIDs::sourceMob, fileIDs.back(), sources[k],
                         {timelineSlot(sourceClip(Bytes(32, 0), length, 0), 1, s.sampleRate, 1)});
         file.strong(pid::sourceMobEssenceDescription, descriptor, "Descriptor");
         mobs.push_back(std::move(file));
+        mobKeys.push_back(fileIDs.back());
     }
 
     // A master mob per clip, and the composition's sound slots.
@@ -224,6 +232,7 @@ Bytes ScenarioAAFBuilder::image() const {
                                {timelineSlot(sourceClip(fileIDs[sourceIndex.at(clip.source)],
                                                         lengths.at(clip.source), 0),
                                              1, s.sampleRate, 1)}));
+            mobKeys.push_back(masterIDs.back());
         }
         auto sequence = component(0x0F, trackEnd(track));
         sequence.collection(pid::sequenceComponents, trackComponents(track, masterIDs), false, "Components");
@@ -250,14 +259,17 @@ Bytes ScenarioAAFBuilder::image() const {
         slots.push_back(std::move(slot));
     }
     mobs.push_back(mob(AAFWellKnownIDs::compositionMob, mobID(s.name, 'C', 0), s.name, slots));
+    mobKeys.push_back(mobID(s.name, 'C', 0));
 
     TestObject content(aafClass(contentStorageClass));
-    content.collection(pid::contentStorageMobs, mobs, true, "Mobs");
-    if (!essences.empty()) content.collection(pid::contentStorageEssenceData, essences, true, "EssenceData");
+    content.keyedSet(pid::contentStorageMobs, mobs, pid::mobMobID, mobIDSize, mobKeys, "Mobs");
+    if (!essences.empty())
+        content.keyedSet(pid::contentStorageEssenceData, essences, pid::essenceDataMobID, mobIDSize, essenceKeys,
+                         "EssenceData");
     TestObject header(aafClass(headerClass));
     header.integer(pid::headerByteOrder, 0x4949, 2);
     header.raw(pid::headerVersion, 0x82, {1, 1});
-    header.integer(headerObjectModelVersion, 1, 4);
+    header.integer(pid::headerObjectModelVersion, 1, 4);
     header.strong(pid::headerDictionary, FixtureMetaDictionary::dictionary(), "Dictionary");
     header.strong(pid::headerContent, content, "Content");
     TestObject root;

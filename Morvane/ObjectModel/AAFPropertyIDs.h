@@ -14,11 +14,12 @@ inline constexpr PropertyID metaDefinitionIdentification = 0x0005;
 inline constexpr PropertyID metaDefinitionName = 0x0006;
 inline constexpr PropertyID propertyDefinitionLocalIdentification = 0x000D;
 inline constexpr PropertyID headerByteOrder = 0x3B01;
+inline constexpr PropertyID headerLastModified = 0x3B02;
 inline constexpr PropertyID headerContent = 0x3B03;
 inline constexpr PropertyID headerDictionary = 0x3B04;
 inline constexpr PropertyID headerVersion = 0x3B05;
 inline constexpr PropertyID headerIdentificationList = 0x3B06;
-inline constexpr PropertyID headerLastModified = 0x3B07;
+inline constexpr PropertyID headerObjectModelVersion = 0x3B07;
 inline constexpr PropertyID identificationProductName = 0x3C02;
 inline constexpr PropertyID identificationProductVersionString = 0x3C04;
 

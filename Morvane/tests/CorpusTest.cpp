@@ -185,6 +185,30 @@ TEST(CorpusTest, everyAAFOpensAndParses) {
     EXPECT_GT(clips, 100u);
 }
 
+// The header's last-modified stamp and object-model version are read by the ids each file's own
+// dictionary defines them under.
+TEST(CorpusTest, headerPropertiesAreReadByTheIdsTheFilesDefine) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const AUID headerClass = *AUID::fromHex("0d010101-0101-2f00-060e-2b3402060101");
+    constexpr std::uint16_t classDefinitions = 0x0003, classProperties = 0x0009;
+    for (const auto& path : corpusAAFs(corpus)) {
+        SCOPED_TRACE(path.filename().string());
+        const auto file = AAFFile::open(path);
+        std::map<std::string, std::int64_t> headerPids;
+        for (const auto& def : file.root().strongRefChild(pid::rootMetaDictionary)->refChildren(classDefinitions)) {
+            const auto id = def.properties().view(pid::metaDefinitionIdentification);
+            if (!id || id->size() != 16 || AUID(*id) != headerClass) continue;
+            for (const auto& property : def.refChildren(classProperties))
+                headerPids[property.string(pid::metaDefinitionName).value_or("")] =
+                    property.integer(pid::propertyDefinitionLocalIdentification).value_or(-1);
+        }
+        EXPECT_EQ(headerPids["LastModified"], pid::headerLastModified);
+        EXPECT_EQ(headerPids["ObjectModelVersion"], pid::headerObjectModelVersion);
+        EXPECT_TRUE(file.creationDate(std::nullopt)) << "the header's stamp, with no composition to ask";
+    }
+    EXPECT_EQ(AAFFile::open(aafDir(corpus) / "PT_Fades.aaf").creationDate(std::nullopt), "2024-01-31 00:50:07");
+}
+
 // Starts may differ by one sample: edit units become samples by truncation here, and the
 // reference rounds.
 TEST(CorpusTest, clipsAgreeWithTheReferenceDumps) {

@@ -4,7 +4,9 @@
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/ObjectModel/StorageName.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -117,12 +119,94 @@ void expectPropertiesAndTypesDescribed(const AAFFile& file, const std::vector<AA
         }
 }
 
-void expectStrictlyDescribed(const std::filesystem::path& aaf) {
+std::uint32_t fixtureMetaU32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24;
+}
+
+// A set's index as written: each element's local key beside the key it is found by, of the size the index
+// gives, equal to the element's own key property in value and size.
+void expectSetKeysMatch(const CFBFile& cfb, const AAFObject& object) {
+    for (const auto& record : object.properties().records()) {
+        if (record.format != 0x3A) continue;
+        const auto name = AAFObject::decodeName(*object.properties().view(record.pid));
+        ASSERT_TRUE(name);
+        const auto index = cfb.child(object.dirIndex(), *name + " index");
+        ASSERT_TRUE(index) << *name;
+        const Bytes bytes = cfb.streamBytes(*index->entry);
+        ASSERT_GE(bytes.size(), 15u) << *name;
+        const std::uint32_t count = fixtureMetaU32(bytes, 0);
+        const std::uint16_t keyPid = static_cast<std::uint16_t>(bytes[12] | bytes[13] << 8);
+        const std::size_t keySize = bytes[14], stride = 8 + keySize;
+        ASSERT_EQ(bytes.size(), 15 + count * stride) << *name;
+        for (std::size_t k = 0; k < count; ++k) {
+            const auto local = fixtureMetaU32(bytes, 15 + k * stride);
+            const auto key = std::span(bytes).subspan(15 + k * stride + 8, keySize);
+            const auto storage = cfb.child(object.dirIndex(), StorageName::elementName(*name, local));
+            ASSERT_TRUE(storage) << *name << " element " << local;
+            const auto element = object.store()->object(storage->index);
+            ASSERT_TRUE(element);
+            const auto value = element->properties().view(keyPid);
+            ASSERT_TRUE(value) << *name << " element " << local << " lacks its key property";
+            EXPECT_EQ(value->size(), keySize) << *name << ": the index keys by a size its elements' key lacks";
+            EXPECT_TRUE(std::equal(value->begin(), value->end(), key.begin(), key.end())) << *name;
+        }
+    }
+}
+
+// A stored weak reference (tag, key pid, key size, key) finds an object of the collection its tag names
+// whose key property holds the key.
+void expectWeakReferenceResolves(const AAFObject& root, const Paths& paths, std::span<const std::uint8_t> reference) {
+    ASSERT_GE(reference.size(), 5u);
+    const std::size_t tag = reference[0] | reference[1] << 8;
+    const std::uint16_t keyPid = static_cast<std::uint16_t>(reference[2] | reference[3] << 8);
+    const auto key = reference.subspan(5);
+    ASSERT_EQ(key.size(), reference[4]);
+    ASSERT_LT(tag, paths.size());
+    const auto targets = collectionAt(root, paths[tag]);
+    EXPECT_TRUE(std::any_of(targets.begin(), targets.end(), [&](const AAFObject& target) {
+        const auto value = target.properties().view(keyPid);
+        return value && std::equal(value->begin(), value->end(), key.begin(), key.end());
+    })) << "a weak reference through tag " << tag << " finds nothing";
+}
+
+// Every weak reference and weak-reference vector element of every object resolves, every set's keys
+// match, and every operation group names its operation.
+void expectReferencesResolve(const AAFFile& file, const Paths& paths, int& operationGroups) {
+    const auto& cfb = file.cfb();
+    std::vector<AAFObject> objects;
+    everyObject(file.root().strongRefChild(pid::rootHeader).value(), objects);
+    everyObject(file.root().strongRefChild(pid::rootMetaDictionary).value(), objects);
+    for (const auto& object : objects) {
+        expectSetKeysMatch(cfb, object);
+        if (object.classID() == testing::aafClass(0x0A)) {
+            ++operationGroups;
+            EXPECT_TRUE(object.has(pid::operationGroupOperation)) << "an operation group without its operation";
+        }
+        for (const auto& record : object.properties().records()) {
+            if (record.format == 0x02) expectWeakReferenceResolves(file.root(), paths, *object.properties().view(record.pid));
+            if (record.format != 0x12) continue;
+            const auto name = AAFObject::decodeName(*object.properties().view(record.pid));
+            const auto index = name ? cfb.child(object.dirIndex(), *name + " index") : std::nullopt;
+            ASSERT_TRUE(index);
+            const Bytes bytes = cfb.streamBytes(*index->entry);
+            ASSERT_GE(bytes.size(), 9u);
+            const std::size_t count = fixtureMetaU32(bytes, 0), keySize = bytes[8];
+            ASSERT_EQ(bytes.size(), 9 + count * keySize);
+            for (std::size_t k = 0; k < count; ++k) {
+                Bytes reference(bytes.begin() + 4, bytes.begin() + 9);
+                reference.insert(reference.end(), bytes.begin() + 9 + k * keySize, bytes.begin() + 9 + (k + 1) * keySize);
+                expectWeakReferenceResolves(file.root(), paths, reference);
+            }
+        }
+    }
+}
+
+void expectStrictlyDescribed(const std::filesystem::path& aaf, int& operationGroups) {
     SCOPED_TRACE(aaf.filename().string());
     const auto file = AAFFile::open(aaf);
     const auto& cfb = file.cfb();
     const auto paths = referencedPaths(cfb);
-    ASSERT_EQ(paths.size(), 3u);
+    ASSERT_EQ(paths.size(), 4u);
     const auto classDefinitions = collectionAt(file.root(), paths[FixtureMetaDictionary::classDefinitionsTag]);
     const auto dataDefinitions = collectionAt(file.root(), paths[FixtureMetaDictionary::dataDefinitionsTag]);
     const auto typeDefinitions = collectionAt(file.root(), paths[FixtureMetaDictionary::typeDefinitionsTag]);
@@ -130,6 +214,7 @@ void expectStrictlyDescribed(const std::filesystem::path& aaf) {
     ASSERT_FALSE(typeDefinitions.empty());
     expectPropertiesAndTypesDescribed(file, classDefinitions, typeDefinitions);
     ASSERT_EQ(dataDefinitions.size(), 2u);
+    expectReferencesResolve(file, paths, operationGroups);
 
     std::set<std::array<std::uint8_t, 16>> defined;
     for (const auto& def : classDefinitions)
@@ -166,13 +251,16 @@ TEST(FixtureMetaDictionaryTest, FixturesCarryReferencedPropertiesAndEveryClassPr
     sampleTimecode.name = "SampleTimecode";
     sampleTimecode.timecodeSlotRate = std::pair{48000, 1};
     scenarios.push_back(sampleTimecode);
+    int operationGroups = 0;
     for (const auto& scenario : scenarios) {
         const auto written = FixtureWriter::write(scenario, folder.path());
-        expectStrictlyDescribed(written.aaf);
+        expectStrictlyDescribed(written.aaf, operationGroups);
         expectStrictlyDescribed(FixtureWriter::renamedCopy(written, folder.path() / "renamed", scenario.name + "_r",
                                                            {{0, "Renamed track name"}})
-                                    .aaf);
+                                    .aaf,
+                                operationGroups);
     }
+    EXPECT_GT(operationGroups, 0) << "no fixture has a transition to check";
 }
 
 } // namespace
