@@ -6,7 +6,9 @@
 // renamed copy of the AAF that a killed daemon left beside it, gone once the daemon runs again, the
 // job a killed daemon cut off told of by the next one, which holds a new job back until what the cut
 // job left is removed, a
-// clip the host left out of the import, named in a warning, and the names the job's tracks end with.
+// clip the host left out of the import, named in a warning, the names the job's tracks end with, the
+// template a killed daemon brought in removed save a folder holding the user's track, and a user track the
+// job renamed given its name back when the job fails.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/ImportHold.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
@@ -548,6 +550,77 @@ TEST(JobEndingEarly, AStereoMergeAKilledDaemonLeftGoesWithTheJobsOtherTracks) {
         EXPECT_TRUE(again->answer(7).value<PanelJobStatus>().cutJobs.empty());
         EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
     }
+}
+
+// The daemon killed while the template's tracks land, or later while the AAF's do: Remove deletes the
+// template's folders and auxiliary track with the job's other tracks, except a folder the user has put a
+// track of theirs into since, which stays with that track.
+TEST(JobEndingEarly, TheTemplateAKilledDaemonBroughtInGoesSaveAFolderHoldingTheUsers) {
+    using Action = PanelCutJobRequest::Action;
+    for (const int passing : {0, 1}) {
+        SCOPED_TRACE(passing == 0 ? "killed in the template's import" : "killed in the AAF's import");
+        SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+        withShippedTemplate(run);
+        run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+            standin::StandInTrack mine;
+            mine.name = "Mine";
+            store.require().addTrack(mine);
+        });
+        ImportHold hold(run.road.standIn.host(), passing);
+        run.client->command(KadroCommand::runJob, 4, run.job);
+        ASSERT_TRUE(hold.waitUntilReached());
+        run.daemon.signal(SIGKILL);
+        (void)run.daemon.exitStatus();
+        hold.release();
+        const auto landed = sortedTrackNames(run.road.session());
+        for (const auto* templates : {"DX", "FX", "MX", "Reverb"})
+            ASSERT_TRUE(std::find(landed.begin(), landed.end(), templates) != landed.end()) << templates;
+        run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+            store.require().track("Mine")->parent = "FX";
+        });
+
+        auto again = run.daemon.start(60s);
+        ASSERT_NE(again, nullptr);
+        again->handshake();
+        again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+        const auto status = again->answer(5).value<PanelJobStatus>();
+        ASSERT_EQ(status.cutJobs.size(), 1u);
+        again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{status.cutJobs.front().jobID, Action::remove});
+        const auto removed = again->answer(6).value<PanelCutJobReply>();
+        EXPECT_TRUE(removed.settled);
+        EXPECT_EQ(sortedTrackNames(run.road.session()), (std::vector<std::string>{"FX", "Mine"}));
+        const auto* mine = run.road.session().track("Mine");
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->parent, "FX");
+        again->command(KadroCommand::jobStatus, 7, PanelEmpty{});
+        EXPECT_TRUE(again->answer(7).value<PanelJobStatus>().cutJobs.empty());
+        EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+    }
+}
+
+// The session's own auxiliary track, named like the template's, set aside as "Reverb-zk" and not renamed
+// back (the host refuses), then the AAF's import refused: the job ending at that failure gives the user's
+// track its name back instead of deleting it with the job's tracks.
+TEST(JobEndingEarly, AUserTrackTheJobRenamedGetsItsNameBackWhenTheJobFails) {
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25)), {25}, "00:50:00:00");
+    withShippedTemplate(run);
+    run.road.standIn.host().withSessions([](standin::SessionStore& store) {
+        store.require().addTrack({.name = "Reverb", .kind = standin::StandInTrack::Kind::aux,
+                                  .format = standin::StandInTrack::Format::stereo});
+    });
+    auto& host = run.road.standIn.host();
+    host.stage(ptsl::CId_RenameTargetTrack, {.kind = standin::StagedFault::Kind::failWithoutActing}, 2);
+    host.stage(ptsl::CId_Import, {.kind = standin::StagedFault::Kind::landedOff, .samples = -20 * 60 * 48000}, 2);
+    const auto outcome = run.run();
+    EXPECT_EQ(row(outcome, "importing").state, StepState::failed);
+    EXPECT_NE(run.daemon.logText().find("Could not rename \"Reverb-zk\" back"), std::string::npos)
+        << "the set-aside track kept its temporary name";
+    const auto session = run.road.session();
+    EXPECT_EQ(sortedTrackNames(session), std::vector<std::string>{"Reverb"});
+    const auto* reverb = session.track("Reverb");
+    ASSERT_NE(reverb, nullptr);
+    EXPECT_EQ(reverb->kind, standin::StandInTrack::Kind::aux);
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 
 } // namespace

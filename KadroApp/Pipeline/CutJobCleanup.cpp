@@ -6,8 +6,10 @@
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/SessionClipCounts.h"
+#include "KadroApp/Pipeline/TrackRemovalOrder.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <algorithm>
@@ -32,6 +34,19 @@ asio::awaitable<void> requireSession(ProToolsSessionControlling& session, const 
             "told apart from yours");
 }
 
+// The tracks of `seen` a removal deletes, in order: an organising job's only when empty, as they may hold
+// the user's clips; never a folder holding a track that stays.
+asio::awaitable<std::vector<std::string>> removable(ProToolsSessionControlling& session, const PanelCutJobReply& seen,
+                                                    bool organising) {
+    std::vector<std::string> doomed;
+    for (const auto& track : seen.left)
+        if (!organising || track.clips == 0) doomed.push_back(track.name);
+    if (doomed.empty()) co_return doomed;
+    auto listing = session.trackList();
+    const auto tracks = co_await std::move(listing);
+    co_return TrackRemovalOrder::of(doomed, tracks);
+}
+
 } // namespace
 
 asio::awaitable<PanelCutJobReply> CutJobCleanup::look(ProToolsSessionControlling& session,
@@ -51,8 +66,7 @@ asio::awaitable<PanelCutJobReply> CutJobCleanup::look(ProToolsSessionControlling
         if (found == counts->end() && !holds(journal.made, name)) continue;
         out.left.push_back({name, found == counts->end() ? 0 : static_cast<std::int64_t>(found->second)});
     }
-    for (const auto& rename : journal.userRenames)
-        if (holds(names, rename.to) && !holds(names, rename.from)) out.renamed.push_back(rename);
+    out.renamed = journal.renamesShown(names);
     co_return out;
 }
 
@@ -61,9 +75,8 @@ asio::awaitable<PanelCutJobReply> CutJobCleanup::remove(ProToolsSessionControlli
     auto lookingFirst = look(session, journal);
     const auto before = co_await std::move(lookingFirst);
     const bool organising = journal.kind == ImportJob::Kind::zedizove;
-    std::vector<std::string> doomed;
-    for (const auto& track : before.left)
-        if (!organising || track.clips == 0) doomed.push_back(track.name);
+    auto ordering = removable(session, before, organising);
+    const auto doomed = co_await std::move(ordering);
     std::vector<std::string> removed;
     if (!doomed.empty()) {
         Log::ptsl().info("[Import] Removing what a cut-off job left: " + NameList::quoted(doomed));
@@ -73,26 +86,38 @@ asio::awaitable<PanelCutJobReply> CutJobCleanup::remove(ProToolsSessionControlli
             if (!holds(remaining, name)) removed.push_back(name);
     }
     std::vector<std::string> restored;
-    if (!organising)
-        for (const auto& rename : before.renamed) {
-            try {
-                auto renaming = session.renameTrack(rename.to, rename.from);
-                co_await std::move(renaming);
-                restored.push_back(rename.from);
-            } catch (const std::exception& e) {
-                Log::ptsl().error("[Import] Could not give " + Log::quoted(rename.to) + " its name " +
-                                  Log::quoted(rename.from) + " back: " + e.what());
-            }
-        }
+    if (!organising) {
+        auto renaming = giveNamesBack(session, before.renamed);
+        restored = co_await std::move(renaming);
+    }
     auto lookingAfter = look(session, journal);
     auto out = co_await std::move(lookingAfter);
     out.removed = std::move(removed);
     out.restored = std::move(restored);
     // Settled once nothing the removal may touch is left.
-    out.settled = std::all_of(out.left.begin(), out.left.end(),
-                              [&](const PanelCutJobReply::Track& t) { return organising && t.clips > 0; }) &&
-                  (organising || out.renamed.empty());
+    auto reordering = removable(session, out, organising);
+    out.settled = (co_await std::move(reordering)).empty() && (organising || out.renamed.empty());
     co_return out;
+}
+
+asio::awaitable<std::vector<std::string>>
+CutJobCleanup::giveNamesBack(ProToolsSessionControlling& session, std::vector<JobJournal::Rename> renames) {
+    std::vector<std::string> restored;
+    for (const auto& rename : renames) {
+        std::exception_ptr failure;
+        try {
+            auto renaming = session.renameTrack(rename.to, rename.from);
+            co_await std::move(renaming);
+            restored.push_back(rename.from);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && isAbortFailure(failure)) std::rethrow_exception(failure);
+        if (failure)
+            Log::ptsl().error("[Import] Could not give " + Log::quoted(rename.to) + " its name " +
+                              Log::quoted(rename.from) + " back: " + describeFailure(failure));
+    }
+    co_return restored;
 }
 
 } // namespace kadro

@@ -18,6 +18,10 @@ public:
     static asio::awaitable<PanelCutJobReply> look(ProToolsSessionControlling& session, const JobJournal& journal);
     // What stays afterwards, with what went, settled when nothing it may touch stays; fails as `look` does.
     static asio::awaitable<PanelCutJobReply> remove(ProToolsSessionControlling& session, const JobJournal& journal);
+    // Renames each track back to its name at the start; returns the names given back. A refused rename is
+    // logged, a cancellation ends it.
+    static asio::awaitable<std::vector<std::string>> giveNamesBack(ProToolsSessionControlling& session,
+                                                                  std::vector<JobJournal::Rename> renames);
 };
 
 } // namespace kadro

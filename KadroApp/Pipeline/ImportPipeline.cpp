@@ -204,7 +204,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::run(ImportJob job, ProToolsSessio
     // A run that never returns (the process killed) leaves its journal behind, as does one that lost Pro Tools.
     JobJournalFile journal(JobJournal::of(job, static_cast<std::int64_t>(rows.size()), std::nullopt, now()),
                            *journalFolder);
-    JournalingSession journaled(session, journal);
+    JournalingSession journaled(session, journal, job.templateTrackNames);
     auto running = runSteps(std::move(job), journaled, std::move(progress), &journal);
     auto outcome = co_await cooperative(std::move(running));
     if (!journal.isKept()) journal.discard();
@@ -228,10 +228,10 @@ bool isPartialFailure(std::exception_ptr error) {
 }
 
 // What a job that ends early leaves in the session; nothing known when the session cannot tell.
-asio::awaitable<JobLeftovers> leftoversOf(ImportRunContext& context) {
+asio::awaitable<JobLeftovers> leftoversOf(ImportRunContext& context, const JobJournalFile* journal) {
     std::exception_ptr failure;
     try {
-        auto tidying = JobLeftovers::tidy(context);
+        auto tidying = JobLeftovers::tidy(context, journal ? &journal->journal() : nullptr);
         co_return co_await std::move(tidying);
     } catch (...) {
         failure = std::current_exception();
@@ -393,7 +393,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
                         journal->keep();
                     }
                 } else if (!isAbortFailure(failure)) {
-                    auto tidying = leftoversOf(context);
+                    auto tidying = leftoversOf(context, journal);
                     (co_await std::move(tidying)).warn(context, "The job ended at this failure");
                 }
                 state.end(now());
@@ -412,7 +412,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         if (journal) noteMerges(*journal, context);
     }
     if (stopped) {
-        auto tidying = leftoversOf(context);
+        auto tidying = leftoversOf(context, journal);
         const auto left = co_await std::move(tidying);
         state.stop(now(), left.keptText());
         left.warn(context, "Stopped by the user");

@@ -1,8 +1,10 @@
 #include "KadroApp/Pipeline/JobLeftovers.h"
 
+#include "KadroApp/Pipeline/CutJobCleanup.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/SessionClipCounts.h"
+#include "KadroApp/Pipeline/TrackRemovalOrder.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -32,46 +34,16 @@ bool leftoversListed(const std::vector<std::string>& names, const std::string& n
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-const ProToolsTrackInfo* leftoverNamed(const std::string& name, const std::vector<ProToolsTrackInfo>& in) {
-    const auto found = std::find_if(in.begin(), in.end(), [&](const auto& t) { return t.name == name; });
-    return found == in.end() ? nullptr : &*found;
-}
-
-// The folders holding the track, innermost first, followed through the list (a looping chain ends it).
-std::vector<std::string> foldersHolding(const ProToolsTrackInfo& track, const std::vector<ProToolsTrackInfo>& in) {
-    std::vector<std::string> out;
-    for (auto parent = track.parentFolder; !parent.empty() && out.size() <= in.size();) {
-        out.push_back(parent);
-        const auto* folder = leftoverNamed(parent, in);
-        parent = folder ? folder->parentFolder : std::string();
-    }
-    return out;
-}
-
-// The job's tracks without a timeline that hold no staying track, members before their folders.
-std::vector<std::string> timelessWithoutStaying(std::vector<ProToolsTrackInfo> timeless,
-                                                const std::vector<ProToolsTrackInfo>& in,
-                                                const std::vector<std::string>& staying) {
-    std::vector<std::string> held;
-    for (const auto& t : in)
-        if (leftoversListed(staying, t.name))
-            for (const auto& folder : foldersHolding(t, in)) held.push_back(folder);
-    std::erase_if(timeless, [&](const ProToolsTrackInfo& t) { return leftoversListed(held, t.name); });
-    std::stable_sort(timeless.begin(), timeless.end(), [&](const auto& a, const auto& b) {
-        return foldersHolding(a, in).size() > foldersHolding(b, in).size();
-    });
-    std::vector<std::string> out;
-    for (const auto& t : timeless)
-        out.push_back(t.name);
-    return out;
-}
-
 } // namespace
 
-asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context) {
+asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context, const JobJournal* journal) {
     JobLeftovers out;
     if (!context.trackNamesAtStart) co_return out;
     const auto& atStart = *context.trackNamesAtStart;
+    // A track of the start the job renamed is the user's under either name.
+    const auto isUsers = [&](const std::string& name) {
+        return leftoversListed(atStart, name) || (journal && journal->isUserTrack(name));
+    };
     if (const auto& target = context.job.targetSession) {
         // The tracks at the start belong to that session only (a split job opens others).
         auto asking = context.session.currentSession();
@@ -83,32 +55,31 @@ asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context) {
     if (!counts) co_return out;
     auto listing = context.session.trackList();
     const auto tracks = co_await std::move(listing);
-    std::vector<std::string> staying;
-    std::vector<ProToolsTrackInfo> timeless; // made by the job without a timeline: folders, auxiliary tracks
-    std::vector<std::string> empty;
+    std::vector<std::string> empty; // with the job's tracks without a timeline: folders, auxiliary tracks
+    std::vector<std::string> names;
     for (const auto& track : tracks) {
-        if (leftoversListed(atStart, track.name)) {
-            staying.push_back(track.name);
-            continue;
-        }
+        names.push_back(track.name);
+        if (isUsers(track.name)) continue;
         const auto found = counts->find(track.name);
-        if (found == counts->end()) {
-            timeless.push_back(track);
-        } else if (found->second == 0) {
+        if (found == counts->end() || found->second == 0)
             empty.push_back(track.name);
-        } else {
+        else
             out.kept.push_back({track.name, found->second});
-            staying.push_back(track.name);
-        }
     }
-    auto doomed = empty;
-    for (const auto& name : timelessWithoutStaying(timeless, tracks, staying))
-        doomed.push_back(name);
+    const auto doomed = TrackRemovalOrder::of(empty, tracks);
     if (!doomed.empty()) {
         Log::ptsl().info("[Import] Deleting " + std::to_string(doomed.size()) +
                          " empty track(s) the job made: " + NameList::quoted(doomed));
         auto deleting = deleted(context, doomed);
         out.empty = co_await std::move(deleting);
+    }
+    std::erase_if(names, [&](const std::string& name) {
+        return leftoversListed(doomed, name) && !leftoversListed(out.empty, name);
+    });
+    // The names go back once the job's tracks that may bear them are gone; an organising job's renames stay.
+    if (journal && context.job.kind != ImportJob::Kind::zedizove) {
+        auto renaming = CutJobCleanup::giveNamesBack(context.session, journal->renamesShown(names));
+        co_await std::move(renaming);
     }
     co_return out;
 }

@@ -3,9 +3,33 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Utils/Log.h"
+
 #include <algorithm>
 
 namespace kadro {
+
+namespace {
+
+bool journalHolds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The session's track names; none when they cannot be read (the journal keeps what it had).
+asio::awaitable<std::optional<std::vector<std::string>>> namesOrNone(ProToolsSessionControlling& session) {
+    std::exception_ptr failure;
+    try {
+        co_return co_await session.trackNames(false);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isAbortFailure(failure)) std::rethrow_exception(failure);
+    Log::ptsl().error("[Import] Could not read the tracks the template brought: " + describeFailure(failure));
+    co_return std::nullopt;
+}
+
+} // namespace
 
 asio::awaitable<void> JournalingSession::createTrack(std::string named, std::int64_t channelCount,
                                                      std::optional<std::string> before) {
@@ -29,7 +53,12 @@ asio::awaitable<std::vector<std::string>> JournalingSession::deleteTracks(std::v
 
 asio::awaitable<void> JournalingSession::renameTrack(std::string current, std::string to) {
     journal_.update([&](JobJournal& j) { j.noteRename(current, to); });
-    co_await inner_.renameTrack(std::move(current), std::move(to));
+    try {
+        co_await inner_.renameTrack(current, to);
+    } catch (...) {
+        journal_.update([&](JobJournal& j) { j.takeBackRename(current, to); });
+        throw;
+    }
 }
 
 asio::awaitable<std::optional<ProToolsSessionIdentity>> JournalingSession::currentSession() {
@@ -77,7 +106,30 @@ asio::awaitable<void> JournalingSession::createSessionFromTemplate(std::string n
 }
 
 asio::awaitable<void> JournalingSession::importTemplateSession(std::string atPath) {
-    co_await inner_.importTemplateSession(std::move(atPath));
+    auto listing = inner_.trackNames(false);
+    const auto before = co_await std::move(listing);
+    std::vector<std::string> expected;
+    for (const auto& name : templateNames_)
+        if (!journalHolds(before, name) && !journalHolds(journal_.journal().made, name)) expected.push_back(name);
+    journal_.update([&](JobJournal& j) {
+        for (const auto& name : expected)
+            j.noteMade(name);
+    });
+    std::exception_ptr failure;
+    try {
+        co_await inner_.importTemplateSession(std::move(atPath));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    auto reading = namesOrNone(inner_);
+    if (const auto after = co_await std::move(reading))
+        journal_.update([&](JobJournal& j) {
+            for (const auto& name : expected)
+                if (!journalHolds(*after, name)) j.takeBackMade(name);
+            for (const auto& name : *after)
+                if (!journalHolds(before, name) && !journalHolds(expected, name)) j.noteMade(name);
+        });
+    if (failure) std::rethrow_exception(failure);
 }
 
 asio::awaitable<void> JournalingSession::setTimelineSelection(std::int64_t start, std::int64_t end) {

@@ -1,7 +1,8 @@
 #pragma once
 // The session a journaled job works on: every call goes to the live session unchanged, and the ones that
 // make, rename or delete tracks are noted in the job's journal (a track made or renamed before it is
-// asked for, so a call cut off halfway still counts; a deletion once done).
+// asked for, so a call cut off halfway still counts, and taken back when the call fails; a deletion once done). A template's import is noted
+// by the names of its tracks before the call and, once it ended, by the tracks new to the session.
 #include "KadroApp/Pipeline/JobJournalFile.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
@@ -9,8 +10,10 @@ namespace kadro {
 
 class JournalingSession final : public ProToolsSessionControlling {
 public:
-    JournalingSession(ProToolsSessionControlling& inner, JobJournalFile& journal)
-        : inner_(inner), journal_(journal) {}
+    // `templateNames` are the tracks of the job's template.
+    JournalingSession(ProToolsSessionControlling& inner, JobJournalFile& journal,
+                      std::vector<std::string> templateNames = {})
+        : inner_(inner), journal_(journal), templateNames_(std::move(templateNames)) {}
 
     asio::awaitable<std::optional<ProToolsSessionIdentity>> currentSession() override;
     asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override;
@@ -62,6 +65,7 @@ public:
 private:
     ProToolsSessionControlling& inner_;
     JobJournalFile& journal_;
+    const std::vector<std::string> templateNames_;
 };
 
 } // namespace kadro

@@ -38,8 +38,17 @@ TEST(JobJournalNotes, RenamesAndDeletionsAreFollowedForTheJobsTracksAndTheUsers)
     EXPECT_EQ(journal.cutStep(), "Combining stereo");
     EXPECT_EQ(journal.steps.back().number, 4);
 
+    journal.noteRename("DX.2", "DX.3");
+    journal.takeBackRename("DX.2", "DX.3"); // refused: the rename before it stands
+    EXPECT_EQ(journal.userRenames, (std::vector<JobJournal::Rename>{{"DX", "DX.2"}}));
     journal.noteRename("DX.2", "DX"); // named back: no rename is left to undo
     EXPECT_TRUE(journal.userRenames.empty());
+    journal.takeBackRename("DX.2", "DX"); // naming back refused: the track still bears the job's name
+    EXPECT_EQ(journal.userRenames, (std::vector<JobJournal::Rename>{{"DX", "DX.2"}}));
+    journal.noteRename("A", "A2");
+    journal.takeBackRename("A", "A2"); // a track of the job's is known by both names
+    EXPECT_EQ(journal.made, (std::vector<std::string>{"A2", "B", "A"}));
+    EXPECT_TRUE(journal.steps.back().renamed.empty());
     EXPECT_EQ(decode<JobJournal>(encode(journal)), journal);
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -14,8 +15,11 @@ struct ImportHold {
     std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> reached = std::make_shared<std::atomic<bool>>(false);
 
-    explicit ImportHold(standin::StandInHost& host) {
-        host.setImportHold([flag = released, reached = reached] {
+    // The first `passing` imports go through unheld.
+    explicit ImportHold(standin::StandInHost& host, int passing = 0) {
+        host.setImportHold([flag = released, reached = reached, passed = std::make_shared<int>(0),
+                            passing]() -> std::function<bool()> {
+            if ((*passed)++ < passing) return nullptr;
             reached->store(true);
             return [flag] { return flag->load(); };
         });

@@ -66,6 +66,25 @@ void JobJournal::noteRename(const std::string& from, const std::string& to) {
         addOnce(made, to);
 }
 
+void JobJournal::takeBackRename(const std::string& from, const std::string& to) {
+    if (!steps.empty()) {
+        auto& renamed = steps.back().renamed;
+        const auto last = std::find(renamed.rbegin(), renamed.rend(), Rename{from, to});
+        if (last != renamed.rend()) renamed.erase(std::next(last).base());
+    }
+    if (!isUserTrack(from)) {
+        if (holds(made, to)) addOnce(made, from);
+        return;
+    }
+    const auto renamed = std::find_if(userRenames.begin(), userRenames.end(),
+                                      [&](const Rename& r) { return r.to == to; });
+    if (renamed == userRenames.end())
+        userRenames.push_back({to, from}); // the rename had named a track back
+    else
+        renamed->to = from;
+    std::erase_if(userRenames, [](const Rename& r) { return r.from == r.to; });
+}
+
 void JobJournal::noteDeleted(const std::vector<std::string>& names) {
     if (names.empty()) return;
     if (steps.empty()) beginStep({}, 0);
@@ -85,6 +104,13 @@ std::string JobJournal::cutStep() const {
 
 bool JobJournal::isUserTrack(const std::string& name) const {
     return holds(userNames, name);
+}
+
+std::vector<JobJournal::Rename> JobJournal::renamesShown(const std::vector<std::string>& names) const {
+    std::vector<Rename> out;
+    for (const auto& rename : userRenames)
+        if (holds(names, rename.to) && !holds(names, rename.from)) out.push_back(rename);
+    return out;
 }
 
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Rename>& r) {

@@ -57,6 +57,9 @@ struct JobJournal {
     void noteMade(const std::string& name);
     void takeBackMade(const std::string& name);
     void noteRename(const std::string& from, const std::string& to);
+    // A rename that failed: the user's renames are as before it; both names stay noted, as it may have
+    // happened all the same.
+    void takeBackRename(const std::string& from, const std::string& to);
     void noteDeleted(const std::vector<std::string>& names);
     void noteMerge(std::vector<std::string> halves, std::string into);
 
@@ -66,6 +69,9 @@ struct JobJournal {
     // The step running when the job was cut off; empty before the first step.
     std::string cutStep() const;
     bool isUserTrack(const std::string& name) const;
+    // The renames of the session's own tracks that `names` (the session's tracks now) still shows: the
+    // name the job gave is there, the one at the start is not.
+    std::vector<Rename> renamesShown(const std::vector<std::string>& names) const;
 
     bool operator==(const JobJournal&) const = default;
 };
