@@ -1,5 +1,6 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
@@ -185,9 +186,8 @@ AAFTrackKind AAFSessionEngine::dataDefKind(const AAFObject& segment) {
 }
 
 std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) {
-    // Beyond this rate an hour no longer fits 64 bits; such a file is corrupt, its start reads as zero.
-    constexpr std::int64_t maxFPS = std::numeric_limits<std::int64_t>::max() / 3600;
-    if (fps < 1 || fps > maxFPS) return "00:00:00:00";
+    // A rate whose hour no longer fits 64 bits comes from a corrupt file; its start reads as zero.
+    if (fps < 1 || !kadro::checkedMul(fps, std::int64_t{3600})) return "00:00:00:00";
     return kadro::TimecodeCount::fields(frames, fps, 0).formatted();
 }
 

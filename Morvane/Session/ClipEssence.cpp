@@ -58,9 +58,10 @@ std::optional<Path> ClipEssence::pickBestEssence(const std::vector<Path>& candid
     if (candidates.size() == 1) return candidates.front();
     // needed × 3 + 44, saturating: a corrupt length lets no candidate pass the first pass.
     const auto needed = static_cast<std::uint64_t>(std::max<std::int64_t>(neededSamples, 0));
-    const std::uint64_t minimum = needed > (std::numeric_limits<std::uint64_t>::max() - 44) / 3
-                                      ? std::numeric_limits<std::uint64_t>::max()
-                                      : needed * 3 + 44;
+    const auto tripled = kadro::checkedMul(needed, std::uint64_t{3});
+    const std::uint64_t minimum =
+        (tripled ? kadro::checked(kadro::CheckedOperation::add, *tripled, std::uint64_t{44}) : std::nullopt)
+            .value_or(std::numeric_limits<std::uint64_t>::max());
     std::vector<std::uint64_t> sizes;
     for (const auto& path : candidates) sizes.push_back(regularFileSize(path));
     std::optional<std::size_t> best;
