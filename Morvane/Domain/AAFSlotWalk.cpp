@@ -1,9 +1,9 @@
 #include "Morvane/Domain/AAFSlotWalk.h"
 
-#include "Morvane/ObjectModel/AAFPropertyIDs.h"
-#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
+#include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include <array>
 #include <cmath>
 #include <cstdio>

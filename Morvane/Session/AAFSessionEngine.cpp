@@ -5,6 +5,7 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/Domain/TimecodeSlotStart.h"
+#include "Morvane/Domain/TimelineMob.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/TimecodeCounting.h"
@@ -102,18 +103,7 @@ AAFSessionEngine::AAFSessionEngine(AAFFile aaf, std::filesystem::path fileURL)
       timeline_(findTimelineMob(mobs_)) {}
 
 std::optional<AAFObject> AAFSessionEngine::findTimelineMob(const std::vector<AAFObject>& mobs) {
-    std::vector<const AAFObject*> candidates;
-    for (const auto& mob : mobs)
-        if (mob.classID() == AAFWellKnownIDs::compositionMob) candidates.push_back(&mob);
-    if (candidates.empty()) return std::nullopt;
-    if (candidates.size() == 1) return *candidates.front();
-    const AAFObject* choice = nullptr;
-    std::size_t choiceSlots = 0;
-    for (const auto* mob : candidates) {
-        const auto slots = mob->refChildren(pid::mobSlots).size();
-        if (!choice || slots >= choiceSlots) choice = mob, choiceSlots = slots;
-    }
-    return *choice;
+    return TimelineMob::find(mobs);
 }
 
 SessionFacts AAFSessionEngine::sessionFacts() const {

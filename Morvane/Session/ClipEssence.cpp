@@ -1,8 +1,8 @@
 #include "Morvane/Session/ClipEssence.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Session/AAFSessionEngine.h"
-#include "Morvane/Session/SourceMediaSearch.h"
 #include <limits>
 #include <system_error>
 
@@ -94,18 +94,7 @@ std::optional<Path> AAFSessionEngine::resolveClipEssence(const AAFClipParser::Cl
 }
 
 std::vector<Path> AAFSessionEngine::sourceMediaFolders(const Path& near, bool existingOnly) {
-    // A listing of `near` (it is a folder, then) tells which subfolders may exist without asking for each.
-    const auto names = existingOnly ? SourceMediaSearch::entryNames(near) : nullptr;
-    std::vector<Path> folders;
-    for (const auto* sub : {"", "Audio Files", "MXF_audio", "MXF", "Media", "Audio"}) {
-        Path folder = *sub ? near / sub : near;
-        std::error_code error;
-        // An empty `near` is the working folder.
-        if (!existingOnly || (names && !*sub) ||
-            ((!names || names->contains(sub)) && std::filesystem::is_directory(folder.empty() ? Path(".") : folder, error)))
-            folders.push_back(std::move(folder));
-    }
-    return folders;
+    return SourceMediaSearch::folders(near, existingOnly);
 }
 
 std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, const Path& near) {

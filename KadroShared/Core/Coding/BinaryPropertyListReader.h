@@ -159,7 +159,8 @@ private:
     // Fails unless `count` items of `width` bytes from `pos` lie inside the object area.
     void need(std::size_t pos, std::uint64_t count, std::uint64_t width = 1) const {
         const auto bytes = checkedMul(count, width);
-        if (pos > objectsEnd_ || !bytes || *bytes > objectsEnd_ - pos) fail("object runs past the object area");
+        if (pos > objectsEnd_ || !bytes || *bytes > objectsEnd_ - pos)
+            fail("object runs past the object area");
     }
     // Takes `bytes` of decoded size from the budget; fails once it is spent.
     void charge(std::uint64_t bytes) {
