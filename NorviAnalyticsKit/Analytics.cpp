@@ -1,6 +1,6 @@
 #include "NorviAnalyticsKit/Analytics.h"
 
-#include "NorviAnalyticsKit/AnalyticsLog.h"
+#include "NorviAnalyticsKit/Client/AnalyticsLog.h"
 #include "NorviAnalyticsKit/NoopAnalyticsSink.h"
 #include "NorviAnalyticsKit/PostHogSink.h"
 

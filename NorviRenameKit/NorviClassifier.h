@@ -1,8 +1,8 @@
 #pragma once
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 #include "NorviRenameKit/ModelGuess.h"
-#include "NorviRenameKit/Models/KnowledgeBase.h"
+#include "NorviRenameKit/Models/ProcessingLevel.h"
 #include "NorviRenameKit/Pipeline/Pipeline.h"
-#include "NorviRenameKit/ProcessingLevel.h"
 #include "NorviRenameKit/RenameResult.h"
 #include "NorviRenameKit/ResolutionContext.h"
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 #include "KadroShared/Core/Coding/Coding.h"
 #include "NorviRenameKit/InstrumentMatch.h"
-#include "NorviRenameKit/ProcessingLevel.h"
+#include "NorviRenameKit/Models/ProcessingLevel.h"
 #include <map>
 #include <optional>
 #include <string>

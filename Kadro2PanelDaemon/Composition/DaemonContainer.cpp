@@ -8,8 +8,8 @@
 #include "KadroApp/Automation/AXProToolsUIAutomator.h"
 #include "KadroApp/Automation/ProToolsAXEnvironment.h"
 #include "KadroApp/Automation/StandInUIClient.h"
-#include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
+#include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 #include "KadroApp/PTX/FFmpegAudioConverter.h"
 
 #include "NorviProToolsKit/Client/GRPCChannelPTSLTransport.h"

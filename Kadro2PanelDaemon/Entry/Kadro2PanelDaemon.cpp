@@ -5,7 +5,7 @@
 #include "Kadro2PanelDaemon/Entry/DaemonOverrides.h"
 #include "Kadro2PanelDaemon/Entry/PanelLegacyHelpers.h"
 #include "Kadro2PanelDaemon/Router/PanelCommandRouter.h"
-#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
 
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemon.h"
 

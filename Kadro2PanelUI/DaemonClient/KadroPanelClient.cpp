@@ -1,6 +1,6 @@
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 
-#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
 
 #include "NorviQuillonKit/Quillon/PanelHelperLauncher.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"

@@ -4,7 +4,7 @@
 
 #include "KadroShared/Core/Utils/ProductIdentifier.h"
 #include "NorviQuillonKit/Quillon/PanelGraphStore.h"
-#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Updates/PanelVersionNumber.h"
 
 #include "Kadro2PanelUI/Updates/HorizontalSpace.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <QStringList>
 
@@ -15,9 +16,9 @@ std::optional<std::int64_t> asciiInteger(const QString& piece) {
     std::int64_t value = 0;
     for (const QChar c : piece) {
         if (c < u'0' || c > u'9') return std::nullopt;
-        const int digit = c.unicode() - u'0';
-        if (value > (INT64_MAX - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
+        const auto next = checkedAdd(checkedMul(value, std::int64_t{10}), std::int64_t{c.unicode() - u'0'});
+        if (!next) return std::nullopt;
+        value = *next;
     }
     return value;
 }

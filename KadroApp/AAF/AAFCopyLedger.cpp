@@ -1,6 +1,7 @@
 #include "KadroApp/AAF/AAFCopyLedger.h"
 
 #include "KadroShared/Core/Config/AppSupportLocation.h"
+#include "KadroShared/Core/Utils/AtomicFile.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 
@@ -26,27 +27,13 @@ bool namedAsCopy(const fs::path& path) {
     return copyName.contains(path.filename().string());
 }
 
-// Writes `text` to `file` through a temporary name and a rename.
-void writeReplacing(const fs::path& file, const std::string& text) {
-    const fs::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out)
-            throw fs::filesystem_error("cannot record the AAF copy", temporary,
-                                       std::make_error_code(std::errc::io_error));
-    }
-    fs::rename(temporary, file);
-}
-
 } // namespace
 
 fs::path AAFCopyLedger::folder() { return AppSupportLocation::directory() / "AAFCopies"; }
 
 void AAFCopyLedger::record(const fs::path& copy) {
     fs::create_directories(folder());
-    writeReplacing(entryOf(copy), copy.string());
+    AtomicFile::write(entryOf(copy), copy.string());
 }
 
 void AAFCopyLedger::discard(const fs::path& copy) noexcept {

@@ -1,7 +1,7 @@
 #include "KadroApp/Reorganisation/FreeLaneNames.h"
 
-#include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include <algorithm>
 
@@ -23,8 +23,12 @@ std::string FreeLaneNames::numbered(const std::string& stem, std::int64_t first)
     auto [at, fresh] = resumeAt_.try_emplace(stem, first);
     std::int64_t& n = at->second;
     if (!fresh) n = std::max(n, first);
-    for (;; ++n)
-        if (std::string candidate = stem + " " + decimalText(n); isFree(candidate)) return candidate;
+    // The search resumes at the name found, which the caller may not take.
+    return TrackNameDedupe::firstFree(TrackNameDedupe::counting(stem, n), [&](const std::string& candidate) {
+        if (isFree(candidate)) return true;
+        ++n;
+        return false;
+    });
 }
 
 } // namespace kadro

@@ -3,8 +3,8 @@
 #include "KadroApp/Reorganisation/FreeLaneNames.h"
 #include "KadroApp/Reorganisation/TimelineReorganizer.h"
 #include "KadroShared/Core/Utils/Log.h"
-#include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/TrackNameDedupe.h"
 
 #include <set>
 
@@ -64,18 +64,15 @@ TimelineReorganizer::sceneDisplayNames(const std::vector<Track>& tracks, const C
         if (!scene) continue;
         choices.push_back(SceneChoice{track.id, *scene, ++tracksPerScene[*scene]});
     }
-    std::unordered_map<EntityID<Track>, std::string> out;
-    for (const auto& choice : choices) {
-        const std::string title = titleCased(choice.scene);
-        std::string name = title;
-        if (tracksPerScene[choice.scene] > 1) {
-            if (!UnicodeText::lastCharacterIsNumeric(title))
-                name = title + " " + decimalText(choice.ordinal);
-            else if (choice.ordinal > 1)
-                name = title + " (" + decimalText(choice.ordinal) + ")";
-        }
-        out[choice.track] = std::move(name);
+    // A scene's tracks are numbered as the unique-name rule numbers equal names (a lone one keeps it).
+    std::unordered_map<std::string, std::vector<std::string>> namesPerScene;
+    for (const auto& [scene, count] : tracksPerScene) {
+        const std::vector<std::string> same(static_cast<std::size_t>(count), titleCased(scene));
+        namesPerScene[scene] = TrackNameDedupe::names(same, {});
     }
+    std::unordered_map<EntityID<Track>, std::string> out;
+    for (const auto& choice : choices)
+        out[choice.track] = namesPerScene[choice.scene][static_cast<std::size_t>(choice.ordinal - 1)];
     return out;
 }
 

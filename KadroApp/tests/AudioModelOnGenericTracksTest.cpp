@@ -4,9 +4,9 @@
 // training script records how many of these very clips its framework expects the daemon to place,
 // through the classifier's rules and the evidence scorer's weights (short clips weigh little).
 #include "KadroApp/AAF/MorvaneSessionReader.h"
-#include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
+#include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/RecordingSamples.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"

@@ -1,8 +1,8 @@
 // A realistic project through the whole pipeline with the real name recogniser and the real audio
 // classifier without a model, against a reviewed golden. KADRO_UPDATE_GOLDEN rewrites it for review.
-#include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
+#include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/ScratchFolder.h"

@@ -1,5 +1,5 @@
 // The classification pipeline with scripted name recognition and audio classification.
-#include "KadroApp/Classification/ClassificationPipeline.h"
+#include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Project/ClipMediaPath.h"
 #include "KadroApp/tests/ClassificationFixtures.h"

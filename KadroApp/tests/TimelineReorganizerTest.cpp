@@ -391,6 +391,8 @@ TEST(TimelineReorganizer, SceneDisplayNames) {
     auto k1 = dialogue("k1", {"INT. KITCHEN"}), k2 = dialogue("k2", {"int. kitchen"});
     auto firstSeen = dialogue("mixed", {"ext. park", "Lobby", "lobby", "EXT. PARK"});
     auto original = dialogue("original", {"roof"}, false);
+    // A scene that reads as a numbered copy counts on from its number, as track names do.
+    auto t1 = dialogue("t1", {"take (2)"}), t2 = dialogue("t2", {"take (2)"});
     categoryTrack(f, "no scene", speech, {at(f.clip("x"), 0)});
 
     auto names = TimelineReorganizer::sceneDisplayNames(f.tracks, f.clips, true);
@@ -400,7 +402,9 @@ TEST(TimelineReorganizer, SceneDisplayNames) {
                                                                        {k1, "Int. Kitchen 1"},
                                                                        {k2, "Int. Kitchen 2"},
                                                                        {firstSeen, "Ext. Park"},
-                                                                       {original, "Roof"}}));
+                                                                       {original, "Roof"},
+                                                                       {t1, "Take (3)"},
+                                                                       {t2, "Take (4)"}}));
     EXPECT_FALSE(TimelineReorganizer::sceneDisplayNames(f.tracks, f.clips, false).count(original));
 }
 

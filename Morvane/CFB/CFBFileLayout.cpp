@@ -12,8 +12,9 @@ namespace {
 std::optional<ByteRange> spanOf(std::int64_t index, std::uint64_t width) {
     if (index < 0) return std::nullopt;
     const auto lower = kadro::checkedMul(static_cast<std::uint64_t>(index), width);
-    if (!lower || *lower > UINT64_MAX - width) return std::nullopt;
-    return ByteRange{*lower, *lower + width};
+    const auto upper = lower ? kadro::checked(kadro::CheckedOperation::add, *lower, width) : std::nullopt;
+    if (!upper) return std::nullopt;
+    return ByteRange{*lower, *upper};
 }
 
 } // namespace

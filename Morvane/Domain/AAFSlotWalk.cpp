@@ -1,8 +1,9 @@
 #include "Morvane/Domain/AAFSlotWalk.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
-#include "KadroShared/Core/Utils/TimecodeCount.h"
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -77,7 +78,7 @@ double AAFSlotWalk::snapVideoRate(double rate) {
 
 std::string AAFSlotWalk::timecodeFromFrames(std::int64_t frames, std::int64_t fps) {
     // A rate whose hour overflows 64 bits only comes from a corrupt file; it reads as zero.
-    if (fps < 1 || fps > std::numeric_limits<std::int64_t>::max() / 3600) return "00:00:00:00";
+    if (fps < 1 || !kadro::checkedMul(fps, std::int64_t{3600})) return "00:00:00:00";
     return kadro::TimecodeCount::fields(frames, fps, 0).formatted();
 }
 

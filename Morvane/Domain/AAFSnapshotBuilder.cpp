@@ -10,9 +10,9 @@
 #include "Morvane/Domain/MobGraph.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
 #include "Morvane/Domain/TimecodeSlotStart.h"
+#include "Morvane/Domain/TimelineMob.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
-#include "Morvane/Session/AAFSessionEngine.h"
 
 #include <cmath>
 
@@ -116,7 +116,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     if (!aaf.hasAAFContent()) return std::nullopt;
     const auto content = aaf.header()->strongRefChild(pid::headerContent);
     const auto mobs = content ? content->refChildren(pid::contentStorageMobs) : std::vector<AAFObject>{};
-    const auto timeline = AAFSessionEngine::findTimelineMob(mobs);
+    const auto timeline = TimelineMob::find(mobs);
 
     MobGraph graph(aaf);
     AAFEssenceStats stats;

@@ -2,10 +2,9 @@
 
 #include "KadroShared/Core/Utils/ByteOrder.h"
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
-#include "Morvane/Session/AAFSessionEngine.h"
-#include "Morvane/Session/SourceMediaSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +128,7 @@ bool MediaHandling::resolveMediaPath(const std::string& locator,
                                      const std::optional<std::filesystem::path>& aafDirectory) {
     if (!aafDirectory) return resolveMediaPath(locator, nullptr);
     // The same search that finds a clip's media for extraction, so the check never finds more.
-    SourceMediaSearch search(AAFSessionEngine::sourceMediaFolders(*aafDirectory, false), false);
+    SourceMediaSearch search(SourceMediaSearch::folders(*aafDirectory, false), false);
     return resolveMediaPath(locator, &search);
 }
 

@@ -1,6 +1,7 @@
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/PCMFileCutter.h"
@@ -136,11 +137,11 @@ std::optional<Job> jobFor(const Json& clip, TrackClip key, std::optional<std::in
 
     const auto offset = sourceOffset(clip, rate);
     const auto length = wholeNumber(member(clip, "duration_samples"));
-    if (!offset || *offset < 0 || !length || *length <= 0 ||
-        *offset > std::numeric_limits<std::int64_t>::max() - *length)
-        return std::nullopt;
+    if (!offset || *offset < 0 || !length || *length <= 0) return std::nullopt;
+    const auto sourceEnd = kadro::checkedAdd(*offset, *length);
+    if (!sourceEnd) return std::nullopt;
     const auto start = atFileRate(*offset, rate, *fileRate);
-    const auto end = atFileRate(*offset + *length, rate, *fileRate);
+    const auto end = atFileRate(*sourceEnd, rate, *fileRate);
     if (!start || !end || *end <= *start) return std::nullopt;
     return Job{key,
                *path,

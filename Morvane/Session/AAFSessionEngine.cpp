@@ -1,9 +1,11 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/Domain/TimecodeSlotStart.h"
+#include "Morvane/Domain/TimelineMob.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/TimecodeCounting.h"
@@ -101,18 +103,7 @@ AAFSessionEngine::AAFSessionEngine(AAFFile aaf, std::filesystem::path fileURL)
       timeline_(findTimelineMob(mobs_)) {}
 
 std::optional<AAFObject> AAFSessionEngine::findTimelineMob(const std::vector<AAFObject>& mobs) {
-    std::vector<const AAFObject*> candidates;
-    for (const auto& mob : mobs)
-        if (mob.classID() == AAFWellKnownIDs::compositionMob) candidates.push_back(&mob);
-    if (candidates.empty()) return std::nullopt;
-    if (candidates.size() == 1) return *candidates.front();
-    const AAFObject* choice = nullptr;
-    std::size_t choiceSlots = 0;
-    for (const auto* mob : candidates) {
-        const auto slots = mob->refChildren(pid::mobSlots).size();
-        if (!choice || slots >= choiceSlots) choice = mob, choiceSlots = slots;
-    }
-    return *choice;
+    return TimelineMob::find(mobs);
 }
 
 SessionFacts AAFSessionEngine::sessionFacts() const {
@@ -185,9 +176,8 @@ AAFTrackKind AAFSessionEngine::dataDefKind(const AAFObject& segment) {
 }
 
 std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) {
-    // Beyond this rate an hour no longer fits 64 bits; such a file is corrupt, its start reads as zero.
-    constexpr std::int64_t maxFPS = std::numeric_limits<std::int64_t>::max() / 3600;
-    if (fps < 1 || fps > maxFPS) return "00:00:00:00";
+    // A rate whose hour no longer fits 64 bits comes from a corrupt file; its start reads as zero.
+    if (fps < 1 || !kadro::checkedMul(fps, std::int64_t{3600})) return "00:00:00:00";
     return kadro::TimecodeCount::fields(frames, fps, 0).formatted();
 }
 

@@ -39,8 +39,7 @@ public:
     // `aaf.mobsInStorageOrder()`, read once.
     const std::vector<AAFObject>& mobs() const { return mobs_; }
 
-    // The one rule for the timeline among a file's mobs: the composition mob with the most slots,
-    // the last in storage order among equals; nothing without a composition mob.
+    // The one rule for the timeline among a file's mobs (TimelineMob::find).
     static std::optional<AAFObject> findTimelineMob(const std::vector<AAFObject>& mobs);
 
     // Sample rate, frame rate and start timecode from the timeline's slots.
@@ -95,8 +94,8 @@ public:
     static std::optional<std::filesystem::path> resolveClipEssence(const AAFClipParser::Clip& clip,
                                                                    std::int64_t trackIndex, std::int64_t clipIndex,
                                                                    const EssenceContext& essence);
-    // A clip's source media on disk by name: in `near` and its usual media subfolders, trying
-    // ".wav" and ".WAV" for names without extension. Only regular files count.
+    // A clip's source media on disk by name (SourceMediaSearch's): in `near` and its usual media
+    // subfolders, trying ".wav" and ".WAV" for names without extension. Only regular files count.
     static std::optional<std::filesystem::path> findSourceMedia(const std::string& named,
                                                                 const std::filesystem::path& near);
     // The folders that search looks in, in order: `near` and its media subfolders; with

@@ -1,8 +1,8 @@
 #include "Morvane/Session/ClipEssence.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Session/AAFSessionEngine.h"
-#include "Morvane/Session/SourceMediaSearch.h"
 #include <limits>
 #include <system_error>
 
@@ -58,9 +58,10 @@ std::optional<Path> ClipEssence::pickBestEssence(const std::vector<Path>& candid
     if (candidates.size() == 1) return candidates.front();
     // needed × 3 + 44, saturating: a corrupt length lets no candidate pass the first pass.
     const auto needed = static_cast<std::uint64_t>(std::max<std::int64_t>(neededSamples, 0));
-    const std::uint64_t minimum = needed > (std::numeric_limits<std::uint64_t>::max() - 44) / 3
-                                      ? std::numeric_limits<std::uint64_t>::max()
-                                      : needed * 3 + 44;
+    const auto tripled = kadro::checkedMul(needed, std::uint64_t{3});
+    const std::uint64_t minimum =
+        (tripled ? kadro::checked(kadro::CheckedOperation::add, *tripled, std::uint64_t{44}) : std::nullopt)
+            .value_or(std::numeric_limits<std::uint64_t>::max());
     std::vector<std::uint64_t> sizes;
     for (const auto& path : candidates) sizes.push_back(regularFileSize(path));
     std::optional<std::size_t> best;
@@ -93,18 +94,7 @@ std::optional<Path> AAFSessionEngine::resolveClipEssence(const AAFClipParser::Cl
 }
 
 std::vector<Path> AAFSessionEngine::sourceMediaFolders(const Path& near, bool existingOnly) {
-    // A listing of `near` (it is a folder, then) tells which subfolders may exist without asking for each.
-    const auto names = existingOnly ? SourceMediaSearch::entryNames(near) : nullptr;
-    std::vector<Path> folders;
-    for (const auto* sub : {"", "Audio Files", "MXF_audio", "MXF", "Media", "Audio"}) {
-        Path folder = *sub ? near / sub : near;
-        std::error_code error;
-        // An empty `near` is the working folder.
-        if (!existingOnly || (names && !*sub) ||
-            ((!names || names->contains(sub)) && std::filesystem::is_directory(folder.empty() ? Path(".") : folder, error)))
-            folders.push_back(std::move(folder));
-    }
-    return folders;
+    return SourceMediaSearch::folders(near, existingOnly);
 }
 
 std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, const Path& near) {

@@ -4,12 +4,12 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Domain/AAFSlotWalk.h"
 #include "Morvane/Domain/MediaHandling.h"
+#include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Domain/TimecodeSlotStart.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MarkerExtractor.h"
-#include "Morvane/Session/SourceMediaSearch.h"
 #include "Morvane/Session/TimecodeCounting.h"
 
 #include "Morvane/Models/AAFSessionKeys.h"

@@ -3,10 +3,10 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/NumberedCopyNames.h"
 #include "Morvane/Domain/MediaHandling.h"
+#include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
-#include "Morvane/Session/SourceMediaSearch.h"
 #include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 

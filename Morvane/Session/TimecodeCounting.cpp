@@ -1,5 +1,6 @@
 #include "Morvane/Session/TimecodeCounting.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <algorithm>
@@ -29,7 +30,7 @@ std::int64_t TimecodeCounting::droppedPerMinute() const {
 
 std::string TimecodeCounting::label(std::int64_t frames) const {
     const std::int64_t dropped = droppedPerMinute();
-    if (dropped == 0 || fps > std::numeric_limits<std::int64_t>::max() / 36000)
+    if (dropped == 0 || !kadro::checkedMul(fps, std::int64_t{36000}))
         return AAFSessionEngine::framesToTC(frames, fps);
     auto fields = kadro::TimecodeCount::fields(frames, fps, dropped);
     fields.dropFrame = true;

@@ -221,9 +221,13 @@ std::int64_t AAFWriter::effectiveShift(std::int64_t frames, std::uint32_t shiftF
     const auto h = static_cast<std::int64_t>(shiftFPS / 2);
     const auto divisor = static_cast<std::int64_t>(shiftFPS);
     const std::int64_t p = *product;
-    // p ± h cannot overflow: |p| ≤ |frames| × componentFPS, and h is below 2^31.
-    if (p >= 0) return p > INT64_MAX - h ? p / divisor + (p % divisor + h) / divisor : (p + h) / divisor;
-    return p < INT64_MIN + h ? p / divisor + (p % divisor - h) / divisor : (p - h) / divisor;
+    // Halves away from zero; where p ± h would leave 64 bits, through the remainder.
+    if (p >= 0) {
+        const auto up = kadro::checkedAdd(p, h);
+        return up ? *up / divisor : p / divisor + (p % divisor + h) / divisor;
+    }
+    const auto down = kadro::checkedSub(p, h);
+    return down ? *down / divisor : p / divisor + (p % divisor - h) / divisor;
 }
 
 bool AAFWriter::rewriteSlotName(const CFBFile& cfb, StreamPatcher& patcher, std::int32_t slotDirIndex,

@@ -1,10 +1,10 @@
-#include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/ClipEssence.h"
-#include "Morvane/Session/SourceMediaSearch.h"
-#include <gtest/gtest.h>
+#include "Morvane/Domain/SourceMediaSearch.h"
+#include "Morvane/Session/AAFSessionEngine.h"
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "NorviAnalyticsKit/Client/PostHogClient.h"
 
-#include "NorviAnalyticsKit/AnalyticsLog.h"
+#include "NorviAnalyticsKit/Client/AnalyticsLog.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/RunOn.h"

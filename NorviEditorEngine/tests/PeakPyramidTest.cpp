@@ -1,5 +1,5 @@
+#include "NorviEditorEngine/Models/Waveform/PeakPyramid.h"
 #include "NorviEditorEngine/Core/Audio/VDSPPyramidBuilder.h"
-#include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
 
 #include <gtest/gtest.h>
 

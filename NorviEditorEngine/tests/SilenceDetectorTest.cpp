@@ -1,4 +1,4 @@
-#include "NorviEditorEngine/Core/Audio/SilenceDetector.h"
+#include "NorviEditorEngine/Models/Waveform/SilenceDetector.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include "NorviProToolsKit/Client/PTSLLog.h"
 #include "NorviProToolsKit/Client/PTSLText.h"
+#include "NorviProToolsKit/Envelope/PTSLLog.h"
 #include "NorviProToolsKit/Errors/PTSLError.h"
 #include "NorviProToolsKit/Errors/ProToolsImportErrors.h"
 #include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"

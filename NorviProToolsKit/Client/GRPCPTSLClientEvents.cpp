@@ -4,10 +4,10 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include "NorviProToolsKit/Client/PTSLLog.h"
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
 #include "NorviProToolsKit/Client/PTSLText.h"
-#include "NorviProToolsKit/Client/PTSLVocabulary.h"
+#include "NorviProToolsKit/Envelope/PTSLLog.h"
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Messaging/Events/BodySubscribeToEvents.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 

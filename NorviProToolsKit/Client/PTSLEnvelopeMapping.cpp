@@ -1,6 +1,6 @@
 #include "NorviProToolsKit/Client/PTSLEnvelopeMapping.h"
 
-#include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Envelope/PTSLLog.h"
 #include "NorviProToolsKit/Errors/PTSLError.h"
 
 #include <fmt/format.h>

@@ -2,8 +2,8 @@
 // Token vocabularies: enums whose raw value is the PTSL token, kept in kadro::EnumTexts<E>. They encode as
 // that token through kadro::Coder; a few also know the token that hosts before 2025.6 expect, and
 // their stored texts come from their rows.
-#include "NorviProToolsKit/Client/PTSLVocabulary.h"
 #include "NorviProToolsKit/Envelope/PTSLVersion.h"
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 
 #include "KadroShared/Core/Coding/EnumTexts.h"
 

@@ -1,6 +1,6 @@
 #include "NorviProToolsKit/Models/TrackType.h"
 
-#include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Envelope/PTSLLog.h"
 
 #include <array>
 #include <string>

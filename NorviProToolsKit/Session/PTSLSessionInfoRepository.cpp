@@ -1,6 +1,6 @@
 #include "NorviProToolsKit/Session/PTSLSessionInfoRepository.h"
 
-#include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Envelope/PTSLLog.h"
 #include "NorviProToolsKit/Errors/PTSLError.h"
 #include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"

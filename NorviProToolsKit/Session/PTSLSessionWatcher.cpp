@@ -1,6 +1,6 @@
 #include "NorviProToolsKit/Session/PTSLSessionWatcher.h"
 
-#include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Envelope/PTSLLog.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/MainExecutor.h"

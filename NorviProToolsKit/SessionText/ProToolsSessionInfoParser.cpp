@@ -3,7 +3,7 @@
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/UTF8.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
-#include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Envelope/PTSLLog.h"
 #include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextReader.h"

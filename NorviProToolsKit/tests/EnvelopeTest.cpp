@@ -1,6 +1,6 @@
 #include "NorviProToolsKit/Client/GRPCPTSLClient.h"
 #include "NorviProToolsKit/Client/PTSLEnvelopeMapping.h"
-#include "NorviProToolsKit/Client/PTSLVocabulary.h"
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Errors/PTSLError.h"
 #include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
 #include "NorviProToolsKit/Messaging/Connection/PTSLVersionReply.h"

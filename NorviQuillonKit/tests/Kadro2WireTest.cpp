@@ -1,4 +1,4 @@
-#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "NorviRenameKit/Internal/FlatAutomaton.h"
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 #include "NorviRenameKit/Internal/RawKnowledgeBase.h"
-#include "NorviRenameKit/Models/KnowledgeBase.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 #include "NorviRenameKit/Internal/Bytes.h"
 #include "NorviRenameKit/Internal/FlatAutomaton.h"
-#include "NorviRenameKit/Models/KnowledgeBase.h"
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 
 #include <cstdint>
 #include <span>

@@ -1,5 +1,5 @@
 #pragma once
-#include "NorviRenameKit/Models/KnowledgeBase.h"
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-#include "NorviRenameKit/Models/KnowledgeBase.h"
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 #include "NorviRenameKit/Models/PatternMatch.h"
 #include "NorviRenameKit/Pipeline/Hit.h"
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
-#include "NorviRenameKit/Models/KnowledgeBase.h"
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 #include "NorviRenameKit/Models/PatternMatch.h"
+#include "NorviRenameKit/Models/ProcessingLevel.h"
 #include "NorviRenameKit/Pipeline/Hit.h"
-#include "NorviRenameKit/ProcessingLevel.h"
 #include <cstdint>
 #include <optional>
 #include <span>

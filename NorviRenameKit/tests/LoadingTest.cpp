@@ -1,6 +1,6 @@
 #include "NorviRenameKit/Internal/KBBinaryFormat.h"
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 #include "NorviRenameKit/Internal/Sha256.h"
-#include "NorviRenameKit/Models/KnowledgeBase.h"
 #include "NorviRenameKit/Models/NorviRenameError.h"
 #include "NorviRenameKit/tests/CacheHomeScratch.h"
 

@@ -1,5 +1,5 @@
+#include "NorviRenameKit/Models/ProcessingLevel.h"
 #include "NorviRenameKit/Pipeline/WordBoundary.h"
-#include "NorviRenameKit/ProcessingLevel.h"
 
 #include <gtest/gtest.h>
 

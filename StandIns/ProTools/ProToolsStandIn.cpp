@@ -1,5 +1,6 @@
 #include "StandIns/ProTools/ProToolsStandIn.h"
 
+#include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Server/PTSLService.h"
 
 #include <grpcpp/grpcpp.h>
@@ -8,7 +9,9 @@
 
 namespace standin {
 
-ProToolsStandIn::ProToolsStandIn() = default;
+ProToolsStandIn::ProToolsStandIn() {
+    installSessionCommands(host_);
+}
 
 ProToolsStandIn::~ProToolsStandIn() {
     stop();

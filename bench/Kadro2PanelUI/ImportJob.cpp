@@ -26,9 +26,9 @@
 
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 #include "NorviProToolsKit/Envelope/PTSLCommand.h"
-#include "Proto/ptsl.pb.h"
-#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
+#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
+#include "Proto/ptsl.pb.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"

@@ -3,9 +3,9 @@
 // the daemon's knowledge base and the audio classifier without a model (clips carry no media, as when
 // no model ships), so the figure is the pipeline's own work: pairing, names, evidence, merges, both
 // reorganisation passes and the clean-up.
-#include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
+#include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "bench/RatioReporter.h"

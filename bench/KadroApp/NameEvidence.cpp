@@ -3,12 +3,12 @@
 // whole classification pipeline with the daemon's knowledge base and no audio model. Prints, per
 // label, the share of right, unknown and wrong verdicts for both layouts, then times both runs
 // (names per second). Skips when the set is absent.
-#include "KadroApp/Classification/ClassificationPipeline.h"
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
+#include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "KadroShared/Testing/Corpus.h"
-#include "NorviRenameKit/Models/KnowledgeBase.h"
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The daemon program against each hostile peer of its socket tests: what it held (resident memory after
 // the peers settled, and its peak) and how long a new panel then waits from its connect to its first pong.
 // A plain program: `bench_DaemonHostilePeers [NAME PART]` prints one table row per case.
-#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
+#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Test-only: the daemon program run as a child under scratch roots.
-#include "NorviQuillonKit/QuillonIdentity/Kadro2Wire.h"
+#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
 
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 

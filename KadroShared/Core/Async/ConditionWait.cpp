@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <algorithm>
 #include <asio/error.hpp>
@@ -28,7 +29,7 @@ asio::awaitable<bool> check(const ConditionWait::Condition& condition) {
 // The start plus the time-out, held at the clock's end instead of overflowing.
 Duration deadlineOf(const ConditionWait& wait) {
     const Duration start = wait.clock->now();
-    return wait.timeout > Duration::max() - start ? Duration::max() : start + wait.timeout;
+    return Duration(saturatingAdd(start.count(), wait.timeout.count()));
 }
 
 asio::awaitable<bool> poll(ConditionWait wait, ConditionWait::Condition condition) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "KadroShared/Core/Coding/Coding.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Core/Utils/CheckedMath.h"
 
 #include <array>
 #include <cstddef>
@@ -157,8 +158,8 @@ private:
     }
     // Fails unless `count` items of `width` bytes from `pos` lie inside the object area.
     void need(std::size_t pos, std::uint64_t count, std::uint64_t width = 1) const {
-        std::uint64_t bytes = 0;
-        if (pos > objectsEnd_ || __builtin_mul_overflow(count, width, &bytes) || bytes > objectsEnd_ - pos)
+        const auto bytes = checkedMul(count, width);
+        if (pos > objectsEnd_ || !bytes || *bytes > objectsEnd_ - pos)
             fail("object runs past the object area");
     }
     // Takes `bytes` of decoded size from the budget; fails once it is spent.

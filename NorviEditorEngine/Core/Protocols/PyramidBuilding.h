@@ -1,5 +1,5 @@
 #pragma once
-#include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
+#include "NorviEditorEngine/Models/Waveform/PeakPyramid.h"
 
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 
 #include "KadroShared/Models/Project/Hashing.h"
 
-#include "NorviEditorEngine/Core/Audio/SilenceDetector.h"
+#include "NorviEditorEngine/Models/Waveform/SilenceDetector.h"
 
 #include <algorithm>
 

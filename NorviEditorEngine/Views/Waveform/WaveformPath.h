@@ -1,6 +1,6 @@
 #pragma once
-#include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
 #include "NorviEditorEngine/Models/Track/WaveformPeak.h"
+#include "NorviEditorEngine/Models/Waveform/PeakPyramid.h"
 
 #include <QPainterPath>
 

@@ -1,6 +1,6 @@
 #include "NorviProToolsKit/Messaging/Session/BodyGetTimelineSelection.h"
 
-#include "NorviProToolsKit/Client/PTSLVocabulary.h"
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 
 namespace norvi::protools {
 

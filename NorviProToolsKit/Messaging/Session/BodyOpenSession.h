@@ -1,5 +1,5 @@
 #pragma once
-#include "NorviProToolsKit/Client/PTSLVocabulary.h"
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <optional>

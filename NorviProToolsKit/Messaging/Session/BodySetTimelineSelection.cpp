@@ -1,6 +1,6 @@
 #include "NorviProToolsKit/Messaging/Session/BodySetTimelineSelection.h"
 
-#include "NorviProToolsKit/Client/PTSLVocabulary.h"
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Messaging/Export/Enums/PTSLTripleBool.h"
 
 namespace norvi::protools {

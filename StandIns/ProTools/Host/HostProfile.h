@@ -1,5 +1,5 @@
 #pragma once
-#include "StandIns/ProTools/Host/ImportScenario.h"
+#include "StandIns/ProTools/Session/ImportScenario.h"
 
 #include <cstddef>
 #include <cstdint>

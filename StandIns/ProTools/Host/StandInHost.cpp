@@ -1,6 +1,5 @@
 #include "StandIns/ProTools/Host/StandInHost.h"
 
-#include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Session/StandInRefusal.h"
 
 #include <nlohmann/json.hpp>
@@ -36,7 +35,6 @@ StandInHost::StandInHost() {
     handlers_[ptsl::CId_GetPTSLVersion] = [](StandInHost& host, const ptsl::Request& request) {
         return host.ptslVersion(request);
     };
-    installSessionCommands(*this);
 }
 
 void StandInHost::handle(ptsl::CommandId command, CommandHandler handler) {

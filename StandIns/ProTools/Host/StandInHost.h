@@ -54,6 +54,7 @@ public:
     // Answers one command on a streaming call with several replies; under the same checks and lock.
     using StreamHandler = std::function<StreamAnswer(StandInHost& host, const ptsl::Request& request)>;
 
+    // Answers the version request only; the session's commands join through installSessionCommands.
     StandInHost();
 
     // Makes the host answer `command` (replacing an earlier handler); commands without one are refused

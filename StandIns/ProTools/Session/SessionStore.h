@@ -1,6 +1,6 @@
 #pragma once
-#include "StandIns/ProTools/Automation/StandInUserInterface.h"
 #include "StandIns/ProTools/Session/StandInSession.h"
+#include "StandIns/ProTools/Session/StandInUserInterface.h"
 
 #include <nlohmann/json.hpp>
 

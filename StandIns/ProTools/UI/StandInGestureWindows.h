@@ -5,7 +5,7 @@
 // mismatches). Each is scripted by a test; confirmed windows act on the host's open session, so their
 // effects show in the scripting service's track list. Used under the model's lock from its press,
 // write and input hooks; `install` (again after the menu bar is rebuilt) binds the menu items.
-#include "StandIns/ProTools/Automation/StandInUserInterface.h"
+#include "StandIns/ProTools/Session/StandInUserInterface.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 
 #include <cstdint>

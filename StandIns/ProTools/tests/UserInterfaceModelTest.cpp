@@ -1,5 +1,5 @@
 // The stand-in's window model: what each gesture does to the session, and what it refuses.
-#include "StandIns/ProTools/Automation/StandInUserInterface.h"
+#include "StandIns/ProTools/Session/StandInUserInterface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KadroShared/Core/Coding/Uuid.h"
-#include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
+#include "NorviEditorEngine/Models/Waveform/PeakPyramid.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
+#include "NorviEditorEngine/Models/Waveform/PeakPyramid.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformColumn.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformTileDescriptor.h"
 

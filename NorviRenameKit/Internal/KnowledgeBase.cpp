@@ -1,4 +1,4 @@
-#include "NorviRenameKit/Models/KnowledgeBase.h"
+#include "NorviRenameKit/Internal/KnowledgeBase.h"
 
 #include "NorviRenameKit/Internal/CompiledKB.h"
 #include "NorviRenameKit/Internal/KBCompiler.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "NorviEditorEngine/Core/Cache/Level.h"
 #include "NorviEditorEngine/Models/Track/WaveformPeak.h"
+#include "NorviEditorEngine/Models/Waveform/Level.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "NorviAnalyticsKit/AnalyticsLog.h"
+#include "NorviAnalyticsKit/Client/AnalyticsLog.h"
 
 namespace norvi::analytics {
 

@@ -1,4 +1,4 @@
-#include "NorviProToolsKit/Client/PTSLLog.h"
+#include "NorviProToolsKit/Envelope/PTSLLog.h"
 
 #include "KadroShared/Core/Utils/LogChannel.h"
 

@@ -1,4 +1,4 @@
-#include "NorviEditorEngine/Core/Cache/PeakPyramid.h"
+#include "NorviEditorEngine/Models/Waveform/PeakPyramid.h"
 
 #include <algorithm>
 #include <cmath>

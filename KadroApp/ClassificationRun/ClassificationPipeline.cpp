@@ -1,4 +1,4 @@
-#include "KadroApp/Classification/ClassificationPipeline.h"
+#include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

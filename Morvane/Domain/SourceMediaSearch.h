@@ -8,8 +8,8 @@
 
 namespace morvane {
 
-// Finds a clip's source media by name in a list of folders, as AAFSessionEngine::findSourceMedia
-// describes: the name, then without an extension the name with ".wav" and ".WAV", folder by folder;
+// Finds a clip's source media by name in a list of folders: the name, then without an extension the
+// name with ".wav" and ".WAV", folder by folder;
 // only regular files count. With `listed`, each folder is listed once, at the first look-up, and a
 // name missing from its listing costs no file-system call; a folder whose file system ignores
 // letter case (or cannot be listed) is asked on disk for every name, since a listing cannot answer
@@ -23,6 +23,10 @@ public:
     // The names `folder` holds, read or kept as a search lists them; none when its file system
     // ignores letter case or it cannot be listed.
     static std::shared_ptr<const std::unordered_set<std::string>> entryNames(const std::filesystem::path& folder);
+
+    // The folders the search looks in, in order: `near` and its usual media subfolders; with
+    // `existingOnly`, those that are folders now (for callers that search many names).
+    static std::vector<std::filesystem::path> folders(const std::filesystem::path& near, bool existingOnly);
 
 private:
     using Names = std::unordered_set<std::string>;

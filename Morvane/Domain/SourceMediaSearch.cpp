@@ -1,4 +1,4 @@
-#include "Morvane/Session/SourceMediaSearch.h"
+#include "Morvane/Domain/SourceMediaSearch.h"
 
 #include <cerrno>
 #include <ctime>
@@ -151,6 +151,21 @@ std::shared_ptr<const SourceMediaSearch::Names> SourceMediaSearch::listing(const
         }
     if (known) ListingCache::shared().keep(folder, status, result);
     return result;
+}
+
+std::vector<fs::path> SourceMediaSearch::folders(const fs::path& near, bool existingOnly) {
+    // A listing of `near` (it is a folder, then) tells which subfolders may exist without asking for each.
+    const auto names = existingOnly ? entryNames(near) : nullptr;
+    std::vector<fs::path> out;
+    for (const auto* sub : {"", "Audio Files", "MXF_audio", "MXF", "Media", "Audio"}) {
+        fs::path folder = *sub ? near / sub : near;
+        std::error_code error;
+        // An empty `near` is the working folder.
+        if (!existingOnly || (names && !*sub) ||
+            ((!names || names->contains(sub)) && fs::is_directory(folder.empty() ? fs::path(".") : folder, error)))
+            out.push_back(std::move(folder));
+    }
+    return out;
 }
 
 } // namespace morvane

@@ -1,6 +1,6 @@
 // The second half of a classification run: context merges, both reorganisation passes and the final
 // clean-up that builds the classified project's tracks and clip table.
-#include "KadroApp/Classification/ClassificationPipeline.h"
+#include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 
 #include "KadroApp/Classification/ContextResolver.h"
 #include "KadroApp/Classification/TakeBlocks.h"

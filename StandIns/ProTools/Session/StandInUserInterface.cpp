@@ -1,4 +1,4 @@
-#include "StandIns/ProTools/Automation/StandInUserInterface.h"
+#include "StandIns/ProTools/Session/StandInUserInterface.h"
 
 #include "StandIns/ProTools/Session/StandInPalette.h"
 
