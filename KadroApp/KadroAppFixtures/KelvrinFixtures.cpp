@@ -46,6 +46,8 @@ void writeWav(const std::filesystem::path& file, int rate, int channels, std::in
     std::filesystem::create_directories(file.parent_path());
     SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
     if (!out) throw std::runtime_error(std::string("cannot write a WAV: ") + sf_strerror(nullptr));
+    // Integer samples beyond full scale clip, as a recorder's would, instead of wrapping to the other sign.
+    if (format != SampleFormat::float32) sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     constexpr std::int64_t block = 65536;
     std::vector<float> buffer;
     for (std::int64_t start = 0; start < frames; start += block) {

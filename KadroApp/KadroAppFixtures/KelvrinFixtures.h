@@ -12,7 +12,7 @@ namespace kadro::testing {
 enum class SampleFormat { pcm16, pcm32, float32 };
 
 // A WAV file of `frames` frames whose sample of (frame, channel) is `sample(frame, channel)`, written in
-// blocks so that long files take little memory.
+// blocks so that long files take little memory. Integer formats clip samples beyond full scale.
 void writeWav(const std::filesystem::path& file, int rate, int channels, std::int64_t frames,
               const std::function<float(std::int64_t frame, int channel)>& sample,
               SampleFormat format = SampleFormat::float32);

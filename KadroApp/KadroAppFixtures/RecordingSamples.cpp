@@ -20,8 +20,10 @@ std::vector<float> firstChannelAt(const std::filesystem::path& file, int rate, d
         first[i] = interleaved[i * std::size_t(info.channels)];
     std::vector<float> out(std::size_t(double(first.size()) * rate / info.samplerate) + 1);
     std::size_t done = 0;
+    // The classifier's own quality: the one-shot default is a low-quality filter that dulls the top octave.
+    const auto quality = soxr_quality_spec(SOXR_HQ, 0);
     const auto error = soxr_oneshot(info.samplerate, rate, 1, first.data(), first.size(), nullptr, out.data(),
-                                    out.size(), &done, nullptr, nullptr, nullptr);
+                                    out.size(), &done, nullptr, &quality, nullptr);
     if (error) throw std::runtime_error("cannot resample " + file.string());
     out.resize(std::min(done, std::size_t(longestSeconds * rate)));
     return out;

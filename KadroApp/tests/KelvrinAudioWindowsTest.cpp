@@ -161,6 +161,19 @@ TEST(KelvrinAudioWindows, CancellationStopsBeforeTheNextChunk) {
     EXPECT_EQ(batches, 1u);
 }
 
+TEST(KelvrinAudioWindows, SixteenBitFixturesClipBeyondFullScale) {
+    testing::ScratchFolder scratch;
+    const auto file = scratch / "hot.wav";
+    // Decoded recordings peak beyond full scale: 1.5 and -1.5 must read back at full scale, same sign.
+    testing::writeWav(
+        file, rate, 1, 10 * rate, [](std::int64_t i, int) { return i % 2 ? -1.5f : 1.5f; },
+        testing::SampleFormat::pcm16);
+    const auto windows = streamWindows(file).windows();
+    ASSERT_EQ(windows.size(), 1u);
+    for (std::size_t i : {std::size_t(0), std::size_t(1), length - 2, length - 1})
+        EXPECT_NEAR(windows.front()[i], i % 2 ? -1.0f : 1.0f, 1e-4f) << i;
+}
+
 TEST(KelvrinAudioWindows, StereoAt48kHzReadsChannelZero) {
     testing::ScratchFolder scratch;
     const auto file = scratch / "stereo.wav";
