@@ -97,6 +97,7 @@ struct ShownStep {
             t.id = EntityID<Track>{Uuid::random()};
             t.name = name;
             t.category = category;
+            t.clips = {{EntityID<Clip>{Uuid::random()}, 0}}; // a track with clips lands
             if (multi) t.sourceAAFName = source;
             p.tracks.push_back(t);
         }
