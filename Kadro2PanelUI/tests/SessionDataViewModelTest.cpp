@@ -312,9 +312,6 @@ TEST_F(SessionDataViewModelTest, HandleSizeAndStartTimecodeCommitThroughTheStore
     EXPECT_EQ(SessionDataStore::load(scratch.path()), model->sessionData()); // saved
 }
 
-} // namespace
-} // namespace kadro
-
 // Before an import each row's dot is the colour its track lands in: the template track's it goes
 // onto, else its own (a new track, a template track the session lacks, the template switched off).
 TEST_F(SessionDataViewModelTest, ImportDotsShowTheColourTheTracksLandIn) {
@@ -364,3 +361,6 @@ TEST_F(SessionDataViewModelTest, ImportRowsLeaveOutTheEmptyTracksTheJobDeletes) 
     model->enterFromVisualizer(StepModel::Mode::zedizove, false); // an organise deletes none
     EXPECT_EQ(model->rows().size(), 3u);
 }
+
+} // namespace
+} // namespace kadro
