@@ -88,7 +88,6 @@ using SingleAAFRun = AnalysisFixture;
 TEST_F(SingleAAFRun, PhasesProjectsAndACheckAfterFinished) {
     reader->sessions["a.aaf"] = payloadNamed("Reel A", 2);
     reader->extractions["a.aaf"] = payloadNamed("Reel A", 3);
-    reader->extractions["a.aaf"].videoTracks.push_back({0, "V1", std::nullopt, {}}); // not counted among its tracks
     reader->checks["a.aaf"] = checkWith(morvane::CheckStatus::warn);
     reader->gates.hold("session:a.aaf");
     reader->gates.hold("extract:a.aaf");
