@@ -700,10 +700,10 @@ TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
     }
     merged.tracks[2].clips.clear();
     projects->load(merged, merged, std::nullopt);
-    model->confirmImport();
-    ASSERT_TRUE(model->runConfirmation());
-    EXPECT_EQ(model->runConfirmation()->primary, "Import 1 Track");
-    model->cancelRun();
+    model->run().confirmImport();
+    ASSERT_TRUE(model->run().runConfirmation());
+    EXPECT_EQ(model->run().runConfirmation()->primary, "Import 1 Track");
+    model->run().cancelRun();
     EXPECT_TRUE(jobsSent.empty());
 }
 
