@@ -690,6 +690,20 @@ TEST_F(PanelContentModelTest, TheConfirmationDescribesTheRun) {
         EXPECT_EQ(model->run().runConfirmation(), std::nullopt);
         EXPECT_EQ(model->run().confirmedJob(), std::nullopt);
     }
+    // What lands: a left/right pair the job merges counts once, an empty track it deletes not at all.
+    auto merged = projectWith(3);
+    const char* names[] = {"Boom_L", "Boom_R", "A2"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        merged.tracks[i].id = EntityID<Track>{Uuid::random()};
+        merged.tracks[i].name = names[i];
+        merged.tracks[i].category = ClipCategory::speech;
+    }
+    merged.tracks[2].clips.clear();
+    projects->load(merged, merged, std::nullopt);
+    model->run().confirmImport();
+    ASSERT_TRUE(model->run().runConfirmation());
+    EXPECT_EQ(model->run().runConfirmation()->primary, "Import 1 Track");
+    model->run().cancelRun();
     EXPECT_TRUE(jobsSent.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 #include "Kadro2PanelUI/tests/LaidOutDaemon.h"
 #include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
+#include "Kadro2PanelUI/tests/SessionDataStepFixture.h"
 
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
@@ -30,8 +31,10 @@ using namespace std::chrono_literals;
 using AnalysisPhase = SessionAnalysis::Phase;
 
 std::shared_ptr<SessionAnalysis> analysisOver(std::shared_ptr<KadroPanelClient> client, AnalysisSource source,
-                                              std::shared_ptr<ProjectManager> manager) {
+                                              std::shared_ptr<ProjectManager> manager,
+                                              decltype(SessionAnalysis::Services::onAAFClassified) classified = {}) {
     SessionAnalysis::Services s;
+    if (classified) s.onAAFClassified = std::move(classified);
     s.reader = std::make_shared<DaemonAAFReader>(client);
     s.classifier = std::make_shared<DaemonProjectClassifier>(client);
     s.projectManager = std::move(manager);
@@ -90,6 +93,46 @@ TEST_F(SessionAnalysisEndToEndTest, OneAAFAndTwoArrangedAAFsAnalysedByTheDaemon)
         return std::all_of(p.begin(), p.end(), [](const auto& page) { return page.isCheckDone; });
     }, 120s));
     for (const auto& page : *multi->pages()) EXPECT_TRUE(page.check) << page.name;
+    runOnMain(client->close());
+}
+
+class SessionAnalysisNoTemplate final : public TemplateTrackListing {
+public:
+    asio::awaitable<std::vector<TemplateTrack>> readTracks() override { co_return std::vector<TemplateTrack>{}; }
+};
+
+// What the session-data page offers for corpus AAFs is what the job lands: a merged pair once, no empty
+// track the job deletes, no numbered copy; the recent list counts the AAF's audio tracks.
+TEST_F(SessionAnalysisEndToEndTest, SessionDataRowsAreTheTracksThatLand) {
+    KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    const auto corpus = corpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
+    auto client = KadroPanelClient::make(laidOutConfiguration());
+    const struct {
+        const char* file;
+        std::int64_t recorded;
+        std::size_t rows;
+    } cases[] = {{"MC_TC_23.976.aaf", 2, 1}, {"LogicPro 10.7.4.5614.AAF", 10, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
+        std::vector<std::int64_t> recorded;
+        auto analysis = analysisOver(client, AnalysisSource::aaf(corpus / "aaf/libaaf/aaf" / c.file), manager,
+                                     [&](const fs::path&, std::int64_t tracks) { recorded.push_back(tracks); });
+        analysis->start();
+        ASSERT_TRUE(pumpUntil([&] { return !analysis->isRunning(); }, 240s)) << daemonLog();
+        ASSERT_EQ(analysis->phase(), AnalysisPhase::finished()) << analysis->phase().message << daemonLog();
+        EXPECT_EQ(recorded, std::vector<std::int64_t>{c.recorded});
+        testing::StepOptionsStore store;
+        SessionAnalysisNoTemplate listing;
+        SessionDataViewModel step(*manager, store, listing, [] { return ImportSettings{}; });
+        std::vector<std::string> names;
+        for (const auto& row : step.rows()) {
+            names.push_back(row.name);
+            EXPECT_EQ(row.name.find(".1"), std::string::npos) << row.name;
+        }
+        EXPECT_EQ(names.size(), c.rows) << ::testing::PrintToString(names);
+    }
     runOnMain(client->close());
 }
 

@@ -50,6 +50,7 @@ struct SessionDataStep {
             t.id = EntityID<Track>{Uuid::random()};
             t.name = name;
             t.category = category;
+            t.clips = {{EntityID<Clip>{Uuid::random()}, 0}}; // a track with clips lands
             if (!source.empty()) t.sourceAAFName = source;
             p.tracks.push_back(t);
         }

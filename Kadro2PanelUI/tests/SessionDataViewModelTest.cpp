@@ -64,6 +64,7 @@ protected:
             t.id = EntityID<Track>{Uuid::random()};
             t.name = name;
             t.category = category;
+            t.clips = {{EntityID<Clip>{Uuid::random()}, 0}}; // a track with clips lands
             p.tracks.push_back(t);
         }
         manager.load(p, p, std::nullopt);
@@ -309,6 +310,56 @@ TEST_F(SessionDataViewModelTest, HandleSizeAndStartTimecodeCommitThroughTheStore
     EXPECT_EQ(model->sessionData().mappedStartTimecode, "01:02:03:04");
     drainWrites();
     EXPECT_EQ(SessionDataStore::load(scratch.path()), model->sessionData()); // saved
+}
+
+// Before an import each row's dot is the colour its track lands in: the template track's it goes
+// onto, else its own (a new track, a template track the session lacks, the template switched off).
+TEST_F(SessionDataViewModelTest, ImportDotsShowTheColourTheTracksLandIn) {
+    using Kind = TemplateTrack::Kind;
+    settings.categorySettings.bucketRows = CategorySettings::factory().bucketRows;
+    const auto& cats = settings.categorySettings;
+    const std::uint32_t speech = TrackPaint::ofCategory(cats, settings.colorStyle, ClipCategory::speech).argb();
+    const std::uint32_t sync =
+        TrackPaint::ofBucket(cats, settings.colorStyle, "dx-sync-dialogue", ClipCategory::speech).argb();
+    const std::uint32_t music = TrackPaint::ofCategory(cats, settings.colorStyle, ClipCategory::music).argb();
+    ASSERT_NE(sync, speech);
+    load({{"Boom", ClipCategory::speech}, {"Lav", ClipCategory::speech}, {"Score", ClipCategory::music}});
+    loadTemplate({{"DX", std::nullopt, Kind::audio, std::nullopt},
+                  {"Sync Dialogue", 0xFF123456u, Kind::audio, std::nullopt}});
+    model->assign("Sync Dialogue", id(1));
+
+    auto dots = [&] {
+        std::vector<std::uint32_t> out;
+        for (const auto& row : model->rows())
+            out.push_back(model->landedColour(row));
+        return out;
+    };
+    const auto rows = model->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].colorARGB, speech); // the category's, which is not what lands
+    // Boom onto DX, Lav onto Sync Dialogue (the settings' cell, not the template's own), Score's MX missing.
+    EXPECT_THAT(dots(), ::testing::ElementsAre(speech, sync, music));
+    model->assign(std::nullopt, id(1));
+    EXPECT_THAT(dots(), ::testing::ElementsAre(speech, speech, music));
+    model->assign("Sync Dialogue", id(1));
+    model->setImportsTemplateTracks(false);
+    EXPECT_THAT(dots(), ::testing::ElementsAre(speech, speech, music));
+}
+
+// An import's rows leave out the empty tracks the job deletes: not those the session already holds.
+TEST_F(SessionDataViewModelTest, ImportRowsLeaveOutTheEmptyTracksTheJobDeletes) {
+    load({{"A1", ClipCategory::speech}, {"A2", ClipCategory::speech}, {"DX", ClipCategory::speech}});
+    Project p = *manager.project();
+    p.tracks[1].clips.clear();
+    p.tracks[2].clips.clear();
+    manager.load(p, p, std::nullopt);
+    loadTemplate(namedTracks({"DX"}));
+    std::vector<std::string> names;
+    for (const auto& row : model->rows())
+        names.push_back(row.name);
+    EXPECT_THAT(names, ::testing::ElementsAre("A1", "DX"));
+    model->enterFromVisualizer(StepModel::Mode::zedizove, false); // an organise deletes none
+    EXPECT_EQ(model->rows().size(), 3u);
 }
 
 } // namespace

@@ -22,13 +22,15 @@ std::vector<std::string> JobEmptyTracks::madeForEmptyTracks(const ImportRunConte
     std::vector<std::string> out;
     const auto& atStart = context.trackNamesAtStart;
     if (!atStart) return out;
-    const auto& templateNames = context.job.templateTrackNames;
-    for (const auto& t : context.job.scopedEdited().tracks) {
-        if (t.mediaType != MediaType::audio || !t.clips.empty()) continue;
-        const auto name = context.proToolsName(t);
-        if (!listed(*atStart, name) && !listed(templateNames, name)) out.push_back(name);
-    }
+    std::set<std::string> kept(atStart->begin(), atStart->end());
+    kept.insert(context.job.templateTrackNames.begin(), context.job.templateTrackNames.end());
+    for (const auto& t : context.job.scopedEdited().tracks)
+        if (auto name = context.proToolsName(t); deletesMadeFor(t, name, kept)) out.push_back(std::move(name));
     return out;
+}
+
+bool JobEmptyTracks::deletesMadeFor(const Track& track, const std::string& name, const std::set<std::string>& kept) {
+    return track.mediaType == MediaType::audio && track.clips.empty() && !kept.contains(name);
 }
 
 asio::awaitable<std::vector<std::string>> JobEmptyTracks::deleteEmpty(ImportRunContext& context,

@@ -68,10 +68,9 @@ struct ShownStep {
         settings.categorySettings.categoryRows[ClipCategory::speech] = {std::nullopt, std::nullopt, std::nullopt, "DX", true};
         settings.categorySettings.categoryRows[ClipCategory::music] = {std::nullopt, std::nullopt, std::nullopt, "MX", false};
         settings.categorySettings.categoryRows[ClipCategory::sfx] = {std::nullopt, std::nullopt, std::nullopt, "PFX", false};
-        // An organise's session holds a template track of a subcategory's colour.
-        if (mode == StepMode::zedizove)
-            settings.categorySettings.bucketRows["dx-sync-dialogue"] = {
-                std::nullopt, 0xFFB97C25u, ProToolsPaletteCell{1, 11}, "Sync Dialogue", false};
+        // A template track of a subcategory's colour: an organise's session holds it, an import routes to it.
+        settings.categorySettings.bucketRows["dx-sync-dialogue"] = {
+            std::nullopt, 0xFFB97C25u, ProToolsPaletteCell{1, 11}, "Sync Dialogue", false};
         store.data.audioMediaOption = SessionData::AudioMediaOption::consolidateFromSource;
         store.data.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
         model = std::make_shared<SessionDataViewModel>(manager, store, listing, [this] { return settings; }, mode, multi);
@@ -97,6 +96,7 @@ struct ShownStep {
             t.id = EntityID<Track>{Uuid::random()};
             t.name = name;
             t.category = category;
+            t.clips = {{EntityID<Clip>{Uuid::random()}, 0}}; // a track with clips lands
             if (multi) t.sourceAAFName = source;
             p.tracks.push_back(t);
         }
@@ -109,6 +109,8 @@ std::unique_ptr<QWidget> sessionScreen(StepMode mode, bool multi, QSize size) {
     auto sheet = std::make_unique<QWidget>();
     sheet->resize(size);
     auto& step = keepWith(*sheet, std::make_shared<ShownStep>(ShownListing::Answer::tracks, mode, multi));
+    // Its dot turns to the colour the subcategory's track lands in.
+    if (mode == StepMode::importAAF && !multi) step.model->assign("Sync Dialogue", step.model->rows().back().id);
     auto* view = new SessionDataView(*step.model, [] {}, [] {}, mode == StepMode::zedizove ? "Zedizove" : "Import",
                                      true, sheet.get());
     view->resize(size);

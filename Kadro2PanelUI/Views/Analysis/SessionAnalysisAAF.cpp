@@ -11,6 +11,8 @@
 
 #include "KadroShared/Core/Utils/Log.h"
 
+#include <algorithm>
+
 namespace kadro {
 namespace {
 
@@ -82,7 +84,10 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
 
     auto classified = co_await classify(project);
     if (!classified) co_return;
-    services_.onAAFClassified(url, static_cast<std::int64_t>(classified->tracks.size()));
+    // The recent list counts what the AAF brings as audio: its video and timecode tracks aside.
+    const auto audioTracks = std::count_if(classified->tracks.begin(), classified->tracks.end(),
+                                           [](const Track& t) { return t.mediaType == MediaType::audio; });
+    services_.onAAFClassified(url, static_cast<std::int64_t>(audioTracks));
     co_await finish(project, std::move(*classified), name, std::nullopt);
 }
 

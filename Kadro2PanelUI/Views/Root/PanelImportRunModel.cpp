@@ -8,6 +8,7 @@
 
 #include "KadroShared/Core/Coding/Uuid.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kadro {
@@ -118,10 +119,13 @@ void PanelImportRunModel::confirmImport() {
     }
     publish(confirmedJob_, std::optional<ImportJob>(std::get<ImportJob>(result)));
 
+    // The tracks that land: the session-data rows (a merged pair once, no empty track the job deletes).
     long long tracks = 0;
-    if (const auto& project = services_.projectManager->project())
-        for (const auto& track : project->tracks)
-            if (track.mediaType == MediaType::audio) ++tracks;
+    if (services_.sessionData)
+        tracks = static_cast<long long>(services_.sessionData->rows().size());
+    else if (const auto& project = services_.projectManager->project())
+        tracks = std::count_if(project->tracks.begin(), project->tracks.end(),
+                               [](const Track& t) { return t.mediaType == MediaType::audio; });
     const bool organize = analysis_.holdsProToolsAnalysis();
     SplitOutput output;
     output.id = Uuid::random();

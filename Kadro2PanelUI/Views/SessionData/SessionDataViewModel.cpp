@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Views/SessionData/SessionDataViewModel.h"
 
+#include "KadroApp/Pipeline/JobEmptyTracks.h"
+
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Utils/HandleSizeEntry.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -39,8 +41,21 @@ std::vector<SessionDataViewModel::Row> SessionDataViewModel::rows() const {
     if (mode_ == Mode::zedizove && project())
         for (const auto& track : project()->tracks)
             kept.insert(track.proToolsName);
-    return MatchTemplateRows::rows(project(), settings.categorySettings, settings.namingStyle,
-                                   settings.colorStyle, kept, templateTracks_.tracks);
+    auto out = MatchTemplateRows::rows(project(), settings.categorySettings, settings.namingStyle,
+                                       settings.colorStyle, kept, templateTracks_.tracks);
+    if (mode_ == Mode::importAAF) std::erase_if(out, [&](const Row& row) { return landsNothing(row); });
+    return out;
+}
+
+bool SessionDataViewModel::landsNothing(const Row& row) const {
+    std::set<std::string> kept;
+    for (const auto& t : templateTracks_.tracks)
+        kept.insert(t.name);
+    return std::all_of(row.members.begin(), row.members.end(), [&](const TrackID& id) {
+        const auto& tracks = project()->tracks;
+        const auto t = std::find_if(tracks.begin(), tracks.end(), [&](const Track& x) { return x.id == id; });
+        return t != tracks.end() && JobEmptyTracks::deletesMadeFor(*t, row.name, kept);
+    });
 }
 
 std::int64_t SessionDataViewModel::sampleRate() const {
@@ -73,6 +88,13 @@ std::uint32_t SessionDataViewModel::destinationColour(const Row& row) const {
          MatchTemplateRows::landedTemplate(std::move(tracks), settings.categorySettings, settings.colorStyle))
         if (t.name == to->name) return t.colorARGB.value_or(0);
     return 0;
+}
+
+std::uint32_t SessionDataViewModel::landedColour(const Row& row) const {
+    const auto to = destination(row).templateTrack;
+    // A track left off the template (switch off, or its track missing) is painted as its own.
+    if (!importsTemplateTracks_ || !to || to->isMissing) return row.colorARGB;
+    return destinationColour(row);
 }
 
 std::optional<std::string> SessionDataViewModel::failureHint() const {

@@ -63,6 +63,7 @@ public:
     bool isMultiAAF() const { return isMultiAAF_; }
 
     const std::optional<Project>& project() const { return projectManager_.project(); }
+    // An import's rows leave out the empty tracks the job deletes once it has made them.
     std::vector<Row> rows() const;
     std::int64_t sampleRate() const;
     int stepTotal() const { return isMultiAAF_ ? 3 : 2; }
@@ -86,6 +87,8 @@ public:
     Destination destination(const Row& row) const;
     // The colour the row's template track lands in; 0 for a new track, a missing one or no colour.
     std::uint32_t destinationColour(const Row& row) const;
+    // The colour the row's track lands in: its template track's when it goes onto one, else its own.
+    std::uint32_t landedColour(const Row& row) const;
     void click(const TrackID& row, ClickKind kind);
     // Routes the row, or the whole selection when the row is part of a selection of two or more.
     void assign(const std::optional<std::string>& name, const TrackID& from);
@@ -99,6 +102,7 @@ public:
     void commitMappedStart(const std::vector<std::int64_t>& fields);
 
 private:
+    bool landsNothing(const Row& row) const;
     void startRead();
     static asio::awaitable<void> read(std::weak_ptr<SessionDataViewModel> weak, TemplateTrackListing& list,
                                       std::uint64_t generation);

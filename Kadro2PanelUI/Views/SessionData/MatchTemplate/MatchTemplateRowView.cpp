@@ -50,7 +50,7 @@ TemplateTrackPicker::Inputs pickerInputs(const SessionDataViewModel& model, cons
 } // namespace
 
 MatchTemplateRowView::MatchTemplateRowView(SessionDataViewModel& model, Row row, QWidget* parent)
-    : QWidget(parent), model_(model), row_(std::move(row)), dot_(new Dot(row_.colorARGB)),
+    : QWidget(parent), model_(model), row_(std::move(row)), dot_(new Dot(model.landedColour(row_))),
       name_(new ElidedLine(QString::fromStdString(row_.name), Qt::ElideMiddle)), hover_(AppMotion::microFeedback(), *this) {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(16, 5, 16, 5);
@@ -75,7 +75,7 @@ MatchTemplateRowView::MatchTemplateRowView(SessionDataViewModel& model, Row row,
 
 void MatchTemplateRowView::setRow(Row row) {
     row_ = std::move(row);
-    dot_->setColour(row_.colorARGB);
+    dot_->setColour(model_.landedColour(row_));
     name_->setText(QString::fromStdString(row_.name));
     name_->parentWidget()->setToolTip(name_->text());
     picker_->setInputs(pickerInputs(model_, row_));
