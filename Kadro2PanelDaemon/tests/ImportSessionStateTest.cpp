@@ -588,8 +588,9 @@ TEST(JobEndingEarly, TheTemplateAKilledDaemonBroughtInGoesSaveAFolderHoldingTheU
         again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{status.cutJobs.front().jobID, Action::remove});
         const auto removed = again->answer(6).value<PanelCutJobReply>();
         EXPECT_TRUE(removed.settled);
-        EXPECT_EQ(sortedTrackNames(run.road.session()), (std::vector<std::string>{"FX", "Mine"}));
-        const auto* mine = run.road.session().track("Mine");
+        const auto left = run.road.session();
+        EXPECT_EQ(sortedTrackNames(left), (std::vector<std::string>{"FX", "Mine"}));
+        const auto* mine = left.track("Mine");
         ASSERT_NE(mine, nullptr);
         EXPECT_EQ(mine->parent, "FX");
         again->command(KadroCommand::jobStatus, 7, PanelEmpty{});

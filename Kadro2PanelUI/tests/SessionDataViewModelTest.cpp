@@ -289,7 +289,9 @@ TEST_F(SessionDataViewModelTest, OrganiseSwatchesShowTheColoursTheTracksLandIn) 
     EXPECT_EQ(model->destinationColour(model->rows()[2]), 0u);
 
     std::vector<std::optional<std::uint32_t>> menu;
-    for (const auto& t : model->menuTracks().value())
+    const auto menuTracks = model->menuTracks();
+    ASSERT_TRUE(menuTracks);
+    for (const auto& t : *menuTracks)
         menu.push_back(t.colorARGB);
     EXPECT_THAT(menu, ::testing::ElementsAre(speech, speech, syncColour, std::nullopt));
 }
