@@ -14,6 +14,7 @@ constexpr std::uint16_t formStrongVector = 0x32;
 constexpr std::uint16_t formStrongSet = 0x3A;
 constexpr std::uint16_t formWeakReference = 0x02;
 constexpr std::size_t maxMembers = 1u << 20;
+constexpr std::uint16_t headerReference = 0x0002; // the root's reference to the header
 
 std::u16string units(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
 
@@ -27,6 +28,12 @@ std::u16string memberName(const std::u16string& collection, std::uint32_t key) {
 
 StoredObject StoredObject::root(std::shared_ptr<const CompoundFile> file) {
     return StoredObject(std::move(file), CompoundFile::rootEntry);
+}
+
+StoredObject StoredObject::header(const std::string& path) {
+    auto header = root(CompoundFile::open(path)).child(headerReference);
+    if (!header) throw std::runtime_error("the file holds no AAF header");
+    return std::move(*header);
 }
 
 StoredObject::StoredObject(std::shared_ptr<const CompoundFile> file, std::uint32_t storage)

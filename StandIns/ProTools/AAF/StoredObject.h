@@ -22,6 +22,8 @@ public:
     // Throws std::runtime_error when the storage's properties stream is missing or malformed.
     StoredObject(std::shared_ptr<const CompoundFile> file, std::uint32_t storage);
     static StoredObject root(std::shared_ptr<const CompoundFile> file);
+    // The header object of the AAF file at `path`.
+    static StoredObject header(const std::string& path);
 
     // The class the directory entry names; its byte 7 tells the built-in classes apart.
     const Key16& classId() const { return file_->entry(storage_).classId; }
