@@ -2,6 +2,7 @@
 
 #include "StandIns/ProTools/AAF/LittleEndian.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace standin::aaf {

@@ -32,7 +32,7 @@ std::vector<CorpusReadingRange> corpusReadingRuns(std::vector<CorpusReadingRange
     return runs;
 }
 
-void expectReadAlike(const std::filesystem::path& file) {
+void expectCorpusReadAlike(const std::filesystem::path& file) {
     const auto engine = morvane::NativeAAFValidator::makeEngine(file);
     const auto facts = engine.sessionFacts();
     const auto source = ImportSource::fromAAF(file.string());
@@ -69,6 +69,6 @@ TEST(CorpusAAFReading, EveryCorpusAAFReadsAsTheClientReadsIt) {
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
-        expectReadAlike(file);
+        expectCorpusReadAlike(file);
     }
 }
