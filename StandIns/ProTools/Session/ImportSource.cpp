@@ -4,10 +4,7 @@
 #include "StandIns/ProTools/Session/StandInRefusal.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
-#include "Morvane/Domain/TrackSlot.h"
-#include "Morvane/ObjectModel/AAFFile.h"
-#include "Morvane/ObjectModel/AAFPropertyIDs.h"
-#include "Morvane/Session/AAFSessionEngine.h"
+#include "StandIns/ProTools/AAF/AAFComposition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,73 +15,66 @@ namespace standin {
 
 namespace {
 
-StandInTimecodeRate rateOf(const morvane::SessionFacts& facts) {
-    const auto fps = static_cast<std::int64_t>(std::llround(facts.timecodeRate));
-    return {fps > 0 ? fps : 25, std::abs(facts.timecodeRate - static_cast<double>(fps)) > 0.001,
-            facts.timecodeDropFrame};
+using Composition = aaf::AAFComposition;
+using Shape = Composition::Component::Shape;
+
+StandInTimecodeRate rateOf(const Composition& composition) {
+    const auto fps = static_cast<std::int64_t>(std::llround(composition.timecodeRate));
+    return {fps > 0 ? fps : 25, std::abs(composition.timecodeRate - static_cast<double>(fps)) > 0.001,
+            composition.dropFrame};
 }
+
+// One clip as the workstation places it: where on the timeline (samples from the timeline's start)
+// and which part of its file.
+struct PlacedClip {
+    const Composition::Clip* clip;
+    std::int64_t start;
+    std::int64_t sourceStart;
+    std::int64_t length;
+};
 
 // A slot as the workstation lays it out, in samples from the timeline's start: each clip of its
 // sequence on its own at its full length, and each transition a fade row: in after filler, out before
-// filler or the end, cross between clips. The sequence of a channel combiner is its first input's; a
-// slot without a sequence is its one component. Only single components are read with the library.
+// filler or the end, cross between clips. A slot without a sequence is its one component.
 class SlotLayout {
 public:
-    SlotLayout(const morvane::TrackSlot& slot, const morvane::AAFClipParser& parser) : parser_(parser) {
-        namespace pid = morvane::pid;
-        const auto rate = slot.slot.rational(pid::timelineMobSlotEditRate);
-        editRate_ =
-            rate && rate->den != 0 ? static_cast<double>(rate->num) / static_cast<double>(rate->den) : 0;
-        components_ = sequenceOf(slot.segment, 0);
-        origin_ = slot.slot.integer(pid::timelineMobSlotOrigin).value_or(0);
-        if (!components_.empty())
+    explicit SlotLayout(const Composition::Slot& slot) : slot_(slot) {
+        if (!slot.sequence.empty())
             walk();
-        else if (auto clip = parser_.parseComponent(slot.segment, origin_, editRate_, 0))
-            clips.push_back(std::move(*clip));
+        else if (slot.single)
+            place(*slot.single, 0);
     }
 
-    std::vector<morvane::AAFClipParser::Clip> clips;
+    std::vector<PlacedClip> clips;
     std::vector<StandInFade> fades;
 
 private:
-    enum class Shape { none, filler, transition, clip };
-
-    // The components of the segment's sequence, looked for through first inputs of operation groups.
-    static std::vector<morvane::AAFObject> sequenceOf(const morvane::AAFObject& segment, int depth) {
-        namespace pid = morvane::pid;
-        auto components = segment.refChildren(pid::sequenceComponents);
-        if (!components.empty() || depth >= maxNesting) return components;
-        const auto inputs = segment.refChildren(pid::operationGroupInputSegments);
-        return inputs.empty() ? components : sequenceOf(inputs.front(), depth + 1);
-    }
-    static constexpr int maxNesting = 16;
-
-    Shape shape(std::size_t i) const {
-        if (i >= components_.size()) return Shape::none;
-        if (morvane::AAFClipParser::isFiller(components_[i])) return Shape::filler;
-        return morvane::AAFClipParser::isTransition(components_[i]) ? Shape::transition : Shape::clip;
+    std::optional<Shape> shape(std::size_t i) const {
+        if (i >= slot_.sequence.size()) return std::nullopt;
+        return slot_.sequence[i].shape;
     }
 
-    std::int64_t samples(std::int64_t units) const {
-        return parser_.scale(units + origin_, editRate_, morvane::AAFClipParser::Rounding::up);
+    std::int64_t at(std::int64_t units) const { return slot_.units.position(units + slot_.origin); }
+
+    void place(const Composition::Clip& clip, std::int64_t position) {
+        clips.push_back({&clip, at(position), slot_.units.span(clip.sourceStart), slot_.units.span(clip.length)});
     }
 
     void walk() {
         std::int64_t position = 0; // edit units
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            const auto length = components_[i].integer(morvane::pid::componentLength).value_or(0);
-            switch (shape(i)) {
+        for (std::size_t i = 0; i < slot_.sequence.size(); ++i) {
+            const auto& component = slot_.sequence[i];
+            switch (component.shape) {
             case Shape::filler:
-                position += length;
+                position += component.length;
                 break;
             case Shape::transition:
-                position -= length;
-                addFade(i, position, length);
+                position -= component.length;
+                addFade(i, position, component.length);
                 break;
-            default:
-                if (auto clip = parser_.parseComponent(components_[i], position + origin_, editRate_, 0))
-                    clips.push_back(std::move(*clip));
-                position += length;
+            case Shape::clip:
+                if (component.clip) place(*component.clip, position);
+                position += component.length;
             }
         }
     }
@@ -96,26 +86,22 @@ private:
         const auto kind = after && before ? StandInFade::Kind::cross
                           : after         ? StandInFade::Kind::out
                                           : StandInFade::Kind::in;
-        fades.push_back({kind, {}, samples(position), samples(position + length), 1});
+        fades.push_back({kind, {}, at(position), at(position + length), 1});
     }
 
-    const morvane::AAFClipParser& parser_;
-    double editRate_ = 0;
-    std::int64_t origin_ = 0;
-    std::vector<morvane::AAFObject> components_;
+    const Composition::Slot& slot_;
 };
 
 // One source clip as one entry per channel of its track, sharing name and id.
-void addClip(ImportSource::Track& track, const morvane::AAFClipParser::Clip& c, std::int64_t start,
-             const std::string& id) {
+void addClip(ImportSource::Track& track, const PlacedClip& placed, std::int64_t start, const std::string& id) {
     for (std::int64_t channel = 1; channel <= track.track.channels(); ++channel) {
         StandInClip clip;
-        clip.name = c.name;
-        clip.fileId = c.mobID.value_or(c.sourceFileName);
+        clip.name = placed.clip->name;
+        clip.fileId = placed.clip->mobId;
         clip.track = track.track.name;
-        clip.start = start + c.startPosition;
-        clip.sourceStart = c.sourceIn;
-        clip.sourceEnd = c.sourceIn + c.duration;
+        clip.start = start + placed.start;
+        clip.sourceStart = placed.sourceStart;
+        clip.sourceEnd = placed.sourceStart + placed.length;
         clip.clipId = id;
         clip.channel = channel;
         track.clips.push_back(std::move(clip));
@@ -135,10 +121,10 @@ void addFades(ImportSource::Track& track, const std::vector<StandInFade>& fades,
 }
 
 // The width the host makes for a slot of that many channels; a slot wider than any width is refused.
-StandInTrack::Format widthOf(const morvane::AAFClipParser::Track& slot) {
-    const auto format = StandInTrack::formatFor(std::max<std::int64_t>(slot.channelCount, 1));
+StandInTrack::Format widthOf(const Composition::Slot& slot) {
+    const auto format = StandInTrack::formatFor(std::max<std::int64_t>(slot.channels, 1));
     if (!format)
-        throw std::runtime_error("the track \"" + slot.name + "\" has " + std::to_string(slot.channelCount) +
+        throw std::runtime_error("the track \"" + slot.name + "\" has " + std::to_string(slot.channels) +
                                  " channels, wider than any track this stand-in makes (8 at most)");
     return *format;
 }
@@ -147,28 +133,20 @@ StandInTrack::Format widthOf(const morvane::AAFClipParser::Track& slot) {
 
 ImportSource ImportSource::fromAAF(const std::string& path) {
     try {
-        morvane::AAFSessionEngine engine(morvane::AAFFile::open(path), path);
-        const auto facts = engine.sessionFacts();
+        const auto header = aaf::StoredObject::header(path);
+        const auto composition = Composition::of(header);
         ImportSource source;
-        source.mediaMissing = LinkedMediaCheck::anyMissing(engine.aaf());
-        source.sampleRate = facts.sampleRate;
-        source.timecodeRate = rateOf(facts);
+        source.mediaMissing = LinkedMediaCheck::anyMissing(header);
+        source.sampleRate = composition.sampleRate;
+        source.timecodeRate = rateOf(composition);
         // The source starts where the session's timeline puts the first sample of its start frame.
-        source.start =
-            TimelinePosition::frameStart(facts.timecodeStartFrames, facts.sampleRate, source.timecodeRate);
-        const auto parser = engine.clipParser(facts, engine.mobMaps());
-        const auto slots =
-            engine.timeline() ? morvane::audioSlots(*engine.timeline()) : std::vector<morvane::TrackSlot>{};
-        const auto parsed = engine.timeline() ? parser.tracks(*engine.timeline())
-                                              : std::vector<morvane::AAFClipParser::Track>{};
-        int unnamed = 0;
+        source.start = TimelinePosition::frameStart(composition.startFrames, composition.sampleRate,
+                                                    source.timecodeRate);
         std::size_t clipNumber = 0;
-        std::size_t audio = 0;
-        for (const auto& slot : parsed) {
-            if (slot.isVideo || audio >= slots.size()) continue;
-            const SlotLayout layout(slots[audio++], parser);
+        for (const auto& slot : composition.soundSlots) {
+            const SlotLayout layout(slot);
             Track track;
-            track.track.name = slot.name.empty() ? "Audio " + std::to_string(++unnamed) : slot.name;
+            track.track.name = slot.name;
             track.track.format = widthOf(slot);
             for (const auto& clip : layout.clips)
                 addClip(track, clip, source.start, "aaf-" + std::to_string(++clipNumber));

@@ -23,8 +23,8 @@ struct ImportSource {
     std::vector<Track> tracks;
     bool mediaMissing = false; // an AAF embeds nothing and some link names no file on disk
 
-    // The audio tracks of an AAF file, read slot by slot with the AAF library; refuses a file it
-    // cannot read.
+    // The audio tracks of an AAF file, read slot by slot with the stand-in's own AAF reading;
+    // refuses a file it cannot read.
     static ImportSource fromAAF(const std::string& path);
     // The tracks of a session file of the host, folders included.
     static ImportSource fromSession(const StandInSession& session);

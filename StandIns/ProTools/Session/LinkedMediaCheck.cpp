@@ -1,7 +1,6 @@
 #include "StandIns/ProTools/Session/LinkedMediaCheck.h"
 
-#include "Morvane/ObjectModel/AAFPropertyIDs.h"
-#include "Morvane/Session/AAFSessionEngine.h"
+#include "StandIns/ProTools/AAF/PropertyIds.h"
 
 #include <cctype>
 #include <filesystem>
@@ -10,7 +9,7 @@ namespace standin {
 
 namespace {
 
-namespace pid = morvane::pid;
+namespace ids = aaf::ids;
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,16 +41,15 @@ std::string LinkedMediaCheck::pathOf(const std::string& link) {
     return out;
 }
 
-bool LinkedMediaCheck::anyMissing(const morvane::AAFFile& aaf) {
-    if (!aaf.header()) return false;
-    const auto content = aaf.header()->strongRefChild(pid::headerContent);
-    if (!content || !content->refChildren(pid::contentStorageEssenceData).empty()) return false;
-    for (const auto& mob : content->refChildren(pid::contentStorageMobs)) {
-        const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription);
+bool LinkedMediaCheck::anyMissing(const aaf::StoredObject& header) {
+    const auto content = header.child(ids::headerContent);
+    if (!content || !content->children(ids::contentEssenceData).empty()) return false;
+    for (const auto& mob : content->children(ids::contentMobs)) {
+        const auto descriptor = mob.child(ids::sourceMobDescriptor);
         if (!descriptor) continue;
-        for (const auto& locator : descriptor->refChildren(pid::essenceDescriptorLocators)) {
-            const auto url = locator.properties().view(pid::networkLocatorURLString);
-            if (url && !onDisk(morvane::AAFSessionEngine::utf16String(*url))) return true;
+        for (const auto& locator : descriptor->children(ids::descriptorLocators)) {
+            const auto url = locator.text(ids::networkLocatorURL);
+            if (url && !onDisk(*url)) return true;
         }
     }
     return false;
