@@ -301,8 +301,10 @@ TEST_F(TemplateTrackMatcherScripted, ASurroundTrackTakesItsWidthFromTheSessionWh
     session.lists = {TrackList{listed("FX"), surround("S51", 6), surround("S71", 8)}};
     const auto outcome = match({routeOf("S51", "FX"), routeOf("S71", "FX")});
     ASSERT_EQ(outcome.warnings.size(), 2u);
-    EXPECT_THAT(outcome.warnings[0], ::testing::StartsWith("A 6-channel track for \"S51\" could not be made"));
-    EXPECT_THAT(outcome.warnings[1], ::testing::StartsWith("A 8-channel track for \"S71\" could not be made"));
+    EXPECT_THAT(outcome.warnings[0],
+                ::testing::StartsWith("A 6-channel track for \"S51\" could not be made"));
+    EXPECT_THAT(outcome.warnings[1],
+                ::testing::StartsWith("A 8-channel track for \"S71\" could not be made"));
     EXPECT_THAT(session.calls, ::testing::Not(::testing::Contains(::testing::StartsWith("duplicateTracks"))));
 }
 

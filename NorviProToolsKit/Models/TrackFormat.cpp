@@ -28,9 +28,12 @@ TrackFormat trackFormatFromString(std::string_view text) {
 }
 
 std::optional<std::int64_t> trackChannelsFromString(std::string_view text) {
-    if (text.starts_with("TFormat_")) text.remove_prefix(std::string_view("TFormat_").size());
-    else if (text.starts_with("TF_")) text.remove_prefix(std::string_view("TF_").size());
-    else return std::nullopt;
+    if (text.starts_with("TFormat_"))
+        text.remove_prefix(std::string_view("TFormat_").size());
+    else if (text.starts_with("TF_"))
+        text.remove_prefix(std::string_view("TF_").size());
+    else
+        return std::nullopt;
     const auto& tokens = orderedTokens<PTSLTrackFormat>;
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (std::string_view(tokens[i]).substr(std::string_view("TF_").size()) == text)

@@ -44,10 +44,12 @@ std::optional<double> mapperDecimal(std::string_view text) {
 
 // A track of several channels lists each clip once per channel: the rows of its first channel, and
 // the number of channels the rows name.
-std::pair<std::vector<SessionText::Row>, std::int64_t> firstChannelRows(const std::vector<SessionText::Row>& rows) {
+std::pair<std::vector<SessionText::Row>, std::int64_t>
+firstChannelRows(const std::vector<SessionText::Row>& rows) {
     if (rows.empty()) return {rows, 1};
     const auto [low, high] = std::minmax_element(
-        rows.begin(), rows.end(), [](const SessionText::Row& a, const SessionText::Row& b) { return a.channel < b.channel; });
+        rows.begin(), rows.end(),
+        [](const SessionText::Row& a, const SessionText::Row& b) { return a.channel < b.channel; });
     if (low->channel == high->channel) return {rows, 1};
     std::vector<SessionText::Row> first;
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(first),

@@ -90,8 +90,8 @@ std::optional<std::int64_t> surroundChannels(const ProToolsTrackInfo& track,
                                              const std::map<std::string, std::int64_t>& channelCounts) {
     if (track.channels) return *track.channels > 2 ? track.channels : std::nullopt;
     const auto count = channelCounts.find(track.name);
-    if (incomingWidth(track, channelCounts) != ProToolsTrackInfo::Width::other || count == channelCounts.end() ||
-        count->second <= 2)
+    if (incomingWidth(track, channelCounts) != ProToolsTrackInfo::Width::other ||
+        count == channelCounts.end() || count->second <= 2)
         return std::nullopt;
     return count->second;
 }
