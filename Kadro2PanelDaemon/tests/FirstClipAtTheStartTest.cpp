@@ -142,11 +142,14 @@ TEST(FirstClipAtTheStart, TheResolveReelIsRefusedThenLandsMappedAndOrganisesInto
     ASSERT_TRUE(analysed.has_value());
     EXPECT_LT(*analysed, 0) << "the analysis says it lands before the start";
 
-    // As the editor's panel had it: every track an effect.
+    // As the editor's panel had it: every track an effect, each an effects lane of ours in track order.
     const ImportSettings settings;
     auto job = run.importJob(payload, settings);
-    for (auto& track : job.edited.tracks)
+    int lane = 0;
+    for (auto& track : job.edited.tracks) {
         track.category = ClipCategory::sfx;
+        if (track.mediaType == MediaType::audio) track.name = "SFX " + std::to_string(++lane);
+    }
     const auto refused = run.run(job);
     const auto& preparing = firstClipRow(refused, "preparingTracks");
     EXPECT_EQ(preparing.state, StepState::failed) << rowsText(refused);
@@ -177,10 +180,22 @@ TEST(FirstClipAtTheStart, TheResolveReelIsRefusedThenLandsMappedAndOrganisesInto
     });
     const auto organised = run.run(organise);
     std::cout << rowsText(organised);
+    for (const auto& step : organised.progress.steps)
+        EXPECT_EQ(step.state, StepState::completed) << rowsText(organised);
+    EXPECT_THAT(organised.warnings(), ::testing::IsEmpty());
+    const auto before = tracks;
     tracks = run.tracks();
     std::cout << landedTable(tracks);
     EXPECT_THAT(namesEndingSetAside(tracks), ::testing::IsEmpty());
     expectSurroundInFX(tracks, surround);
+    // What the import put in the effects folder stays there, each track at its width.
+    for (const auto& was : before) {
+        if (was.folder != "FX" || was.clipsPerChannel.empty()) continue;
+        const auto* now = landedNamed(tracks, was.name);
+        ASSERT_NE(now, nullptr) << was.name << "\n" << landedTable(tracks);
+        EXPECT_EQ(now->folder, "FX") << was.name << "\n" << landedTable(tracks);
+        EXPECT_EQ(now->width, was.width) << was.name;
+    }
 }
 
 } // namespace

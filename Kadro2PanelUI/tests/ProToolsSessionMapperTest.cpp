@@ -173,6 +173,35 @@ TEST(ProToolsSessionMapper, StereoSidesFromTrackThenClipNames) {
     }
 }
 
+// The export lists a clip of a track of several channels once per channel.
+TEST(ProToolsSessionMapper, ATrackOfSeveralChannelsHoldsEachClipOnceAtItsWidth) {
+    auto onChannel = [](std::int64_t channel, const char* name, std::int64_t start) {
+        auto row = mapperRow(name, start, start + 10, "/m/a.wav");
+        row.channel = channel;
+        return row;
+    };
+    std::vector<MapperText::Row> surround, stereo;
+    for (std::int64_t ch = 1; ch <= 6; ++ch)
+        surround.push_back(onChannel(ch, "Amb", 0));
+    for (std::int64_t ch = 1; ch <= 2; ++ch)
+        for (const char* side : {"Door.L", "Door.R"})
+            if ((ch == 1) == (std::string(side) == "Door.L")) stereo.push_back(onChannel(ch, side, 20));
+    const auto payload = ProToolsSessionMapper::payload(
+        mapperText({mapperTrack("Sfx 5", surround), mapperTrack("Sfx 2", stereo),
+                    mapperTrack("Sfx 1", {onChannel(1, "Hit.L", 0)})}),
+        {});
+    const auto& wide = payload.tracks.at(0);
+    EXPECT_EQ(wide.channelCount, 6);
+    ASSERT_THAT(mapperClipNames(wide), ElementsAre("Amb"));
+    EXPECT_EQ(wide.clips[0].channelCount, 6);
+    const auto& pair = payload.tracks.at(1);
+    EXPECT_EQ(pair.channelCount, 2);
+    EXPECT_THAT(mapperClipNames(pair), ElementsAre("Door.L"));
+    EXPECT_EQ(pair.channel, std::nullopt) << "a stereo track is no left half for its clips' names";
+    EXPECT_EQ(payload.tracks.at(2).channelCount, std::nullopt);
+    EXPECT_EQ(payload.tracks.at(2).channel, "left");
+}
+
 TEST(ProToolsSessionMapper, SummaryCountsEveryRow) {
     auto text = mapperText({mapperTrack("A", {mapperRow("(fade in)", 0, 5), mapperRow("a", 5, 10)}),
                             mapperTrack("B", {mapperRow("b", 0, 10)})});

@@ -27,9 +27,10 @@ std::string key(std::string_view name) {
 
 ProductTrackNames::ProductTrackNames(const CategorySettings& settings) {
     for (auto c : kNamedCategories) {
-        // The default titles ("DX", "MX", "FX") and the lane words ("SFX") are an editor's names as well:
-        // the keywords read those.
+        // The default titles ("DX", "MX", "FX") are an editor's names as well: the keywords read those.
+        // The lanes this system numbers by category ("SFX 2", "Speech 1" once re-cased) are ours.
         if (settings.name(c) != CategorySettings::defaultTitle(c)) add(settings.name(c), c, "");
+        add(std::string(enumText(c)), c, "");
         add(settings.templateTrack(c), c, "");
         for (const auto& id : settings.orderedBucketIDs(c)) {
             const std::string subcategory = SubcategoryCatalog::subcategory(id) ? id : "";

@@ -99,7 +99,8 @@ asio::awaitable<std::vector<ProToolsTrackInfo>> LiveProToolsSession::trackList()
         out.reserve(tracks.size());
         for (const auto& t : tracks)
             out.push_back(ProToolsTrackInfo{t.name, kindOf(t.type), widthOf(t.format), t.parent,
-                                            ProToolsTrackInfo::colorFromReported(t.color.value_or(0))});
+                                            ProToolsTrackInfo::colorFromReported(t.color.value_or(0)),
+                                            t.channels});
         co_return out;
     }(*this);
     co_return co_await onMain(std::move(work));

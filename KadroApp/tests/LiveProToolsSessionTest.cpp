@@ -26,15 +26,19 @@ TEST_F(LiveSession, TrackListMapsKindWidthAndColour) {
         {"name": "Door", "type": "TT_Audio", "format": "TF_Mono", "parent_folder_name": "FX", "color": "00000000"},
         {"name": "Bus", "type": "TT_RoutingFolder", "format": "TF_Stereo"},
         {"name": "Odd", "type": "TT_Audio", "format": "TF_Unknown"},
+        {"name": "Amb", "type": "TT_Audio", "format": "TF_5_1", "parent_folder_name": "FX"},
+        {"name": "Room", "type": "TT_Audio", "format": "TFormat_7_1"},
         {"name": "Master", "type": "TT_Master", "format": "TF_Stereo"}],
-      "pagination_response": {"total": 5, "offset": 0}})");
+      "pagination_response": {"total": 7, "offset": 0}})");
     const auto tracks = run(facade->trackList());
     const std::vector<ProToolsTrackInfo> expected = {
-        {"FX", Kind::basicFolder, Width::other, "", 0xFF3366CCu},
-        {"Door", Kind::audio, Width::mono, "FX", std::nullopt},
-        {"Bus", Kind::routingFolder, Width::stereo, "", std::nullopt},
-        {"Odd", Kind::audio, Width::unknown, "", std::nullopt},
-        {"Master", Kind::other, Width::stereo, "", std::nullopt},
+        {"FX", Kind::basicFolder, Width::other, "", 0xFF3366CCu, std::nullopt},
+        {"Door", Kind::audio, Width::mono, "FX", std::nullopt, 1},
+        {"Bus", Kind::routingFolder, Width::stereo, "", std::nullopt, 2},
+        {"Odd", Kind::audio, Width::unknown, "", std::nullopt, std::nullopt},
+        {"Amb", Kind::audio, Width::other, "FX", std::nullopt, 6},
+        {"Room", Kind::audio, Width::other, "", std::nullopt, 8},
+        {"Master", Kind::other, Width::stereo, "", std::nullopt, 2},
     };
     EXPECT_EQ(tracks, expected);
 }

@@ -90,7 +90,8 @@ TEST(MatchTemplateStep, GivesUpAfterTenUnansweredReadsTwoSecondsApart) {
     } catch (const ImportStepError& e) {
         EXPECT_EQ(e, ImportStepError("Could not read the session's tracks"));
     }
-    EXPECT_EQ(session.calls, std::vector<std::string>(10, "trackNames(all)"));
+    EXPECT_EQ(session.calls, std::vector<std::string>(10, "trackNames(audio)"))
+        << "only audio tracks are routed";
     EXPECT_EQ(clock->sleeps(), std::vector<Duration>(10, std::chrono::seconds(2)));
     const auto lines = log.messages("[Template]", "ptsl");
     ASSERT_EQ(lines.size(), 10u);

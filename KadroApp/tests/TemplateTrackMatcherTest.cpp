@@ -290,5 +290,23 @@ TEST_F(TemplateTrackMatcherScripted, ASeedWithoutWidthKeepsItsCopiesAsTheyAre) {
         ElementsAre("[Template] \"MX\" reports no mono/stereo width: its copies keep it, check [\"A\"]"));
 }
 
+TEST_F(TemplateTrackMatcherScripted, ASurroundTrackTakesItsWidthFromTheSessionWhateverItsRouteSays) {
+    // An organise's routes carry no width: the session's 5.1 and 7.1 tracks still get tracks of their own
+    // width (which this session cannot make), never a mono copy.
+    auto surround = [](const char* name, std::int64_t channels) {
+        auto t = listed(name, Kind::audio, {}, Width::other);
+        t.channels = channels;
+        return t;
+    };
+    session.lists = {TrackList{listed("FX"), surround("S51", 6), surround("S71", 8)}};
+    const auto outcome = match({routeOf("S51", "FX"), routeOf("S71", "FX")});
+    ASSERT_EQ(outcome.warnings.size(), 2u);
+    EXPECT_THAT(outcome.warnings[0],
+                ::testing::StartsWith("A 6-channel track for \"S51\" could not be made"));
+    EXPECT_THAT(outcome.warnings[1],
+                ::testing::StartsWith("A 8-channel track for \"S71\" could not be made"));
+    EXPECT_THAT(session.calls, ::testing::Not(::testing::Contains(::testing::StartsWith("duplicateTracks"))));
+}
+
 } // namespace
 } // namespace kadro

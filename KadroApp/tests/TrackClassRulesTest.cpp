@@ -228,8 +228,10 @@ TEST(TrackClassRules, TheNamesThisSystemGivesTracksReadBackAsTheirCategory) {
              Case{"Foley", sfx, "fx-foley"}, // the bucket's template track
              Case{"MX temp", music, ""},
              Case{"Score Cues 2", music, ""},
-             Case{"SFX 2", std::nullopt, ""}, // an editor's name as much as ours: the keywords read it
-             Case{"DX", std::nullopt, ""},
+             Case{"SFX 2", sfx, ""}, // the lanes numbered by category, in any letter case
+             Case{"Speech 1_L", speech, ""},
+             Case{"MUSIC", music, ""},
+             Case{"DX", std::nullopt, ""}, // an editor's name as much as ours: the keywords read it
              Case{"Unknown 1", std::nullopt, ""},
              Case{"A1", std::nullopt, ""},
              Case{"Sync Dialogue Extra", std::nullopt, ""},

@@ -12,7 +12,9 @@ Track Track::fromEntry(const kadro::Json& entry) {
     Track t;
     t.name = values::text(values::member(entry, "name")).value_or("");
     t.type = trackTypeFromString(values::text(values::member(entry, "type")).value_or(""));
-    t.format = trackFormatFromString(values::text(values::member(entry, "format")).value_or(""));
+    const auto format = values::text(values::member(entry, "format")).value_or("");
+    t.format = trackFormatFromString(format);
+    t.channels = trackChannelsFromString(format);
     t.parent = values::text(values::member(entry, "parent_folder_name")).value_or("");
     t.color = parseHexColor(values::text(values::member(entry, "color")));
     const auto* attributes = values::member(entry, "track_attributes");
@@ -37,6 +39,7 @@ void encodeFields(kadro::KeyedEncoder& e, const Track& t) {
     e("name", t.name);
     e("type", static_cast<std::uint8_t>(t.type));
     e("format", static_cast<std::uint8_t>(t.format));
+    e.optional("channels", t.channels);
     e("category", t.category);
     e("input", t.input);
     e("parent", t.parent);
@@ -58,6 +61,7 @@ void decodeFields(const kadro::KeyedDecoder& d, Track& t) {
         if (!format) d.fail("format", "no track format has the number " + std::to_string(*raw));
         t.format = *format;
     }
+    d.field("channels", t.channels);
     d.field("category", t.category);
     d.field("input", t.input);
     d.field("parent", t.parent);

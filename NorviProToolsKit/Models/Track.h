@@ -19,6 +19,7 @@ struct Track {
     std::string name;
     TrackType type = TrackType::unknown;
     TrackFormat format = TrackFormat::unknown;
+    std::optional<std::int64_t> channels; // none when the format names no width of one to eight channels
     std::string category;
     std::string input;
     std::string parent; // the holding folder track's name; empty at the top level

@@ -1,5 +1,7 @@
 #include "NorviProToolsKit/Models/TrackFormat.h"
 
+#include "NorviProToolsKit/Messaging/Track/Enums/PTSLTrackFormat.h"
+
 namespace norvi::protools {
 
 std::string_view label(TrackFormat format) {
@@ -23,6 +25,20 @@ TrackFormat trackFormatFromString(std::string_view text) {
     if (text == "TF_Stereo" || text == "TFormat_Stereo" || text == "Stereo") return TrackFormat::stereo;
     if (text.starts_with("TF_") || text.starts_with("TFormat_")) return TrackFormat::other;
     return TrackFormat::unknown;
+}
+
+std::optional<std::int64_t> trackChannelsFromString(std::string_view text) {
+    if (text.starts_with("TFormat_"))
+        text.remove_prefix(std::string_view("TFormat_").size());
+    else if (text.starts_with("TF_"))
+        text.remove_prefix(std::string_view("TF_").size());
+    else
+        return std::nullopt;
+    const auto& tokens = orderedTokens<PTSLTrackFormat>;
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        if (std::string_view(tokens[i]).substr(std::string_view("TF_").size()) == text)
+            return static_cast<std::int64_t>(i) + 1;
+    return std::nullopt;
 }
 
 std::optional<TrackFormat> trackFormatFromRaw(std::int64_t raw) {

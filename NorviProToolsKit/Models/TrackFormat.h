@@ -12,6 +12,9 @@ enum class TrackFormat : std::uint8_t { unknown, mono, stereo, other };
 std::string_view label(TrackFormat format);
 // A format from a PTSL format text; any other "TF_"/"TFormat_" text is `other`, anything else `unknown`.
 TrackFormat trackFormatFromString(std::string_view text);
+// The channel count of a PTSL format text ("TF_5_1" and "TFormat_5_1": 6); none for a text that names no
+// width of one to eight channels.
+std::optional<std::int64_t> trackChannelsFromString(std::string_view text);
 // The format of a stored raw value; none past the last format.
 std::optional<TrackFormat> trackFormatFromRaw(std::int64_t raw);
 

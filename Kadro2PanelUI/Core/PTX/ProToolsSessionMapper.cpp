@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace kadro {
 
@@ -38,6 +40,21 @@ std::optional<double> mapperDecimal(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// A track of several channels lists each clip once per channel: the rows of its first channel, and
+// the number of channels the rows name.
+std::pair<std::vector<SessionText::Row>, std::int64_t>
+firstChannelRows(const std::vector<SessionText::Row>& rows) {
+    if (rows.empty()) return {rows, 1};
+    const auto [low, high] = std::minmax_element(
+        rows.begin(), rows.end(),
+        [](const SessionText::Row& a, const SessionText::Row& b) { return a.channel < b.channel; });
+    if (low->channel == high->channel) return {rows, 1};
+    std::vector<SessionText::Row> first;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(first),
+                 [&](const SessionText::Row& r) { return r.channel == low->channel; });
+    return {std::move(first), std::max<std::int64_t>(high->channel, 2)};
 }
 
 } // namespace
@@ -144,7 +161,8 @@ ProToolsSessionMapper::track(const SessionText::Track& track, std::int64_t index
         return {};
     };
 
-    const auto entries = FadeAbsorber::absorbingFades(track.rows, [&](const std::string& name) {
+    const auto [rows, channels] = firstChannelRows(track.rows);
+    const auto entries = FadeAbsorber::absorbingFades(rows, [&](const std::string& name) {
         const auto* range = rangeOf(name);
         return range ? std::optional<std::int64_t>(range->start) : std::nullopt;
     });
@@ -175,7 +193,13 @@ ProToolsSessionMapper::track(const SessionText::Track& track, std::int64_t index
         clipNames.push_back(clip.name);
         out.clips.push_back(std::move(clip));
     }
-    out.channel = side(track.name, clipNames);
+    if (channels > 1) {
+        out.channelCount = channels;
+        for (auto& clip : out.clips)
+            clip.channelCount = channels;
+    } else {
+        out.channel = side(track.name, clipNames);
+    }
     return out;
 }
 

@@ -84,7 +84,7 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
 asio::awaitable<std::vector<std::string>> MatchTemplateStep::readTrackNames(ImportRunContext& context) {
     for (int attempt = 1; attempt <= matchTrackNameAttempts; ++attempt) {
         try {
-            auto reading = context.session.trackNames(false);
+            auto reading = context.session.trackNames(true);
             co_return co_await std::move(reading);
         } catch (const std::exception&) {
         }

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <iterator>
+#include <utility>
 
 namespace kadro {
 
@@ -81,6 +82,18 @@ ProToolsTrackInfo::Width incomingWidth(const ProToolsTrackInfo& incoming,
     if (count->second == 1) return ProToolsTrackInfo::Width::mono;
     if (count->second == 2) return ProToolsTrackInfo::Width::stereo;
     return ProToolsTrackInfo::Width::other;
+}
+
+// The channel count of a surround track: the session's own width first, else the route's; none for a
+// track of one or two channels.
+std::optional<std::int64_t> surroundChannels(const ProToolsTrackInfo& track,
+                                             const std::map<std::string, std::int64_t>& channelCounts) {
+    if (track.channels) return *track.channels > 2 ? track.channels : std::nullopt;
+    const auto count = channelCounts.find(track.name);
+    if (incomingWidth(track, channelCounts) != ProToolsTrackInfo::Width::other ||
+        count == channelCounts.end() || count->second <= 2)
+        return std::nullopt;
+    return count->second;
 }
 
 // The routed tracks still in the session as audio tracks; a warning for each other one.
@@ -219,17 +232,16 @@ TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std:
     auto incoming = incomingTracksOf(group.tracks, *before, warnings);
     // A surround track cannot take a copy of the seed's width: it gets a track of its own width in the
     // seed's folder instead.
-    std::vector<Pair> wide;
+    std::vector<std::pair<Pair, std::int64_t>> wide;
     std::erase_if(incoming, [&](const ProToolsTrackInfo& t) {
-        const auto count = channelCounts.find(t.name);
-        if (incomingWidth(t, channelCounts) != Width::other || count == channelCounts.end() || count->second <= 2)
-            return false;
-        wide.push_back({t.name, Width::other, t.name + " (template)"});
+        const auto channels = surroundChannels(t, channelCounts);
+        if (!channels) return false;
+        wide.push_back({{t.name, Width::other, t.name + " (template)"}, *channels});
         return true;
     });
     bool placedWide = false;
-    for (const auto& pair : wide) {
-        auto placing = placeWide(pair, channelCounts.at(pair.incoming), *seedTrack, outcome);
+    for (const auto& [pair, channels] : wide) {
+        auto placing = placeWide(pair, channels, *seedTrack, outcome);
         if (!co_await std::move(placing)) continue;
         pending.push_back({pair, templateTrack});
         placedWide = true;

@@ -5,7 +5,7 @@
 namespace kadro {
 
 bool ProToolsTrackInfo::operator==(const ProToolsTrackInfo& other) const {
-    return kind == other.kind && width == other.width && color == other.color &&
+    return kind == other.kind && width == other.width && color == other.color && channels == other.channels &&
            UnicodeText::canonicallyEqual(name, other.name) &&
            UnicodeText::canonicallyEqual(parentFolder, other.parentFolder);
 }

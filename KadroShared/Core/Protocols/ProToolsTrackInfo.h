@@ -17,6 +17,7 @@ struct ProToolsTrackInfo {
     Width width = Width::unknown;
     std::string parentFolder;           // empty at the top level
     std::optional<std::uint32_t> color; // none when Pro Tools reports 0
+    std::optional<std::int64_t> channels; // none when the list names no width of one to eight channels
 
     // Texts compare as Unicode texts: canonically equivalent texts are equal.
     bool operator==(const ProToolsTrackInfo& other) const;
