@@ -272,26 +272,45 @@ TEST_F(DaemonServicesTest, ClassificationForwardsDecodableProgressBeforeItsResul
     EXPECT_NE(request.id, Uuid());
 }
 
+// The classification daemon of the cancel test: the cancel (0x17) resumes the held classify, which
+// still answers.
+asio::awaitable<quillon::Bytes> servicesAnswerOnceCancelled(std::uint8_t opcode, OneShot<quillon::Bytes> cancelSeen,
+                                                           Project project) {
+    if (opcode == 0x17) {
+        cancelSeen.resume({});
+        co_return replyOf(PanelEmpty{});
+    }
+    auto waiting = cancelSeen.wait();
+    co_await std::move(waiting);
+    co_return replyOf(ClassificationResult{std::nullopt, project, {}, 0});
+}
+
+// Classifies `project` into `result`, first waiting on `first` (ended by the task's cancellation) if given.
+asio::awaitable<void> servicesClassifyInto(DaemonProjectClassifier& classifier, Project project,
+                                           std::optional<ClassificationResult>& result,
+                                           std::optional<OneShot<bool>> first) {
+    co_await asio::this_coro::throw_if_cancelled(false);
+    if (first) {
+        try {
+            auto waiting = first->wait();
+            co_await std::move(waiting);
+        } catch (const std::exception&) {
+        }
+    }
+    auto running = classifier.classify(project, ImportSettings{}, {});
+    result = co_await std::move(running);
+}
+
 TEST_F(DaemonServicesTest, CancelledClassificationCancelsTheRunOnceAndEndsAsFailure) {
     const auto project = servicesProjectWithClips(3);
     OneShot<quillon::Bytes> cancelSeen;
-    serve([&](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
-        if (request.opcode.rawValue == 0x17) {
-            cancelSeen.resume({});
-            co_return replyOf(PanelEmpty{});
-        }
-        auto waiting = cancelSeen.wait();
-        co_await std::move(waiting);
-        co_return replyOf(ClassificationResult{std::nullopt, project, {}, 0}); // the daemon still answers
+    serve([cancelSeen, project](const ReceivedRequest& request, auto) {
+        return servicesAnswerOnceCancelled(request.opcode.rawValue, cancelSeen, project);
     });
     DaemonProjectClassifier classifier(client);
     std::optional<ClassificationResult> result;
-    auto classifying = [&]() -> asio::awaitable<void> {
-        co_await asio::this_coro::throw_if_cancelled(false);
-        auto running = classifier.classify(project, ImportSettings{}, {});
-        result = co_await std::move(running);
-    };
-    const auto task = spawn(MainExecutor::get(), classifying(), "test classification");
+    const auto task = spawn(MainExecutor::get(), servicesClassifyInto(classifier, project, result, std::nullopt),
+                            "test classification");
     while (received(0x0c).empty())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     task.cancel();
@@ -315,17 +334,8 @@ TEST_F(DaemonServicesTest, ClassificationFromACancelledTaskSendsNothing) {
     DaemonProjectClassifier classifier(client);
     OneShot<bool> never;
     std::optional<ClassificationResult> result;
-    auto classifying = [&]() -> asio::awaitable<void> {
-        co_await asio::this_coro::throw_if_cancelled(false);
-        try {
-            auto waiting = never.wait(); // ended by the cancellation
-            co_await std::move(waiting);
-        } catch (const std::exception&) {
-        }
-        auto running = classifier.classify(project, ImportSettings{}, {});
-        result = co_await std::move(running);
-    };
-    const auto task = spawn(MainExecutor::get(), classifying(), "test classification");
+    const auto task =
+        spawn(MainExecutor::get(), servicesClassifyInto(classifier, project, result, never), "test classification");
     QCoreApplication::processEvents();
     task.cancel();
     while (!result)

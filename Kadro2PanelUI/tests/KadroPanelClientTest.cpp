@@ -29,6 +29,18 @@ using asio::experimental::awaitable_operators::operator&&;
 
 constexpr std::uint8_t panelClientTrustOpcode = 0x11;
 
+// The trust query's answer; every other command is refused.
+asio::awaitable<quillon::Bytes> panelClientTrustAnswer(std::uint8_t opcode, bool trusted) {
+    if (opcode != panelClientTrustOpcode) throw quillon::QuillonDaemonError::refused("operationFailed", "not scripted");
+    co_return replyOf(PanelTrust{trusted});
+}
+
+// A trust reader that notes each prompt it is asked with and answers trusted.
+asio::awaitable<bool> panelClientNotedTrust(std::vector<bool>& asked, bool prompt) {
+    asked.push_back(prompt);
+    co_return true;
+}
+
 // A panel client and, once `serve` is called, a scripted daemon under the same scratch roots.
 class PanelClientTest : public ::testing::Test {
 protected:
@@ -39,10 +51,8 @@ protected:
     }
     // A daemon that answers the trust query with `trusted` and refuses every other command.
     void serveTrust(bool trusted) {
-        serve([trusted](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
-            if (request.opcode.rawValue != panelClientTrustOpcode)
-                throw quillon::QuillonDaemonError::refused("operationFailed", "not scripted");
-            co_return replyOf(PanelTrust{trusted});
+        serve([trusted](const ReceivedRequest& request, auto) {
+            return panelClientTrustAnswer(request.opcode.rawValue, trusted);
         });
     }
     std::vector<bool> trustPrompts() const {
@@ -127,10 +137,7 @@ TEST_F(PanelClientTest, FailedTrustRefreshKeepsTrustAbsentAndSetsError) {
 
 TEST_F(PanelClientTest, TrustReaderStandsInForTheDaemon) {
     std::vector<bool> asked;
-    client = KadroPanelClient::make([&](bool prompt) -> asio::awaitable<bool> {
-        asked.push_back(prompt);
-        co_return true;
-    });
+    client = KadroPanelClient::make([&asked](bool prompt) { return panelClientNotedTrust(asked, prompt); });
     runOnMain(client->refreshTrust(true));
     EXPECT_EQ(asked, std::vector<bool>{true});
     EXPECT_EQ(client->trusted(), true);
