@@ -63,6 +63,7 @@ const std::vector<ClassEntry>& classTable() {
         add(0x24, 0x01, "EssenceDescriptor", false);
         add(0x25, 0x24, "FileDescriptor", false);
         add(0x2F, 0x01, "Header", true);
+        add(0x30, 0x01, "Identification", true);
         add(0x31, 0x01, "Locator", false);
         add(0x32, 0x31, "NetworkLocator", true);
         add(0x34, 0x01, "Mob", false);
@@ -298,8 +299,12 @@ TestObject FixtureMetaDictionary::dictionary() {
     TestObject dictionary(aafClass(0x22));
     dictionary.keyedSet(dictionaryDataDefinitions,
                         {dataDefinition(AAFWellKnownIDs::dataDefSound, "DataDef_Sound", "Sound data"),
-                         dataDefinition(AAFWellKnownIDs::dataDefTimecode, "DataDef_Timecode", "Timecode data")},
-                        definitionIdentification, {AAFWellKnownIDs::dataDefSound, AAFWellKnownIDs::dataDefTimecode},
+                         dataDefinition(AAFWellKnownIDs::dataDefTimecode, "DataDef_Timecode", "Timecode data"),
+                         dataDefinition(AAFWellKnownIDs::dataDefDescriptiveMetadata, "DataDef_DescriptiveMetadata",
+                                        "Descriptive metadata")},
+                        definitionIdentification,
+                        {AAFWellKnownIDs::dataDefSound, AAFWellKnownIDs::dataDefTimecode,
+                         AAFWellKnownIDs::dataDefDescriptiveMetadata},
                         "DataDefinitions");
     dictionary.keyedSet(pid::dictionaryOperationDefinitions, {operationDefinition(monoAudioDissolve(), "Mono Audio Dissolve")},
                         definitionIdentification, {monoAudioDissolve()}, "OperationDefinitions");

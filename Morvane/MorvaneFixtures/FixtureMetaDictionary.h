@@ -21,7 +21,7 @@ struct FixtureMetaDictionary {
 
     // The meta dictionary for a file whose header storage is `header`.
     static testing::TestObject metaDictionary(const testing::TestNode& header);
-    // The header's dictionary: the sound and timecode data definitions, and the dissolve that transitions use.
+    // The header's dictionary: the sound, timecode and marker data definitions, and the dissolve that transitions use.
     static testing::TestObject dictionary();
     // The operation definition of a mono audio dissolve, as the dictionary holds it.
     static AUID monoAudioDissolve();

@@ -24,8 +24,12 @@ constexpr std::uint8_t fillerClass = 0x09, operationGroupClass = 0x0A, transitio
                        commentMarkerClass = 0x08, contentStorageClass = 0x18, headerClass = 0x2F,
                        timelineSlotClass = 0x3B, eventSlotClass = 0x39, pcmDescriptorClass = 0x48,
                        networkLocatorClass = 0x32, essenceDataClass = 0x23;
-constexpr std::uint16_t transitionCutPoint = 0x1802, fileDescriptorLength = 0x3002,
-                        essenceDataData = 0x2702;
+constexpr std::uint8_t identificationClass = 0x30;
+constexpr std::uint16_t transitionCutPoint = 0x1802, fileDescriptorLength = 0x3002, essenceDataData = 0x2702,
+                        headerLastModified = 0x3B02, mobLastModified = 0x4404, mobCreationTime = 0x4405,
+                        pcmAverageBPS = 0x3D09, pcmBlockAlign = 0x3D0A, identificationCompanyName = 0x3C01,
+                        identificationProductID = 0x3C05, identificationDate = 0x3C06,
+                        identificationGenerationAUID = 0x3C09;
 constexpr std::uint8_t mobIDSize = 32;
 
 Bytes rationalBytes(std::int64_t num, std::int64_t den) {
@@ -35,12 +39,45 @@ Bytes rationalBytes(std::int64_t num, std::int64_t den) {
     return out;
 }
 
+// Fixtures are dated alike so that each writes the same bytes: year, month, day, hour, minute, second, 1/250 s.
+Bytes fixtureTimeStamp() {
+    Bytes out = testing::le(2026, 2);
+    for (const std::uint8_t b : {1, 1, 12, 0, 0, 0})
+        out.push_back(b);
+    return out;
+}
+
+Bytes auidBytes(const char* hex) {
+    const auto bytes = AUID::fromHex(hex)->bytesLE();
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+// Who wrote the file, as every header lists it.
+TestObject identification() {
+    TestObject id(aafClass(identificationClass));
+    id.string(identificationCompanyName, "Kadro");
+    id.string(pid::identificationProductName, "Kadro fixture writer");
+    id.string(pid::identificationProductVersionString, "1.0");
+    id.raw(identificationProductID, 0x82, auidBytes("6b616472-6f66-6978-7475-726573000001"));
+    id.raw(identificationDate, 0x82, fixtureTimeStamp());
+    id.raw(identificationGenerationAUID, 0x82, auidBytes("6b616472-6f66-6978-7475-726573000002"));
+    return id;
+}
+
 TestObject component(std::uint8_t cls, std::int64_t length,
                      const AUID& dataDef = AAFWellKnownIDs::dataDefSound) {
     TestObject c(aafClass(cls));
     c.weakRef(pid::componentDataDefinition, dataDef, FixtureMetaDictionary::dataDefinitionsTag,
               FixtureMetaDictionary::definitionIdentification);
     c.integer(pid::componentLength, length);
+    return c;
+}
+
+// A marker or the sequence holding them: descriptive metadata, no length.
+TestObject markerComponent(const AUID& cls) {
+    TestObject c(cls);
+    c.weakRef(pid::componentDataDefinition, AAFWellKnownIDs::dataDefDescriptiveMetadata,
+              FixtureMetaDictionary::dataDefinitionsTag, FixtureMetaDictionary::definitionIdentification);
     return c;
 }
 
@@ -78,6 +115,8 @@ TestObject mob(const AUID& cls, const Bytes& id, const std::string& name,
     TestObject m(cls);
     m.raw(pid::mobMobID, 0x82, id);
     m.string(pid::mobName, name);
+    m.raw(mobLastModified, 0x82, fixtureTimeStamp());
+    m.raw(mobCreationTime, 0x82, fixtureTimeStamp());
     return std::move(m.collection(pid::mobSlots, slots, false, "Slots"));
 }
 
@@ -190,6 +229,8 @@ Bytes ScenarioAAFBuilder::image() const {
         descriptor.raw(pid::soundAudioSamplingRate, 0x82, rationalBytes(s.sampleRate, 1));
         descriptor.integer(pid::soundQuantizationBits, 16, 4);
         descriptor.integer(pid::soundChannels, 1, 4);
+        descriptor.integer(pcmBlockAlign, 2, 2); // one 16-bit channel
+        descriptor.integer(pcmAverageBPS, s.sampleRate * 2, 4);
         if (const auto path = mediaPath(s, sources[k], mediaRoot_)) {
             TestObject locator(aafClass(networkLocatorClass));
             locator.string(pid::networkLocatorURLString, fileURL(*path));
@@ -244,12 +285,12 @@ Bytes ScenarioAAFBuilder::image() const {
     if (!s.markers.empty()) {
         std::vector<TestObject> markers;
         for (const auto& marker : s.markers) {
-            TestObject m(aafClass(commentMarkerClass));
+            TestObject m = markerComponent(aafClass(commentMarkerClass));
             m.integer(pid::eventPosition, marker.frame);
             if (!marker.comment.empty()) m.string(pid::eventComment, marker.comment);
             markers.push_back(std::move(m));
         }
-        TestObject sequence(AAFWellKnownIDs::sequence);
+        TestObject sequence = markerComponent(AAFWellKnownIDs::sequence);
         sequence.collection(pid::sequenceComponents, markers, false, "Components");
         TestObject slot(aafClass(eventSlotClass));
         slot.integer(pid::mobSlotSlotID, static_cast<std::int64_t>(s.tracks.size()) + 2, 4);
@@ -268,6 +309,8 @@ Bytes ScenarioAAFBuilder::image() const {
                          "EssenceData");
     TestObject header(aafClass(headerClass));
     header.integer(pid::headerByteOrder, 0x4949, 2);
+    header.raw(headerLastModified, 0x82, fixtureTimeStamp());
+    header.collection(pid::headerIdentificationList, {identification()}, false, "IdentificationList");
     header.raw(pid::headerVersion, 0x82, {1, 1});
     header.integer(pid::headerObjectModelVersion, 1, 4);
     header.strong(pid::headerDictionary, FixtureMetaDictionary::dictionary(), "Dictionary");

@@ -18,6 +18,7 @@ inline constexpr AUID timecode = detail::id("0d010101-0101-1400-060e-2b340206010
 inline constexpr AUID dataDefSound = detail::id("01030202-0200-0000-060e-2b3404010101");
 inline constexpr AUID dataDefPicture = detail::id("01030202-0100-0000-060e-2b3404010101");
 inline constexpr AUID dataDefTimecode = detail::id("01030201-0100-0000-060e-2b3404010101");
+inline constexpr AUID dataDefDescriptiveMetadata = detail::id("01030201-1000-0000-060e-2b3404010101");
 inline constexpr AUID dataDefLegacySound = detail::id("78e1ebe1-6cef-11d2-807d-006008143e6f");
 inline constexpr AUID dataDefLegacyPicture = detail::id("6f3c8ce1-6cef-11d2-807d-006008143e6f");
 inline constexpr AUID dataDefLegacyTimecode = detail::id("7f275e81-77e5-11d2-807f-006008143e6f");

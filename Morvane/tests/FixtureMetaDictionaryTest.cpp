@@ -1,4 +1,5 @@
 #include "Morvane/MorvaneFixtures/FixtureMetaDictionary.h"
+#include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
@@ -213,7 +214,7 @@ void expectStrictlyDescribed(const std::filesystem::path& aaf, int& operationGro
     ASSERT_FALSE(classDefinitions.empty());
     ASSERT_FALSE(typeDefinitions.empty());
     expectPropertiesAndTypesDescribed(file, classDefinitions, typeDefinitions);
-    ASSERT_EQ(dataDefinitions.size(), 2u);
+    ASSERT_EQ(dataDefinitions.size(), 3u);
     expectReferencesResolve(file, paths, operationGroups);
 
     std::set<std::array<std::uint8_t, 16>> defined;
@@ -239,6 +240,64 @@ void expectStrictlyDescribed(const std::filesystem::path& aaf, int& operationGro
             EXPECT_EQ((*value)[0], FixtureMetaDictionary::dataDefinitionsTag);
             EXPECT_TRUE(dataDefs.contains(segment->weakRefAUID(pid::componentDataDefinition)->bytesLE()));
         }
+}
+
+// What another writer's file says each class must store: class to parent and required pids, read from the
+// full meta dictionary a corpus file carries.
+struct RequiredByModel {
+    std::map<ID, ID> parents;
+    std::map<ID, std::set<std::uint16_t>> required;
+
+    explicit RequiredByModel(const std::filesystem::path& aaf) {
+        const auto file = AAFFile::open(aaf);
+        const auto meta = file.root().strongRefChild(pid::rootMetaDictionary);
+        for (const auto& def : meta->refChildren(0x0003)) {
+            const ID id = idOf(*def.properties().view(pid::metaDefinitionIdentification));
+            parents[id] = def.weakRefAUID(0x0008)->bytesLE();
+            for (const auto& property : def.refChildren(0x0009))
+                if (const auto optional = property.properties().view(0x000C); optional && (*optional)[0] == 0)
+                    required[id].insert(static_cast<std::uint16_t>(*property.integer(pid::propertyDefinitionLocalIdentification)));
+        }
+    }
+
+    // The properties `cls` and its ancestors require; empty for a class the model does not list.
+    std::set<std::uint16_t> of(ID cls) const {
+        std::set<std::uint16_t> out;
+        for (int depth = 0; depth < 16 && parents.contains(cls); ++depth) {
+            if (const auto found = required.find(cls); found != required.end()) out.insert(found->second.begin(), found->second.end());
+            if (parents.at(cls) == cls) break;
+            cls = parents.at(cls);
+        }
+        return out;
+    }
+};
+
+void expectRequiredPropertiesStored(const std::filesystem::path& aaf, const RequiredByModel& model) {
+    SCOPED_TRACE(aaf.filename().string());
+    const auto file = AAFFile::open(aaf);
+    std::vector<AAFObject> objects;
+    everyObject(file.root().strongRefChild(pid::rootHeader).value(), objects);
+    constexpr std::uint16_t objectClass = 0x0101; // stored as the object's storage class id
+    for (const auto& object : objects)
+        for (const auto pid : model.of(object.classID().bytesLE()))
+            if (pid != objectClass)
+                EXPECT_TRUE(object.has(pid)) << "an object of class ..." << std::hex << int(object.classID().bytesLE()[7])
+                                         << " lacks required property 0x" << pid;
+}
+
+TEST(FixtureMetaDictionaryTest, FixturesStoreEveryPropertyTheModelRequires) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto reference = corpus / "aaf/libaaf/aaf/MC_Fades.aaf";
+    if (!std::filesystem::exists(reference)) GTEST_SKIP() << "MC_Fades.aaf not in the corpus; skipping";
+    const RequiredByModel model(reference);
+    ASSERT_FALSE(model.of(testing::aafClass(0x2F).bytesLE()).empty()) << "the corpus file lists no Header requirements";
+    kadro::testing::ScratchFolder folder;
+    auto embedded = PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(25), MediaPlacement::embedded);
+    embedded.name = "EmbeddedRequired";
+    for (const auto& scenario : {PipelineFixtures::crossfades(), embedded, PipelineFixtures::commentMarkers(FixtureFrameRate::ndf(25))}) {
+        const auto written = FixtureWriter::write(scenario, folder.path());
+        expectRequiredPropertiesStored(written.aaf, model);
+    }
 }
 
 TEST(FixtureMetaDictionaryTest, FixturesCarryReferencedPropertiesAndEveryClassPropertyAndTypeTheyUse) {
