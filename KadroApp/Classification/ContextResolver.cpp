@@ -61,11 +61,14 @@ const ClipVerdict& ContextResolver::Context::verdict(const EntityID<Clip>& id, c
 
 double ContextResolver::Context::weight(const EntityID<Clip>& id, const ClipVerdict& v) const {
     if (v.isPinned || v.category == ClipCategory::others || v.category == ClipCategory::unknown) return 0;
-    if (sampleRate <= 0) return 0;
-    const double seconds = static_cast<double>(durationOf(id, clips)) / static_cast<double>(sampleRate);
     const double factor = v.margin <= 0 ? 0.5 : 0.5 + std::min(v.margin, 1.5);
-    const double w = factor * seconds;
+    const double w = factor * seconds(id);
     return std::isfinite(w) ? w : 0;
+}
+
+double ContextResolver::Context::seconds(const EntityID<Clip>& id) const {
+    if (sampleRate <= 0) return 0;
+    return static_cast<double>(durationOf(id, clips)) / static_cast<double>(sampleRate);
 }
 
 ContextResolver::Context::Tally ContextResolver::Context::tally(const std::vector<EntityID<Clip>>& ids,

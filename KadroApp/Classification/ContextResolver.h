@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kadro {
@@ -40,6 +41,8 @@ public:
         // Seconds of the clip times a factor of its margin (0.5 to 2.0); 0 for a clip that does not
         // vote (pinned, others, unknown) and never infinite or not a number.
         double weight(const EntityID<Clip>& id, const ClipVerdict& verdict) const;
+        // The clip's length in seconds; 0 for a missing clip or without a sample rate.
+        double seconds(const EntityID<Clip>& id) const;
         // Weights and counts of the voting clips of positive weight; an id listed twice counts twice.
         Tally tally(const std::vector<EntityID<Clip>>& ids, const VerdictMap& in) const;
     };
@@ -80,12 +83,20 @@ public:
     static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts,
                                               const OwnEvidence& own = {});
     // A clip leaves its voted track's category only on its own evidence, where the track's other clips do
-    // not contradict it: its name or metadata outweighs the track's name; or the model decided it with a
+    // not contradict it: its name or metadata outweighs the track's name and its audio, heard, does not
+    // say otherwise (OwnEvidence::Claim::heardOtherwise); or the model decided it with a
     // confidence of 0.95 or more and three in four of the track's voting clips hold the track's category;
     // or, on a track whose name says nothing, its category holds a third of the track's voting clips.
-    // Every other clip of another definite category takes the track's ("kept:track-context").
-    static VerdictMap keepingUnbackedClips(const std::vector<Track>& tracks, const OwnEvidence& own,
-                                           VerdictMap verdicts);
+    // The audio alone never takes music shorter than a cue (8 s) off an effects track: on effects tracks
+    // such clips are stings and backgrounds that carry music. Every other clip of another definite
+    // category takes the track's ("kept:track-context").
+    static VerdictMap keepingUnbackedClips(const std::vector<Track>& tracks, const Context& context,
+                                           const OwnEvidence& own, VerdictMap verdicts);
+    // The clips that leave a speech, music or effects track on evidence strong enough even for a short
+    // clip: their own name or metadata that the audio does not contradict, or the model's hearing of
+    // speech, the one class whose confidences the model states truly.
+    static std::unordered_set<EntityID<Clip>>
+    strongLeavers(const std::vector<Track>& tracks, const OwnEvidence& own, const VerdictMap& verdicts);
 };
 
 } // namespace kadro

@@ -34,6 +34,9 @@ constexpr std::int64_t kAgreeingOf = 4, kAgreeing = 3;
 // holds at least a third of the track's voting clips: a track that mixes its material.
 constexpr std::int64_t kMixedShare = 3;
 
+// Music heard on an effects track leaves on the audio alone only when it is at least as long as a cue.
+constexpr double kCueSeconds = 8.0;
+
 bool heardConfidently(const ClipVerdict& v) {
     return v.decidedBy.starts_with("ml:") && v.mlConfidence && *v.mlConfidence >= kConfidentModel;
 }
@@ -234,8 +237,8 @@ VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tr
     return verdicts;
 }
 
-VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& tracks, const OwnEvidence& own,
-                                                 VerdictMap verdicts) {
+VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& tracks, const Context& context,
+                                                 const OwnEvidence& own, VerdictMap verdicts) {
     for (const auto& track : tracks) {
         if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
         Counts counts;
@@ -250,8 +253,11 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
             if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) continue;
-            if (heardConfidently(v) && kAgreeingOf * counts[track.category] >= kAgreeing * all) continue;
-            if (!named && kMixedShare * counts[v.category] >= all) continue;
+            const bool cue = v.category != ClipCategory::music || track.category != ClipCategory::sfx ||
+                             context.seconds(placed.clipID) >= kCueSeconds;
+            if (cue && heardConfidently(v) && kAgreeingOf * counts[track.category] >= kAgreeing * all)
+                continue;
+            if (cue && !named && kMixedShare * counts[v.category] >= all) continue;
             v.category = track.category;
             v.subcategoryID.reset();
             v.decidedBy = "kept:track-context";
@@ -264,6 +270,23 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
                                  ": no evidence of their own outweighs the track");
     }
     return verdicts;
+}
+
+std::unordered_set<EntityID<Clip>> ContextResolver::strongLeavers(const std::vector<Track>& tracks,
+                                                                  const OwnEvidence& own,
+                                                                  const VerdictMap& verdicts) {
+    std::unordered_set<EntityID<Clip>> out;
+    for (const auto& track : tracks) {
+        if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
+        for (const auto& placed : track.clips) {
+            const auto& v = Context::verdict(placed.clipID, verdicts);
+            if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
+            const bool heardSpeech = v.category == ClipCategory::speech && v.decidedBy.starts_with("ml:");
+            if (heardSpeech || own.clipOutweighsTrack(placed.clipID, v.category, track.id))
+                out.insert(placed.clipID);
+        }
+    }
+    return out;
 }
 
 } // namespace kadro

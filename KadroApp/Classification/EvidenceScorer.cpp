@@ -47,6 +47,12 @@ bool isModelCategory(ClipCategory c) {
 
 std::string text(ClipCategory c) { return std::string(enumText(c)); }
 
+// What the model heard: a category, or others for silence; none when it found nothing.
+std::optional<ClipCategory> heardAs(const MLClassification& ml) {
+    if (isModelCategory(ml.category) || ml.category == ClipCategory::others) return ml.category;
+    return std::nullopt;
+}
+
 // Lower-cased, with runs of the given separators turned into one space.
 std::string spaced(std::string_view name, const RegularExpression& separators) {
     return separators.replacingAll(UnicodeText::lowerCased(name), " ");
@@ -164,7 +170,10 @@ std::optional<OwnEvidence::Claim> EvidenceScorer::ownClaim(const Input& input) {
     addNameEvidence(input, ledger);
     const ClipVerdict v = ledger.decide(std::nullopt);
     if (!isModelCategory(v.category)) return std::nullopt;
-    return OwnEvidence::Claim{v.category, v.isAbsolute ? v.margin : ledger.gross().at(v.category)};
+    const bool byName =
+        v.decidedBy.starts_with("prior:engine-name") || v.decidedBy.starts_with("prior:clip-name");
+    return OwnEvidence::Claim{v.category, v.isAbsolute ? v.margin : ledger.gross().at(v.category),
+                              byName && input.ml && heardAs(*input.ml) && *heardAs(*input.ml) != v.category};
 }
 
 std::optional<ClipCategory> EvidenceScorer::zTRKCategory(std::string_view description) {

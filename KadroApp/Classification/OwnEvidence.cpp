@@ -22,7 +22,7 @@ std::optional<OwnEvidence::Claim> OwnEvidence::ofTrack(const EntityID<Track>& id
 bool OwnEvidence::clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory category,
                                      const EntityID<Track>& track) const {
     const auto own = ofClip(clip);
-    if (!own || own->category != category) return false;
+    if (!own || own->category != category || own->heardOtherwise) return false;
     const auto named = ofTrack(track);
     return !named || own->weight > named->weight;
 }

@@ -14,6 +14,8 @@ struct OwnEvidence {
     struct Claim {
         ClipCategory category = ClipCategory::unknown;
         double weight = 0;
+        // A name's claim that the audio, heard, contradicts (another category or silence).
+        bool heardOtherwise = false;
 
         bool operator==(const Claim&) const = default;
     };
@@ -27,7 +29,8 @@ struct OwnEvidence {
 
     std::optional<Claim> ofClip(const EntityID<Clip>& id) const;
     std::optional<Claim> ofTrack(const EntityID<Track>& id) const;
-    // A clip's own claim for `category` that outweighs its track's name (any own claim on an unnamed track).
+    // A clip's own claim for `category` that outweighs its track's name (any own claim on an unnamed track);
+    // never one its audio contradicts.
     bool clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory category,
                             const EntityID<Track>& track) const;
 };

@@ -61,9 +61,11 @@ ClassificationPipeline::Cleaned ClassificationPipeline::reshaped(const Project& 
     verdicts = merged(pairedTracks, context, blocks, std::move(verdicts));
     const auto votedTracks = ContextResolver::votingTracks(pairedTracks, context, verdicts, own);
     verdicts = ContextResolver::inheritingTrackCategory(votedTracks, std::move(verdicts), own);
-    verdicts = ContextResolver::keepingUnbackedClips(votedTracks, own, std::move(verdicts));
+    verdicts = ContextResolver::keepingUnbackedClips(votedTracks, context, own, std::move(verdicts));
 
+    auto unguarded = ContextResolver::strongLeavers(votedTracks, own, verdicts);
     TimelineReorganizer::Planner planner(votedTracks, project.clips, std::move(verdicts), project.sampleRate);
+    planner.unguarded = std::move(unguarded);
     planner.collectStrays();
     planner.placeStrays();
     auto reorganised = planner.result();

@@ -130,6 +130,7 @@ TimelineReorganizer::Planner::straysOnLane(std::size_t k) const {
     for (const auto& [category, positions] : groups) {
         if (positions.size() != 1) continue;
         const auto& placed = lane.clips[positions.front()];
+        if (unguarded.contains(placed.clipID)) continue;
         const double seconds = LaneClips::seconds(LaneClips::duration(placed.clipID, clips), sampleRate);
         if (seconds >= kSprawlSeconds) continue;
         guarded.insert(positions.front());

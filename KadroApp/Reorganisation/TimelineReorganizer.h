@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,9 @@ public:
 
         ClipTable clips;
         std::int64_t sampleRate = 0;
+        // Clips whose own evidence is strong enough for a short stray: the sprawl guard holds none back
+        // (ContextResolver::strongLeavers).
+        std::unordered_set<EntityID<Clip>> unguarded;
         std::vector<TakeBlocks::Block> takes;
         std::unordered_map<EntityID<Clip>, std::size_t> takeOf;
         std::unordered_map<EntityID<Track>, Side> sideOf;

@@ -35,6 +35,7 @@ public:
 class ScriptedAudio : public AudioClassifying {
 public:
     std::unordered_set<EntityID<Clip>> unanswered;
+    std::unordered_map<EntityID<Clip>, MLClassification> heard; // else effects at 0.3
     std::vector<std::vector<AudioClassificationRequest>> calls;
 
     asio::awaitable<MLClassification> classify(AudioClassificationRequest) override {
@@ -47,7 +48,9 @@ public:
         const auto total = static_cast<std::int64_t>(requests.size());
         for (std::int64_t i = 0; i < total; ++i) {
             const auto& r = requests[static_cast<std::size_t>(i)];
-            if (!unanswered.contains(r.clipID))
+            if (auto h = heard.find(r.clipID); h != heard.end())
+                out[r.clipID] = h->second;
+            else if (!unanswered.contains(r.clipID))
                 out[r.clipID] = MLClassification{ClipCategory::sfx, std::nullopt, 0.3, std::nullopt, std::nullopt};
             progress(i + 1, total);
         }
@@ -210,6 +213,38 @@ TEST(ClassificationPipeline, ClipOnTwoTracksHasOneVerdictFromTheFirstTrack) {
         return line.find("engine-track") != std::string::npos && line.find("music") != std::string::npos;
     });
     EXPECT_TRUE(fromMusicTrack) << ::testing::PrintToString(trail);
+}
+
+TEST(ClassificationPipeline, AShortEffectLeavesADialogueTrackOnlyWhenItsNameAndAudioAgree) {
+    // "DIA 1": nine lines, then two 3 s clips named as effects, one heard as effects, one as silence.
+    Fixture f;
+    PipelineRig rig;
+    const auto heard = [](ClipCategory c) {
+        return MLClassification{c, std::nullopt, 0.99, std::nullopt, std::nullopt};
+    };
+    std::vector<PlacedClip> placed;
+    for (int i = 0; i < 9; ++i) {
+        const auto line = fileClip(f, "line " + std::to_string(i));
+        placed.push_back(at(line, i * 96000));
+        rig.audio->heard[line] = heard(ClipCategory::speech);
+    }
+    const auto dolphin = fileClip(f, "dolphin"), boat = fileClip(f, "sail boat");
+    for (const auto id : {dolphin, boat}) {
+        f.clips[id].durationSamples = 3 * testing::kRate;
+        placed.push_back(at(id, static_cast<std::int64_t>(placed.size() + 1) * 4 * testing::kRate));
+        rig.names->answers[f.clips[id].name] = {ClipCategory::sfx, "fx-hard-effects", 0.9};
+    }
+    rig.audio->heard[dolphin] = heard(ClipCategory::sfx);
+    rig.audio->heard[boat] = heard(ClipCategory::others);
+    f.track("DIA 1", placed);
+    const auto run = rig.run(f);
+    std::unordered_map<EntityID<Clip>, ClipCategory> landed;
+    for (const auto& track : run.result.project.tracks)
+        for (const auto& p : track.clips)
+            landed[p.clipID] = track.category;
+    EXPECT_EQ(landed.at(dolphin), ClipCategory::sfx);
+    EXPECT_EQ(landed.at(boat), ClipCategory::speech);
+    EXPECT_EQ(landed.at(placed.front().clipID), ClipCategory::speech);
 }
 
 TEST(ClassificationPipeline, NamesOfAudioTracksOnce) {

@@ -75,6 +75,22 @@ TEST(TimelineReorganizer, SprawlGuard) {
     }
 }
 
+TEST(TimelineReorganizer, UnguardedStraysPassTheSprawlGuard) {
+    // Two lone 3 s clips on a dialogue track, an effect and a music sting; only the unguarded one leaves.
+    Fixture f;
+    const auto dx = f.clip("dx", 3.0), fx = f.clip("fx", 3.0), sting = f.clip("sting", 3.0);
+    categoryTrack(f, "DX", speech, {at(dx, 0), at(fx, sec(10)), at(sting, sec(20))});
+    Planner p(f.tracks, f.clips, {{dx, verdict(speech)}, {fx, verdict(sfx)}, {sting, verdict(music)}}, kRate);
+    p.unguarded = {fx};
+    LogCapture log;
+    p.collectStrays();
+    ASSERT_EQ(p.strays.size(), 1u);
+    EXPECT_EQ(p.strays[0].placed.clipID, fx);
+    EXPECT_EQ(log.messages("[Classify] sprawl guard"),
+              (std::vector<std::string>{
+                  R"([Classify] sprawl guard: "sting" stays on "DX" (lone music stray, 3.0s))"}));
+}
+
 TEST(TimelineReorganizer, FadePhrasesProtectTheirNeighbours) {
     struct Case {
         std::string middleName;

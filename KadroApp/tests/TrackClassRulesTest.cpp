@@ -24,7 +24,7 @@ TrackClassRun trackClassRun(const Fixture& f, const VerdictMap& verdicts, const 
     const ContextResolver::Context context{f.clips, kRate};
     auto tracks = ContextResolver::votingTracks(f.tracks, context, verdicts, own);
     auto after = ContextResolver::inheritingTrackCategory(tracks, verdicts, own);
-    after = ContextResolver::keepingUnbackedClips(tracks, own, std::move(after));
+    after = ContextResolver::keepingUnbackedClips(tracks, context, own, std::move(after));
     return {std::move(tracks), std::move(after)};
 }
 
@@ -102,6 +102,10 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
              Case{"its name says music, not effects", editor, OwnEvidence::Claim{music, 2.0}, 1, false},
              Case{"its name says effects, an unnamed track", std::nullopt, OwnEvidence::Claim{sfx, 1.5}, 1,
                   true},
+             Case{"its name says effects, the audio otherwise", editor, OwnEvidence::Claim{sfx, 2.0, true}, 1,
+                  false},
+             Case{"its name says effects, the audio otherwise, an unnamed track", std::nullopt,
+                  OwnEvidence::Claim{sfx, 2.0, true}, 1, false},
              Case{"heard at 0.99, named track", editor, std::nullopt, 1, true, 0.99},
              Case{"heard at 0.99, two in ten", editor, std::nullopt, 2, true, 0.99},
              Case{"heard at 0.99, three in ten: the model contradicts the track", editor, std::nullopt, 3,
@@ -129,6 +133,73 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
         const auto run = trackClassRun(f, verdicts, own);
         ASSERT_EQ(run.tracks[0].category, speech) << c.what;
         EXPECT_EQ(run.verdicts.at(effect).category, c.leaves ? sfx : speech) << c.what;
+    }
+}
+
+TEST(TrackClassRules, OnTheAudioAloneMusicLeavesAnEffectsTrackOnlyAsLongAsACue) {
+    struct Case {
+        double seconds;
+        const char* trackName; // "" for an unnamed track
+        bool namedMusic;       // the clip's own name says music
+        bool leaves;
+    };
+    for (const auto& c : {
+             Case{6, "SFX 1", false, false}, Case{6, "", false, false}, Case{8, "SFX 1", false, true},
+             Case{20, "", false, true},
+             Case{6, "SFX 1", true, true}, // its own name takes it off whatever its length
+         }) {
+        Fixture f;
+        std::vector<PlacedClip> placed;
+        VerdictMap verdicts;
+        OwnEvidence own;
+        const auto cue = f.clip("Clip 0000", c.seconds);
+        placed.push_back(at(cue, 0));
+        verdicts[cue] = verdict(music);
+        verdicts[cue].decidedBy = "ml:music:1.00:group";
+        verdicts[cue].mlConfidence = 1.0;
+        for (int i = 1; i < 10; ++i) {
+            const auto id = f.clip("Clip " + std::to_string(i), 2);
+            placed.push_back(at(id, (20 + i * 3) * kRate));
+            verdicts[id] = verdict(sfx);
+        }
+        f.track(*c.trackName ? c.trackName : "A3", placed);
+        if (*c.trackName) own.tracks[f.tracks[0].id] = {sfx, OwnEvidence::editorTrackName};
+        if (c.namedMusic) own.clips[cue] = {music, 1.5};
+        const auto run = trackClassRun(f, verdicts, own);
+        ASSERT_EQ(run.tracks[0].category, sfx) << c.seconds;
+        EXPECT_EQ(run.verdicts.at(cue).category, c.leaves ? music : sfx) << c.seconds << " " << c.trackName;
+    }
+}
+
+TEST(TrackClassRules, StrongLeaversAreBackedByTheirOwnNameOrHeardAsSpeech) {
+    struct Case {
+        const char* what;
+        ClipCategory track, clip;
+        std::optional<OwnEvidence::Claim> claim;
+        bool heard; // decided by the model
+        bool strong;
+    };
+    for (const auto& c : {
+             Case{"an effect named so, on a dialogue track", speech, sfx, OwnEvidence::Claim{sfx, 2.0}, true,
+                  true},
+             Case{"an effect named so, the audio otherwise", speech, sfx, OwnEvidence::Claim{sfx, 2.0, true},
+                  false, false},
+             Case{"an effect heard only", speech, sfx, std::nullopt, true, false},
+             Case{"a line heard only, on an effects track", sfx, speech, std::nullopt, true, true},
+             Case{"a line decided otherwise than by the model", sfx, speech, std::nullopt, false, false},
+             Case{"music heard only, on an effects track", sfx, music, std::nullopt, true, false},
+             Case{"a clip of the track's own category", sfx, sfx, std::nullopt, true, false},
+         }) {
+        Fixture f;
+        const auto id = f.clip("Clip 0001", 3);
+        f.track("Track", {at(id, 0)});
+        f.tracks[0].category = c.track;
+        OwnEvidence own;
+        own.tracks[f.tracks[0].id] = {c.track, OwnEvidence::editorTrackName};
+        if (c.claim) own.clips[id] = *c.claim;
+        VerdictMap verdicts{{id, verdict(c.clip)}};
+        verdicts[id].decidedBy = c.heard ? "ml:0.99" : "prior:clip-name";
+        EXPECT_EQ(ContextResolver::strongLeavers(f.tracks, own, verdicts).contains(id), c.strong) << c.what;
     }
 }
 
@@ -185,7 +256,12 @@ TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
         std::map<std::string, std::string> metadata;
         std::optional<NameRecognition> recognised;
         std::optional<OwnEvidence::Claim> expected;
+        std::optional<MLClassification> heard = std::nullopt;
     };
+    const auto heard = [](ClipCategory c) {
+        return MLClassification{c, std::nullopt, 1.0, std::nullopt, true};
+    };
+    const NameRecognition doorSlam{sfx, "fx-hard-effects", 0.9};
     for (const auto& c : {
              Case{"Clip 0001", {}, std::nullopt, std::nullopt},
              Case{"DX_sc12_t3", {}, std::nullopt, OwnEvidence::Claim{speech, 1.5}},
@@ -198,13 +274,20 @@ TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
                   OwnEvidence::Claim{speech, 99.0}},
              Case{"soundtrack fragment", {}, std::nullopt, std::nullopt}, // a partial keyword is too weak
              Case{"Reel1_M&E_Full", {}, NameRecognition{music, "mx-stems", 0.9}, std::nullopt},
+             // A name the audio contradicts, by another category or silence (others); not one it backs,
+             // nor one where the model found nothing, nor a claim of the metadata.
+             Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, true}, heard(speech)},
+             Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, true}, heard(others)},
+             Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0}, heard(sfx)},
+             Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0}, heard(unknown)},
+             Case{"Clip 0002", {{"SCENE", "12A"}}, std::nullopt, OwnEvidence::Claim{speech, 3.0}, heard(sfx)},
          }) {
         Clip clip;
         clip.name = c.clipName;
         clip.metadata = c.metadata;
         clip.durationSamples = 2 * kRate;
-        EvidenceScorer::Input input{clip,         "SFX 1",      kRate,
-                                    std::nullopt, c.recognised, NameRecognition{sfx, "fx-hard-effects", 1.0}};
+        EvidenceScorer::Input input{clip,    "SFX 1",      kRate,
+                                    c.heard, c.recognised, NameRecognition{sfx, "fx-hard-effects", 1.0}};
         EXPECT_EQ(EvidenceScorer::ownClaim(input), c.expected) << c.clipName;
     }
 }
