@@ -32,6 +32,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <tuple>
 
 namespace kadro::testing {
 namespace {
@@ -129,6 +130,21 @@ std::map<std::string, std::optional<std::int64_t>> templateColours(const standin
 
 std::string namesListed(const std::vector<std::string>& names) { return ::testing::PrintToString(names); }
 
+// Each track as the session holds it (its identity, name, folder, width and colour) and every clip: what
+// a job that changes nothing leaves alike.
+using LandedTrackShape = std::tuple<std::string, std::string, std::string, int, std::optional<std::int64_t>>;
+std::pair<std::vector<LandedTrackShape>, std::vector<standin::StandInClip>>
+landedShape(const standin::StandInSession& session) {
+    std::vector<LandedTrackShape> tracks;
+    for (const auto& t : session.tracks)
+        tracks.emplace_back(t.id, t.name, t.parent, static_cast<int>(t.format), t.colorIndex);
+    auto clips = session.clips;
+    std::sort(clips.begin(), clips.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.track, a.channel, a.start, a.name) < std::tie(b.track, b.channel, b.start, b.name);
+    });
+    return {std::move(tracks), std::move(clips)};
+}
+
 // The names the session-data page shows for the planned project's tracks with clips, as the panel makes
 // them (each in the naming style, a template's name as it stands), that no landed track bears; a pair's
 // side shows as its merged track where one landed.
@@ -216,7 +232,8 @@ class LandedNames : public ::testing::TestWithParam<NamesSource> {};
 
 // An import with the template, an organise over it and a second organise: every time the template's
 // names stand exactly and the job's names are unique and numbered from 1; the template's tracks keep the
-// colours the import gave them; the second organise renames nothing.
+// colours the import gave them. The tracks the import put on template copies already match: neither
+// organise replaces, renames, moves or repaints a track or moves a clip.
 TEST_P(LandedNames, ImportWithTheTemplateThenOrganiseTwice) {
     if (GetParam().needsCorpus && corpusDir().empty()) GTEST_SKIP() << "corpus not found; skipping";
     NamesRun names;
@@ -236,13 +253,17 @@ TEST_P(LandedNames, ImportWithTheTemplateThenOrganiseTwice) {
     ASSERT_TRUE(colours.at("Sync Dialogue").has_value());
     EXPECT_EQ(standin::StandInPalette::argb(*colours.at("Sync Dialogue")), 0xFFBE8911u); // its subcategory's
 
+    const auto shape = landedShape(names.road.session());
+
     names.organise();
     const auto organised = landedNames(names.road.session());
     EXPECT_THAT(nameFaults(organised), ::testing::IsEmpty()) << namesListed(organised);
     EXPECT_EQ(templateColours(names.road.session()), colours);
+    EXPECT_EQ(landedShape(names.road.session()), shape) << namesListed(organised);
 
     names.organise();
     EXPECT_EQ(landedNames(names.road.session()), organised);
+    EXPECT_EQ(landedShape(names.road.session()), shape);
     EXPECT_EQ(names.daemon.shutDown(*names.client), 0) << names.daemon.systemLogEnd();
 }
 

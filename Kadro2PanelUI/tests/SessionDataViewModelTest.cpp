@@ -201,6 +201,31 @@ TEST_F(SessionDataViewModelTest, PickingAnotherCategorysTrackRecategorisesAsAnUn
     EXPECT_EQ(model->trackRoutings().at(score), "DX");     // routings survive project edits
 }
 
+// A dialogue track the analysis named, sent onto another category's track, lands under that category's
+// name; the rows show the names that land, the dialogue family numbered from 1 again. The history keeps the
+// names before.
+TEST_F(SessionDataViewModelTest, ARecategorisedTrackShowsTheNameItLandsUnder) {
+    load({{"Sync Dialogue 1", ClipCategory::speech},
+          {"Sync Dialogue 2", ClipCategory::speech},
+          {"Score", ClipCategory::music}});
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : model->rows())
+            out.push_back(row.name);
+        return out;
+    };
+    loadTemplate(namedTracks({"DX", "MX"}));
+    EXPECT_THAT(names(), ::testing::ElementsAre("Sync Dialogue 1", "Sync Dialogue 2", "Score"));
+
+    model->assign("MX", id(0));
+    EXPECT_THAT(names(), ::testing::ElementsAre("Sync Dialogue 1", "Music 1", "Score"));
+    const auto moved = manager.project()->tracks[1];
+    EXPECT_EQ(moved.category, ClipCategory::music);
+    EXPECT_EQ(moved.name, "MUSIC 1");
+    ASSERT_FALSE(manager.history().undoStack.empty());
+    EXPECT_EQ(manager.history().undoStack.back().tracks[0].name, "Sync Dialogue 1");
+}
+
 TEST_F(SessionDataViewModelTest, ReadsPublishOnlyTheNewestAndFailuresLeaveDefaults) {
     model->enterFromVisualizer(StepModel::Mode::importAAF, true);
     EXPECT_EQ(model->templateTracks(), TracksState::loading());

@@ -116,6 +116,46 @@ TEST(TemplateTrackMatcher, SeedIsTheTrackOrTheFirstAudioTrackBeneathTheFolder) {
     }
 }
 
+TEST(TemplateTrackMatcher, ATrackBesideItsTemplateTrackAtItsWidthStandsOnIt) {
+    auto surround = listed("Sfx 5", Kind::audio, "FX", Width::other);
+    surround.channels = 6;
+    const TrackList list{listed("DX", Kind::basicFolder),
+                         listed("Sync Dialogue", Kind::audio, "DX"),
+                         listed("Sync Dialogue 1", Kind::audio, "DX", Width::stereo),
+                         listed("Speech 1", Kind::audio, "DX"),
+                         listed("FX", Kind::basicFolder),
+                         listed("Hard FX", Kind::audio, "FX"),
+                         surround,
+                         listed("Amb", Kind::basicFolder),
+                         listed("Wind", Kind::audio, "Amb"),
+                         listed("Loose", Kind::audio),
+                         listed("Top"),
+                         listed("Other Top")};
+    const struct {
+        std::string title;
+        TemplateRouting::Route route;
+        bool stands;
+    } cases[] = {
+        {"a copy beside its template track", routeOf("Sync Dialogue 1", "Sync Dialogue", 2), true},
+        {"the same, its template track named in another letter case",
+         routeOf("Sync Dialogue 1", "sync dialogue", 2), true},
+        {"at another width than its route's", routeOf("Speech 1", "Sync Dialogue", 2), false},
+        {"a surround track at its width", routeOf("Sfx 5", "Hard FX", 6), true},
+        {"a surround track at another width", routeOf("Sfx 5", "Hard FX", 8), false},
+        {"in another category's folder", routeOf("Speech 1", "Hard FX"), false},
+        {"inside a template track that is a folder", routeOf("Wind", "Amb"), true},
+        {"at the top level, as an import lands it", routeOf("Loose", "Sync Dialogue"), false},
+        {"beside a template track at the top level", routeOf("Other Top", "Top"), false},
+        {"the template track itself", routeOf("Sync Dialogue", "Sync Dialogue"), false},
+        {"a template track missing from the session", routeOf("Speech 1", "Studio Speech"), false},
+        {"a track missing from the session", routeOf("Gone", "Sync Dialogue"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(TemplateTrackMatcher::standsOnItsTemplate(c.route, list), c.stands);
+    }
+}
+
 TEST(TemplateTrackMatcher, WidthPlanChangesOnlyCopiesOfTheOtherWidth) {
     const std::vector<TemplateTrackMatcher::Pair> pairs{{"M", Width::mono, "c1"},
                                                         {"S", Width::stereo, "c2"},

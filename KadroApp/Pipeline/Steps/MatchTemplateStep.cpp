@@ -59,8 +59,25 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
     if (plan.routes.empty()) co_return;
 
     TemplateTrackMatcher matcher(context.session, context.waitClock);
-    auto matching = matcher.match(plan.routes);
-    const auto outcome = co_await std::move(matching);
+    auto listing = matcher.readTrackList(5);
+    const auto list = co_await std::move(listing);
+    // A track an earlier run already put on its template track stays as it is.
+    std::vector<TemplateRouting::Route> routes;
+    std::vector<std::string> inPlace;
+    for (const auto& route : plan.routes) {
+        if (list && TemplateTrackMatcher::standsOnItsTemplate(route, *list))
+            inPlace.push_back(route.track);
+        else
+            routes.push_back(route);
+    }
+    if (!inPlace.empty())
+        Log::ptsl().info("[Template] Already on their template tracks, left as they are: " +
+                         NameList::quoted(inPlace));
+    TemplateTrackMatcher::Outcome outcome;
+    if (!routes.empty()) {
+        auto matching = matcher.match(routes);
+        outcome = co_await std::move(matching);
+    }
     for (const auto& [oldName, newName] : outcome.renamed)
         for (const auto& track : project.tracks)
             if (context.proToolsName(track) == oldName) context.liveNames[track.id] = newName;
@@ -68,11 +85,11 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
         context.warn(warning);
 
     if (row() == ImportRow::matchingTemplate)
-        context.reportDetail(std::to_string(outcome.moved.size()) + " of " +
+        context.reportDetail(std::to_string(outcome.moved.size() + inPlace.size()) + " of " +
                              std::to_string(plan.routes.size()) + " track(s) matched to the template");
     // Tracks the plan routed and the matcher left where they were: the row says so, the job goes on.
     std::vector<IssueItem> left;
-    for (const auto& route : plan.routes)
+    for (const auto& route : routes)
         if (std::find(outcome.moved.begin(), outcome.moved.end(), route.track) == outcome.moved.end())
             left.push_back(IssueItem{route.track, std::nullopt, std::nullopt});
     if (left.empty()) co_return;

@@ -138,6 +138,23 @@ std::optional<ProToolsTrackInfo> TemplateTrackMatcher::seed(const std::string& t
     return std::nullopt;
 }
 
+bool TemplateTrackMatcher::standsOnItsTemplate(const TemplateRouting::Route& route,
+                                               const std::vector<ProToolsTrackInfo>& in) {
+    const auto* track = trackNamedExactly(route.track, in);
+    const auto* templateTrack = templateTrackIn(route.templateTrack, in);
+    if (!track || !templateTrack || track == templateTrack || track->kind != Kind::audio) return false;
+    const bool placed =
+        ProToolsTrackInfo::isFolder(templateTrack->kind)
+            ? liesInsideFolder(*track, templateTrack->name, in)
+            : !templateTrack->parentFolder.empty() && track->parentFolder == templateTrack->parentFolder;
+    if (!placed) return false;
+    const auto channels = track->channels                 ? *track->channels
+                          : track->width == Width::mono   ? 1
+                          : track->width == Width::stereo ? 2
+                                                          : 0;
+    return channels == route.channelCount;
+}
+
 std::vector<ProToolsTrackInfo> TemplateTrackMatcher::fresh(const std::vector<ProToolsTrackInfo>& in,
                                                            const std::set<std::string>& notIn) {
     std::vector<ProToolsTrackInfo> out;

@@ -78,6 +78,11 @@ public:
     static std::vector<ProToolsTrackInfo> fresh(const std::vector<ProToolsTrackInfo>& in,
                                                 const std::set<std::string>& notIn);
     static WidthPlan widthPlan(const std::vector<Pair>& pairs, Width seedWidth);
+    // Whether the route's track already stands where matching would put it: an audio track beside its
+    // template track in that track's folder (or inside the template track when it is a folder), at the
+    // route's width. Matching leaves such a track as it is.
+    static bool standsOnItsTemplate(const TemplateRouting::Route& route,
+                                    const std::vector<ProToolsTrackInfo>& in);
 
 private:
     // A pair whose copy is made, waiting for its clips.

@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Core/Services/Project/ClipSlate.h"
 
 #include "KadroApp/Project/TrackOrdering.h"
+#include "KadroApp/Reorganisation/CategoryChangeNames.h"
 
 #include "KadroShared/Core/Coding/EnumTexts.h"
 #include "KadroShared/Core/Coding/Uuid.h"
@@ -69,7 +70,9 @@ void ProjectManager::changeCategory(const ProjectEditor::TrackIDs& of, ClipCateg
     std::vector<Track> tracks = project_->tracks;
     for (auto& track : tracks)
         if (of.contains(track.id) && track.mediaType != MediaType::video) track.category = to;
-    auto sorted = sortedTracks(std::move(tracks));
+    // A name the job gave in the old category's form follows the new one.
+    auto sorted = CategoryChangeNames::renamed(project_->tracks, sortedTracks(std::move(tracks)),
+                                               project_->clips, categorySettings_());
     if (sorted == project_->tracks) return;
     Log::general().info("[Edit] " + decimalText(of.size()) + " track(s) to " + std::string(enumText(to)) +
                         ", re-sorted");
