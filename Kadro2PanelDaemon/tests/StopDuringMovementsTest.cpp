@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <iostream>
 
 namespace kadro::testing {
 namespace {
@@ -114,6 +115,9 @@ TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
     const auto took = std::chrono::steady_clock::now() - stoppedAt;
     // Generous for a loaded machine; the moves left would take far longer.
     EXPECT_LT(took, 20s);
+    const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(took).count();
+    RecordProperty("stopToJobEndMs", static_cast<int>(tookMs));
+    std::cout << "[ figure ] stop to the job's end: " << tookMs << " ms\n";
 
     const auto* moving = findStep(outcome.progress, "applyingMovements");
     ASSERT_NE(moving, nullptr);

@@ -180,7 +180,7 @@ TEST_F(ImportRunTest, TwoStopsSendOneAndCompletionTurnsItIntoWasStopped) {
     EXPECT_FALSE(run->canStop());
     waitForRun([&] { return stopsSent() == 1; });
     EXPECT_EQ(daemon->router->received(0x04)[0].value<Uuid>(), job.id);
-    EXPECT_EQ(log.messages("[Import] Stop requested: ending after the step in progress").size(), 1u);
+    EXPECT_EQ(log.messages("[Import] Stop requested: stopping the step in progress").size(), 1u);
 
     release(job, ImportOutcome{importProgress({importStep("a", StepState::completed),
                                                importStep("b", StepState::completed),

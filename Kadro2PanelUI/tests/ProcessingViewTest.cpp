@@ -77,7 +77,7 @@ TEST(ProcessingPresentationTest, TitlesBadgesStatusBandsAndActivityByPhase) {
         {"waiting", shownState({ShownStatus::queued}, 0, ShownPhase::waiting), false, "Processing", "Preparing\u2026", std::nullopt, "Importing"},
         {"running step", running, false, "Processing", "Processing\u2026", Presented::Band{"Import AAF \u00B7 Reel 1.aaf", T::secondary, true}, "Importing"},
         {"running step without text", runningBare, false, "Processing", "Processing\u2026", Presented::Band{"Import AAF", T::secondary, true}, "Importing"},
-        {"stopping wins", running, true, "Processing", "Processing\u2026", Presented::Band{"Stopping after this step\u2026", T::secondary, true}, "Importing"},
+        {"stopping wins", running, true, "Processing", "Processing\u2026", Presented::Band{"Stopping\u2026", T::secondary, true}, "Importing"},
         {"running flag alone", flagOnly, false, "Processing", "Preparing\u2026", Presented::Band{"Processing\u2026", T::secondary, false}, "Importing"},
         {"completed", shownState({ShownStatus::done}, 1, ShownPhase::completed), false, "Complete", "Complete", Presented::Band{"Import completed", T::secondary, false}, std::nullopt},
         {"errors", shownState({ShownStatus::error}, 0, ShownPhase::completedWithErrors), false, "Completed with errors", "Completed with issues", Presented::Band{"Import finished with errors", T::red, false}, std::nullopt},

@@ -241,6 +241,22 @@ asio::awaitable<JobLeftovers> leftoversOf(ImportRunContext& context, const JobJo
     co_return JobLeftovers{};
 }
 
+// Warns of the temporary names the session still shows; of all of them when it cannot be read.
+asio::awaitable<void> warnTemporaryNames(ImportRunContext& context) {
+    if (context.temporaryNames.empty()) co_return;
+    std::optional<std::vector<std::string>> names;
+    try {
+        auto reading = context.session.trackNames(false);
+        names = co_await std::move(reading);
+    } catch (...) {
+    }
+    std::string stuck;
+    for (const auto& [temporary, original] : context.temporaryNames)
+        if (!names || std::find(names->begin(), names->end(), temporary) != names->end())
+            stuck += (stuck.empty() ? "" : ", ") + temporary + " to " + original;
+    if (!stuck.empty()) context.warn("Some tracks kept a temporary name: rename " + stuck);
+}
+
 // The stereo merges a step recorded, each with the halves the step deleted.
 void noteMerges(JobJournalFile& journal, const ImportRunContext& context) {
     const auto& j = journal.journal();
@@ -396,6 +412,8 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
                     auto tidying = leftoversOf(context, journal);
                     (co_await std::move(tidying)).warn(context, "The job ended at this failure");
                 }
+                auto checking = warnTemporaryNames(context);
+                co_await std::move(checking);
                 state.end(now());
                 publish();
                 co_return finish();
@@ -417,6 +435,8 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         state.stop(now(), left.keptText());
         left.warn(context, "Stopped by the user");
     }
+    auto checking = warnTemporaryNames(context);
+    co_await std::move(checking);
     state.end(now());
     publish();
     co_return finish();

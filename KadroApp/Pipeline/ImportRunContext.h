@@ -45,6 +45,13 @@ public:
     std::map<std::string, std::string> mergedStereoNames;
     MultiAAFRunState multiAAF;
     std::vector<ImportWarning> warningDetails;
+    // A track a step renamed for a while and could not give its name back.
+    struct TemporaryName {
+        std::string temporary;
+        std::string original;
+    };
+    // The job's end warns of those the session still shows (its tidy may have given the names back).
+    std::vector<TemporaryName> temporaryNames;
     const OnDetail onDetail;
     // The row of the running step; set before each step, never cleared.
     std::optional<ImportRow> currentRow;

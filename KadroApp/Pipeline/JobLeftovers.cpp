@@ -86,8 +86,14 @@ asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context, cons
 
 std::string JobLeftovers::keptText() const {
     std::string out;
-    for (const auto& t : kept)
-        out += (out.empty() ? "" : ", ") + Log::quoted(t.name) + " (" + clipsText(t.clips) + ")";
+    std::size_t clips = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        clips += kept[i].clips;
+        if (i < keptTextNames)
+            out += (out.empty() ? "" : ", ") + Log::quoted(kept[i].name) + " (" + clipsText(kept[i].clips) + ")";
+    }
+    if (kept.size() > keptTextNames)
+        out += " and " + std::to_string(kept.size() - keptTextNames) + " more (" + clipsText(clips) + " in all)";
     return out;
 }
 

@@ -32,8 +32,10 @@ public:
     // another session is open now. Fails as the session's calls fail; `journal` may be null.
     static asio::awaitable<JobLeftovers> tidy(ImportRunContext& context, const JobJournal* journal);
 
-    // "\"A1\" (3 clips), \"A2\" (1 clip)"; empty when nothing is kept.
+    // "\"A1\" (3 clips), \"A2\" (1 clip)", past five tracks "... and 43 more (4800 clips in all)";
+    // empty when nothing is kept. The items list every track.
     std::string keptText() const;
+    static constexpr std::size_t keptTextNames = 5;
     // One item per track left: the kept ones, then the empty ones.
     std::vector<IssueItem> items() const;
     // Records what is left as a warning of the outcome, opened by `why` ("Stopped by the user"); records

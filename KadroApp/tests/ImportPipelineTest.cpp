@@ -29,7 +29,17 @@ using namespace std::chrono_literals;
 using State = JobProgress::StepState;
 using testing::ScriptedStep;
 
-enum class Does { succeed, fail, failPartly, cancelJob, loseProTools, loseProToolsInExtension, failCommand, stopMidway };
+enum class Does {
+    succeed,
+    fail,
+    failPartly,
+    cancelJob,
+    loseProTools,
+    loseProToolsInExtension,
+    failCommand,
+    stopMidway,
+    failWithTemporaryName
+};
 
 // What the scripting client says when Pro Tools has gone.
 const std::string lostConnection = "failed to connect to all addresses; last error: UNKNOWN: ipv4:127.0.0.1:39103: "
@@ -81,9 +91,12 @@ private:
     Date tick() { return Date::fromUnixSeconds(1'700'000'000.0 + static_cast<double>(ticks_++)); }
 
     ScriptedStep::Body body(Does does) {
-        return [this, does](ImportRunContext&) -> asio::awaitable<void> {
+        return [this, does](ImportRunContext& context) -> asio::awaitable<void> {
             switch (does) {
             case Does::succeed: break;
+            case Does::failWithTemporaryName:
+                context.temporaryNames.push_back({"Reverb-zk", "Reverb"});
+                throw std::runtime_error("boom");
             case Does::fail: throw std::runtime_error("boom");
             case Does::failPartly: throw ImportStepError("half done", true, {IssueItem{"Dialog", {}, {}}});
             case Does::cancelJob: cancel.emit(asio::cancellation_type::terminal); break;
@@ -496,6 +509,22 @@ TEST(ImportPipelineTest, ACommandFailedWhileProToolsIsGoneIsSaidSo) {
 
     PipelineRun answering({{"Import AAF", prep, stops, Does::failCommand}});
     expectRows(answering.run().progress, {{State::failed, "the AAF is locked"}});
+}
+
+// A name a step could not give back is warned of at the job's end only when the session still shows it:
+// the end's tidy may have given it back meanwhile.
+TEST(ImportPipelineTest, ATemporaryNameIsWarnedOfOnlyWhileTheSessionStillShowsIt) {
+    const std::string stuck = "Some tracks kept a temporary name: rename Reverb-zk to Reverb";
+    for (const bool stillThere : {true, false}) {
+        SCOPED_TRACE(stillThere);
+        PipelineRun run({{"Import template", prep, stops, Does::failWithTemporaryName}});
+        run.session.onTrackNames = [stillThere] {
+            return std::vector<std::string>{stillThere ? "Reverb-zk" : "Reverb", "Dialog"};
+        };
+        const auto warnings = run.run().warnings();
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), stuck), stillThere ? 1 : 0)
+            << ::testing::PrintToString(warnings);
+    }
 }
 
 // A journaled run removes its journal when it ends, except when it lost Pro Tools: what it left could not be

@@ -163,12 +163,16 @@ struct TopRun {
         warnings.clear();
         for (const auto& w : context.warningDetails)
             warnings.push_back(w.message);
+        temporaries.clear();
+        for (const auto& t : context.temporaryNames)
+            temporaries.push_back(t.temporary + " -> " + t.original);
     }
     TopNames templateLog() const { return log.messages("[Template]", "ptsl"); }
 
     ImportJob job;
     TemplateTopSession session;
     TopNames warnings;
+    TopNames temporaries; // left for the job's end to warn of
     testing::LogCapture log;
 };
 
@@ -281,32 +285,39 @@ TEST_F(TemplateAtTopStepTest, FailuresRestoreTheSetAsideTracksAndWarn) {
         std::function<void(TemplateTopSession&)> arrange;
         TopNames names;
         TopNames warnings;
+        TopNames temporaries;
     };
     const std::vector<Case> cases{
         {"the track read after the import fails once: the copy goes before the rename back",
          [](auto& s) { s.listFailuresAfterImport = 1; },
          {"DX", "DX Main", "MX", "Dialog", "Speech A"},
-         {"The template tracks could not be imported: Pro Tools is busy"}},
+         {"The template tracks could not be imported: Pro Tools is busy"},
+         {}},
         {"the track list stays unreadable: the copy stays, the name still comes back",
          [](auto& s) { s.listFailuresAfterImport = 2; },
          {"DX", "DX Main", "Dialog", "MX", "Dialog", "Speech A"},
-         {"The template tracks could not be imported: Pro Tools is busy"}},
+         {"The template tracks could not be imported: Pro Tools is busy"},
+         {}},
         {"the import fails",
          [](auto& s) { s.importFails = true; },
          {"Dialog", "Speech A"},
-         {"The template tracks could not be imported: The import failed"}},
+         {"The template tracks could not be imported: The import failed"},
+         {}},
         {"a set-aside track cannot get its name back",
          [](auto& s) { s.refusedRenames = {"Dialog-zk"}; },
          {"DX", "DX Main", "MX", "Dialog-zk", "Speech A"},
-         {"Some tracks kept a temporary name: rename Dialog-zk (drop the \u201C-zk\u201D)"}},
+         {},
+         {"Dialog-zk -> Dialog"}},
         {"Pro Tools does not keep the temporary names",
          [](auto& s) { s.keepsTemporaryNames = false; },
          {"DX", "DX Main", "Dialog", "MX", "Dialog", "Speech A"},
+         {},
          {}},
         {"the placeholder cannot be deleted",
          [](auto& s) { s.undeletable = {"NORVITEMPTRACK"}; },
          {"DX", "DX Main", "MX", "NORVITEMPTRACK", "Dialog", "Speech A"},
-         {"A placeholder track is left in the session: delete \u201CNORVITEMPTRACK\u201D by hand"}},
+         {"A placeholder track is left in the session: delete \u201CNORVITEMPTRACK\u201D by hand"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,6 +326,7 @@ TEST_F(TemplateAtTopStepTest, FailuresRestoreTheSetAsideTracksAndWarn) {
         t.run();
         EXPECT_EQ(t.session.names(), c.names);
         EXPECT_EQ(t.warnings, c.warnings);
+        EXPECT_EQ(t.temporaries, c.temporaries);
     }
 }
 

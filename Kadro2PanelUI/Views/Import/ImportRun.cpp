@@ -181,7 +181,7 @@ void ImportRun::stop() {
     objectWillChange();
     isStopping_ = true;
     if (jobRunner_->remoteStop) jobRunner_->remoteStop();
-    Log::general().info("[Import] Stop requested: ending after the step in progress");
+    Log::general().info("[Import] Stop requested: stopping the step in progress");
 }
 
 void ImportRun::dismissForStartNew() {

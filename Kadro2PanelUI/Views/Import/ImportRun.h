@@ -57,7 +57,7 @@ public:
     // With the runner busy only presents the run; otherwise sends the job, once a job an earlier helper
     // cut off in the same session is settled.
     void start(const ImportJob& job);
-    // Asks the runner to stop after the step in progress, once per run.
+    // Asks the runner to stop the step in progress, once per run.
     void stop();
     // Hides the processing screen; forgets a run that has ended.
     void dismissForStartNew();

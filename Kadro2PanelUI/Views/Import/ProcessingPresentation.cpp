@@ -75,7 +75,7 @@ ProcessingPresentation::StepLook ProcessingPresentation::step(PresentedStatus st
 
 std::optional<ProcessingPresentation::Band> ProcessingPresentation::statusBand(const ImportPanelState& state,
                                                                                bool isStopping) {
-    if (isStopping) return Band{"Stopping after this step\u2026", Tone::secondary, true};
+    if (isStopping) return Band{"Stopping\u2026", Tone::secondary, true};
     const auto running =
         std::find_if(state.rows.begin(), state.rows.end(), [](const auto& r) { return r.status == PresentedStatus::processing; });
     if (running != state.rows.end())

@@ -491,7 +491,7 @@ QWidget* ProcessingView::bottomBar(const ImportPanelState& state) {
     // The last snapshot may show every step done before the runner lets the job go: no Stop then.
     if (run_.canStop() && !Shown::isFinished(state)) {
         auto* stop = new ChromeButton(QStringLiteral("\u25A0 Stop"));
-        stop->setToolTip(QStringLiteral("Stop after the step in progress. What was already done stays in the session."));
+        stop->setToolTip(QStringLiteral("Stop the step in progress. What was already done stays in the session."));
         connect(stop, &QAbstractButton::clicked, this, [this, state] { confirmStop(state); });
         line->addWidget(stop);
         stop_ = stop;
@@ -563,7 +563,7 @@ void ProcessingView::buildCutJob(const CutJobNotice& notice) {
 void ProcessingView::confirmStop(const ImportPanelState& state) {
     delete dialog_.data();
     dialog_ = kadroDialog(*this, processingText(Shown::stopDialogTitle(state)), isConfirmingStop_,
-                          QStringLiteral("The step in progress finishes first. Changes already made in Pro Tools aren't undone."),
+                          QStringLiteral("The step in progress is stopped. What is already done in Pro Tools stays, and you are told what the job left."),
                           {{QStringLiteral("Keep Running"), KadroDialogButton::Role::cancel, true, [] {}},
                            {QStringLiteral("Stop"), KadroDialogButton::Role::destructive, false, [this] { run_.stop(); }}});
     isConfirmingStop_.set(true);

@@ -5,6 +5,7 @@
 
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Async/Uninterrupted.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <asio/this_coro.hpp>
@@ -77,13 +78,15 @@ asio::awaitable<std::vector<ClipTransferResult>> ClipTransfer::runEach(std::vect
         for (auto& outcome : outcomes)
             results[outcome.move] = std::move(outcome.result);
     };
+    // A stop comes between two moves, never between a cut and its paste, and the moves begun are
+    // confirmed all the same.
     for (auto& onto : moves) {
         if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
         results.emplace_back();
-        auto moving = batch.move(std::move(onto.move), std::move(onto.destination));
+        auto moving = uninterrupted(batch.move(std::move(onto.move), std::move(onto.destination)));
         settle(co_await std::move(moving));
     }
-    auto confirming = batch.confirm();
+    auto confirming = uninterrupted(batch.confirm());
     settle(co_await std::move(confirming));
     co_return results;
 }

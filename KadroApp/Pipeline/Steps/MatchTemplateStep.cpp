@@ -10,6 +10,7 @@
 #include "KadroApp/Pipeline/Template/TemplateRouting.h"
 #include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <algorithm>
@@ -105,6 +106,7 @@ asio::awaitable<std::vector<std::string>> MatchTemplateStep::readTrackNames(Impo
             co_return co_await std::move(reading);
         } catch (const std::exception&) {
         }
+        co_await endIfCancelled(); // a stop ends the waiting
         Log::ptsl().info("[Template] Pro Tools busy, reading the tracks again (" + std::to_string(attempt) +
                          "/" + std::to_string(matchTrackNameAttempts) + ")");
         auto waiting = context.waitClock->sleep(std::chrono::seconds(2));

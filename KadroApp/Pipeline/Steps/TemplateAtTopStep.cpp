@@ -343,12 +343,8 @@ asio::awaitable<void> TemplateAtTopStep::restore(std::vector<SetAside> pairs, Im
     }
     auto reading = namesReadOrNone(context.session);
     const auto names = co_await std::move(reading);
-    std::vector<std::string> stuck;
     for (const auto& p : pairs)
-        if (atTopHolds(names, p.temporary)) stuck.push_back(p.temporary);
-    if (!stuck.empty())
-        context.warn("Some tracks kept a temporary name: rename " + NameList::joined(stuck) +
-                     " (drop the \u201C-zk\u201D)");
+        if (atTopHolds(names, p.temporary)) context.temporaryNames.push_back({p.temporary, p.original});
 }
 
 } // namespace kadro

@@ -67,6 +67,12 @@ std::string missingSeedReason(const std::string& templateTrack, const std::vecto
                                                     : "is not an audio track";
 }
 
+void dropStopped(std::vector<std::string>& warnings, std::size_t from) {
+    for (auto w = warnings.begin() + static_cast<std::ptrdiff_t>(from); w != warnings.end(); ++w)
+        Log::ptsl().info("[Template] Stopped: " + *w);
+    warnings.resize(from);
+}
+
 std::vector<std::string> matcherTrackNames(const std::vector<ProToolsTrackInfo>& tracks) {
     std::vector<std::string> out;
     for (const auto& t : tracks)
@@ -172,6 +178,8 @@ TemplateTrackMatcher::readTrackList(int attempts) {
             co_return co_await std::move(reading);
         } catch (const std::exception&) {
         }
+        // A stop ends the waiting: what is left to do then needs no list.
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
         Log::ptsl().info("[Template] Track list not readable (attempt " + std::to_string(attempt) + "/" +
                          std::to_string(attempts) + ")");
         auto waiting = clock_->sleep(std::chrono::seconds(1));
@@ -195,10 +203,13 @@ TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
     Outcome run;
     std::vector<PendingMove> pending;
     for (auto& group : groups(routes)) {
-        const auto cancellation = co_await asio::this_coro::cancellation_state;
-        if (isCancelled(cancellation)) break;
+        if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
+        const auto warned = run.warnings.size();
         auto preparing = prepareGroup(std::move(group), channelCounts, run);
         auto ready = co_await std::move(preparing);
+        // What a stop cut short is no failure of the group's: the job's end says what it left.
+        if (isCancelled(co_await asio::this_coro::cancellation_state))
+            dropStopped(run.warnings, warned);
         pending.insert(pending.end(), std::make_move_iterator(ready.begin()),
                        std::make_move_iterator(ready.end()));
     }

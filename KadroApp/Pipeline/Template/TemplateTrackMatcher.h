@@ -100,9 +100,12 @@ private:
     asio::awaitable<std::vector<PendingMove>>
     prepareGroup(Group group, const std::map<std::string, std::int64_t>& channelCounts, Outcome& outcome);
     // Moves every pending pair's clips in one pass, deletes the emptied tracks (or the copies of the
-    // pairs that failed) together and names each copy after its track.
+    // pairs that failed or were not begun) together and names each copy after its track. A stop ends
+    // the pass between two pairs; the deletions and names are carried out all the same.
     asio::awaitable<void> moveAll(std::vector<PendingMove> pending, Outcome& outcome);
     asio::awaitable<std::vector<Transfer>> transferAll(const std::vector<PendingMove>& pending);
+    asio::awaitable<void> finishMoves(std::vector<PendingMove> pending, std::vector<Transfer> transfers,
+                                      Outcome& outcome);
     asio::awaitable<void> nameCopy(const PendingMove& move, const std::vector<std::string>& deleted,
                                    const std::vector<TrackDeletionGuard::Kept>& kept, Outcome& outcome);
     // The copies of `pairs` given the incoming tracks' widths; the pairs that could not be are deleted,

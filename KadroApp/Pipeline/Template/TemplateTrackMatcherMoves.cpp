@@ -10,6 +10,7 @@
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Async/Uninterrupted.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
@@ -171,20 +172,27 @@ asio::awaitable<bool> TemplateTrackMatcher::placeWide(const Pair& pair, std::int
 asio::awaitable<void> TemplateTrackMatcher::moveAll(std::vector<PendingMove> pending, Outcome& outcome) {
     if (pending.empty()) co_return;
     auto transferring = transferAll(pending);
-    const auto transfers = co_await std::move(transferring);
+    auto transfers = co_await std::move(transferring);
+    // A stop ends no pair half-way: every copy ends under its track's name or goes.
+    auto finishing = uninterrupted(finishMoves(std::move(pending), std::move(transfers), outcome));
+    co_await std::move(finishing);
+}
 
-    // The emptied tracks go, and the copies of the moves that failed, when a fresh read shows them
-    // empty: clips a failed put-back left on a copy stay.
+asio::awaitable<void> TemplateTrackMatcher::finishMoves(std::vector<PendingMove> pending,
+                                                        std::vector<Transfer> transfers, Outcome& outcome) {
+    // The emptied tracks go, and the copies of the moves that failed or never began, when a fresh read
+    // shows them empty: clips a failed put-back left on a copy stay.
     std::vector<std::string> doomed;
-    for (std::size_t i = 0; i < pending.size(); ++i)
-        if (transfers[i].begun)
-            doomed.push_back(transfers[i].failure ? pending[i].pair.copy : pending[i].pair.incoming);
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        const bool landed = transfers[i].begun && !transfers[i].failure;
+        doomed.push_back(landed ? pending[i].pair.incoming : pending[i].pair.copy);
+    }
     auto deleting = TrackDeletionGuard::deleteTracks(session_, doomed);
     const auto deletion = co_await std::move(deleting);
 
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const auto& [pair, templateTrack] = pending[i];
-        if (!transfers[i].begun) continue; // cancelled: the track as imported, its copy empty
+        if (!transfers[i].begun) continue; // stopped first: the track as imported
         if (transfers[i].failure) {
             const auto kept = listsName(deletion.deleted, pair.copy)
                                   ? std::string()
@@ -208,9 +216,9 @@ TemplateTrackMatcher::transferAll(const std::vector<PendingMove>& pending) {
         auto reading = session_.sessionReport();
         text = norvi::protools::SessionTextParser::parse(co_await std::move(reading));
     } catch (...) {
-        if (isAbortFailure(std::current_exception())) throw;
         unreadable = std::current_exception();
     }
+    if (unreadable && isAbortFailure(unreadable)) co_return transfers; // stopped: no move begun
     if (unreadable) {
         for (auto& transfer : transfers)
             transfer = {true, unreadable};

@@ -833,7 +833,7 @@ TEST_F(PanelRoad, OrganisesTheOpenSessionAndStopsAnImport) {
     EXPECT_TRUE(shows(panel, "Completed") || shows(panel, "Complete")) << texts(panel);
     ASSERT_TRUE(click(panel, "Start new"));
 
-    // Stop during an import: the confirmation, then the run ends after its step in progress.
+    // Stop during an import: the confirmation, then the run ends with its step in progress stopped.
     sheet = chooseFromTheStartScreen(second, pictures);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(click(*sheet, "Continue to app")) << texts(*sheet);

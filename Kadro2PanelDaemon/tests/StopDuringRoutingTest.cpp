@@ -1,0 +1,153 @@
+// A job stopped while it routes its tracks onto copies of a template track, run by the daemon program over
+// the stand-in: every track ends under its own name, either as the template's copy that received its
+// clips or as imported, never under a copy's temporary name and never emptied; the job says once that it
+// was stopped and what it left, in a short list, with no failure of its own.
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadProject.h"
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+
+#include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
+#include "StandIns/ProTools/Session/TimelinePosition.h"
+
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+
+#include "KadroShared/Core/Protocols/KadroCommand.h"
+#include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Panel/PanelPath.h"
+#include "KadroShared/Models/Panel/PanelTrust.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace kadro::testing {
+namespace {
+
+using standin::TemplateTrackNode;
+
+const ProToolsSessionIdentity routingReel{"Routing Reel", "/Sessions/Routing Reel/Routing Reel.ptx"};
+constexpr const char* routingTemplatePath = "/Templates/Routing_template.ptx";
+constexpr int routedTracks = 10;
+constexpr std::size_t clipsPerRoutedTrack = 4;
+
+const std::vector<TemplateTrackNode> routingTree{
+    TemplateTrackNode::folder("DX", {TemplateTrackNode::audio("Sync Dialogue")})};
+
+// Tracks "Dialog 1" ... of a few short clips each, at 25 fps from 01:00:00:00.
+morvane::fixtures::FixtureScenario routedScenario() {
+    morvane::fixtures::FixtureScenario s;
+    s.name = "Routed";
+    for (int t = 1; t <= routedTracks; ++t) {
+        morvane::fixtures::ScenarioTrack track{"Dialog " + std::to_string(t), {}};
+        for (std::size_t i = 0; i < clipsPerRoutedTrack; ++i) {
+            morvane::fixtures::ScenarioClip clip;
+            clip.source = "line.wav";
+            clip.name = "take " + std::to_string(t) + "." + std::to_string(i + 1);
+            clip.start = static_cast<std::int64_t>(i) * 48000;
+            clip.length = 24000;
+            clip.sourceOffset = static_cast<std::int64_t>(i) * 24000;
+            track.clips.push_back(clip);
+        }
+        s.tracks.push_back(std::move(track));
+    }
+    return s;
+}
+
+// Every track of the project routed onto "Sync Dialogue" with the template.
+ImportJob routingJob(const Project& project, const fs::path& aaf) {
+    auto job = roadJob(project, ImportSettings{}, aaf, routingReel);
+    job.templatePath = routingTemplatePath;
+    job.templateTrackNames = {"DX", "Sync Dialogue"};
+    for (const auto& track : job.edited.tracks)
+        if (track.mediaType == MediaType::audio) job.trackRoutings[track.id] = "Sync Dialogue";
+    return job;
+}
+
+bool isRoutingCopy(const std::string& name) { return name.find(".dup") != std::string::npos; }
+
+std::size_t clipsOnTrack(const standin::StandInSession& session, const std::string& track) {
+    return static_cast<std::size_t>(std::count_if(session.clips.begin(), session.clips.end(),
+                                                  [&](const auto& c) { return c.track == track; }));
+}
+
+// Waits until `copies` of the template's copies hold clips: the routing's moves are under way.
+bool untilCopiesHoldClips(RoadStandIn& side, std::size_t copies, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        const auto session = side.session();
+        const auto holding = std::count_if(session.tracks.begin(), session.tracks.end(), [&](const auto& t) {
+            return isRoutingCopy(t.name) && clipsOnTrack(session, t.name) > 0;
+        });
+        if (static_cast<std::size_t>(holding) >= copies) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLeft) {
+    DaemonProgram daemon;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(routedScenario(), daemon.folder / "aaf").aaf;
+    RoadStandIn side(daemon, routingReel);
+    side.openEmpty(routingReel, standin::StandInTimecodeRate(25),
+                   standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
+    side.standIn.host().withSessions([](standin::SessionStore& store) {
+        store.files[routingTemplatePath] = standin::TemplateFixtures::session("Routing_template", routingTree);
+    });
+    auto client = daemon.start(120s);
+    ASSERT_NE(client, nullptr) << daemon.systemLog();
+    client->handshake();
+    client->command(KadroCommand::trust, 1, false);
+    ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
+    client->command(KadroCommand::readSession, 2, PanelPath{aaf.string(), true});
+    const auto job = routingJob(roadProject(client->answer(2).value<morvane::AAFSessionPayload>()), aaf);
+
+    client->command(KadroCommand::runJob, 3, job);
+    ASSERT_TRUE(untilCopiesHoldClips(side, 2, 300s)) << daemon.logText();
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    client->command(KadroCommand::stopJob, 4, job.id);
+    const auto outcome = client->answer(3).value<ImportOutcome>();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stoppedAt);
+    RecordProperty("stopToJobEndMs", static_cast<int>(took.count()));
+    std::cout << "[ figure ] stop to the job's end: " << took.count() << " ms\n";
+
+    const auto session = side.session();
+    std::vector<std::string> names;
+    std::size_t onTemplate = 0;
+    for (const auto& t : session.tracks) {
+        names.push_back(t.name);
+        if (t.name.starts_with("Dialog ") && t.parent == "DX") ++onTemplate;
+    }
+    EXPECT_THAT(names, ::testing::Not(::testing::Contains(::testing::Truly(isRoutingCopy))));
+    for (int t = 1; t <= routedTracks; ++t) {
+        const auto name = "Dialog " + std::to_string(t);
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << " in " << ::testing::PrintToString(names);
+        EXPECT_EQ(clipsOnTrack(session, name), clipsPerRoutedTrack) << name;
+    }
+    EXPECT_EQ(session.clips.size(), routedTracks * clipsPerRoutedTrack) << "a clip was lost or doubled";
+    EXPECT_GE(onTemplate, 2u) << ::testing::PrintToString(names);
+    EXPECT_LT(onTemplate, static_cast<std::size_t>(routedTracks)) << "the routing ran to its end";
+
+    const auto warnings = outcome.warnings();
+    const auto stopped = std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) {
+        return w.starts_with("Stopped by the user: the job left ");
+    });
+    EXPECT_EQ(stopped, 1) << ::testing::PrintToString(warnings);
+    for (const auto& w : warnings) {
+        EXPECT_THAT(w, ::testing::Not(::testing::AnyOf(::testing::HasSubstr("CANCELLED"),
+                                                       ::testing::HasSubstr("commandFailed"),
+                                                       ::testing::HasSubstr("left as imported"))));
+        // Past five tracks the list is cut short.
+        if (w.starts_with("Stopped by the user")) {
+            EXPECT_THAT(w, ::testing::HasSubstr(" more ("));
+        }
+    }
+    EXPECT_NE(daemon.logText().find("[Import] Stopped by the user during MatchTemplate"), std::string::npos)
+        << daemon.logText();
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
+}
+
+} // namespace
+} // namespace kadro::testing
