@@ -3,27 +3,19 @@
 #include "NorviQuillonKit/Quillon/PanelUnixClientTransportFactory.h"
 #include "NorviQuillonKit/Quillon/QuillonError.h"
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
-#include "NorviQuillonKit/QuillonWire/PanelDaemonErrorCode.h"
-#include "NorviQuillonKit/QuillonWire/PanelErrorFrame.h"
-#include "NorviQuillonKit/QuillonWire/PanelHello.h"
-#include "NorviQuillonKit/QuillonWire/PanelWire.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
-#include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Isolated.h"
-#include "KadroShared/Core/Async/WithTimeout.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/LogChannel.h"
 
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/experimental/awaitable_operators.hpp>
 #include <asio/this_coro.hpp>
 #include <asio/use_awaitable.hpp>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <mutex>
 #include <unistd.h>
 
 namespace quillon {
@@ -39,37 +31,11 @@ const kadro::LogChannel& clientLog() {
     return channel;
 }
 
-// One gate per daemon socket for the whole process: the clients of one socket start its daemon one at
-// a time, each holding the gate until it is connected or has given up; `launches` counts the starts.
-struct DaemonLaunchGate {
-    kadro::AsyncSemaphore turn{1};
-    std::atomic<std::uint64_t> launches{0};
-};
-
-std::shared_ptr<DaemonLaunchGate> daemonLaunchGate(const std::filesystem::path& socket) {
-    static std::mutex guard;
-    static std::map<std::filesystem::path, std::shared_ptr<DaemonLaunchGate>> gates;
-    const std::lock_guard lock(guard);
-    auto& gate = gates[socket.lexically_normal()];
-    if (!gate) gate = std::make_shared<DaemonLaunchGate>();
-    return gate;
-}
-
 void requireThat(bool condition, const char* message) {
     if (condition) return;
     std::fputs(message, stderr);
     std::fputs("\n", stderr);
     std::abort();
-}
-
-std::string describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "an unknown failure";
-    }
 }
 
 } // namespace
@@ -109,19 +75,20 @@ PanelDaemonClient::make(kadro::Executor executor, std::shared_ptr<kadro::Clock> 
     requireThat(reconnectAttempts >= 0, "PanelDaemonClient needs reconnectAttempts >= 0");
     requireThat(launcher && wiring.transports && clock,
                 "PanelDaemonClient needs a launcher, transports and a clock");
-    Configuration configuration{std::move(paths),   capabilities,      std::move(launcher),
-                                maximumQueuedBytes, reconnectAttempts, std::move(backoff),
-                                std::move(wiring)};
-    return std::shared_ptr<PanelDaemonClient>(new PanelDaemonClient(
-        std::move(executor), std::move(clock), maximumPendingRequests, std::move(configuration)));
+    PanelDaemonDialer::Settings dialling{std::move(paths),  capabilities,       std::move(launcher),
+                                         reconnectAttempts, std::move(backoff), std::move(wiring)};
+    return std::shared_ptr<PanelDaemonClient>(new PanelDaemonClient(std::move(executor), std::move(clock),
+                                                                    maximumPendingRequests,
+                                                                    maximumQueuedBytes, std::move(dialling)));
 }
 
 PanelDaemonClient::PanelDaemonClient(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock,
-                                     int maximumPendingRequests, Configuration configuration)
+                                     int maximumPendingRequests, std::int64_t maximumQueuedBytes,
+                                     PanelDaemonDialer::Settings dialling)
     : executor_(executor), strand_(asio::make_strand(executor)), clock_(std::move(clock)),
-      configuration_(std::move(configuration)),
+      dialer_(std::move(dialling), clock_, closed_),
       registry_(PanelRequestRegistry::make(executor, clock_, maximumPendingRequests)),
-      progressInbox_(std::make_shared<PanelProgressInbox>()),
+      outbound_(maximumQueuedBytes), frames_(registry_),
       pumpWake_(strand_, asio::steady_timer::time_point::max()) {}
 
 // Live tasks hold the client, so only an idle or closed client gets here.
@@ -196,7 +163,7 @@ asio::awaitable<void> PanelDaemonClient::runDialEpisode(std::shared_ptr<PanelDae
     }
     // An episode cut short by close ends with `closed`, whatever the interrupted step threw.
     if (self->closed_) failure = std::make_exception_ptr(ClientError::closed());
-    if (failure) clientLog().notice("dial failed: " + describe(failure));
+    if (failure) clientLog().notice("dial failed: " + kadro::describeFailure(failure));
     self->dialling_ = false;
     self->dialEpisode_.reset();
     const auto waiters = std::exchange(self->dialWaiters_, {});
@@ -208,188 +175,14 @@ asio::awaitable<void> PanelDaemonClient::runDialEpisode(std::shared_ptr<PanelDae
     }
 }
 
-// No co_await inside conditions here: GCC 12 miscompiles them in loops.
 asio::awaitable<void> PanelDaemonClient::dialEpisodeBody() {
-    const asio::cancellation_state cancellation = co_await asio::this_coro::cancellation_state;
-    const auto gate = daemonLaunchGate(socketToDial().socket);
-    const std::uint64_t launchesBefore = gate->launches;
-    bool connected = co_await dialAttempt();
-    if (connected) co_return;
-    if (closed_) throw ClientError::closed();
-    // Another client of this process may be starting the daemon: wait for it, and look again if it did.
-    auto acquiring = gate->turn.acquire();
-    const auto turn = co_await std::move(acquiring);
-    if (gate->launches != launchesBefore) {
-        connected = co_await dialAttempt();
-        if (connected) co_return;
-        if (closed_) throw ClientError::closed();
-    }
-    const bool started = co_await configuration_.launcher->installAndStart();
-    ++gate->launches;
-    if (!started) throw ClientError::helperStartFailed();
-    if (closed_) throw ClientError::closed();
-    for (int attempt = 0; attempt < configuration_.reconnectAttempts; ++attempt) {
-        co_await clock_->sleep(configuration_.backoff.delay(attempt));
-        if (closed_ || kadro::isCancelled(cancellation)) throw ClientError::closed();
-        connected = co_await dialAttempt();
-        if (connected) co_return;
-        if (closed_) throw ClientError::closed();
-    }
+    auto dialling = dialer_.dial();
+    std::optional<PanelDaemonDialer::Connection> connection = co_await std::move(dialling);
+    if (connection) co_return install(std::move(connection->transport), connection->negotiated);
     // Requests are registered only on a connection, and a loss fails them, so normally none is left.
     auto tearDown = registry_->tearDown(RegistryError::disconnected());
     co_await std::move(tearDown);
     throw ClientError::reconnectExhausted();
-}
-
-// True once connected; false when the socket could not be reached. Handshake-level failures are
-// thrown: they are not retried and start no helper.
-asio::awaitable<bool> PanelDaemonClient::dialAttempt() {
-    bool unreachable = false;
-    try {
-        co_await dialAndHandshake();
-    } catch (const QuillonError& error) {
-        if (!error.isTransport()) throw;
-        clientLog().debug(std::string("daemon socket unreachable: ") + error.what());
-        unreachable = true;
-    }
-    co_return !unreachable;
-}
-
-PanelSocketLocation PanelDaemonClient::socketToDial() const {
-    if (const auto& overridden = configuration_.wiring.socketURL) {
-        PanelSocketLocation location;
-        location.socket = *overridden;
-        location.lockFile = overridden->parent_path() / PanelPaths::lockFileName;
-        return location;
-    }
-    return configuration_.paths.socketLocation();
-}
-
-asio::awaitable<void> PanelDaemonClient::dialAndHandshake() {
-    const auto& wiring = configuration_.wiring;
-    const PanelSocketLocation location = socketToDial();
-    try {
-        location.securedFolders();
-    } catch (const std::exception& error) {
-        clientLog().error(std::string("refusing the daemon socket's folder: ") + error.what());
-        throw ClientError::peerRejected();
-    }
-    auto transport = co_await wiring.transports->connect(location.socket);
-    if (transport->peerUserIdentifier() != wiring.expectedUserIdentifier) {
-        transport->close();
-        throw ClientError::peerRejected();
-    }
-    std::optional<PanelHelloAck> ack;
-    std::exception_ptr failure;
-    try {
-        ack = co_await handshake(*transport);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure || closed_) {
-        transport->close();
-        if (closed_) throw ClientError::closed();
-        std::rethrow_exception(failure);
-    }
-    install(std::move(transport), configuration_.capabilities.intersection(ack->negotiatedCapabilities));
-}
-
-// HELLO out, HELLO-ACK in, both before one deadline.
-asio::awaitable<PanelHelloAck> PanelDaemonClient::handshake(PanelClientTransport& transport) {
-    const auto& wiring = configuration_.wiring;
-    if (!wiring.productBundleIdentifier) throw ClientError::handshakeFailed();
-    const PanelHello hello{std::string(PanelWire::helloMagic), PanelWire::protocolVersion,
-                           std::string(PanelWire::kitVersion), *wiring.productBundleIdentifier,
-                           wiring.processIdentifier,           configuration_.capabilities};
-    const kadro::Duration deadline = clock_->now() + wiring.handshakeTimeout;
-    Bytes encoded;
-    try {
-        encoded = PanelCodec::frame(PanelOpcode::hello, 0, hello).encoded();
-    } catch (const std::exception&) {
-        throw ClientError::handshakeFailed();
-    }
-    co_await writeCompletely(encoded, transport, deadline);
-    PanelFrameReassembler reassembler;
-    PanelHelloAck ack = co_await acknowledgement(transport, reassembler, deadline);
-    try {
-        ack.validate(PanelCapabilities());
-    } catch (const QuillonWireError&) {
-        throw ClientError::handshakeFailed();
-    }
-    co_return ack;
-}
-
-asio::awaitable<void> PanelDaemonClient::writeCompletely(const Bytes& bytes, PanelClientTransport& transport,
-                                                         kadro::Duration deadline) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        if (closed_) throw ClientError::closed();
-        if (clock_->now() >= deadline) throw ClientError::handshakeFailed();
-        std::size_t count = 0;
-        try {
-            count = transport.write(std::span(bytes).subspan(written));
-        } catch (const QuillonError&) {
-            throw ClientError::handshakeFailed();
-        }
-        if (count == 0)
-            co_await waitBefore(transport, Readiness::writable, deadline);
-        else
-            written += count;
-    }
-}
-
-asio::awaitable<PanelHelloAck> PanelDaemonClient::acknowledgement(PanelClientTransport& transport,
-                                                                  PanelFrameReassembler& reassembler,
-                                                                  kadro::Duration deadline) {
-    while (clock_->now() < deadline) {
-        if (closed_) throw ClientError::closed();
-        Bytes bytes;
-        try {
-            bytes = transport.read();
-        } catch (const QuillonError&) {
-            throw ClientError::handshakeFailed();
-        }
-        if (bytes.empty()) {
-            co_await waitBefore(transport, Readiness::readable, deadline);
-            continue;
-        }
-        std::vector<PanelFrame> frames;
-        try {
-            frames = reassembler.append(bytes);
-        } catch (const QuillonWireError&) {
-            throw ClientError::handshakeFailed();
-        }
-        if (frames.empty()) continue;
-        // Only the first frame counts; anything behind it is dropped.
-        const PanelFrame& first = frames.front();
-        if (first.opcode == PanelOpcode::helloAck) {
-            try {
-                co_return PanelCodec::decode<PanelHelloAck>(first.payload);
-            } catch (const std::exception&) {
-                throw ClientError::handshakeFailed();
-            }
-        }
-        if (first.opcode == PanelOpcode::error) {
-            std::optional<PanelErrorFrame> body;
-            try {
-                body = PanelCodec::decode<PanelErrorFrame>(first.payload);
-            } catch (const std::exception&) {
-            }
-            if (body && body->code() == PanelDaemonErrorCode::peerMismatch) throw ClientError::peerRejected();
-        }
-        throw ClientError::handshakeFailed();
-    }
-    throw ClientError::handshakeFailed();
-}
-
-// Waits for the transport at most until `deadline`; the caller checks what it finds.
-asio::awaitable<void> PanelDaemonClient::waitBefore(PanelClientTransport& transport, Readiness readiness,
-                                                    kadro::Duration deadline) {
-    const kadro::Duration left = deadline - clock_->now();
-    if (left <= kadro::Duration::zero()) co_return;
-    auto wait = transport.waitUntil(readiness);
-    auto bounded = kadro::withTimeout(*clock_, left, std::move(wait));
-    co_await std::move(bounded);
 }
 
 void PanelDaemonClient::install(std::shared_ptr<PanelClientTransport> transport,
@@ -406,9 +199,6 @@ void PanelDaemonClient::install(std::shared_ptr<PanelClientTransport> transport,
 
 void PanelDaemonClient::discardQueue() {
     outbound_.clear();
-    outboundHead_ = 0;
-    headOffset_ = 0;
-    outboundBytes_ = 0;
     reassembler_ = PanelFrameReassembler();
     publishCounters();
 }
@@ -421,8 +211,7 @@ asio::awaitable<void> PanelDaemonClient::lose() {
     transport->close();
     auto pump = std::exchange(pump_, std::nullopt);
     discardQueue();
-    progressHandlers_.clear();
-    progressInbox_->clear();
+    frames_.clearProgress();
     clientLog().notice("lost the daemon connection");
     auto tearDown = registry_->tearDown(RegistryError::disconnected());
     co_await std::move(tearDown);
@@ -439,7 +228,7 @@ asio::awaitable<Bytes> PanelDaemonClient::requestOnStrand(PanelOpcode opcode, By
     const PanelCapabilities missing = required.subtracting(negotiated_);
     if (!missing.isEmpty()) throw ClientError::capabilityUnavailable(missing);
     const std::uint64_t id = co_await registry_->begin(timeout);
-    if (onProgress) progressHandlers_[id] = std::move(onProgress);
+    frames_.setProgressHandler(id, std::move(onProgress));
 
     std::exception_ptr failure;
     try {
@@ -479,10 +268,7 @@ void PanelDaemonClient::throwLossAware(std::exception_ptr failure) const {
 }
 
 asio::awaitable<void> PanelDaemonClient::send(std::uint64_t id, PanelOpcode opcode, Bytes payload) {
-    auto inbox = progressInbox_;
-    auto toInbox = [inbox, id](const PanelProgress& progress) { inbox->offer(progress, id); };
-    auto attaching = registry_->attachProgress(std::move(toInbox), id);
-    co_await std::move(attaching);
+    co_await frames_.collectProgress(id);
     if (!transport_) throw RegistryError::disconnected();
     enqueue(PanelFrame(opcode, id, std::move(payload)));
     co_await flush();
@@ -491,13 +277,12 @@ asio::awaitable<void> PanelDaemonClient::send(std::uint64_t id, PanelOpcode opco
 }
 
 void PanelDaemonClient::forgetRequest(std::uint64_t id) {
-    progressHandlers_.erase(id);
-    progressInbox_->forget(id);
+    frames_.forget(id);
 }
 
 asio::awaitable<void> PanelDaemonClient::subscribeOnStrand(kadro::Duration timeout, StateHandler handler) {
     if (closed_) throw ClientError::closed();
-    stateHandler_ = std::move(handler);
+    frames_.setStateHandler(std::move(handler));
     std::exception_ptr failure;
     try {
         auto subscribing = requestOnStrand(PanelOpcode::stateSubscribe, {},
@@ -507,7 +292,7 @@ asio::awaitable<void> PanelDaemonClient::subscribeOnStrand(kadro::Duration timeo
         failure = std::current_exception();
     }
     if (!failure) co_return;
-    stateHandler_ = nullptr;
+    frames_.setStateHandler(nullptr);
     std::rethrow_exception(failure);
 }
 
@@ -527,7 +312,7 @@ asio::awaitable<void> PanelDaemonClient::closeOnStrand(bool askDaemonToStop) {
     if (closed_) co_return;
     // The shutdown frame bypasses the queue; it must not land inside a frame already half written.
     if (askDaemonToStop && transport_ && negotiated_.contains(PanelCapabilities::gracefulShutdown) &&
-        !headIsHalfWritten()) {
+        !outbound_.headIsHalfWritten()) {
         try {
             transport_->write(PanelCodec::frame(PanelOpcode::shutdown, 0).encoded());
         } catch (const std::exception&) {
@@ -540,8 +325,7 @@ asio::awaitable<void> PanelDaemonClient::closeOnStrand(bool askDaemonToStop) {
     if (auto transport = std::exchange(transport_, nullptr)) transport->close();
     negotiated_ = PanelCapabilities();
     discardQueue();
-    progressHandlers_.clear();
-    progressInbox_->clear();
+    frames_.clearProgress();
     // Waiters see `closed`: the request maps any registry error once the client is closed.
     auto tearDown = registry_->tearDown(RegistryError::disconnected());
     co_await std::move(tearDown);
@@ -550,11 +334,7 @@ asio::awaitable<void> PanelDaemonClient::closeOnStrand(bool askDaemonToStop) {
 // The outbound queue
 
 void PanelDaemonClient::enqueue(const PanelFrame& frame) {
-    Bytes bytes = frame.encoded();
-    if (configuration_.maximumQueuedBytes - outboundBytes_ < static_cast<std::int64_t>(bytes.size()))
-        throw ClientError::outboundQueueFull();
-    outboundBytes_ += static_cast<std::int64_t>(bytes.size());
-    outbound_.push_back(std::move(bytes));
+    outbound_.enqueue(frame);
     publishCounters();
 }
 
@@ -564,39 +344,19 @@ asio::awaitable<void> PanelDaemonClient::flush() {
     auto transport = transport_;
     if (!transport) co_return;
     bool failed = false;
-    while (outboundHead_ < outbound_.size()) {
-        const Bytes& head = outbound_[outboundHead_];
-        std::size_t count = 0;
-        try {
-            count = transport->write(std::span(head).subspan(headOffset_));
-        } catch (const QuillonError& error) {
-            if (!error.isTransport()) throw;
-            clientLog().notice(std::string("writing to the daemon failed: ") + error.what());
-            failed = true;
-            break;
-        }
-        if (count == 0) break;
-        headOffset_ += count;
-        outboundBytes_ -= static_cast<std::int64_t>(count);
-        if (headOffset_ < head.size()) continue;
-        ++outboundHead_;
-        headOffset_ = 0;
-        if (2 * outboundHead_ >= outbound_.size()) {
-            outbound_.erase(outbound_.begin(),
-                            outbound_.begin() + static_cast<std::ptrdiff_t>(outboundHead_));
-            outboundHead_ = 0;
-        }
+    try {
+        outbound_.writeTo(*transport);
+    } catch (const QuillonError& error) {
+        if (!error.isTransport()) throw;
+        clientLog().notice(std::string("writing to the daemon failed: ") + error.what());
+        failed = true;
     }
     publishCounters();
     if (failed) {
         co_await lose();
         co_return;
     }
-    if (outboundBytes_ > 0) wakePump();
-}
-
-bool PanelDaemonClient::headIsHalfWritten() const {
-    return outboundHead_ < outbound_.size() && headOffset_ > 0;
+    if (outbound_.byteCount() > 0) wakePump();
 }
 
 void PanelDaemonClient::wakePump() {
@@ -642,48 +402,9 @@ asio::awaitable<void> PanelDaemonClient::readAndHandle(std::uint64_t generation)
         co_return;
     }
     for (auto& frame : frames) {
-        auto handling = handle(std::move(frame));
+        auto handling = frames_.route(std::move(frame));
         co_await std::move(handling);
         if (!isCurrent(generation)) co_return;
-    }
-}
-
-asio::awaitable<void> PanelDaemonClient::handle(PanelFrame frame) {
-    const PanelOpcode opcode = frame.opcode;
-    if (opcode == PanelOpcode::progress || opcode == PanelOpcode::result || opcode == PanelOpcode::error) {
-        const std::uint64_t id = frame.requestId;
-        auto receiving = registry_->receive(std::move(frame));
-        co_await std::move(receiving);
-        co_await deliverProgress();
-        if (opcode != PanelOpcode::progress) forgetRequest(id);
-    } else if (opcode == PanelOpcode::state && stateHandler_) {
-        auto handler = stateHandler_;
-        std::exception_ptr failure;
-        try {
-            auto handling = handler(std::move(frame.payload));
-            co_await std::move(handling);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) clientLog().error("the state handler failed: " + describe(failure));
-    }
-}
-
-// A handler's failure is logged and does not stop the pump.
-asio::awaitable<void> PanelDaemonClient::deliverProgress() {
-    auto pending = progressInbox_->drain();
-    for (auto& [id, progress] : pending) {
-        auto it = progressHandlers_.find(id);
-        if (it == progressHandlers_.end()) continue;
-        auto handler = it->second;
-        std::exception_ptr failure;
-        try {
-            auto handling = handler(std::move(progress));
-            co_await std::move(handling);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) clientLog().error("a progress handler failed: " + describe(failure));
     }
 }
 
@@ -694,7 +415,7 @@ asio::awaitable<void> PanelDaemonClient::waitForActivity() {
     auto transport = transport_;
     if (!transport) co_return;
     auto readable = transport->waitUntil(Readiness::readable);
-    if (outboundBytes_ > 0) {
+    if (outbound_.byteCount() > 0) {
         auto writable = transport->waitUntil(Readiness::writable);
         auto either = std::move(readable) || std::move(writable);
         co_await std::move(either);
@@ -708,7 +429,7 @@ asio::awaitable<void> PanelDaemonClient::waitForActivity() {
 void PanelDaemonClient::publishCounters() {
     connected_ = transport_ != nullptr;
     negotiatedRaw_ = negotiated_.rawValue;
-    queuedBytes_ = outboundBytes_;
+    queuedBytes_ = outbound_.byteCount();
 }
 
 } // namespace quillon

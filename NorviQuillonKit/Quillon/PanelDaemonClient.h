@@ -1,13 +1,12 @@
 #pragma once
-#include "NorviQuillonKit/Quillon/PanelClientTransportFactory.h"
+#include "NorviQuillonKit/Quillon/PanelClientFrameRouter.h"
+#include "NorviQuillonKit/Quillon/PanelClientOutbound.h"
+#include "NorviQuillonKit/Quillon/PanelDaemonDialer.h"
 #include "NorviQuillonKit/Quillon/PanelHelperStarting.h"
-#include "NorviQuillonKit/Quillon/PanelProgressInbox.h"
 #include "NorviQuillonKit/Quillon/PanelReconnectBackoff.h"
 #include "NorviQuillonKit/Quillon/QuillonError.h"
-#include "NorviQuillonKit/QuillonWire/PanelBundleIdentifier.h"
 #include "NorviQuillonKit/QuillonWire/PanelCapabilities.h"
 #include "NorviQuillonKit/QuillonWire/PanelFrameReassembler.h"
-#include "NorviQuillonKit/QuillonWire/PanelHelloAck.h"
 #include "NorviQuillonKit/QuillonWire/PanelOpcode.h"
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
 #include "NorviQuillonKit/QuillonWire/PanelProgress.h"
@@ -21,13 +20,9 @@
 #include <asio/awaitable.hpp>
 #include <asio/steady_timer.hpp>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace quillon {
@@ -43,22 +38,11 @@ namespace quillon {
 class PanelDaemonClient : public std::enable_shared_from_this<PanelDaemonClient> {
 public:
     // Awaited by the pump, one at a time in frame order, on the client's strand. May be empty.
-    using ProgressHandler = std::function<asio::awaitable<void>(PanelProgress)>;
-    using StateHandler = std::function<asio::awaitable<void>(Bytes)>;
+    using ProgressHandler = PanelClientFrameRouter::ProgressHandler;
+    using StateHandler = PanelClientFrameRouter::StateHandler;
 
     // The dependencies the short constructor fills in itself.
-    struct Wiring {
-        std::shared_ptr<PanelClientTransportFactory> transports;
-        // Dialled instead of the socket of `paths` when present.
-        std::optional<std::filesystem::path> socketURL;
-        // Sent in the HELLO; without it no handshake can succeed.
-        std::optional<PanelBundleIdentifier> productBundleIdentifier;
-        std::int32_t processIdentifier = 0;
-        // The only user id accepted as the socket's peer.
-        uid_t expectedUserIdentifier = 0;
-        // Bound on writing the HELLO and receiving the HELLO-ACK.
-        kadro::Duration handshakeTimeout = std::chrono::seconds(2);
-    };
+    using Wiring = PanelDaemonDialer::Wiring;
 
     // Unix transports with a 200 ms connect time-out on `clock`, the bundle identifier made from
     // `paths.containerName`, this process's id, the real user id and a 2 s handshake.
@@ -109,34 +93,14 @@ public:
     std::int64_t queuedByteCount() const { return queuedBytes_.load(); }
 
 private:
-    struct Configuration {
-        PanelPaths paths;
-        PanelCapabilities capabilities;
-        std::shared_ptr<PanelHelperStarting> launcher;
-        std::int64_t maximumQueuedBytes;
-        int reconnectAttempts;
-        PanelReconnectBackoff backoff;
-        Wiring wiring;
-    };
-
     PanelDaemonClient(kadro::Executor executor, std::shared_ptr<kadro::Clock> clock,
-                      int maximumPendingRequests, Configuration configuration);
+                      int maximumPendingRequests, std::int64_t maximumQueuedBytes,
+                      PanelDaemonDialer::Settings dialling);
 
-    // Connection, handshake, loss.
+    // Connection and loss.
     asio::awaitable<void> connectIfNeeded();
     static asio::awaitable<void> runDialEpisode(std::shared_ptr<PanelDaemonClient> self);
     asio::awaitable<void> dialEpisodeBody();
-    asio::awaitable<bool> dialAttempt();
-    asio::awaitable<void> dialAndHandshake();
-    PanelSocketLocation socketToDial() const;
-    asio::awaitable<PanelHelloAck> handshake(PanelClientTransport& transport);
-    asio::awaitable<void> writeCompletely(const Bytes& bytes, PanelClientTransport& transport,
-                                          kadro::Duration deadline);
-    asio::awaitable<PanelHelloAck> acknowledgement(PanelClientTransport& transport,
-                                                   PanelFrameReassembler& reassembler,
-                                                   kadro::Duration deadline);
-    asio::awaitable<void> waitBefore(PanelClientTransport& transport,
-                                     PanelClientTransport::Readiness readiness, kadro::Duration deadline);
     void install(std::shared_ptr<PanelClientTransport> transport, PanelCapabilities negotiated);
     void discardQueue();
     asio::awaitable<void> lose();
@@ -152,13 +116,10 @@ private:
     void forgetRequest(std::uint64_t id);
     void enqueue(const PanelFrame& frame);
     asio::awaitable<void> flush();
-    bool headIsHalfWritten() const;
     void wakePump();
     static asio::awaitable<void> runPump(std::shared_ptr<PanelDaemonClient> self, std::uint64_t generation);
     asio::awaitable<void> serve(std::uint64_t generation);
     asio::awaitable<void> readAndHandle(std::uint64_t generation);
-    asio::awaitable<void> handle(PanelFrame frame);
-    asio::awaitable<void> deliverProgress();
     asio::awaitable<void> waitForActivity();
     bool isCurrent(std::uint64_t generation) const;
     void publishCounters();
@@ -166,19 +127,15 @@ private:
     kadro::Executor executor_;
     kadro::Strand strand_;
     std::shared_ptr<kadro::Clock> clock_;
-    const Configuration configuration_;
+    bool closed_ = false; // before the dialer, which looks at it
+    PanelDaemonDialer dialer_;
     std::shared_ptr<PanelRequestRegistry> registry_;
 
     std::shared_ptr<PanelClientTransport> transport_;
     PanelFrameReassembler reassembler_;
-    std::vector<Bytes> outbound_;
-    std::size_t outboundHead_ = 0;
-    std::size_t headOffset_ = 0;
-    std::int64_t outboundBytes_ = 0;
+    PanelClientOutbound outbound_;
     PanelCapabilities negotiated_;
-    std::unordered_map<std::uint64_t, ProgressHandler> progressHandlers_;
-    StateHandler stateHandler_;
-    std::shared_ptr<PanelProgressInbox> progressInbox_;
+    PanelClientFrameRouter frames_;
     std::optional<kadro::TaskHandle> pump_;
     std::optional<kadro::TaskHandle> dialEpisode_;
     bool dialling_ = false;
@@ -187,7 +144,6 @@ private:
     // Expired by `wakePump` so that the pump looks at the queue again.
     asio::steady_timer pumpWake_;
     std::uint64_t generation_ = 0;
-    bool closed_ = false;
 
     std::atomic<bool> connected_{false};
     std::atomic<std::uint64_t> negotiatedRaw_{0};

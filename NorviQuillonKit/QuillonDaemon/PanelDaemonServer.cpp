@@ -6,13 +6,11 @@
 #include "NorviQuillonKit/QuillonWire/PanelDaemonErrorCode.h"
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 #include "NorviQuillonKit/QuillonWire/PanelHelloAck.h"
-#include "NorviQuillonKit/QuillonWire/PanelWire.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Utils/LogChannel.h"
 
 #include <algorithm>
 #include <asio/error.hpp>
@@ -29,12 +27,7 @@ namespace ErrorCode = PanelDaemonErrorCode;
 
 namespace {
 
-constexpr std::string_view requestCancelledMessage = "The request was cancelled.";
 constexpr std::string_view connectionLimitMessage = "The daemon is serving as many connections as it allows.";
-
-bool isAbortError(const std::system_error& e) {
-    return e.code() == asio::error::operation_aborted;
-}
 
 template <class F> auto invokeOnStrand(F f) -> asio::awaitable<std::invoke_result_t<F&>> {
     co_return f();
@@ -54,43 +47,6 @@ constexpr auto writable = asio::posix::stream_descriptor::wait_write;
 
 } // namespace
 
-struct PanelDaemonServer::Connection {
-    Connection(std::uint64_t id, std::unique_ptr<UnixSocketConnection> socket, const kadro::Strand& strand,
-               kadro::Duration acceptedAt)
-        : id(id), socket(std::move(socket)), wait(strand, this->socket->nativeHandle()), wake(strand),
-          acceptedAt(acceptedAt), inputAt(acceptedAt) {}
-    ~Connection() { releaseWait(); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    // The socket stays the UnixSocketConnection's to close.
-    void releaseWait() {
-        if (wait.is_open()) wait.release();
-    }
-
-    const std::uint64_t id;
-    const std::unique_ptr<UnixSocketConnection> socket;
-    asio::posix::stream_descriptor wait; // the socket, only waited on
-    asio::steady_timer wake;             // a parked reader waits on it until cancelled
-    const kadro::Duration acceptedAt;
-    std::optional<kadro::Duration> frameStartedAt; // the first bytes of an incomplete frame
-    kadro::Duration inputAt;                       // the last bytes read
-    bool awaitsBudget = false; // its frame's claim waits for room in the budget; not read meanwhile
-    // Refused: until then, or the peer's close, what it still sends is read and dropped.
-    std::optional<kadro::Duration> lingersUntil;
-    bool helloArrived = false; // its HELLO is being decoded
-    bool outputShut = false;
-    bool handshakeComplete = false;
-    PanelCapabilities negotiated;
-    bool subscribedToState = false;
-    bool closeAfterFlush = false; // nothing more is read or handled; dropped once its queue is written
-    bool shutdownPending = false; // its shutdown request waits for the router; nothing more is read
-    bool writesFailed = false;    // the peer takes no more; what it sent before is still read
-    bool isClosed = false;
-    bool readerParked = false;
-    bool writerWaiting = false;
-};
-
 std::shared_ptr<PanelDaemonServer> PanelDaemonServer::make(kadro::Executor executor, const PanelPaths& paths,
                                                            PanelDaemonConfiguration configuration,
                                                            std::shared_ptr<PanelDaemonRouter> router,
@@ -107,8 +63,8 @@ PanelDaemonServer::PanelDaemonServer(kadro::Executor executor, std::unique_ptr<U
                                      std::shared_ptr<kadro::Clock> clock)
     : strand_(asio::make_strand(executor)), configuration_(std::move(configuration)),
       router_(std::move(router)), publishingRouter_(dynamic_cast<PanelStatePublishingRouter*>(router_.get())),
-      expectedUID_(::getuid()), listener_(std::move(listener)),
-      inputBudget_(configuration_.maximumBufferedBytes), listenerWait_(strand_), stoppedSignal_(strand_),
+      expectedUID_(::getuid()), listener_(std::move(listener)), admission_(configuration_, connections_),
+      requests_(configuration_.maximumInFlightRequests), listenerWait_(strand_), stoppedSignal_(strand_),
       tasks_(executor), socketURL_(listener_->socketURL()), clock_(std::move(clock)) {}
 
 PanelDaemonServer::~PanelDaemonServer() {
@@ -185,14 +141,12 @@ asio::awaitable<void> PanelDaemonServer::drain() {
 
 asio::awaitable<std::size_t> PanelDaemonServer::inFlightCount() {
     auto self = shared_from_this();
-    co_return co_await onStrand([this] { return inFlight_.size(); });
+    co_return co_await onStrand([this] { return requests_.size(); });
 }
 
 asio::awaitable<std::size_t> PanelDaemonServer::connectionCount() {
     auto self = shared_from_this();
-    co_return co_await onStrand([this] {
-        return connections_.size() - static_cast<std::size_t>(countOf(&PanelDaemonServer::isLingering));
-    });
+    co_return co_await onStrand([this] { return connections_.size() - admission_.lingeringCount(); });
 }
 
 asio::awaitable<bool> PanelDaemonServer::isStopped() {
@@ -202,9 +156,7 @@ asio::awaitable<bool> PanelDaemonServer::isStopped() {
 
 asio::awaitable<bool> PanelDaemonServer::isReadSuspended() {
     auto self = shared_from_this();
-    co_return co_await onStrand([this] {
-        return static_cast<std::int64_t>(inFlight_.size()) >= configuration_.maximumInFlightRequests;
-    });
+    co_return co_await onStrand([this] { return requests_.atLimit(); });
 }
 
 void PanelDaemonServer::stopNow() {
@@ -227,11 +179,11 @@ void PanelDaemonServer::reviewDraining() {
             drop(connection);
             continue;
         }
-        if (hasRequestInFlight(connection->id)) continue;
+        if (requests_.hasRequestOf(connection->id)) continue;
         connection->closeAfterFlush = true;
         closeIfFlushed(connection);
     }
-    if (inFlight_.empty() && connections_.empty()) stopNow();
+    if (requests_.empty() && connections_.empty()) stopNow();
 }
 
 // MARK: connections
@@ -261,74 +213,39 @@ void PanelDaemonServer::acceptConnections() {
         } catch (const QuillonDaemonError& e) {
             // A peer of another user was refused and closed; the next one may be ours.
             if (e.kind() != QuillonDaemonError::Case::peerRejected) return;
-            if (e.peer()) logForeignPeer(*e.peer());
+            if (e.peer()) foreignPeers_.refused(*e.peer(), clock_->now());
             continue;
         }
         if (!socket) return;
-        if (countOf(&PanelDaemonServer::isEstablished) >= configuration_.maximumConnections &&
-            !makeRoomForPanel()) {
+        if (admission_.atConnectionLimit() && !makeRoomForPanel()) {
             refuseFrame(admit(std::move(socket)), 0, ErrorCode::connectionLimit, connectionLimitMessage);
             continue;
         }
-        if (countOf(&PanelDaemonServer::awaitsHello) >= configuration_.maximumConnections) makeRoomForHello();
+        if (admission_.atHelloLimit()) makeRoomForHello();
         admit(std::move(socket));
     }
 }
 
-// One line a second at most, so that another user cannot flood the log; the lines held back are counted.
-void PanelDaemonServer::logForeignPeer(const PanelPeerCredentials& peer) {
-    const kadro::Duration now = clock_->now();
-    if (lastForeignPeerLog_ && now < *lastForeignPeerLog_ + std::chrono::seconds(1)) {
-        ++foreignPeersUnlogged_;
-        return;
-    }
-    lastForeignPeerLog_ = now;
-    std::string line = "refused a connection from another user: uid " + std::to_string(peer.userIdentifier) +
-                       ", pid " + std::to_string(peer.processIdentifier);
-    if (const auto held = std::exchange(foreignPeersUnlogged_, 0))
-        line += " (and " + std::to_string(held) + " more since the last such line)";
-    kadro::LogChannel("daemon").emitToSystemLog(kadro::LogChannel::Level::notice, line);
-}
-
 PanelDaemonServer::ConnectionPtr PanelDaemonServer::admit(std::unique_ptr<UnixSocketConnection> socket) {
-    auto connection = std::make_shared<Connection>(nextConnectionID_++, std::move(socket), strand_, clock_->now());
+    auto connection = std::make_shared<PanelServerConnection>(nextConnectionID_++, std::move(socket), strand_,
+                                                              clock_->now());
     connections_.push_back(connection);
     startOnStrand(readLoop(shared_from_this(), connection), "panel connection");
     return connection;
 }
 
 // The limit counts connections that completed their HELLO; those still without one have a budget of
-// the same size, in which the oldest gives way to a newcomer: the oldest that has sent nothing at
-// all, else the oldest whose HELLO is not being decoded. So connections that never say HELLO keep
-// no panel out.
+// the same size, in which the oldest gives way to a newcomer.
 void PanelDaemonServer::makeRoomForHello() {
-    ConnectionPtr oldest, oldestSilent;
-    for (const auto& connection : connections_) {
-        if (!awaitsHello(*connection) || connection->helloArrived) continue;
-        if (!oldest) oldest = connection;
-        if (!connection->socket->hasReceivedAnything()) {
-            oldestSilent = connection;
-            break;
-        }
-    }
-    if (const ConnectionPtr chosen = oldestSilent ? oldestSilent : oldest)
+    if (const ConnectionPtr chosen = admission_.helloGivingWay())
         refuseFrame(chosen, 0, ErrorCode::connectionLimit, connectionLimitMessage);
 }
 
-bool PanelDaemonServer::isEstablished(const Connection& connection) {
-    return connection.handshakeComplete && !connection.isClosed && !connection.lingersUntil;
-}
-
-bool PanelDaemonServer::awaitsHello(const Connection& connection) {
-    return !connection.handshakeComplete && !connection.isClosed && !connection.closeAfterFlush;
-}
-
-bool PanelDaemonServer::isLingering(const Connection& connection) {
-    return connection.lingersUntil.has_value();
-}
-
-std::int64_t PanelDaemonServer::countOf(bool (*which)(const Connection&)) const {
-    return std::count_if(connections_.begin(), connections_.end(), [which](const auto& c) { return which(*c); });
+bool PanelDaemonServer::makeRoomForPanel() {
+    const ConnectionPtr stalled = admission_.panelGivingWay(clock_->now());
+    if (!stalled) return false;
+    refuseFrame(stalled, 0, ErrorCode::frameTimeout, "A frame stalled while other panels waited.");
+    return true;
 }
 
 asio::awaitable<void> PanelDaemonServer::readLoop(std::shared_ptr<PanelDaemonServer> self,
@@ -366,58 +283,29 @@ asio::awaitable<void> PanelDaemonServer::readLoop(std::shared_ptr<PanelDaemonSer
 }
 
 asio::awaitable<void> PanelDaemonServer::serveInput(ConnectionPtr connection) {
-    std::vector<PanelFrame> frames;
-    const std::uint64_t receivedBefore = connection->socket->receivedByteCount();
-    try {
-        frames = connection->socket->readFrames();
-    } catch (const QuillonWireError& e) {
-        refuseFrame(connection, 0, ErrorCode::invalidFrame,
-                    e.kind() == QuillonWireError::Case::oversizedPayload
-                        ? "The frame's declared length is above the 32 MiB limit."
-                        : "The frame header is not valid.");
-        co_return;
-    } catch (const std::exception&) {
-        drop(connection);
-        co_return;
-    }
-    if (connection->socket->receivedByteCount() != receivedBefore) connection->inputAt = clock_->now();
-    noteFrameProgress(*connection, !frames.empty());
-    for (auto& frame : frames) {
+    PanelServerConnection::Input input = connection->read(clock_->now());
+    if (input.invalidFrame)
+        co_return refuseFrame(connection, 0, ErrorCode::invalidFrame, *input.invalidFrame);
+    if (input.failed) co_return drop(connection);
+    for (auto& frame : input.frames) {
         if (connection->handshakeComplete) {
             handle(std::move(frame), connection);
         } else {
             auto handshake = handleHandshake(std::move(frame), connection);
             co_await std::move(handshake);
         }
-        if (connection->isClosed || connection->closeAfterFlush || connection->shutdownPending) break;
+        if (connection->isEnding() || connection->shutdownPending) break;
     }
-    // Before its HELLO a connection gets no room for more than a HELLO.
-    if (!connection->isClosed && !connection->closeAfterFlush && !connection->handshakeComplete &&
-        connection->socket->partialFrameBytes() > PanelFrame::headerLength + PanelDaemonConfiguration::maximumHelloLength)
+    if (!connection->isEnding() && connection->holdsMoreThanAHello())
         refuseFrame(connection, 0, ErrorCode::invalidHello, "The HELLO body is too large.");
-    if (!connection->isClosed && !connection->closeAfterFlush) claimInput(connection, !frames.empty());
+    if (!connection->isEnding()) claimInput(connection, !input.frames.empty());
     closeIfFlushed(connection);
-}
-
-void PanelDaemonServer::noteFrameProgress(Connection& connection, bool framesCompleted) {
-    if (connection.socket->partialFrameBytes() == 0)
-        connection.frameStartedAt.reset();
-    else if (framesCompleted || !connection.frameStartedAt)
-        connection.frameStartedAt = clock_->now();
 }
 
 // MARK: the budget of incomplete frames
 
-// A frame larger than the unclaimed size is read on once its whole length is granted; the claim goes
-// when the frame completes. Before its HELLO a connection is held to the HELLO's own limit instead.
 void PanelDaemonServer::claimInput(const ConnectionPtr& connection, bool framesCompleted) {
-    if (framesCompleted || connection->socket->partialFrameBytes() == 0) releaseClaim(*connection);
-    const auto pending = connection->socket->pendingFrameLength();
-    if (!connection->handshakeComplete || !pending || inputBudget_.holds(connection->id) ||
-        *pending <= PanelFrame::headerLength + PanelDaemonConfiguration::unclaimedFrameLength)
-        return;
-    if (inputBudget_.claim(connection->id, *pending)) return;
-    connection->awaitsBudget = true;
+    if (!admission_.claim(*connection, framesCompleted, clock_->now())) return;
     evictStalledClaims();
     // The deadline timer now also watches the granted claims for a stall.
     if (connection->awaitsBudget && !stopped_) {
@@ -426,70 +314,20 @@ void PanelDaemonServer::claimInput(const ConnectionPtr& connection, bool framesC
     }
 }
 
-void PanelDaemonServer::releaseClaim(const Connection& connection) {
-    if (inputBudget_.release(connection.id)) grantWaitingClaims();
-}
-
-// Oldest connection first; a connection granted its claim is read again, its frame's time counted anew.
-void PanelDaemonServer::grantWaitingClaims() {
-    for (const auto& connection : connections_) {
-        if (!connection->awaitsBudget) continue;
-        const auto pending = connection->socket->pendingFrameLength();
-        if (pending && !inputBudget_.claim(connection->id, *pending)) continue;
-        connection->awaitsBudget = false;
-        connection->frameStartedAt = connection->inputAt = clock_->now();
-        if (connection->readerParked) connection->wake.cancel();
-    }
-}
-
-// While a claim waits, connections stalled on a granted one give it up.
 void PanelDaemonServer::evictStalledClaims() {
-    if (stopped_ || std::none_of(connections_.begin(), connections_.end(),
-                                 [](const auto& c) { return c->awaitsBudget && !c->closeAfterFlush; }))
-        return;
-    const kadro::Duration now = clock_->now();
-    for (const auto& connection : std::vector(connections_))
-        if (inputBudget_.holds(connection->id) && isStalled(*connection, now))
-            refuseFrame(connection, 0, ErrorCode::frameTimeout, "A frame stalled while other panels waited.");
+    if (stopped_) return;
+    for (const auto& connection : admission_.stalledClaims(clock_->now()))
+        refuseFrame(connection, 0, ErrorCode::frameTimeout, "A frame stalled while other panels waited.");
 }
 
-bool PanelDaemonServer::isStalled(const Connection& connection, kadro::Duration now) const {
-    return !connection.isClosed && !connection.closeAfterFlush && connection.socket->partialFrameBytes() > 0 &&
-           now >= connection.inputAt + PanelDaemonConfiguration::frameStallAllowance &&
-           !connection.socket->hasInputWaiting();
-}
-
-bool PanelDaemonServer::makeRoomForPanel() {
-    const kadro::Duration now = clock_->now();
-    ConnectionPtr stalled;
-    for (const auto& connection : connections_)
-        if (isEstablished(*connection) && isStalled(*connection, now) &&
-            (!stalled || connection->inputAt < stalled->inputAt))
-            stalled = connection;
-    if (!stalled) return false;
-    refuseFrame(stalled, 0, ErrorCode::frameTimeout, "A frame stalled while other panels waited.");
-    return true;
-}
-
-bool PanelDaemonServer::shouldRead(const Connection& connection) const {
-    if (connection.closeAfterFlush || connection.shutdownPending || connection.awaitsBudget) return false;
-    // Its input is read to the end, where the connection is dropped.
-    if (connection.writesFailed) return true;
-    if (static_cast<std::int64_t>(inFlight_.size()) < configuration_.maximumInFlightRequests) return true;
-    if (!connection.handshakeComplete) return true;
-    // At the limit only connections with work in flight are read, for their cancel, ping and shutdown.
-    return hasRequestInFlight(connection.id);
+bool PanelDaemonServer::shouldRead(const PanelServerConnection& connection) const {
+    const bool atLimit = requests_.atLimit();
+    return admission_.shouldRead(connection, atLimit, atLimit && requests_.hasRequestOf(connection.id));
 }
 
 void PanelDaemonServer::wakeParkedReaders() {
     for (const auto& connection : connections_)
         if (connection->readerParked) connection->wake.cancel();
-}
-
-bool PanelDaemonServer::hasRequestInFlight(std::uint64_t connectionId) const {
-    for (const auto& [key, entry] : inFlight_)
-        if (key.connection == connectionId) return true;
-    return false;
 }
 
 PanelDaemonServer::ConnectionPtr PanelDaemonServer::openConnection(std::uint64_t connectionId) const {
@@ -560,7 +398,7 @@ void PanelDaemonServer::completeHandshake(const PanelFrame& frame, const std::op
     const PanelPeerCredentials& peer = connection->socket->peer();
     if (peer.userIdentifier != expectedUID_ || peer.processIdentifier != hello->processIdentifier)
         return refuse(ErrorCode::peerMismatch, "The HELLO credentials do not match the socket peer.");
-    if (countOf(&PanelDaemonServer::isEstablished) >= configuration_.maximumConnections && !makeRoomForPanel())
+    if (admission_.atConnectionLimit() && !makeRoomForPanel())
         return refuse(ErrorCode::connectionLimit, connectionLimitMessage);
     PanelCapabilities negotiated;
     try {
@@ -589,9 +427,8 @@ void PanelDaemonServer::refuseFrame(const ConnectionPtr& connection, std::uint64
     sendError(connection, requestId, code, message);
     if (connection->isClosed || connection->closeAfterFlush) return;
     connection->closeAfterFlush = true;
-    releaseClaim(*connection);
-    if (!connection->handshakeComplete &&
-        countOf(&PanelDaemonServer::isLingering) < configuration_.maximumConnections)
+    admission_.release(*connection, clock_->now());
+    if (!connection->handshakeComplete && admission_.mayLinger())
         connection->lingersUntil = clock_->now() + PanelDaemonConfiguration::refusalLinger;
     closeIfFlushed(connection);
 }
@@ -606,14 +443,12 @@ void PanelDaemonServer::send(const ConnectionPtr& connection, PanelFrame frame) 
     flush(connection);
 }
 
-// Writes what the socket takes now; the rest waits for writability in a task of its own.
+// Writes what the socket takes now; the rest waits for writability in a task of its own. A peer that
+// closed may have written frames just before (a shutdown request, say): they are still read and handled,
+// and the reader drops the connection when its input ends. Nothing more is written.
 void PanelDaemonServer::flush(const ConnectionPtr& connection) {
     if (connection->isClosed || connection->writerWaiting || connection->writesFailed) return;
-    try {
-        connection->socket->flush();
-    } catch (const std::exception&) {
-        return stopWriting(connection);
-    }
+    if (!connection->write()) return closeIfFlushed(connection);
     if (!connection->socket->hasPendingWrites()) return;
     connection->writerWaiting = true;
     startOnStrand(writeLoop(shared_from_this(), connection), "panel connection writer");
@@ -625,34 +460,18 @@ asio::awaitable<void> PanelDaemonServer::writeLoop(std::shared_ptr<PanelDaemonSe
         auto waiting = waitOn(connection->wait, writable);
         const std::error_code error = co_await std::move(waiting);
         if (error || connection->isClosed) break;
-        try {
-            connection->socket->flush();
-        } catch (const std::exception&) {
-            self->stopWriting(connection);
-        }
+        if (!connection->write()) self->closeIfFlushed(connection);
     }
     connection->writerWaiting = false;
     self->closeIfFlushed(connection);
     self->reviewDraining();
 }
 
-// A peer that closed may have written frames just before (a shutdown request, say): they are still
-// read and handled, and the reader drops the connection when its input ends. Nothing more is written.
-void PanelDaemonServer::stopWriting(const ConnectionPtr& connection) {
-    connection->writesFailed = true;
-    connection->socket->discardOutbound();
-    closeIfFlushed(connection);
-}
-
 void PanelDaemonServer::sendError(const ConnectionPtr& connection, std::uint64_t requestId,
                                   std::string_view code, std::string_view message) {
-    PanelFrame frame;
-    try {
-        frame = PanelCodec::errorFrame(requestId, code, message);
-    } catch (const std::exception&) {
-        return; // a reply that cannot be built is not sent
-    }
-    send(connection, std::move(frame));
+    // A reply that cannot be built is not sent.
+    if (auto frame = PanelRequestOutcome::errorFrame(requestId, code, message))
+        send(connection, std::move(*frame));
 }
 
 void PanelDaemonServer::closeIfFlushed(const ConnectionPtr& connection) {
@@ -665,34 +484,28 @@ void PanelDaemonServer::drop(const ConnectionPtr& connection) {
     if (connection->isClosed) return;
     connection->isClosed = true;
     std::erase(connections_, connection);
-    releaseClaim(*connection);
+    admission_.release(*connection, clock_->now());
     connection->releaseWait();
     connection->wake.cancel();
     connection->socket->close();
     // Its requests end quietly: they stay counted until their tasks have ended.
-    for (auto& [key, entry] : inFlight_) {
-        if (key.connection != connection->id) continue;
-        entry.terminalSent = true;
-        entry.task.cancel();
-    }
+    requests_.cancelAllOf(connection->id);
     if (!connection->handshakeComplete || stopped_) return;
-    if (hasRequestInFlight(connection->id))
-        closedWithRequests_.insert(connection->id);
-    else
-        tellClosed(connection->id);
+    if (!requests_.noteClosed(connection->id)) tellClosed(connection->id);
 }
 
 void PanelDaemonServer::tellClosed(std::uint64_t connectionId) {
-    // No captures: everything the task uses comes in as its arguments.
-    auto notify = [](std::shared_ptr<PanelDaemonServer> self, std::uint64_t id) -> asio::awaitable<void> {
-        try {
-            auto telling = self->router_->connectionClosed(id);
-            co_await std::move(telling);
-        } catch (const std::exception&) {
-            // the connection is gone all the same
-        }
-    };
-    startTask(notify(shared_from_this(), connectionId), "panel connection closed");
+    startTask(notifyClosed(shared_from_this(), connectionId), "panel connection closed");
+}
+
+asio::awaitable<void> PanelDaemonServer::notifyClosed(std::shared_ptr<PanelDaemonServer> self,
+                                                      std::uint64_t connectionId) {
+    try {
+        auto telling = self->router_->connectionClosed(connectionId);
+        co_await std::move(telling);
+    } catch (const std::exception&) {
+        // the connection is gone all the same
+    }
 }
 
 // MARK: deadlines
@@ -715,24 +528,10 @@ std::optional<kadro::Duration> PanelDaemonServer::nextDeadline() const {
     if (stopped_) return std::nullopt;
     const kadro::Duration now = clock_->now();
     kadro::Duration earliest = now + PanelDaemonConfiguration::helloDeadline;
-    for (const auto& connection : connections_) {
-        if (connection->closeAfterFlush) {
-            if (connection->lingersUntil) earliest = std::min(earliest, *connection->lingersUntil);
-            continue;
-        }
-        if (!connection->handshakeComplete)
-            earliest = std::min(earliest, connection->acceptedAt + PanelDaemonConfiguration::helloDeadline);
-        if (connection->frameStartedAt)
-            earliest = std::min(earliest, *connection->frameStartedAt + PanelDaemonConfiguration::frameDeadline);
-    }
-    if (std::any_of(connections_.begin(), connections_.end(), [](const auto& c) { return c->awaitsBudget; })) {
-        // Claims may turn stalled meanwhile; one that stays readable is looked at again a little later.
-        for (const auto& connection : connections_) {
-            if (!inputBudget_.holds(connection->id)) continue;
-            const kadro::Duration stalledAt = connection->inputAt + PanelDaemonConfiguration::frameStallAllowance;
-            earliest = std::min(earliest, stalledAt > now ? stalledAt : now + std::chrono::milliseconds(250));
-        }
-    }
+    for (const auto& connection : connections_)
+        if (const auto deadline = connection->nextDeadline()) earliest = std::min(earliest, *deadline);
+    // Claims may turn stalled meanwhile.
+    if (const auto claims = admission_.nextClaimCheck(now)) earliest = std::min(earliest, *claims);
     return std::max(earliest - now, kadro::Duration(std::chrono::milliseconds(1)));
 }
 
@@ -741,12 +540,11 @@ void PanelDaemonServer::expireDeadlines() {
     const kadro::Duration now = clock_->now();
     for (const auto& connection : std::vector(connections_)) {
         if (connection->lingersUntil && now >= *connection->lingersUntil) drop(connection);
-        if (connection->isClosed || connection->closeAfterFlush) continue;
-        if (!connection->handshakeComplete &&
-            now >= connection->acceptedAt + PanelDaemonConfiguration::helloDeadline)
+        if (connection->isEnding()) continue;
+        const auto passed = connection->deadlinePassed(now);
+        if (passed == PanelServerConnection::Deadline::hello)
             refuseFrame(connection, 0, ErrorCode::handshakeTimeout, "No HELLO arrived in time.");
-        else if (connection->frameStartedAt &&
-                 now >= *connection->frameStartedAt + PanelDaemonConfiguration::frameDeadline)
+        else if (passed == PanelServerConnection::Deadline::frame)
             refuseFrame(connection, 0, ErrorCode::frameTimeout, "A frame did not arrive whole in time.");
     }
     evictStalledClaims();
@@ -755,29 +553,15 @@ void PanelDaemonServer::expireDeadlines() {
 
 // MARK: requests
 
-std::optional<std::pair<std::string_view, std::string_view>>
-PanelDaemonServer::admissionRefusal(const PanelFrame& frame, const Connection& connection) const {
-    if (PanelOpcode::reservedByKit().contains(frame.opcode))
-        return std::pair{ErrorCode::reservedOpcode, "That opcode is reserved by the kit."};
-    if (frame.requestId == 0)
-        return std::pair{ErrorCode::invalidRequestID, "Request identifier 0 cannot correlate a response."};
-    if (inFlight_.contains({connection.id, frame.requestId}))
-        return std::pair{ErrorCode::duplicateRequestID, "That request identifier is already in flight."};
-    if (static_cast<std::int64_t>(inFlight_.size()) >= configuration_.maximumInFlightRequests)
-        return std::pair{ErrorCode::backpressure, "The daemon is at its in-flight limit."};
-    return std::nullopt;
-}
-
 void PanelDaemonServer::route(PanelFrame frame, const ConnectionPtr& connection) {
-    if (auto refusal = admissionRefusal(frame, *connection))
+    if (auto refusal = requests_.refusal(frame, connection->id))
         return sendError(connection, frame.requestId, refusal->first, refusal->second);
     const RequestKey key{connection->id, frame.requestId};
     const bool reportsProgress = connection->negotiated.contains(PanelCapabilities::progress);
-    inFlight_[key] = InFlight{};
-    auto task =
-        startTask(runRequest(shared_from_this(), key, std::move(frame), reportsProgress), "panel request");
+    requests_.open(key);
     // A request that ended already has left the table.
-    if (auto entry = inFlight_.find(key); entry != inFlight_.end()) entry->second.task = std::move(task);
+    requests_.attach(key, startTask(runRequest(shared_from_this(), key, std::move(frame), reportsProgress),
+                                    "panel request"));
 }
 
 kadro::TaskHandle PanelDaemonServer::startTask(asio::awaitable<void> body, std::string what) {
@@ -796,26 +580,19 @@ asio::awaitable<void> PanelDaemonServer::runRequest(std::shared_ptr<PanelDaemonS
     PanelDaemonRouter::Progress progress = [self, key, reportsProgress](PanelProgress report) {
         return emitProgress(self, key, reportsProgress, std::move(report));
     };
-    Outcome outcome;
+    std::optional<PanelRequestOutcome> outcome;
+    std::exception_ptr failure;
     try {
         // Named, not temporaries in the co_await: GCC 12 destroys such temporaries twice.
         auto call = self->router_->routeFrom(key.connection, frame.opcode, frame.requestId,
                                              std::move(frame.payload), std::move(progress));
-        outcome = co_await std::move(call);
-    } catch (const QuillonDaemonError& failure) {
-        outcome =
-            failure.kind() == QuillonDaemonError::Case::refused
-                ? Failure{failure.code(), failure.message()}
-                : Failure{std::string(ErrorCode::routerFailure), "The request failed inside the daemon."};
-    } catch (const std::system_error& e) {
-        outcome = isAbortError(e) ? Outcome(Cancelled{})
-                                  : Outcome(Failure{std::string(ErrorCode::routerFailure),
-                                                    "The request failed inside the daemon."});
+        outcome = PanelRequestOutcome::result(co_await std::move(call));
     } catch (...) {
-        outcome = Failure{std::string(ErrorCode::routerFailure), "The request failed inside the daemon."};
+        failure = std::current_exception();
     }
+    if (failure) outcome = PanelRequestOutcome::failure(failure);
     co_await self->onStrand([&self, key, &outcome] {
-        self->finishNow(key, std::move(outcome));
+        self->finishNow(key, std::move(*outcome));
         self->wakeParkedReaders();
         self->reviewDraining();
     });
@@ -828,71 +605,52 @@ asio::awaitable<void> PanelDaemonServer::emitProgress(std::shared_ptr<PanelDaemo
 }
 
 void PanelDaemonServer::emitNow(const PanelProgress& progress, RequestKey key) {
-    auto entry = inFlight_.find(key);
-    if (entry == inFlight_.end() || entry->second.terminalSent) return;
     const ConnectionPtr connection = openConnection(key.connection);
     if (!connection) return;
-    const auto& last = entry->second.lastCompleted;
-    if (progress.total == 0 || progress.completed > progress.total || (last && progress.completed < *last))
-        return;
     PanelFrame frame;
     try {
         frame = PanelCodec::frame(PanelOpcode::progress, key.request, progress);
     } catch (const std::exception&) {
         return;
     }
-    entry->second.lastCompleted = progress.completed;
-    send(connection, std::move(frame));
+    if (requests_.admitsProgress(key, progress)) send(connection, std::move(frame));
 }
 
-void PanelDaemonServer::finishNow(RequestKey key, Outcome outcome) {
-    auto entry = inFlight_.find(key);
-    if (entry == inFlight_.end()) return;
-    const bool terminalSent = entry->second.terminalSent;
-    inFlight_.erase(entry);
-    if (closedWithRequests_.contains(key.connection) && !hasRequestInFlight(key.connection)) {
-        closedWithRequests_.erase(key.connection);
-        if (!stopped_) tellClosed(key.connection);
-    }
-    if (terminalSent) return;
+void PanelDaemonServer::finishNow(RequestKey key, PanelRequestOutcome outcome) {
+    const auto ended = requests_.end(key);
+    if (!ended) return;
+    if (ended->lastOfClosed && !stopped_) tellClosed(key.connection);
+    if (ended->answered) return;
     const ConnectionPtr connection = openConnection(key.connection);
     if (!connection) return;
-    if (auto* result = std::get_if<Bytes>(&outcome)) {
-        if (result->size() > PanelWire::maxPayloadLength)
-            return sendError(connection, key.request, ErrorCode::resultTooLarge,
-                             "The result does not fit a single frame.");
-        return send(connection, PanelFrame(PanelOpcode::result, key.request, std::move(*result)));
-    }
-    if (auto* failure = std::get_if<Failure>(&outcome))
-        return sendError(connection, key.request, failure->code, failure->message);
-    sendError(connection, key.request, ErrorCode::cancelled, requestCancelledMessage);
+    if (auto frame = std::move(outcome).finalFrame(key.request)) send(connection, std::move(*frame));
 }
 
 void PanelDaemonServer::cancelRequest(std::uint64_t requestId, const ConnectionPtr& connection) {
-    auto entry = inFlight_.find({connection->id, requestId});
-    if (entry == inFlight_.end() || entry->second.terminalSent) return;
-    entry->second.terminalSent = true;
-    entry->second.task.cancel();
-    // The router hears of it in a task of its own, so serving goes on meanwhile; the panel's answer
-    // follows once the router knows, so whatever the panel does next finds the request stopping.
-    // No captures: everything the task uses comes in as its arguments.
-    auto notify = [](std::shared_ptr<PanelDaemonServer> self, RequestKey key) -> asio::awaitable<void> {
-        try {
-            auto cancelling = self->router_->cancel(key.request);
-            co_await std::move(cancelling);
-        } catch (const std::exception&) {
-            // the panel is answered all the same
-        }
-        try {
-            co_await self->onStrand([&self, key] {
-                if (const ConnectionPtr open = self->openConnection(key.connection))
-                    self->sendError(open, key.request, ErrorCode::cancelled, requestCancelledMessage);
-            });
-        } catch (const std::exception&) {
-            // stopped meanwhile: the connection is gone
-        }
-    };
-    startTask(notify(shared_from_this(), RequestKey{connection->id, requestId}), "panel request cancel");
+    const RequestKey key{connection->id, requestId};
+    if (!requests_.cancel(key)) return;
+    startTask(tellCancelled(shared_from_this(), key), "panel request cancel");
+}
+
+// The router hears of it in a task of its own, so serving goes on meanwhile; the panel's answer
+// follows once the router knows, so whatever the panel does next finds the request stopping.
+asio::awaitable<void> PanelDaemonServer::tellCancelled(std::shared_ptr<PanelDaemonServer> self,
+                                                       RequestKey key) {
+    try {
+        auto cancelling = self->router_->cancel(key.request);
+        co_await std::move(cancelling);
+    } catch (const std::exception&) {
+        // the panel is answered all the same
+    }
+    try {
+        co_await self->onStrand([&self, key] {
+            if (const ConnectionPtr open = self->openConnection(key.connection))
+                self->sendError(open, key.request, ErrorCode::cancelled,
+                                PanelRequestOutcome::cancelledMessage);
+        });
+    } catch (const std::exception&) {
+        // stopped meanwhile: the connection is gone
+    }
 }
 
 void PanelDaemonServer::requestShutdown(const ConnectionPtr& connection) {

@@ -1,7 +1,11 @@
 #pragma once
+#include "NorviQuillonKit/QuillonDaemon/PanelConnectionAdmission.h"
 #include "NorviQuillonKit/QuillonDaemon/PanelDaemonConfiguration.h"
 #include "NorviQuillonKit/QuillonDaemon/PanelDaemonRouter.h"
-#include "NorviQuillonKit/QuillonDaemon/PanelInputBudget.h"
+#include "NorviQuillonKit/QuillonDaemon/PanelForeignPeerLog.h"
+#include "NorviQuillonKit/QuillonDaemon/PanelRequestOutcome.h"
+#include "NorviQuillonKit/QuillonDaemon/PanelRequestTable.h"
+#include "NorviQuillonKit/QuillonDaemon/PanelServerConnection.h"
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketListener.h"
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
@@ -20,9 +24,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
-#include <variant>
 #include <vector>
 
 namespace quillon {
@@ -84,30 +85,8 @@ public:
     PanelCapabilities advertisedCapabilities() const;
 
 private:
-    struct Connection;
-    using ConnectionPtr = std::shared_ptr<Connection>;
-
-    struct RequestKey {
-        std::uint64_t connection = 0;
-        std::uint64_t request = 0;
-        bool operator==(const RequestKey&) const = default;
-    };
-    struct RequestKeyHash {
-        std::size_t operator()(const RequestKey& k) const noexcept {
-            return std::hash<std::uint64_t>()(k.connection * 0x9E3779B97F4A7C15ull ^ k.request);
-        }
-    };
-    struct InFlight {
-        kadro::TaskHandle task;
-        bool terminalSent = false;
-        std::optional<std::uint64_t> lastCompleted;
-    };
-    struct Failure {
-        std::string code;
-        std::string message;
-    };
-    struct Cancelled {};
-    using Outcome = std::variant<Bytes, Failure, Cancelled>;
+    using ConnectionPtr = PanelServerConnectionPtr;
+    using RequestKey = PanelRequestTable::Key;
 
     PanelDaemonServer(kadro::Executor executor, std::unique_ptr<UnixSocketListener> listener,
                       PanelDaemonConfiguration configuration, std::shared_ptr<PanelDaemonRouter> router,
@@ -128,24 +107,13 @@ private:
     // Connections and handshake.
     void acceptConnections();
     ConnectionPtr admit(std::unique_ptr<UnixSocketConnection> socket);
-    void logForeignPeer(const PanelPeerCredentials& peer);
     void makeRoomForHello();
-    static bool isEstablished(const Connection& connection);
-    static bool awaitsHello(const Connection& connection);
-    static bool isLingering(const Connection& connection);
-    std::int64_t countOf(bool (*which)(const Connection&)) const;
-    asio::awaitable<void> serveInput(ConnectionPtr connection);
-    void noteFrameProgress(Connection& connection, bool framesCompleted);
-
-    // The budget of incomplete frames.
-    void claimInput(const ConnectionPtr& connection, bool framesCompleted);
-    void releaseClaim(const Connection& connection);
-    void grantWaitingClaims();
-    void evictStalledClaims();
-    bool isStalled(const Connection& connection, kadro::Duration now) const;
     // At the connection limit: the established connection stalled longest gives way; false when none is.
     bool makeRoomForPanel();
-    bool shouldRead(const Connection& connection) const;
+    asio::awaitable<void> serveInput(ConnectionPtr connection);
+    void claimInput(const ConnectionPtr& connection, bool framesCompleted);
+    void evictStalledClaims();
+    bool shouldRead(const PanelServerConnection& connection) const;
     void wakeParkedReaders();
     void handle(PanelFrame frame, const ConnectionPtr& connection);
     asio::awaitable<void> handleHandshake(PanelFrame frame, ConnectionPtr connection);
@@ -156,7 +124,6 @@ private:
     bool hasCapability(const PanelFrame& frame, const ConnectionPtr& connection, PanelCapabilities needed);
     void send(const ConnectionPtr& connection, PanelFrame frame);
     void flush(const ConnectionPtr& connection);
-    void stopWriting(const ConnectionPtr& connection);
     void sendError(const ConnectionPtr& connection, std::uint64_t requestId, std::string_view code,
                    std::string_view message);
     void closeIfFlushed(const ConnectionPtr& connection);
@@ -164,7 +131,6 @@ private:
     // The router hears, in a task of its own, that a connection past its HELLO is gone.
     void tellClosed(std::uint64_t connectionId);
     void reviewDraining();
-    bool hasRequestInFlight(std::uint64_t connectionId) const;
     ConnectionPtr openConnection(std::uint64_t connectionId) const;
     void stopNow();
 
@@ -178,18 +144,19 @@ private:
 
     // Requests.
     void route(PanelFrame frame, const ConnectionPtr& connection);
-    std::optional<std::pair<std::string_view, std::string_view>>
-    admissionRefusal(const PanelFrame& frame, const Connection& connection) const;
     static asio::awaitable<void> runRequest(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
                                             PanelFrame frame, bool reportsProgress);
     static asio::awaitable<void> emitProgress(std::shared_ptr<PanelDaemonServer> self, RequestKey key,
                                               bool reportsProgress, PanelProgress progress);
     void emitNow(const PanelProgress& progress, RequestKey key);
-    void finishNow(RequestKey key, Outcome outcome);
+    void finishNow(RequestKey key, PanelRequestOutcome outcome);
     void cancelRequest(std::uint64_t requestId, const ConnectionPtr& connection);
+    static asio::awaitable<void> tellCancelled(std::shared_ptr<PanelDaemonServer> self, RequestKey key);
     void requestShutdown(const ConnectionPtr& connection);
     static asio::awaitable<void> awaitShutdown(std::shared_ptr<PanelDaemonServer> self,
                                                ConnectionPtr connection);
+    static asio::awaitable<void> notifyClosed(std::shared_ptr<PanelDaemonServer> self,
+                                              std::uint64_t connectionId);
     // The publisher's sender: holds the server without keeping it alive.
     static asio::awaitable<void> publishIfAlive(std::weak_ptr<PanelDaemonServer> server, Bytes payload);
     void publishStateNow(const Bytes& payload);
@@ -201,17 +168,14 @@ private:
     const uid_t expectedUID_;
     std::unique_ptr<UnixSocketListener> listener_;
     std::vector<ConnectionPtr> connections_;
-    std::unordered_map<RequestKey, InFlight, RequestKeyHash> inFlight_;
-    PanelInputBudget inputBudget_;
-    // Connections past their HELLO that closed while requests of theirs still ran.
-    std::unordered_set<std::uint64_t> closedWithRequests_;
+    PanelConnectionAdmission admission_; // over `connections_`
+    PanelRequestTable requests_;
+    PanelForeignPeerLog foreignPeers_;
     std::uint64_t nextConnectionID_ = 1;
     bool serving_ = false;
     bool stopping_ = false;
     bool stopped_ = false;
     bool publisherAttached_ = false;
-    std::optional<kadro::Duration> lastForeignPeerLog_;
-    std::int64_t foreignPeersUnlogged_ = 0;
     asio::posix::stream_descriptor listenerWait_; // the listener's socket, only waited on
     asio::steady_timer stoppedSignal_;            // cancelled once stopped
     kadro::TaskHandle deadlines_;

@@ -9,75 +9,80 @@
 
 namespace quillon {
 
-namespace {
-struct Header {
-    std::uint32_t length;
-    PanelOpcode opcode;
-    std::uint8_t flags;
-    std::uint16_t version;
-    std::uint64_t requestId;
-};
-
-Header readHeader(const std::uint8_t* p) {
-    return {kadro::loadU32LE(p), PanelOpcode(p[4]), p[5],
-            kadro::loadU16LE(p + 6), kadro::loadU64LE(p + 8)};
-}
-} // namespace
-
 PanelFrameReassembler::PanelFrameReassembler(Filter recognizes) : recognizes_(std::move(recognizes)) {}
 
 std::vector<PanelFrame> PanelFrameReassembler::append(std::span<const std::uint8_t> bytes) {
     if (failure_) throw *failure_;
-    reserveFor(bytes.size());
-    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-
     std::vector<PanelFrame> frames;
-    std::size_t offset = 0;
     try {
-        while (buffer_.size() - offset >= PanelFrame::headerLength) {
-            const Header h = readHeader(buffer_.data() + offset);
-            if (h.length > PanelWire::maxPayloadLength) throw QuillonWireError::oversizedPayload(h.length);
-            if (recognizes_ && !recognizes_(h.opcode))
-                throw QuillonWireError::unknownOpcode(h.opcode.rawValue);
-            if (h.version > PanelWire::protocolVersion) throw QuillonWireError::unsupportedVersion(h.version);
-            PanelFrame::checkFlags(h.flags, h.length);
-            if (buffer_.size() - offset < PanelFrame::headerLength + h.length) break;
-
-            auto start = buffer_.begin() + static_cast<std::ptrdiff_t>(offset + PanelFrame::headerLength);
-            frames.emplace_back(h.opcode, h.requestId, Bytes(start, start + h.length),
-                                PanelFrameFlags{h.flags});
-            offset += PanelFrame::headerLength + h.length;
+        while (takeHeader(bytes) && takePayload(bytes)) {
+            const std::uint8_t* h = header_.data();
+            frames.emplace_back(PanelOpcode(h[4]), kadro::loadU64LE(h + 8), std::exchange(payload_, {}),
+                                PanelFrameFlags{h[5]});
+            headerBytes_ = 0;
         }
     } catch (const QuillonWireError& e) {
-        // The bad header stays at the head of the buffer; nothing more is read from it.
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
+        // The bad header stays held; nothing more is read.
         failure_ = e;
         throw;
     }
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(offset));
-    releaseSpareCapacity();
     return frames;
 }
 
-std::optional<std::size_t> PanelFrameReassembler::pendingFrameLength() const {
-    if (buffer_.size() < PanelFrame::headerLength) return std::nullopt;
-    return PanelFrame::headerLength + kadro::loadU32LE(buffer_.data());
+bool PanelFrameReassembler::takeHeader(std::span<const std::uint8_t>& bytes) {
+    if (headerBytes_ == PanelFrame::headerLength) return true;
+    const std::size_t taken = std::min(PanelFrame::headerLength - headerBytes_, bytes.size());
+    std::copy_n(bytes.begin(), taken, header_.begin() + static_cast<std::ptrdiff_t>(headerBytes_));
+    headerBytes_ += taken;
+    bytes = bytes.subspan(taken);
+    if (headerBytes_ < PanelFrame::headerLength) return false;
+    checkHeader();
+    return true;
 }
 
+void PanelFrameReassembler::checkHeader() const {
+    const std::uint32_t length = declaredLength();
+    if (length > PanelWire::maxPayloadLength) throw QuillonWireError::oversizedPayload(length);
+    const PanelOpcode opcode(header_[4]);
+    if (recognizes_ && !recognizes_(opcode)) throw QuillonWireError::unknownOpcode(opcode.rawValue);
+    const std::uint16_t version = kadro::loadU16LE(header_.data() + 6);
+    if (version > PanelWire::protocolVersion) throw QuillonWireError::unsupportedVersion(version);
+    PanelFrame::checkFlags(header_[5], length);
+}
+
+bool PanelFrameReassembler::takePayload(std::span<const std::uint8_t>& bytes) {
+    const std::size_t taken = std::min<std::size_t>(declaredLength() - payload_.size(), bytes.size());
+    if (taken > 0) {
+        reserveFor(taken);
+        payload_.insert(payload_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));
+        bytes = bytes.subspan(taken);
+    }
+    return payload_.size() == declaredLength();
+}
+
+// Doubles, no further than the frame needs, until the payload passes `wholeLengthReservedAfter`; then
+// the whole length at once, so a large payload is copied only while it is small.
 void PanelFrameReassembler::reserveFor(std::size_t incoming) {
-    const std::size_t needed = buffer_.size() + incoming;
-    const auto frame = pendingFrameLength();
-    if (needed <= buffer_.capacity() || !frame || needed > *frame) return;
-    buffer_.reserve(std::min(*frame, std::max(needed, 2 * buffer_.capacity())));
+    const std::size_t needed = payload_.size() + incoming;
+    if (needed <= payload_.capacity()) return;
+    const std::size_t length = declaredLength();
+    if (needed > wholeLengthReservedAfter) return payload_.reserve(length);
+    const std::size_t doubled = std::min(2 * payload_.capacity(), wholeLengthReservedAfter);
+    payload_.reserve(std::min(length, std::max(needed, doubled)));
+}
+
+std::uint32_t PanelFrameReassembler::declaredLength() const {
+    return kadro::loadU32LE(header_.data());
+}
+
+std::optional<std::size_t> PanelFrameReassembler::pendingFrameLength() const {
+    if (headerBytes_ < PanelFrame::headerLength) return std::nullopt;
+    return PanelFrame::headerLength + declaredLength();
 }
 
 std::size_t PanelFrameReassembler::discard() {
-    return std::exchange(buffer_, {}).capacity();
-}
-
-void PanelFrameReassembler::releaseSpareCapacity() {
-    constexpr std::size_t keptCapacity = 1 << 20;
-    if (buffer_.capacity() > keptCapacity && buffer_.size() * 4 < buffer_.capacity()) buffer_.shrink_to_fit();
+    headerBytes_ = 0;
+    return std::exchange(payload_, {}).capacity();
 }
 
 } // namespace quillon

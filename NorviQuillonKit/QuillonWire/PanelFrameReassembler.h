@@ -2,6 +2,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelFrame.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <span>
@@ -9,8 +10,9 @@
 namespace quillon {
 
 // Cuts a received byte stream into frames. Each header is checked as soon as its 16 bytes are
-// present, before any of its payload is buffered. After a failure the reader is spent: every
-// later append fails with the same error. Not thread-safe; its connection serialises calls.
+// present, before any of its payload is buffered; the payload is gathered into the frame's own buffer. After
+// a failure the reader is spent: every later append fails with the same error. Not thread-safe; its
+// connection serialises calls.
 class PanelFrameReassembler {
 public:
     using Filter = std::function<bool(PanelOpcode)>;
@@ -23,19 +25,30 @@ public:
     std::vector<PanelFrame> append(std::span<const std::uint8_t> bytes);
 
     // Bytes held for an incomplete frame.
-    std::size_t bufferedByteCount() const { return buffer_.size(); }
+    std::size_t bufferedByteCount() const { return headerBytes_ + payload_.size(); }
     // The whole length (header included) of the incomplete frame, once its header has arrived.
     std::optional<std::size_t> pendingFrameLength() const;
     // Frees the incomplete frame's bytes, for a connection that is closing; the bytes of memory it held.
     std::size_t discard();
 
-private:
-    // Grows the buffer for `incoming` bytes no further than the frame being received needs.
-    void reserveFor(std::size_t incoming);
-    // Gives back what a large frame left once the buffer holds little.
-    void releaseSpareCapacity();
+    // A payload grows as its bytes arrive until it holds this many, then gets room for its whole
+    // length at once: a declared length alone reserves little, and a large payload is not copied again.
+    static constexpr std::size_t wholeLengthReservedAfter = 1 << 20;
 
-    Bytes buffer_;
+private:
+    // Takes header bytes from the front of `bytes`; true once the header is whole and checked.
+    bool takeHeader(std::span<const std::uint8_t>& bytes);
+    void checkHeader() const;
+    // Takes payload bytes from the front of `bytes`; true once the payload is whole.
+    bool takePayload(std::span<const std::uint8_t>& bytes);
+    // Room for `incoming` more payload bytes, at most the frame's length.
+    void reserveFor(std::size_t incoming);
+    std::uint32_t declaredLength() const;
+
+    // The frame being received: its header, then its payload, which is handed out without a copy.
+    std::array<std::uint8_t, PanelFrame::headerLength> header_{};
+    std::size_t headerBytes_ = 0;
+    Bytes payload_;
     Filter recognizes_;
     std::optional<QuillonWireError> failure_;
 };

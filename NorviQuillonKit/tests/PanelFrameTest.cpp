@@ -179,6 +179,41 @@ TEST(PanelFrameReassembler, FramesAreIndependentCopies) {
     EXPECT_EQ(frames[0].payload, (Bytes{1, 2}));
 }
 
+// What a large frame's payload holds as its bytes arrive in socket-sized reads: little for a declared
+// length alone, the whole length once past the growth limit (never a doubling beyond it), and a
+// completed payload handed out with no spare room.
+TEST(PanelFrameReassembler, ALargePayloadHoldsWhatItsBytesNeed) {
+    constexpr std::size_t length = 8 << 20, read = 64 * 1024;
+    const Bytes wire = PanelFrame(PanelOpcode::result, 5, Bytes(length, 0x3C)).encoded();
+    struct Case {
+        std::size_t received;
+        std::size_t leastHeld;
+        std::size_t mostHeld;
+    };
+    constexpr std::size_t growthLimit = PanelFrameReassembler::wholeLengthReservedAfter;
+    for (const Case c : {Case{read, read, 2 * read}, Case{growthLimit, growthLimit, growthLimit},
+                         Case{growthLimit + read, length, length}, Case{3 << 20, length, length}}) {
+        SCOPED_TRACE(c.received);
+        PanelFrameReassembler r;
+        for (std::size_t at = 0; at < PanelFrame::headerLength + c.received; at += read)
+            EXPECT_TRUE(r.append(std::span(wire).subspan(
+                                     at, std::min(read, PanelFrame::headerLength + c.received - at)))
+                            .empty());
+        EXPECT_EQ(r.bufferedByteCount(), PanelFrame::headerLength + c.received);
+        const std::size_t held = r.discard();
+        EXPECT_GE(held, c.leastHeld);
+        EXPECT_LE(held, c.mostHeld);
+    }
+    PanelFrameReassembler whole;
+    std::vector<PanelFrame> frames;
+    for (std::size_t at = 0; at < wire.size(); at += read)
+        for (auto& frame : whole.append(std::span(wire).subspan(at, std::min(read, wire.size() - at))))
+            frames.push_back(std::move(frame));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].payload, Bytes(length, 0x3C));
+    EXPECT_EQ(frames[0].payload.capacity(), length);
+}
+
 TEST(PanelOpcode, DescriptionDirectionAndReservedSet) {
     EXPECT_EQ(PanelOpcode(0x85).description(), "0x85");
     EXPECT_EQ(PanelOpcode(0x05).description(), "0x5");
