@@ -40,38 +40,72 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
         OpenSessionClock session;
         std::optional<std::string> line;
     } cases[] = {
-        {"24 into a 23.976 session at the same start", noticeAAF(24, false, "01:00:00:00"),
+        {"24 into a 23.976 session at the same start",
+         noticeAAF(24, false, "01:00:00:00"),
          {film, "01:00:00:00"},
-         filmInto + "(01:00:00:00) would land before the session start (01:00:00:00), so the import would "
-                    "fail." + noticeChoice},
-        {"29.97 drop-frame into 25", noticeAAF(30000.0 / 1001, true, "01:00:10;00"), {pal, "00:59:00:00"},
+         filmInto +
+             "(01:00:00:00) would land before the session start (01:00:00:00), so the import would "
+             "fail." +
+             noticeChoice},
+        {"29.97 drop-frame into 25",
+         noticeAAF(30000.0 / 1001, true, "01:00:10;00"),
+         {pal, "00:59:00:00"},
          droppedLands + noticeChoice},
-        {"a drop-frame count of 30 reads as 29.97", noticeAAF(30, true, "01:00:10;00"), {pal, std::nullopt},
+        {"a drop-frame count of 30 reads as 29.97",
+         noticeAAF(30, true, "01:00:10;00"),
+         {pal, std::nullopt},
          droppedLands + noticeChoice},
-        {"23.976 into 24, start unknown", noticeAAF(24000.0 / 1001, false, "01:00:00:00"),
+        {"23.976 into 24, start unknown",
+         noticeAAF(24000.0 / 1001, false, "01:00:00:00"),
          {SessionRate{24, false}, std::nullopt},
          "The AAF runs at 23.976 fps and the session at 24 fps: its first clip (01:00:00:00 in the AAF) "
-         "lands at 01:00:03:14 in the session." + noticeChoice},
-        {"same clock, before the start", noticeAAF(25, false, "00:00:10:00"), {pal, "01:00:00:00"},
+         "lands at 01:00:03:14 in the session." +
+             noticeChoice},
+        {"same clock, before the start",
+         noticeAAF(25, false, "00:00:10:00"),
+         {pal, "01:00:00:00"},
          "The AAF\u2019s first clip (00:00:10:00) would land before the session start (01:00:00:00), so "
-         "the import would fail." + noticeChoice},
-        {"same clock, inside the session", noticeAAF(25, false, "01:00:10:00"), {pal, "01:00:00:00"},
+         "the import would fail." +
+             noticeChoice},
+        {"same clock, inside the session",
+         noticeAAF(25, false, "01:00:10:00"),
+         {pal, "01:00:00:00"},
          std::nullopt},
-        {"drop-frame into the same drop-frame session", noticeAAF(30000.0 / 1001, true, "01:00:00;00"),
-         {drop, "01:00:00;00"}, std::nullopt},
+        {"drop-frame into the same drop-frame session",
+         noticeAAF(30000.0 / 1001, true, "01:00:00;00"),
+         {drop, "01:00:00;00"},
+         std::nullopt},
+        {"a drop-frame session's start read with colons",
+         noticeAAF(30000.0 / 1001, true, "00:59:50;00"),
+         {drop, "01:00:00:00"},
+         "The AAF\u2019s first clip (00:59:50;00) would land before the session start (01:00:00;00), so the "
+         "import would fail." +
+             noticeChoice},
         {"no first clip", noticeAAF(24, false, std::nullopt), {film, "01:00:00:00"}, std::nullopt},
         // 107892 frames at 30000/1001 end 172.8 samples before 3600 s: the label rounds onto the start.
-        {"29.97 a few samples before a 24 fps start", noticeAAF(30000.0 / 1001, false, "00:59:56:12"),
+        {"29.97 a few samples before a 24 fps start",
+         noticeAAF(30000.0 / 1001, false, "00:59:56:12"),
          {SessionRate{24, false}, "01:00:00:00"},
-         "The AAF runs at 29.970 fps and the session at 24 fps: its first clip (00:59:56:12) would land before "
-         "the session start (01:00:00:00), so the import would fail." + noticeChoice},
-        {"29.97 a frame later lands inside", noticeAAF(30000.0 / 1001, false, "00:59:56:13"),
+         "The AAF runs at 29.970 fps and the session at 24 fps: its first clip (00:59:56:12) would land "
+         "before "
+         "the session start (01:00:00:00), so the import would fail." +
+             noticeChoice},
+        {"29.97 a frame later lands inside",
+         noticeAAF(30000.0 / 1001, false, "00:59:56:13"),
          {SessionRate{24, false}, "01:00:00:00"},
-         "The AAF runs at 29.970 fps and the session at 24 fps: its first clip (00:59:56:13 in the AAF) lands "
-         "at 01:00:00:01 in the session." + noticeChoice},
+         "The AAF runs at 29.970 fps and the session at 24 fps: its first clip (00:59:56:13 in the AAF) "
+         "lands "
+         "at 01:00:00:01 in the session." +
+             noticeChoice},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(AnalysisRateNotice::of(c.aaf, c.session, SessionData{}), c.line) << c.what;
+        // The run confirmation repeats the line only where the import would fail.
+        const bool fails = c.line && c.line->find("would land before") != std::string::npos;
+        EXPECT_EQ(AnalysisRateNotice::beforeStart(c.aaf, c.session, SessionData{}),
+                  fails ? c.line : std::nullopt)
+            << c.what;
+    }
 
     // The user placed the AAF otherwise: nothing to say.
     using Mapping = SessionData::TimecodeMapping;
@@ -79,6 +113,7 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
         SessionData data;
         data.timecodeMapping = mapping;
         EXPECT_EQ(AnalysisRateNotice::of(cases[0].aaf, cases[0].session, data), std::nullopt);
+        EXPECT_EQ(AnalysisRateNotice::beforeStart(cases[0].aaf, cases[0].session, data), std::nullopt);
     }
 }
 

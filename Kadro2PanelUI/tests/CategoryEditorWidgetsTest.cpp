@@ -23,6 +23,7 @@
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
 #include "KadroShared/Models/Settings/ProToolsPalette.h"
+#include "KadroShared/Models/Settings/TrackPaint.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -153,7 +154,21 @@ TEST(TemplateTrackButton, ShowsTheRoutingAndItsFallbacks) {
     const auto walla = state(ButtonOwner::ofBucket("dx-crowd-walla", ClipCategory::speech));
     EXPECT_EQ(walla.title, "Dialogue") << "inherited from its category";
     EXPECT_EQ(walla.picked, std::nullopt);
-    EXPECT_EQ(walla.iconColour, 0xFF3366CCu);
+    // The colour the track lands in, the category's, not the template file's 0xFF3366CC.
+    const auto landed = [&] {
+        return TrackPaint::ofCategory(model->draft().categorySettings, model->draft().colorStyle,
+                                      ClipCategory::speech)
+            .argb();
+    };
+    EXPECT_NE(landed(), 0xFF3366CCu);
+    EXPECT_EQ(walla.iconColour, landed());
+    const auto before = landed();
+    const auto other =
+        before == ProToolsPalette::colors[0] ? ProToolsPalette::colors[1] : ProToolsPalette::colors[0];
+    model->editCategories([&](const CategorySettings& c) { return c.coloring(ClipCategory::speech, other); });
+    EXPECT_NE(landed(), before);
+    EXPECT_EQ(state(ButtonOwner::ofCategory(ClipCategory::speech)).iconColour, landed())
+        << "follows the draft";
 
     for (const auto& [track, title] : std::vector<std::pair<std::string, std::string>>{
              {"Fourteen chars", "Fourteen chars"}, {"Fifteen charsXY", "Fifteen charsX\u2026"}, {"Gone", "Gone"}}) {

@@ -201,11 +201,33 @@ TEST(MultiAAFEntryRowModel, WhatARowShows) {
     row.entry.startSample = 172'800'000;
     row.number = 7;
     EXPECT_EQ(row.numberText(), "07");
-    EXPECT_EQ(row.infoLine(), "1.5 MB \u00b7 1 tracks \u00b7 340 clips");
+    EXPECT_EQ(row.infoLine(), "1.5 MB \u00b7 1 track \u00b7 340 clips");
     EXPECT_EQ(row.durationText(), "01:01:01:12");
     EXPECT_EQ(row.startText(), "01:00:00:00");
     EXPECT_EQ(row.frameRateText(), "25");
     EXPECT_EQ(row.overlapText(), std::nullopt);
+    // The narrow badge: no trailing zeros; a drop-frame AAF (its start says so) is marked, a whole
+    // drop-frame count read at 1000/1001 of it; the tooltip in full.
+    const struct {
+        double fps;
+        const char* start;
+        const char* badge;
+        const char* tooltip;
+    } rates[] = {{30000.0 / 1001, "01:00:00;00", "29.97 DF", "29.970 fps drop-frame"},
+                 {30, "01:00:00;00", "29.97 DF", "29.970 fps drop-frame"},
+                 {30000.0 / 1001, "01:00:00:00", "29.97", "29.970 fps"},
+                 {24000.0 / 1001, "00:59:58:00", "23.976", "23.976 fps"}};
+    for (const auto& r : rates) {
+        auto shown = row;
+        shown.entry.metadata.frameRate = r.fps;
+        shown.entry.metadata.startTimecode = r.start;
+        EXPECT_EQ(shown.frameRateText(), r.badge) << r.start;
+        EXPECT_EQ(shown.frameRateTooltip(), r.tooltip) << r.start;
+    }
+    // One of each: no "1 clips".
+    auto single = row;
+    single.entry.metadata.clipCount = 1;
+    EXPECT_EQ(single.infoLine(), "1.5 MB \u00b7 1 track \u00b7 1 clip");
     EXPECT_FALSE(row.linkEnabled() && row.number == 1);
     row.overlapsWith = 2;
     EXPECT_EQ(row.overlapText(), "Overlaps with AAF 02");

@@ -19,6 +19,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/Ready.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Managers/RecentAAFStore.h"
 #include "KadroShared/Core/Managers/SessionDataStore.h"
@@ -163,6 +164,8 @@ protected:
         s.analysis.reader = reader;
         s.analysis.classifier = classifier;
         s.analysis.clock = std::make_shared<ManualClock>(); // its pauses pass at once
+        s.analysis.openSessionClock = [this] { return ready(sessionClock); };
+        s.analysis.sessionData = [this] { return store.sessionData(); };
         s.templatePath = [this] { return templatePath; };
         s.haltTransport = [this] { ++halts; };
         s.clearAudioCache = [this] { ++cacheClears; };
@@ -243,6 +246,7 @@ protected:
     std::shared_ptr<SettingsPresentation> presentation = std::make_shared<SettingsPresentation>();
     std::shared_ptr<RecentAAFStore> recents = std::make_shared<RecentAAFStore>(folder / "support");
     std::optional<std::string> templatePath;
+    std::optional<OpenSessionClock> sessionClock; // the open session's, when the analysis asks
     int halts = 0, cacheClears = 0, selectionClears = 0;
     std::vector<std::vector<fs::path>> released;
     std::vector<QUrl> opened;
@@ -747,6 +751,39 @@ TEST_F(PanelContentModelTest, TheConfirmationNamesTheChecksCriticalIssues) {
     ASSERT_TRUE(model->run().runConfirmation());
     EXPECT_EQ(model->run().runConfirmation()->message,
               "Into Mix.ptx.\nThe AAF check found a critical issue (Media: 20 missing).");
+}
+
+// An AAF whose first clip lands before the session start: the job would refuse it at its first step, so
+// the confirmation says so, with the option that places it; a mapped start leaves nothing to say.
+TEST_F(PanelContentModelTest, TheConfirmationSaysTheFirstClipWouldLandBeforeTheSessionStart) {
+    auto early = payloadOf("e.aaf");
+    early.info.timecodeStart = "00:59:50:00";
+    early.metadata.tier1.emplace();
+    early.metadata.tier1->firstClip = "00:59:50:00";
+    reader->sessions["e.aaf"] = reader->extractions["e.aaf"] = early;
+    sessionClock = OpenSessionClock{{25, false}, "01:00:00:00"};
+    go(AppRoute::analyzing(AnalysisSource::aaf("/m/e.aaf")));
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] {
+        return !model->analysis().analysis()->isRunning() && model->analysis().analysis()->sessionClock();
+    }));
+    sessions->open("Mix");
+    go(AppRoute::sessionData());
+    model->run().confirmImport();
+    ASSERT_TRUE(model->run().runConfirmation());
+    EXPECT_EQ(
+        model->run().runConfirmation()->message,
+        "Into Mix.ptx.\nThe AAF\u2019s first clip (00:59:50:00) would land before the session start "
+        "(01:00:00:00), so the import would fail. Choose \u201cMap start timecode to\u201d under Timecode "
+        "Mapping to place it at a start of your choosing.");
+    model->run().cancelRun();
+
+    sessionData->update([](SessionData d) {
+        d.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
+        return d;
+    });
+    model->run().confirmImport();
+    ASSERT_TRUE(model->run().runConfirmation());
+    EXPECT_EQ(model->run().runConfirmation()->message, "Into Mix.ptx.");
 }
 
 TEST_F(PanelContentModelTest, AnOrganizeRunOfTheOpenSession) {

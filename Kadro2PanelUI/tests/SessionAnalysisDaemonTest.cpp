@@ -156,16 +156,26 @@ TEST_F(SessionAnalysisEndToEndTest, PanelCheckAndReportTellOneReading) {
     };
     EXPECT_EQ(value("Frame rate"), "29.970 fps drop-frame");
     EXPECT_EQ(value("Media"), "online") << "the linked files sit in the AAF's media folder";
-    for (const auto& entry : analysis->check()->summary) {
-        if (entry.key == "frame_rate") {
-            EXPECT_EQ(entry.value, value("Frame rate"));
-        }
-        if (entry.key == "media_handling") {
-            EXPECT_EQ(entry.status, morvane::CheckStatus::pass) << entry.value;
-        }
-    }
+    // Its links name another machine's paths: the check and the report's card say the files were found by
+    // name beside the AAF, not "resolved", and that Pro Tools may ask for them.
+    const auto media = [](const std::vector<morvane::CheckEntry>& entries) {
+        for (const auto& entry : entries)
+            if (entry.key == "media_handling") return std::optional(entry);
+        return std::optional<morvane::CheckEntry>();
+    };
+    for (const auto& entry : analysis->check()->summary)
+        if (entry.key == "frame_rate") EXPECT_EQ(entry.value, value("Frame rate"));
+    const auto checked = media(analysis->check()->summary);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->value, "Linked \u2014 5 files found by name");
+    EXPECT_EQ(checked->status, morvane::CheckStatus::warn);
+    EXPECT_EQ(checked->explanation,
+              "5 linked files were found by their names beside the AAF, not at the paths "
+              "their links name: Pro Tools looks only there, so it may ask for them when "
+              "importing.");
     const auto report = analysis->checkReport(std::chrono::system_clock::now());
     ASSERT_TRUE(report);
+    EXPECT_EQ(media(report->summary), checked);
     ASSERT_GE(report->fileInfo.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(report->fileInfo[i].value, rows[i].value) << rows[i].label;
     analysis->cancel();

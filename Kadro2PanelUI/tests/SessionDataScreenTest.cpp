@@ -154,6 +154,34 @@ TEST_F(SessionDataColumnTest, BlocksPerModeAndRowsWriteThroughTheModel) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !templates->isOn(); }, 5000));
 }
 
+// Every choice of every menu, picked through the model, shows its whole title in the column
+// ("Maintain absolute values" was cut to "Maintain absolute valu…").
+TEST_F(SessionDataColumnTest, MenusShowTheirWholeTitles) {
+    show(StepMode::importAAF, false);
+    // The column may rebuild a row when the model changes: each is found again by its place.
+    const auto dropdowns = [this] {
+        std::vector<SettingsDropdownRow*> out; // the rows declare no meta-object of their own
+        for (auto* widget : column->findChildren<QWidget*>())
+            if (auto* row = dynamic_cast<SettingsDropdownRow*>(widget)) out.push_back(row);
+        return out;
+    };
+    const auto rowAt = [&](std::size_t i) { return dropdowns().at(i); };
+    const auto count = dropdowns().size();
+    ASSERT_GE(count, 2u);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!rowAt(i)->isEnabled()) continue;
+        const std::unique_ptr<QMenu> menu(rowAt(i)->menu(nullptr));
+        for (auto* choice : menu->actions()) {
+            const QString title = choice->text();
+            choice->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rowAt(i)->face()->text() == title; }, 5000))
+                << title.toStdString();
+            QApplication::processEvents();
+            EXPECT_EQ(rowAt(i)->shownTitle().toStdString(), title.toStdString());
+        }
+    }
+}
+
 TEST_F(SessionDataColumnTest, TypingKeepsItsFieldAcrossTheModelsRefresh) {
     show(StepMode::importAAF, false);
     auto* minutes = column->timecodeField()->segment(1);

@@ -461,8 +461,9 @@ TEST_F(StartScreen, OrganiseCardWidgetFollowsTheSessionAndItsActions) {
 }
 
 TEST_F(StartScreen, RecentListTellsAgesAndCountsAndReopensAPath) {
-    EXPECT_EQ(RecentAAFsSection::subtitle({"/a/x.aaf", at("2025-03-04T12:00:00Z"), 1}, at("2025-03-07T12:00:00Z"), "UTC"),
-              "3 days ago · 1 tracks");
+    EXPECT_EQ(RecentAAFsSection::subtitle({"/a/x.aaf", at("2025-03-04T12:00:00Z"), 1},
+                                          at("2025-03-07T12:00:00Z"), "UTC"),
+              "3 days ago · 1 track");
     EXPECT_EQ(RecentAAFsSection::subtitle({"/a/x.aaf", at("2025-02-28T12:00:00Z"), 12}, at("2025-03-07T12:00:00Z"), "UTC"),
               "Feb 28 · 12 tracks");
 
@@ -473,7 +474,7 @@ TEST_F(StartScreen, RecentListTellsAgesAndCountsAndReopensAPath) {
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[0]->title(), "Reel 1 with a long name that will not fit the card.aaf");
     EXPECT_EQ(cards[0]->toolTip(), "/work/Reel 1 with a long name that will not fit the card.aaf");
-    EXPECT_EQ(cards[0]->subtitle(), "Today · 1 tracks");
+    EXPECT_EQ(cards[0]->subtitle(), "Today · 1 track");
     EXPECT_EQ(cards[0]->width(), RecentAAFsSection::cardWidth);
     QTest::mouseClick(cards[1], Qt::LeftButton, {}, cards[1]->rect().center());
     EXPECT_EQ(routes, std::vector<AppRoute>{analysing("/gone/Reel 2.aaf")}) << "a vanished file is handed on all the same";

@@ -16,8 +16,10 @@ AAFMediaPresence::Kind AAFMediaPresence::of(const std::filesystem::path& aaf) no
         const auto locators = morvane::MediaHandling::collectLocatorURLs(
             content->refChildren(morvane::pid::contentStorageMobs));
         if (locators.empty()) return Kind::mayBeMissing;
+        // Pro Tools looks at each link's own path: a file found only by name beside the AAF may be asked for.
+        using Place = morvane::MediaHandling::LinkPlace;
         for (const auto& locator : locators)
-            if (!morvane::MediaHandling::resolveMediaPath(locator, aaf.parent_path()))
+            if (morvane::MediaHandling::linkPlace(locator, aaf.parent_path()) != Place::atLinkedPath)
                 return Kind::mayBeMissing;
         return Kind::linkedFound;
     } catch (...) {

@@ -9,8 +9,8 @@ class AAFMediaPresence {
 public:
     enum class Kind {
         embedded,    // the file holds essence of its own
-        linkedFound, // every linked file resolves, by the check's search beside the file
-        mayBeMissing // a linked file does not resolve, the file names no media, or it cannot be read
+        linkedFound, // every linked file is at the path its link names
+        mayBeMissing // a linked file is elsewhere or nowhere, the file names no media, or it cannot be read
     };
 
     // Reads the file's object model; never throws.

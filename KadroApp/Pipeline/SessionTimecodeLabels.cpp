@@ -74,6 +74,11 @@ std::optional<std::int64_t> SessionTimecodeLabels::frames(const std::string& ses
     return Timecode::frames(text, numbering());
 }
 
+std::string SessionTimecodeLabels::written(const std::string& sessionLabel) const {
+    const auto at = frames(sessionLabel);
+    return at ? Timecode::label(*at, numbering(), dropsFrames()) : sessionLabel;
+}
+
 std::string SessionTimecodeLabels::landing(const std::string& aafStart, std::int64_t samples,
                                            std::int64_t sampleRate,
                                            const std::optional<std::string>& mappedStart) const {

@@ -37,6 +37,9 @@ public:
     // The frame count of a label on the session's clock, numbered as the session numbers (drop-frame or
     // not, whichever separator the text uses); none for text that is no label there.
     std::optional<std::int64_t> frames(const std::string& sessionLabel) const;
+    // A label on the session's clock as the session writes it (";" before drop-frame frames); the text
+    // itself when it is no label there.
+    std::string written(const std::string& sessionLabel) const;
     // Where a point `samples` after the AAF's start (`aafStart` on its clock) lands in the session: with the
     // start mapped to the session label `mappedStart`, that real time after it; else at the real time its
     // label names. The label itself when it cannot be read.

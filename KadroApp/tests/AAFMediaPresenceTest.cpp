@@ -1,6 +1,6 @@
 // What the file check tells the import of an AAF's media, on written fixtures: embedded, linked and
-// found (beside the file or in its media folder), or possibly missing (one link to nothing, or a file
-// that is no AAF).
+// found at the links' paths (beside the file or in its media folder), or possibly missing (one link to
+// nothing, media found only by name, or a file that is no AAF).
 #include "KadroApp/AAF/AAFMediaPresence.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -42,6 +42,18 @@ TEST(AAFMediaPresence, OnlyEmbeddedOrEveryLinkFoundCountsAsFound) {
         EXPECT_EQ(AAFMediaPresence::of(fixture.aaf), c.kind);
         EXPECT_EQ(AAFMediaPresence::isAllFound(c.kind), c.kind != Presence::mayBeMissing);
     }
+}
+
+// The folder moved after the AAF was written: its links name the old place, and the media beside it is
+// found only by name, which Pro Tools does not do, so its Missing Files dialog may come.
+TEST(AAFMediaPresence, MediaFoundOnlyByNameBesideTheFileMayBeAskedFor) {
+    const testing::ScratchFolder folder;
+    auto scenario = morvane::fixtures::PipelineFixtures::dialogFXOld();
+    scenario.media = MediaPlacement::beside;
+    const auto written = morvane::fixtures::FixtureWriter::write(scenario, folder.path() / "before");
+    ASSERT_EQ(AAFMediaPresence::of(written.aaf), Presence::linkedFound);
+    std::filesystem::rename(folder.path() / "before", folder.path() / "after");
+    EXPECT_EQ(AAFMediaPresence::of(folder.path() / "after" / written.aaf.filename()), Presence::mayBeMissing);
 }
 
 TEST(AAFMediaPresence, AFileThatIsNoAAFMayMissItsMedia) {

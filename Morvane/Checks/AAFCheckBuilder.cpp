@@ -1,5 +1,7 @@
 #include "Morvane/Checks/AAFCheckBuilder.h"
 
+#include "KadroShared/Core/Utils/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -80,7 +82,7 @@ std::string AAFCheckBuilder::joinedFrom(std::int64_t clips, std::int64_t pieces)
 
 std::string AAFCheckBuilder::clipsText(std::int64_t clips, std::int64_t pieces) {
     const auto joined = joinedFrom(clips, pieces);
-    return std::to_string(clips) + " clips" + (joined.empty() ? "" : ", " + joined);
+    return kadro::countText(clips, "clip", "clips") + (joined.empty() ? "" : ", " + joined);
 }
 
 std::string AAFCheckBuilder::rateLabel(double rate) {
@@ -96,9 +98,11 @@ std::string AAFCheckBuilder::rateLabel(double rate) {
 std::vector<morvane::CheckEntry> AAFCheckBuilder::buildSummary(const AAFSnapshot& s) {
     auto rate = frameRate(s);
     auto edit = editRateVsPicture(s, rate.value);
+    auto media = critical("media_handling", "Media handling", s.mediaHandlingValue, s.mediaHandlingStatus,
+                          s.mediaHandlingAction);
+    media.explanation = s.mediaHandlingExplanation;
     return {critical("container_format", "Container format", "AAF", morvane::CheckStatus::pass),
-            critical("media_handling", "Media handling", s.mediaHandlingValue, s.mediaHandlingStatus,
-                     s.mediaHandlingAction),
+            std::move(media),
             sampleRate(s),
             bitDepth(s),
             std::move(rate),

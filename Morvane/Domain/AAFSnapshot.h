@@ -50,6 +50,7 @@ struct AAFSnapshot {
     std::string mediaHandlingValue;
     morvane::CheckStatus mediaHandlingStatus = morvane::CheckStatus::info;
     std::optional<std::string> mediaHandlingAction;
+    std::optional<std::string> mediaHandlingExplanation;
     std::int64_t transitionCount = 0;
     std::int64_t effectCount = 0;
     std::string advisoryClipGain = "Not detected";

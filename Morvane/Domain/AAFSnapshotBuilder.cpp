@@ -205,6 +205,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     s.mediaHandlingValue = verdict.value;
     s.mediaHandlingStatus = verdict.status;
     s.mediaHandlingAction = verdict.action;
+    s.mediaHandlingExplanation = verdict.explanation;
     if (s.mediaFilesCount == 0) {
         const auto maps = MobReferenceMaps::build(mobs);
         s.referencedMediaCount =

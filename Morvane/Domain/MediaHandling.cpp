@@ -1,6 +1,7 @@
 #include "Morvane/Domain/MediaHandling.h"
 
 #include "KadroShared/Core/Utils/ByteOrder.h"
+#include "KadroShared/Core/Utils/NumberText.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -124,29 +125,28 @@ std::vector<std::string> MediaHandling::linkedFileURLs(const std::vector<AAFObje
     return out.empty() ? locatorTexts(mobs, false) : out;
 }
 
-bool MediaHandling::resolveMediaPath(const std::string& locator,
-                                     const std::optional<std::filesystem::path>& aafDirectory) {
-    if (!aafDirectory) return resolveMediaPath(locator, nullptr);
+MediaHandling::LinkPlace MediaHandling::linkPlace(const std::string& locator,
+                                                  const std::optional<std::filesystem::path>& aafDirectory) {
+    if (!aafDirectory) return linkPlace(locator, nullptr);
     // The same search that finds a clip's media for extraction, so the check never finds more.
     SourceMediaSearch search(SourceMediaSearch::folders(*aafDirectory, false), false);
-    return resolveMediaPath(locator, &search);
+    return linkPlace(locator, &search);
 }
 
-bool MediaHandling::resolveMediaPath(const std::string& locator, SourceMediaSearch* nearAAF) {
+MediaHandling::LinkPlace MediaHandling::linkPlace(const std::string& locator, SourceMediaSearch* nearAAF) {
     std::string text = locator.rfind("file://", 0) == 0 ? locator.substr(7) : locator;
     const std::filesystem::path p = percentDecoded(text).value_or(text);
-    if (pathExists(p)) return true;
+    if (pathExists(p)) return LinkPlace::atLinkedPath;
     std::vector<std::filesystem::path> parts(p.begin(), p.end());
     if (parts.size() >= 3 && parts[0] == "/") {
         std::filesystem::path withoutVolume = "/";
         for (std::size_t k = 2; k < parts.size(); ++k)
             withoutVolume /= parts[k];
-        if (pathExists(withoutVolume)) return true;
+        if (pathExists(withoutVolume)) return LinkPlace::atLinkedPath;
     }
-    if (!nearAAF) return false;
     const auto name = p.filename();
-    if (name.empty()) return false;
-    return nearAAF->find(name.string()).has_value();
+    if (!nearAAF || name.empty()) return LinkPlace::missing;
+    return nearAAF->find(name.string()) ? LinkPlace::besideAAF : LinkPlace::missing;
 }
 
 MediaHandling::Verdict
@@ -157,16 +157,37 @@ MediaHandling::resolveMediaHandling(std::int64_t embeddedCount, const std::vecto
         return {n > 0 ? "Embedded + linked references" : "Embedded", morvane::CheckStatus::pass,
                 std::nullopt};
     if (n == 0) return {"No media references", morvane::CheckStatus::info, std::nullopt};
-    const auto k = std::count_if(locatorURLs.begin(), locatorURLs.end(),
-                                 [&](const auto& url) { return resolveMediaPath(url, aafDirectory); });
-    const auto ns = std::to_string(n);
-    if (k == n) return {"Linked \u2014 " + ns + " files resolved", morvane::CheckStatus::pass, std::nullopt};
-    if (k == 0)
-        return {"All " + ns + " linked files missing", morvane::CheckStatus::fail,
+    std::int64_t atPath = 0, beside = 0;
+    for (const auto& url : locatorURLs) {
+        const auto place = linkPlace(url, aafDirectory);
+        atPath += place == LinkPlace::atLinkedPath;
+        beside += place == LinkPlace::besideAAF;
+    }
+    const auto found = atPath + beside;
+    if (found == 0)
+        return {n == 1 ? "The linked file is missing" : "All " + std::to_string(n) + " linked files missing",
+                morvane::CheckStatus::fail,
                 "All linked media is missing. Relink the audio folder before importing."};
-    // Partly found media is not a pass: the missing files would import as clips without audio.
-    return {std::to_string(k) + " of " + ns + " linked files found", morvane::CheckStatus::warn,
-            "Some linked media is missing. Relink the audio folder before importing."};
+    if (found < n)
+        // Partly found media is not a pass: the missing files would import as clips without audio.
+        return {std::to_string(found) + " of " + std::to_string(n) + " linked files found",
+                morvane::CheckStatus::warn,
+                "Some linked media is missing. Relink the audio folder before importing."};
+    if (beside == 0)
+        return {"Linked \u2014 " + kadro::countText(n, "file", "files") + " resolved",
+                morvane::CheckStatus::pass, std::nullopt};
+    // Found by name only: the files are not where their links say.
+    const auto byName = atPath == 0
+                            ? kadro::countText(beside, "file", "files") + " found by name"
+                            : std::to_string(atPath) + " resolved, " + std::to_string(beside) + " by name";
+    return {"Linked \u2014 " + byName, morvane::CheckStatus::warn, std::nullopt,
+            beside == 1
+                ? "1 linked file was found by its name beside the AAF, not at the path its link names: "
+                  "Pro Tools looks only there, so it may ask for it when importing."
+                : std::to_string(beside) +
+                      " linked files were found by their names beside the AAF, not at "
+                      "the paths their links name: Pro Tools looks only there, so it may ask for them when "
+                      "importing."};
 }
 
 std::optional<std::int64_t> MediaHandling::parseWavBitsPerSample(std::span<const std::uint8_t> bytes) {

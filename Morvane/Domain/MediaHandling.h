@@ -23,6 +23,8 @@ struct MediaHandling {
         std::string value;
         morvane::CheckStatus status = morvane::CheckStatus::info;
         std::optional<std::string> action;
+        std::optional<std::string>
+            explanation; // what the value means, where the check's general words do not say it
         bool operator==(const Verdict&) const = default;
     };
 
@@ -31,13 +33,22 @@ struct MediaHandling {
     // The same of the essences' descriptors only (every descriptor's when those have none): one per
     // linked file, as the check counts them.
     static std::vector<std::string> linkedFileURLs(const std::vector<AAFObject>& mobs);
-    // Whether a media file exists at the locator's path, at it without its volume name, or by its
-    // name where extraction looks for a clip's media beside the AAF.
-    static bool resolveMediaPath(const std::string& locator,
-                                 const std::optional<std::filesystem::path>& aafDirectory);
+    // Where a linked file is: at the path its link names (or that path without its volume name), only by
+    // its name where extraction looks for a clip's media beside the AAF, or nowhere. An import that looks
+    // at the link's own path finds the first only.
+    enum class LinkPlace { atLinkedPath, besideAAF, missing };
+    static LinkPlace linkPlace(const std::string& locator,
+                               const std::optional<std::filesystem::path>& aafDirectory);
     // The same, the name looked up through `nearAAF` (a search of the folders beside the AAF); none
     // skips that step.
-    static bool resolveMediaPath(const std::string& locator, SourceMediaSearch* nearAAF);
+    static LinkPlace linkPlace(const std::string& locator, SourceMediaSearch* nearAAF);
+    // Whether a media file is found at all, at its linked path or beside the AAF.
+    static bool resolveMediaPath(const std::string& locator, SourceMediaSearch* nearAAF) {
+        return linkPlace(locator, nearAAF) != LinkPlace::missing;
+    }
+    // "Linked — 5 files resolved" only for files at their linked paths; files found by name beside the
+    // AAF are said to be ("Linked — 5 files found by name"), with the advice that the import may ask for
+    // them.
     static Verdict resolveMediaHandling(std::int64_t embeddedCount,
                                         const std::vector<std::string>& locatorURLs,
                                         const std::optional<std::filesystem::path>& aafDirectory);

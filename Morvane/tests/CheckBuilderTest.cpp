@@ -138,9 +138,10 @@ TEST(CheckBuilder, EditRateAndFileInfo) {
     ASSERT_EQ(info.size(), 8u);
     EXPECT_EQ(entry(info, "session_name").value, "") << "a present empty name is shown as is";
     EXPECT_EQ(entry(info, "source_software").value, "Unknown");
-    EXPECT_EQ(entry(info, "audio_tracks").value, "1 (1 clips)");
+    EXPECT_EQ(entry(info, "audio_tracks").value, "1 (1 clip)");
     s.audioClipPieceCount = 3; // one clip joined from three of the AAF's
-    EXPECT_EQ(entry(AAFCheckBuilder::buildFileInfo(s), "audio_tracks").value, "1 (1 clips, joined from 3 AAF clips)");
+    EXPECT_EQ(entry(AAFCheckBuilder::buildFileInfo(s), "audio_tracks").value,
+              "1 (1 clip, joined from 3 AAF clips)");
     EXPECT_EQ(entry(info, "media_files").value, "3 referenced");
     EXPECT_EQ(entry(info, "aaf_version").value, "AAF");
     s.mediaFilesCount = 2;

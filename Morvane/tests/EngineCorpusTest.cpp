@@ -1,14 +1,15 @@
 // Real files: every corpus AAF yields its session through the engine, and the session facts and
 // track layout agree with the reference dumps beside them, or differ for an explained reason.
+#include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Testing/Corpus.h"
-#include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/Checks/AAFCheckBuilder.h"
 #include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Session/AAFSessionEngine.h"
-#include <gtest/gtest.h>
+#include "Morvane/Validator/NativeAAFValidator.h"
 #include <cmath>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <utility>
 
@@ -259,6 +260,36 @@ TEST(EngineCorpusTest, timecodeLabelsReadAsTheDumps) {
         EXPECT_TRUE(kadro::TimecodeLabel::parsing(startLabel)) << name;
     }
     EXPECT_EQ(files, 17u);
+}
+
+// Every corpus AAF: the End TC the report shows is the Start TC plus the composition's length the panel
+// shows as its Duration, counted in frames on the AAF's own timecode, and both starts are one label.
+TEST(EngineCorpusTest, theEndIsTheStartPlusTheLength) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus / "aaf" / "libaaf" / "aaf")) {
+        auto ext = entry.path().extension().string();
+        for (auto& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!entry.is_regular_file() || ext != ".aaf") continue;
+        const auto name = entry.path().filename().string();
+        const auto doc = nlohmann::json::parse(NativeAAFValidator().sessionJSON(entry.path()));
+        const auto& tier1 = doc["aaf_metadata"]["tier_1"];
+        const auto& length = doc["aaf_metadata"]["tier_3"]["composition_length"];
+        if (!tier1["aaf_end"].is_string() || !length.is_string()) continue;
+        ++files;
+        const std::string start = tier1["aaf_start"], end = tier1["aaf_end"];
+        EXPECT_EQ(doc["session_info"]["timecode_start"], start) << name;
+        const std::int64_t fps = tier1["timecode_rate"]["fps"];
+        const auto startFrames = kadro::Timecode::frames(start, fps);
+        const auto lengthFrames = kadro::Timecode::frames(length.get<std::string>(), fps);
+        const auto endFrames = kadro::Timecode::frames(end, fps);
+        ASSERT_TRUE(startFrames && lengthFrames && endFrames)
+            << name << " " << start << " " << length << " " << end;
+        EXPECT_EQ(*endFrames, *startFrames + *lengthFrames)
+            << name << ": " << start << " + " << length << " = " << end;
+    }
+    EXPECT_GE(files, 60u);
 }
 
 // A clip of the session may join several of the AAF's own clips (cross-faded or stitched), which

@@ -78,32 +78,78 @@ TEST(MediaHandling, LinkedFilesFoundPartlyOrNotAtAll) {
     TempDir dir;
     const auto aafFolder = dir.path / "project";
     dir.touch("project/Audio Files/b.wav");
+    dir.touch("project/Audio Files/e.wav");
     const auto absolute = dir.touch("elsewhere/a b.wav");
     // The volume name is dropped: "/<volume>/<rest>" also tries "/<rest>".
     const auto withVolume = "file:///Volume" + fs::path(absolute).string();
     std::string encoded;
     for (char c : withVolume)
         encoded += c == ' ' ? std::string("%20") : std::string(1, c);
+    using Place = MediaHandling::LinkPlace;
+    using Status = morvane::CheckStatus;
+    const auto byName = [](const char* files) {
+        return std::string(files) +
+               " found by their names beside the AAF, not at the paths their links name: Pro "
+               "Tools looks only there, so it may ask for them when importing.";
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> links;
+        std::string value;
+        Status status;
+        std::optional<std::string> action, explanation;
+    } cases[] = {
+        {"at their paths", {encoded, absolute.string()}, "Linked \u2014 2 files resolved", Status::pass, {}},
+        {"one at its path", {encoded}, "Linked \u2014 1 file resolved", Status::pass, {}},
+        // Found beside the AAF only by name: an import that looks at the link's path does not find them.
+        {"by name beside the AAF",
+         {"file:///Other/b.wav", "/Other/e.wav"},
+         "Linked \u2014 2 files found by name",
+         Status::warn,
+         {},
+         byName("2 linked files were")},
+        {"one by name",
+         {"/Other/b.wav"},
+         "Linked \u2014 1 file found by name",
+         Status::warn,
+         {},
+         "1 linked file was found by its name beside the AAF, not at the path its link names: Pro Tools "
+         "looks "
+         "only there, so it may ask for it when importing."},
+        {"both ways",
+         {encoded, "/Other/b.wav", "/Other/e.wav"},
+         "Linked \u2014 1 resolved, 2 by name",
+         Status::warn,
+         {},
+         byName("2 linked files were")},
+        {"partly",
+         {"/gone/c.wav", "/gone/b.wav"},
+         "1 of 2 linked files found",
+         Status::warn,
+         "Some linked media is missing. Relink the audio folder before importing."},
+        {"none",
+         {"/gone/c.wav", "/gone/d.wav"},
+         "All 2 linked files missing",
+         Status::fail,
+         "All linked media is missing. Relink the audio folder before importing."},
+        {"the one",
+         {"/gone/c.wav"},
+         "The linked file is missing",
+         Status::fail,
+         "All linked media is missing. Relink the audio folder before importing."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MediaHandling::resolveMediaHandling(0, c.links, aafFolder),
+                  (MediaHandling::Verdict{c.value, c.status, c.action, c.explanation}))
+            << c.what;
 
-    const auto found = MediaHandling::resolveMediaHandling(0, {encoded, "file:///Other/b.wav"}, aafFolder);
-    EXPECT_EQ(found.value, "Linked \u2014 2 files resolved");
-    EXPECT_EQ(found.status, morvane::CheckStatus::pass);
-
-    const auto partly = MediaHandling::resolveMediaHandling(0, {"/gone/c.wav", "/gone/b.wav"}, aafFolder);
-    EXPECT_EQ(partly.value, "1 of 2 linked files found");
-    EXPECT_EQ(partly.status, morvane::CheckStatus::warn) << "partly found media is not a pass";
-    EXPECT_TRUE(partly.action.has_value());
-
-    const auto missing = MediaHandling::resolveMediaHandling(0, {"/gone/c.wav", "/gone/d.wav"}, aafFolder);
-    EXPECT_EQ(missing.value, "All 2 linked files missing");
-    EXPECT_EQ(missing.status, morvane::CheckStatus::fail);
-    EXPECT_EQ(missing.action, "All linked media is missing. Relink the audio folder before importing.");
-
+    EXPECT_EQ(MediaHandling::linkPlace(encoded, aafFolder), Place::atLinkedPath);
+    EXPECT_EQ(MediaHandling::linkPlace("/Other/b.wav", aafFolder), Place::besideAAF);
     // Without a folder only the named path counts; a bad escape leaves the text as it is.
-    EXPECT_FALSE(MediaHandling::resolveMediaPath("/gone/b.wav", std::nullopt));
-    EXPECT_TRUE(MediaHandling::resolveMediaPath(absolute.string(), std::nullopt));
+    EXPECT_EQ(MediaHandling::linkPlace("/Other/b.wav", std::nullopt), Place::missing);
+    EXPECT_EQ(MediaHandling::linkPlace(absolute.string(), std::nullopt), Place::atLinkedPath);
     const auto percent = dir.touch("elsewhere/100%.wav");
-    EXPECT_TRUE(MediaHandling::resolveMediaPath(percent.string(), std::nullopt));
+    EXPECT_EQ(MediaHandling::linkPlace(percent.string(), std::nullopt), Place::atLinkedPath);
 }
 
 TEST(MediaHandling, WaveAndAiffHeaders) {

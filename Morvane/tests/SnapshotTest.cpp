@@ -65,11 +65,12 @@ TEST(Snapshot, CorpusEmbeddedAndLinkedMedia) {
 
     const auto found = snapshot(dir / "PT_WAV_External_same_directory.aaf");
     EXPECT_FALSE(found.isEmbedded);
-    EXPECT_EQ(found.mediaHandlingValue, "Linked \u2014 1 files resolved");
-    EXPECT_EQ(found.mediaHandlingStatus, morvane::CheckStatus::pass);
+    // Its link names a Windows path: the file is found by name beside the AAF, not where the link says.
+    EXPECT_EQ(found.mediaHandlingValue, "Linked \u2014 1 file found by name");
+    EXPECT_EQ(found.mediaHandlingStatus, morvane::CheckStatus::warn);
 
     const auto missing = snapshot(dir / "MC_TC_25.aaf");
-    EXPECT_EQ(missing.mediaHandlingValue, "All 1 linked files missing");
+    EXPECT_EQ(missing.mediaHandlingValue, "The linked file is missing");
     EXPECT_EQ(missing.mediaHandlingStatus, morvane::CheckStatus::fail);
     EXPECT_GT(missing.referencedMediaCount, 0);
 }
@@ -117,7 +118,7 @@ TEST(Snapshot, CorpusBitDepthAndLinkedFilesAreTheMediasOwn) {
         {"MC_Audio_Levels.aaf", {"res/1000hz-18dbs16b44.1k.wav"}, "All 2 linked files missing"},
         {"LogicPro 10.7.4.5614.AAF",
          {"aaf/Audio Files/speech-sample.wav", "aaf/Audio Files/m18dbs24le@48k-mono.wav"},
-         "Linked \u2014 5 files resolved"},
+         "Linked \u2014 5 files found by name"},
     };
     for (const auto& c : cases) {
         const auto file = dir / "aaf" / c.aaf;

@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Core/AAF/AAFCheckVerdict.h"
 
+#include "KadroShared/Core/Utils/NumberText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -65,10 +67,6 @@ void collectVerdictItems(const std::vector<CheckEntry>& rows, CheckStatus status
 
 } // namespace
 
-std::string AAFCheckVerdict::pluralise(std::size_t count, const std::string& singular, const std::string& plural) {
-    return std::to_string(count) + " " + (count == 1 ? singular : plural);
-}
-
 AAFCheckVerdict::AAFCheckVerdict(const morvane::AAFCheckResult& result) {
     collectVerdictItems(result.summary, CheckStatus::fail, failItems);
     collectVerdictItems(result.advisory, CheckStatus::fail, failItems);
@@ -76,13 +74,14 @@ AAFCheckVerdict::AAFCheckVerdict(const morvane::AAFCheckResult& result) {
     collectVerdictItems(result.advisory, CheckStatus::warn, warnItems);
     if (!failItems.empty()) {
         light = Light::fail;
-        bannerText = pluralise(failItems.size(), "critical issue found", "critical issues found") +
+        bannerText = countText(failItems.size(), "critical issue found", "critical issues found") +
                      " \u2014 may block clean import.";
         if (!warnItems.empty())
-            bannerText += " Plus " + pluralise(warnItems.size(), "item", "items") + " needing review.";
+            bannerText += " Plus " + countText(warnItems.size(), "item", "items") + " needing review.";
     } else if (!warnItems.empty()) {
         light = Light::warn;
-        bannerText = "Importable, but " + pluralise(warnItems.size(), "item needs", "items need") + " review.";
+        bannerText =
+            "Importable, but " + countText(warnItems.size(), "item needs", "items need") + " review.";
     } else {
         light = Light::pass;
         bannerText = "All " + std::to_string(result.summary.size()) + " critical checks passed. Safe to import or share.";

@@ -28,9 +28,6 @@ struct AAFCheckVerdict {
     std::vector<morvane::CheckEntry> issues() const;
 
     bool operator==(const AAFCheckVerdict&) const = default;
-
-private:
-    static std::string pluralise(std::size_t count, const std::string& singular, const std::string& plural);
 };
 
 } // namespace kadro

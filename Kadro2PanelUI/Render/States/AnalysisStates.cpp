@@ -15,6 +15,7 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStepCard.h"
 
 #include "Morvane/Checks/AAFCheckBuilder.h"
+#include "Morvane/Domain/MediaHandling.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/OneShot.h"
@@ -28,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -111,9 +114,28 @@ MultiAAFArrangeEntry shownEntryFor(const std::string& name, std::int64_t size) {
     return e;
 }
 
-// The 40-issue report's pages as pdftoppm draws them, one below the other.
+// The check's media entry for five linked files that sit beside the AAF, found only by their names.
+CheckEntry mediaFoundByName(const QTemporaryDir& folder) {
+    const std::filesystem::path aaf = folder.filePath("Reel 3").toStdString();
+    std::vector<std::string> links;
+    for (int i = 1; i <= 5; ++i) {
+        const auto name = "A0" + std::to_string(i) + ".wav";
+        std::filesystem::create_directories(aaf / "Audio Files");
+        std::ofstream(aaf / "Audio Files" / name) << "RIFF";
+        links.push_back("file:///Volumes/Media/Reel%203/" + name);
+    }
+    const auto verdict = morvane::MediaHandling::resolveMediaHandling(0, links, aaf);
+    auto entry = shownEntry("media_handling", "Media handling", verdict.value.c_str(), verdict.status,
+                            verdict.explanation);
+    entry.action = verdict.action;
+    return entry;
+}
+
+// The 40-issue report's pages as pdftoppm draws them, one below the other; its media entry found by name.
 std::unique_ptr<QWidget> reportPages() {
+    QTemporaryDir folder;
     AAFCheckResult result = shownCheck(0, 0);
+    result.summary.insert(result.summary.begin(), mediaFoundByName(folder));
     for (int i = 0; i < 40; ++i)
         result.advisory.push_back(shownEntry(("issue_" + std::to_string(i)).c_str(),
                                              ("Advisory " + std::to_string(i + 1)).c_str(), i % 3 ? "—" : "12 clips",
@@ -123,7 +145,6 @@ std::unique_ptr<QWidget> reportPages() {
     const AAFCheckReport report(result, "Reel 3 – Final Mix.aaf", 8.42,
                                 std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)),
                                 QTimeZone::utc());
-    QTemporaryDir folder;
     const auto pdf = folder.filePath("report.pdf");
     QFile file(pdf);
     if (file.open(QIODevice::WriteOnly)) file.write(AAFReportPDFRenderer().pdfData(report));

@@ -158,7 +158,7 @@ std::unique_ptr<QWidget> templateButtons() {
     };
     canvas.add("No track (a category)", button(Owner::ofCategory(ClipCategory::sfx)));
     canvas.add("No track (a subcategory)", button(Owner::ofBucket("fx-foley", ClipCategory::sfx)));
-    canvas.add("Routed, in the track's colour", button(Owner::ofCategory(ClipCategory::speech)));
+    canvas.add("Routed, in the colour the track lands in", button(Owner::ofCategory(ClipCategory::speech)));
     canvas.add("Routed to a track the template lacks, cut after 14 characters",
                button(Owner::ofCategory(ClipCategory::music)));
     auto* opening = button(Owner::ofBucket("mx-stems", ClipCategory::music));

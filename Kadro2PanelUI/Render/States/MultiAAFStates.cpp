@@ -19,11 +19,14 @@ MultiAAFArrangeEntry::Metadata meta(std::int64_t rate, double fps, double second
     return {std::int64_t(seconds * double(rate)), rate, fps, tracks, clips, bytes, std::move(start)};
 }
 
-// A: manual at 01:00:00:00; B chained after it; C stacked on B; D typed to overlap A.
-MultiAAFArrangement fourReels(double otherFrameRate = 25, std::int64_t otherSampleRate = 48000) {
+// A: manual at 01:00:00:00; B chained after it; C stacked on B; D typed to overlap A. C may run at another
+// rate, from a start of its own (a drop-frame one says so).
+MultiAAFArrangement fourReels(double otherFrameRate = 25, std::int64_t otherSampleRate = 48000,
+                              std::string otherStart = "01:00:00:00") {
     auto a = MultiAAFArranger::adding({{"/Media/Reel 1.aaf", meta(48000, 25, 600, 24, 412, 3'145'728)},
                                        {"/Media/Reel 2.aaf", meta(48000, 25, 540, 18, 301, 2'621'440)},
-                                       {"/Media/Reel 2 backup.aaf", meta(otherSampleRate, otherFrameRate, 540, 18, 301, 2'600'000)},
+                                       {"/Media/Reel 2 backup.aaf", meta(otherSampleRate, otherFrameRate, 540,
+                                                                         18, 301, 2'600'000, otherStart)},
                                        {"/Media/Titles with a rather long file name that will not fit.aaf",
                                         meta(48000, 25, 90, 2, 6, 204'800)}},
                                       false, {});
@@ -55,7 +58,7 @@ const RenderStateGroup states{
     {"multi-aaf-entries", [] { return screenWith(fourReels(), screenSize); }},
     {"multi-aaf-banners",
      [] {
-         auto a = fourReels(29.97, 44100);
+         auto a = fourReels(30000.0 / 1001, 44100, "01:00:00;00");
          a.importMode = MultiAAFImportMode::consolidated;
          return screenWith(a, screenSize);
      }},

@@ -12,6 +12,7 @@
 #include "Kadro2PanelUI/Shell/Graph/UndockGrowingView.h"
 #include "Kadro2PanelUI/Shell/PanelRootComposition.h"
 #include "Kadro2PanelUI/Updates/PanelUpdates.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisRateNotice.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
@@ -237,6 +238,28 @@ RenderStateGroup group{
          RunConfirmation confirmation{"Import into Pro Tools?", "Import 12 Tracks",
                                       "Into Mix.ptx.\nTemplate tracks from Dialog Stems.\nThe check found 2 "
                                       "critical issues: review them before importing."};
+         PanelRunConfirmation::presentOver(
+             *holder, confirmation, [] {}, [] {});
+         return holder;
+     }},
+    // An AAF at 29.97 whose first clip lands a few samples before a 24 fps session's start: the
+    // confirmation repeats the analysis's warning.
+    {"root-run-confirmation-before-start",
+     [] {
+         auto holder = std::make_unique<QWidget>();
+         holder->resize(340, 520);
+         morvane::AAFSessionPayload aaf;
+         aaf.info.timelineFPS = 30000.0 / 1001;
+         aaf.info.sampleRate = 48000;
+         aaf.info.timecodeStart = "00:59:56:12";
+         aaf.metadata.tier1.emplace();
+         aaf.metadata.tier1->firstClip = aaf.info.timecodeStart;
+         aaf.tracks.emplace_back().clips.emplace_back();
+         const auto before = AnalysisRateNotice::beforeStart(
+             aaf, OpenSessionClock{{24, false}, "01:00:00:00"}, SessionData{});
+         RunConfirmation confirmation{"Import into Pro Tools?", "Import 5 Tracks",
+                                      "Into Mix.ptx.\nTemplate tracks from Dialog Stems.\n" +
+                                          before.value_or("")};
          PanelRunConfirmation::presentOver(
              *holder, confirmation, [] {}, [] {});
          return holder;

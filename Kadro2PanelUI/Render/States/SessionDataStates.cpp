@@ -10,6 +10,7 @@
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/MatchTemplateRowView.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/TemplateTrackMenu.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/TemplateTrackPicker.h"
+#include "Kadro2PanelUI/Views/SessionData/SessionDataColumn.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataView.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
@@ -117,15 +118,37 @@ std::unique_ptr<QWidget> sessionScreen(StepMode mode, bool multi, QSize size) {
     return sheet;
 }
 
-// The matching column alone, over the panel grey.
-std::unique_ptr<QWidget> matchingColumn(ShownListing::Answer answer, bool missingRoute) {
+// A sheet of the panel grey.
+std::unique_ptr<QWidget> panelGreySheet(QSize size) {
     auto sheet = std::make_unique<QWidget>();
     sheet->setPalette(PanelColors::darkPalette());
     sheet->setAutoFillBackground(true);
     QPalette p = sheet->palette();
     p.setColor(QPalette::Window, PanelColors::grey(38.0 / 255.0));
     sheet->setPalette(p);
-    sheet->resize(520, 460);
+    sheet->resize(size);
+    return sheet;
+}
+
+// The options column alone at its width in the screen above, the timecode kept absolute: every menu shows
+// its whole title.
+std::unique_ptr<QWidget> optionsColumnAbsolute() {
+    auto sheet = panelGreySheet({520, 880});
+    auto& step = keepWith(
+        *sheet, std::make_shared<ShownStep>(ShownListing::Answer::tracks, StepMode::importAAF, false));
+    step.model->update([](SessionData d) {
+        d.timecodeMapping = SessionData::TimecodeMapping::maintainAbsolute;
+        d.audioMediaOption = SessionData::AudioMediaOption::copyFromSource;
+        return d;
+    });
+    auto* column = new SessionDataColumn(*step.model, sheet.get());
+    column->setGeometry(16, 16, 488, 848);
+    return sheet;
+}
+
+// The matching column alone, over the panel grey.
+std::unique_ptr<QWidget> matchingColumn(ShownListing::Answer answer, bool missingRoute) {
+    auto sheet = panelGreySheet({520, 460});
     auto& step = keepWith(*sheet, std::make_shared<ShownStep>(answer, StepMode::importAAF, true));
     if (missingRoute) {
         const auto rows = step.model->rows();
@@ -149,6 +172,7 @@ const RenderStateGroup states{
     {"session-data-import", [] { return sessionScreen(StepMode::importAAF, false, {1100, 860}); }},
     {"session-data-multi-aaf", [] { return sessionScreen(StepMode::importAAF, true, {1100, 860}); }},
     {"session-data-organise", [] { return sessionScreen(StepMode::zedizove, false, {1100, 760}); }},
+    {"session-data-timecode-absolute", optionsColumnAbsolute},
     {"matching-loading", [] { return matchingColumn(ShownListing::Answer::never, false); }},
     {"matching-missing-route", [] { return matchingColumn(ShownListing::Answer::tracks, true); }},
     {"matching-failed", [] { return matchingColumn(ShownListing::Answer::failure, false); }},

@@ -58,9 +58,11 @@ bool AnalysisInfoRows::isDropFrame(const morvane::AAFSessionPayload& from) {
 
 // Drop-frame timecode counts a whole rate's labels at 1000/1001 of it: 30 is 29.97 frames a second.
 double AnalysisInfoRows::frameRate(const morvane::AAFSessionPayload& from) {
-    double fps = from.info.timelineFPS.value_or(0);
-    if (AnalysisInfoRows::isDropFrame(from) && fps == std::round(fps)) fps = fps * 1000 / 1001;
-    return fps;
+    return frameRate(from.info.timelineFPS.value_or(0), isDropFrame(from));
+}
+
+double AnalysisInfoRows::frameRate(double fps, bool dropFrame) {
+    return dropFrame && fps == std::round(fps) ? fps * 1000 / 1001 : fps;
 }
 
 InfoRowList AnalysisInfoRows::rows(const morvane::AAFSessionPayload& from) {

@@ -59,39 +59,58 @@ std::string AnalysisRateNotice::rateText(double fps, bool dropFrame) {
     return AnalysisInfoRows::frameRateText(fps) + " fps" + (dropFrame ? " drop-frame" : "");
 }
 
-std::optional<std::string> AnalysisRateNotice::of(const morvane::AAFSessionPayload& aaf,
-                                                  const OpenSessionClock& session, const SessionData& data) {
+std::optional<AnalysisRateNotice::Placement>
+AnalysisRateNotice::placement(const morvane::AAFSessionPayload& aaf, const OpenSessionClock& session,
+                              const SessionData& data) {
     if (data.timecodeMapping != SessionData::TimecodeMapping::maintainAbsolute) return std::nullopt;
     const auto& tier1 = aaf.metadata.tier1;
     if (!aaf.info.timelineFPS || !(*aaf.info.timelineFPS >= 1) || !tier1 || !tier1->firstClip)
         return std::nullopt;
-    const double aafRate = AnalysisInfoRows::frameRate(aaf);
-    const bool aafDrop = AnalysisInfoRows::isDropFrame(aaf);
-    const SessionTimecodeLabels labels(aafRate, session.rate);
-    const auto& first = *tier1->firstClip;
-    const auto landing = labels.label(first);
+    Placement out;
+    out.aafRate = {AnalysisInfoRows::frameRate(aaf), AnalysisInfoRows::isDropFrame(aaf)};
+    out.session = session.rate;
+    const SessionTimecodeLabels labels(out.aafRate.fps, session.rate);
+    out.firstClip = *tier1->firstClip;
+    out.landing = labels.label(out.firstClip);
+    // The session's own label for its start: ";" before the frames when it drops frames.
+    if (session.start) out.sessionStart = labels.written(*session.start);
     // The host places samples: a clip a few samples before the start is refused though its label rounds onto it.
     const auto firstClip = FirstClipPlacement::earliestClip(aaf);
     const auto offset = firstClip && session.start && aaf.info.timecodeStart
                             ? FirstClipPlacement::fromSessionStart(
-                                  {*aaf.info.timecodeStart, aafRate, aaf.info.sampleRate, *firstClip}, session.rate,
-                                  *session.start)
+                                  {*aaf.info.timecodeStart, out.aafRate.fps, aaf.info.sampleRate, *firstClip},
+                                  session.rate, *session.start)
                             : std::nullopt;
     // Without the clips' samples the labels decide, to the frame.
-    const auto landed = labels.frames(landing);
+    const auto landed = labels.frames(out.landing);
     const auto start = session.start ? labels.frames(*session.start) : std::nullopt;
-    const bool before = offset ? *offset < 0 : landed && start && *landed < *start;
-    const bool otherClock = std::abs(aafRate - session.rate.fps) >= 0.01 || aafDrop != session.rate.dropFrame;
-    if (!otherClock && !before) return std::nullopt;
+    out.landsBeforeStart = offset ? *offset < 0 : landed && start && *landed < *start;
+    out.otherClock = !sameClock(out.aafRate, session.rate);
+    return out;
+}
 
-    const auto subject = otherClock
-                             ? "The AAF runs at " + rateText(aafRate, aafDrop) + " and the session at " +
-                                   rateText(session.rate.fps, session.rate.dropFrame) + ": its first clip"
+std::optional<std::string> AnalysisRateNotice::of(const morvane::AAFSessionPayload& aaf,
+                                                  const OpenSessionClock& session, const SessionData& data) {
+    const auto p = placement(aaf, session, data);
+    if (!p || (!p->otherClock && !p->landsBeforeStart)) return std::nullopt;
+    const auto subject = p->otherClock
+                             ? "The AAF runs at " + rateText(p->aafRate.fps, p->aafRate.dropFrame) +
+                                   " and the session at " + rateText(p->session.fps, p->session.dropFrame) +
+                                   ": its first clip"
                              : std::string("The AAF\u2019s first clip");
-    if (before)
-        return subject + " (" + first + ") would land before the session start (" + *session.start +
-               "), so the import would fail." + FirstClipPlacement::mapOption();
-    return subject + " (" + first + " in the AAF) lands at " + landing + " in the session." + FirstClipPlacement::mapOption();
+    if (p->landsBeforeStart)
+        return subject + " (" + p->firstClip + ") would land before the session start (" +
+               p->sessionStart.value_or("") + "), so the import would fail." +
+               FirstClipPlacement::mapOption();
+    return subject + " (" + p->firstClip + " in the AAF) lands at " + p->landing + " in the session." +
+           FirstClipPlacement::mapOption();
+}
+
+std::optional<std::string> AnalysisRateNotice::beforeStart(const morvane::AAFSessionPayload& aaf,
+                                                           const OpenSessionClock& session,
+                                                           const SessionData& data) {
+    const auto p = placement(aaf, session, data);
+    return p && p->landsBeforeStart ? of(aaf, session, data) : std::nullopt;
 }
 
 } // namespace kadro

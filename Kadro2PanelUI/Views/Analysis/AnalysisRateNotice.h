@@ -25,8 +25,26 @@ public:
     static std::optional<std::string>
     ofAAFs(const std::vector<std::pair<std::string, morvane::AAFSessionPayload>>& aafs,
            const std::optional<OpenSessionClock>& session);
+    // The line of `of` when it says the first clip lands before the session start, as the run confirmation
+    // repeats it; none otherwise.
+    static std::optional<std::string> beforeStart(const morvane::AAFSessionPayload& aaf,
+                                                  const OpenSessionClock& session, const SessionData& data);
     // "25 fps", "23.976 fps", "29.970 fps drop-frame".
     static std::string rateText(double fps, bool dropFrame);
+
+private:
+    // Where the first clip lands with the AAF's timecode kept, labels on each clock.
+    struct Placement {
+        MultiAAFPlacementCheck::FrameRate aafRate;
+        MultiAAFPlacementCheck::FrameRate session;
+        std::string firstClip;                   // on the AAF's clock
+        std::string landing;                     // on the session's clock
+        std::optional<std::string> sessionStart; // as the session labels it
+        bool landsBeforeStart = false;
+        bool otherClock = false;
+    };
+    static std::optional<Placement> placement(const morvane::AAFSessionPayload& aaf,
+                                              const OpenSessionClock& session, const SessionData& data);
 };
 
 } // namespace kadro

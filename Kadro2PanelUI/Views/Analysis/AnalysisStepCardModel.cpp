@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStepCardModel.h"
 
+#include "KadroShared/Core/Utils/NumberText.h"
+
 #include <cmath>
 
 namespace kadro {
@@ -26,7 +28,8 @@ std::string stepCardDetail(const SessionAnalysis::Phase& phase, const AnalysisSt
             return std::to_string(p.done) + " / " + std::to_string(p.total) + " \u00b7 " + std::to_string(percent) + "%";
         }
         return "Starting\u2026";
-    case StepStage::finished: return std::to_string(p.clipCount) + " clips";
+    case StepStage::finished:
+        return countText(p.clipCount, "clip", "clips");
     case StepStage::weighingEvidence:
     case StepStage::reorganizing: return "Organizing\u2026";
     case StepStage::pairingTracks:

@@ -11,6 +11,7 @@
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
 #include "Morvane/Checks/AAFCheckRun.h"
 
 #include <asio/post.hpp>
@@ -133,7 +134,7 @@ std::vector<std::string> SessionAnalysis::aafPaths() const {
 std::optional<std::string> SessionAnalysis::title() const {
     if (aafURL()) return info_ ? info_->info.name : std::nullopt;
     if (const auto* plan = std::get_if<MultiAAFArrangePlan>(&source_.value))
-        return "Multi-AAF (" + std::to_string(plan->entries.size()) + " files)";
+        return "Multi-AAF (" + countText(plan->entries.size(), "file", "files") + ")";
     if (sessionSummary_) return sessionSummary_->name;
     return std::nullopt;
 }
@@ -173,7 +174,7 @@ std::string SessionAnalysis::fileLine() const {
     if (auto url = aafURL()) {
         name = url->filename().string();
     } else if (const auto* plan = std::get_if<MultiAAFArrangePlan>(&source_.value)) {
-        name = std::to_string(plan->entries.size()) + " AAFs";
+        name = countText(plan->entries.size(), "AAF", "AAFs");
     } else {
         const auto& session = std::get<ZedizoveSource>(source_.value);
         if (const auto* file = std::get_if<ZedizoveSource::SessionFile>(&session.value))
@@ -230,6 +231,11 @@ std::optional<std::string> SessionAnalysis::rateNotice() const {
     }
     if (!aafURL() || !info_ || !sessionClock_) return std::nullopt;
     return AnalysisRateNotice::of(*info_, *sessionClock_, services_.sessionData());
+}
+
+std::optional<std::string> SessionAnalysis::beforeStartNotice() const {
+    if (isMultiAAF() || !aafURL() || !info_ || !sessionClock_) return std::nullopt;
+    return AnalysisRateNotice::beforeStart(*info_, *sessionClock_, services_.sessionData());
 }
 
 AnalysisStatus SessionAnalysis::status() const {

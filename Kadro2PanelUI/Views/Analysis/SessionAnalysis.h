@@ -143,6 +143,8 @@ public:
     std::optional<std::vector<AnalysisInfoRows::Row>> infoRows() const;
     // What the open session's clock will do to the single AAF's import; none when nothing to say.
     std::optional<std::string> rateNotice() const;
+    // The rate notice when it says the single AAF's first clip lands before the session start.
+    std::optional<std::string> beforeStartNotice() const;
     // The clips an extraction left without audio and why, one sentence per AAF; none when all have it.
     std::optional<std::string> extractionNotice() const;
     AnalysisStatus status() const;

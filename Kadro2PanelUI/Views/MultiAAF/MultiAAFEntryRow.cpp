@@ -140,6 +140,7 @@ MultiAAFEntryRow::MultiAAFEntryRow(MultiAAFEntryRowModel row, Actions actions, Q
     badge_ = label(QString::fromStdString(row_.frameRateText()), look::monospacedDigits(TextStyle::subheadline, QFont::Medium),
                    look::secondary(), this);
     badge_->setAlignment(Qt::AlignCenter);
+    badge_->setToolTip(QString::fromStdString(row_.frameRateTooltip()));
     badge_->setStyleSheet("QLabel { background: rgba(255,255,255,8); border: 1px solid rgba(255,255,255,20);"
                           " border-radius: 6px; padding: 5px 0; }");
     delete_ = new TileSymbolButton("trash", 18,

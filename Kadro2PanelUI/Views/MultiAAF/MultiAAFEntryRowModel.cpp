@@ -1,9 +1,15 @@
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFEntryRowModel.h"
 
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisRateNotice.h"
+#include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "Morvane/Checks/AAFCheckBuilder.h"
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace kadro {
 namespace {
@@ -22,8 +28,8 @@ std::string MultiAAFEntryRowModel::numberText() const {
 
 std::string MultiAAFEntryRowModel::infoLine() const {
     const auto& m = entry.metadata;
-    return fmt::format("{:.1f} MB \u00b7 {} tracks \u00b7 {} clips", double(m.sizeBytes) / 1048576.0, m.trackCount,
-                       m.clipCount);
+    return fmt::format("{:.1f} MB \u00b7 {} \u00b7 {}", double(m.sizeBytes) / 1048576.0,
+                       countText(m.trackCount, "track", "tracks"), countText(m.clipCount, "clip", "clips"));
 }
 
 std::string MultiAAFEntryRowModel::durationText() const {
@@ -34,8 +40,22 @@ std::string MultiAAFEntryRowModel::startText() const {
     return timecodeOf(entry.startSample, entry.metadata);
 }
 
+bool MultiAAFEntryRowModel::isDropFrame() const {
+    return Timecode::saysDropFrame(entry.metadata.startTimecode);
+}
+
+// The badge is narrow: a rate without trailing zeros, "DF" after a drop-frame one.
 std::string MultiAAFEntryRowModel::frameRateText() const {
-    return AnalysisInfoRows::frameRateText(entry.metadata.frameRate);
+    const bool drop = isDropFrame();
+    const double fps = AnalysisInfoRows::frameRate(entry.metadata.frameRate, drop);
+    const auto rate = fps == std::round(fps) ? AnalysisInfoRows::frameRateText(fps)
+                                             : morvane::AAFCheckBuilder::rateLabel(fps);
+    return rate + (drop ? " DF" : "");
+}
+
+std::string MultiAAFEntryRowModel::frameRateTooltip() const {
+    const bool drop = isDropFrame();
+    return AnalysisRateNotice::rateText(AnalysisInfoRows::frameRate(entry.metadata.frameRate, drop), drop);
 }
 
 std::optional<std::string> MultiAAFEntryRowModel::overlapText() const {

@@ -18,7 +18,9 @@ struct MultiAAFEntryRowModel {
     std::string infoLine() const;     // "1.5 MB · 12 tracks · 340 clips"
     std::string durationText() const; // the duration as timecode
     std::string startText() const;    // the start on the arrangement's timeline
-    std::string frameRateText() const;
+    bool isDropFrame() const;         // the AAF's start is a drop-frame label ("01:00:00;00")
+    std::string frameRateText() const;              // "25", "23.976", "29.97", "29.97 DF"
+    std::string frameRateTooltip() const;           // "29.970 fps drop-frame"
     std::optional<std::string> overlapText() const; // "Overlaps with AAF 02"
 
     bool linkEnabled() const { return number > 1; }

@@ -139,8 +139,11 @@ void PanelImportRunModel::confirmImport() {
         message += "\nTemplate tracks from " + name + ".";
     }
     if (organize) message += std::string("\n") + organizeLine;
-    if (const auto& analysis = analysis_.analysis())
+    if (const auto& analysis = analysis_.analysis()) {
         if (const auto critical = criticalLine(*analysis); !critical.empty()) message += "\n" + critical;
+        // The job refuses such an import at its first step: said here before it is started.
+        if (const auto before = analysis->beforeStartNotice()) message += "\n" + *before;
+    }
     RunConfirmation confirmation;
     confirmation.title = organize ? "Zedizove the Pro Tools session?" : "Import into Pro Tools?";
     confirmation.primary = std::string(organize ? "Zedizove" : "Import") + " " + std::to_string(tracks) + " Track" +

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsPanelModel.h"
 
+#include "Kadro2PanelUI/Core/Pipeline/MatchTemplateRows.h"
 #include "Kadro2PanelUI/Core/Services/Audio/AudioOutputRouting.h"
 
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
@@ -271,10 +272,16 @@ SettingsPanelModel::routeTrackPickerOnMain(std::shared_ptr<SettingsPanelModel> s
     co_return failure ? TrackPickerRoute::none : TrackPickerRoute::showPicker;
 }
 
+std::optional<std::vector<TemplateTrack>> SettingsPanelModel::landedPickerTracks() const {
+    if (!pickerTracks_) return std::nullopt;
+    return MatchTemplateRows::landedTemplate(*pickerTracks_, draft_.categorySettings, draft_.colorStyle);
+}
+
 std::optional<std::uint32_t> SettingsPanelModel::trackColor(const std::string& named) const {
     auto tracks = template_.cachedTracks ? template_.cachedTracks() : std::nullopt;
     if (!tracks) return std::nullopt;
-    for (const auto& track : *tracks)
+    for (const auto& track :
+         MatchTemplateRows::landedTemplate(std::move(*tracks), draft_.categorySettings, draft_.colorStyle))
         if (track.name == named) return track.colorARGB;
     return std::nullopt;
 }

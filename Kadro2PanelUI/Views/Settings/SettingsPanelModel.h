@@ -95,9 +95,12 @@ public:
     // Template-track picker.
     const std::optional<TrackOwner>& openingTrackOwner() const { return openingTrackOwner_; }
     const std::optional<std::vector<TemplateTrack>>& pickerTracks() const { return pickerTracks_; }
+    // The picker's tracks in the colours they land in under the draft, as the import's rows show them.
+    std::optional<std::vector<TemplateTrack>> landedPickerTracks() const;
     bool pickerFailed() const { return pickerFailed_; }
     asio::awaitable<void> loadPickerTracks();
     asio::awaitable<TrackPickerRoute> routeTrackPicker(TrackOwner owner);
+    // The colour the template's track of that name lands in under the draft; none before its tracks are read.
     std::optional<std::uint32_t> trackColor(const std::string& named) const;
 
     // Output device.

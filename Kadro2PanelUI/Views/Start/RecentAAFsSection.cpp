@@ -6,6 +6,7 @@
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
+#include "KadroShared/Core/Utils/NumberText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +46,7 @@ RecentAAFsSection::RecentAAFsSection(Open onOpen, QWidget* parent)
 }
 
 std::string RecentAAFsSection::subtitle(const RecentAAF& entry, Date now, const std::string& timeZone) {
-    return entry.relativeDateLabel(now, timeZone) + " · " + std::to_string(entry.trackCount) + " tracks";
+    return entry.relativeDateLabel(now, timeZone) + " · " + countText(entry.trackCount, "track", "tracks");
 }
 
 void RecentAAFsSection::setRecents(std::vector<RecentAAF> recents, Date now, const std::string& timeZone) {

@@ -52,7 +52,8 @@ asio::awaitable<void> FirstClipCheckStep::run(ImportRunContext& context) {
     if (!offset || *offset >= 0) co_return;
     const auto label = Timecode::label(*first, project.sampleRate, project.frameRate, project.startTimecode)
                            .value_or(project.startTimecode);
-    throw ImportStepError(FirstClipPlacement::refusal(label, -*offset, clock->start));
+    const auto start = SessionTimecodeLabels(project.frameRate, clock->rate).written(clock->start);
+    throw ImportStepError(FirstClipPlacement::refusal(label, -*offset, start));
 }
 
 } // namespace kadro

@@ -6,8 +6,11 @@
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+
+#include <cmath>
 
 namespace kadro {
 namespace {
@@ -15,7 +18,7 @@ namespace {
 constexpr int chevronSide = 10;
 
 // The face of the menu: the current title and an up-down chevron on a faint rounded field, at its
-// ideal size.
+// ideal size. The title is measured as it is drawn, in fractional widths, so the field holds it whole.
 class DropdownFace final : public QAbstractButton {
 public:
     explicit DropdownFace(const QString& label) {
@@ -25,7 +28,12 @@ public:
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     QSize sizeHint() const override {
-        return {10 + fontMetrics().horizontalAdvance(text()) + 12 + chevronSide + 10, fontMetrics().height() + 8};
+        const double title = QFontMetricsF(font()).horizontalAdvance(text());
+        return {static_cast<int>(std::ceil(leading + title + trailing)), fontMetrics().height() + 8};
+    }
+    // The title as drawn at the face's width.
+    QString shownText() const {
+        return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textRect().width());
     }
 
 protected:
@@ -36,12 +44,16 @@ protected:
         CardPainting::fillRounded(p, r, 6, settings_kit_look::fieldFill());
         CardPainting::strokeInside(p, r, 6, 1, settings_kit_look::fieldBorder());
         const QColor ink = PanelColors::label(*this);
-        CardPainting::drawLine(p, r.adjusted(10, 0, -(10 + chevronSide + 12), 0), text(), font(), ink, Qt::ElideRight);
+        CardPainting::drawLine(p, textRect(), text(), font(), ink, Qt::ElideRight);
         norvi::editor::EditorIcons::paint(p, QStringLiteral("chevron.up.chevron.down"),
                                           QRectF(r.right() - 10 - chevronSide, r.center().y() - chevronSide / 2.0,
                                                  chevronSide, chevronSide),
                                           ink);
     }
+
+private:
+    static constexpr double leading = 10, trailing = 12 + chevronSide + 10;
+    QRectF textRect() const { return QRectF(rect()).adjusted(leading, 0, -trailing, 0); }
 };
 
 } // namespace
@@ -53,6 +65,10 @@ SettingsDropdownRow::SettingsDropdownRow(const QString& label, std::optional<QSt
     face_->setText(title(value_, options_));
     connect(face_, &QAbstractButton::clicked, this, [this] { openMenu(); });
     setRowEnabled(isEnabled);
+}
+
+QString SettingsDropdownRow::shownTitle() const {
+    return static_cast<const DropdownFace*>(face_)->shownText();
 }
 
 QString SettingsDropdownRow::title(int value, const Options& options) {

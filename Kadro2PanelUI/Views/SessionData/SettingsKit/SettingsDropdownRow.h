@@ -25,6 +25,8 @@ public:
     int value() const { return value_; }
     void setValue(int value);
     QAbstractButton* face() const { return face_; }
+    // The title as the face draws it at its width: cut short only when the row has no room for it.
+    QString shownTitle() const;
     // A new menu of the choices, the current ones checked; choosing an item reports its value.
     QMenu* menu(QWidget* parent);
 

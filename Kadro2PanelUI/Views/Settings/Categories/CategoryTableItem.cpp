@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Views/Settings/SettingsPanelModel.h"
 
+#include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Models/Classification/SubcategoryCatalog.h"
 #include "KadroShared/Models/Settings/TrackPaint.h"
 
@@ -19,7 +20,8 @@ CategoryTableItem CategoryTableItem::category(ClipCategory c, const CategorySett
     if (all > 0) {
         const auto assigned = std::to_string(all - unassigned);
         item.recognition = assigned + "/" + std::to_string(all) + " assigned";
-        item.recognitionHelp = assigned + " of " + std::to_string(all) + " subcategories assigned below";
+        item.recognitionHelp =
+            assigned + " of " + countText(all, "subcategory", "subcategories") + " assigned below";
         if (unassigned > 0) item.recognitionHelp += " \u2014 the rest follows the " + in.name(c) + " settings";
     } else {
         item.recognition = "\u2014";

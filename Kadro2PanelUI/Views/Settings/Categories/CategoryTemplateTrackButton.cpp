@@ -53,7 +53,7 @@ void CategoryTemplateTrackButton::refresh() {
         if (pickerFailureText(*model_) != shownFailure_)
             popover_->setContent(makeMenu());
         else
-            open->setChoice(s.picked, model_->pickerTracks());
+            open->setChoice(s.picked, model_->landedPickerTracks());
     }
     update();
 }
@@ -89,7 +89,7 @@ void CategoryTemplateTrackButton::presentMenu() {
 
 QWidget* CategoryTemplateTrackButton::makeMenu() {
     shownFailure_ = pickerFailureText(*model_);
-    return new TemplateTrackMenu("None", state().picked, model_->pickerTracks(), shownFailure_,
+    return new TemplateTrackMenu("None", state().picked, model_->landedPickerTracks(), shownFailure_,
                                  [this](const std::optional<std::string>& name) { pick(name); });
 }
 
