@@ -299,8 +299,7 @@ public:
     bool operator()(std::string_view line, std::vector<ProToolsSessionText::Row>& rows) {
         using Cell = SessionTrackBlock::Cell;
         const SessionTrackBlock::Cells cells(line);
-        const auto count = cells.count() - 1; // tabs
-        if (count < 6) return false;
+        if (cells.count() < 7) return false;
         const auto cell = [&](std::size_t at) { return cells[at]; };
         const auto number = [&](std::size_t at) {
             return Reader::paddedInteger(line, cells.from(at), cells.to(at), Reader::Trim::whiteSpace);
@@ -320,7 +319,7 @@ public:
         if (!end) return false;
         const auto duration = time(Cell::duration, true);
         if (!duration) return false;
-        const auto stamp = count >= 7 ? time(Cell::timestampOrState, false) : std::nullopt;
+        const auto stamp = cells.count() >= 8 ? time(Cell::timestampOrState, false) : std::nullopt;
         const auto& name = names_(sessionTextTrim(cell(Cell::clipName)));
         auto& row = rows.emplace_back(
             *channel, *event, name.text, *start, *end, *duration, stamp.value_or(0),
