@@ -73,15 +73,20 @@ bool Timecode::saysDropFrame(std::string_view label) {
 
 std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t fps) {
     if (fps <= 0) return std::nullopt;
-    auto text = TimecodeLabel::droppingSubframes(of);
-    auto pieces = split(text, isSeparator, false);
-    if (pieces.size() != 4) return std::nullopt;
+    const auto text = TimecodeLabel::droppingSubframes(of);
+    // Four non-empty pieces between separators, read in place: timecode cells come by the thousand.
     std::int64_t f[4];
-    for (int i = 0; i < 4; ++i) {
-        auto v = decimalInteger(pieces[i]);
+    int count = 0;
+    for (std::size_t start = 0, i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text[i])) continue;
+        const auto piece = text.substr(start, i - start);
+        start = i + 1;
+        if (piece.empty()) continue;
+        const auto v = count < 4 ? decimalInteger(piece) : std::nullopt;
         if (!v) return std::nullopt;
-        f[i] = *v;
+        f[count++] = *v;
     }
+    if (count != 4) return std::nullopt;
     auto [h, m, s, ff] = f;
     if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || ff < 0 || ff > fps - 1) return std::nullopt;
     if (!mulAdd(h, 3600, 3600) || !mulAdd(h * 3600 + 3600, fps, 0)) return std::nullopt;

@@ -29,28 +29,27 @@ std::int64_t clampBound(std::int64_t sampleRate) {
 
 } // namespace
 
-std::string TimecodeLabel::droppingSubframes(std::string_view text) {
+std::string_view TimecodeLabel::droppingSubframes(std::string_view text) {
     // Four runs of digits joined by ":", ";" or ".", then "." and digits, and nothing else.
     std::size_t pos = 0;
     for (int field = 0; field < 4; ++field) {
         std::size_t run = digitRun(text, pos);
-        if (run == 0) return std::string(text);
+        if (run == 0) return text;
         pos += run;
         if (field < 3) {
-            if (pos >= text.size() || (text[pos] != ':' && text[pos] != ';' && text[pos] != '.'))
-                return std::string(text);
+            if (pos >= text.size() || (text[pos] != ':' && text[pos] != ';' && text[pos] != '.')) return text;
             ++pos;
         }
     }
     std::size_t cut = pos;
-    if (pos >= text.size() || text[pos] != '.') return std::string(text);
+    if (pos >= text.size() || text[pos] != '.') return text;
     std::size_t run = digitRun(text, pos + 1);
-    if (run == 0 || pos + 1 + run != text.size()) return std::string(text);
-    return std::string(text.substr(0, cut));
+    if (run == 0 || pos + 1 + run != text.size()) return text;
+    return text.substr(0, cut);
 }
 
 std::optional<TimecodeLabel> TimecodeLabel::parsing(std::string_view text) {
-    std::string s = droppingSubframes(text);
+    std::string s(droppingSubframes(text));
     bool dropFrame = Timecode::saysDropFrame(s) && s.find('.') == std::string::npos;
     std::replace(s.begin(), s.end(), ';', ':');
     std::vector<std::int64_t> fields;
