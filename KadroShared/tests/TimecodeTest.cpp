@@ -32,6 +32,23 @@ TEST(Timecode, FramesOfLabel) {
     }
 }
 
+TEST(Timecode, DecimalIntegers) {
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"12a", std::nullopt},
+        {"-0", 0},
+        {"+7", 7},
+        {"999999999999999999", 999999999999999999},
+        {"-999999999999999999", -999999999999999999},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"0000000000000000000001", 1}};
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(Timecode::decimalInteger(text), value) << text;
+}
+
 TEST(Timecode, LabelOfFrames) {
     EXPECT_EQ(Timecode::label(90001, 25), "01:00:00:01");
     EXPECT_EQ(Timecode::label(-5, 25), "00:00:00:00");

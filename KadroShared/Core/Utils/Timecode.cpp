@@ -47,6 +47,14 @@ std::optional<std::int64_t> Timecode::decimalInteger(std::string_view text) {
         text.remove_prefix(1);
     }
     if (text.empty()) return std::nullopt;
+    if (text.size() <= 18) { // no 18-digit number leaves 64 bits: no check per digit
+        std::int64_t value = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        return negative ? -value : value;
+    }
     // Accumulate toward the sign so that the 64-bit minimum is reachable.
     std::int64_t value = 0;
     constexpr auto lo = std::numeric_limits<std::int64_t>::min();
@@ -65,10 +73,18 @@ std::optional<std::int64_t> Timecode::decimalInteger(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// Whether the last separator of a label without sub-frames is ";".
+bool lastSeparatorIsSemicolon(std::string_view stripped) {
+    const auto pos = stripped.find_last_of(":;.");
+    return pos != std::string_view::npos && stripped[pos] == ';';
+}
+
+} // namespace
+
 bool Timecode::saysDropFrame(std::string_view label) {
-    auto stripped = TimecodeLabel::droppingSubframes(label);
-    auto pos = stripped.find_last_of(":;.");
-    return pos != std::string::npos && stripped[pos] == ';';
+    return lastSeparatorIsSemicolon(TimecodeLabel::droppingSubframes(label));
 }
 
 std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t fps) {
@@ -90,7 +106,7 @@ std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t f
     auto [h, m, s, ff] = f;
     if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || ff < 0 || ff > fps - 1) return std::nullopt;
     if (!mulAdd(h, 3600, 3600) || !mulAdd(h * 3600 + 3600, fps, 0)) return std::nullopt;
-    const std::int64_t d = saysDropFrame(text) ? TimecodeCount::droppedPerMinute(fps) : 0;
+    const std::int64_t d = lastSeparatorIsSemicolon(text) ? TimecodeCount::droppedPerMinute(fps) : 0;
     if (d > 0 && m % 10 != 0 && s == 0 && ff < d) return std::nullopt; // a frame number that drop-frame skips
     return TimecodeCount::frames({h, m, s, ff}, fps, d);
 }
