@@ -103,13 +103,23 @@ TEST(ProToolsSessionMapper, TimesCountFromTheFirstRowOfAnyTrack) {
     EXPECT_EQ(payload.tracks[0].clips[0].timelineStartSamples, 30000);
     EXPECT_EQ(payload.tracks[0].clips[0].durationSamples, 24000);
     EXPECT_EQ(payload.tracks[1].clips[0].timelineStartSamples, 6000); // the fade-in had no media to take
-    EXPECT_EQ(ProToolsSessionMapper::payload(
-                  mapperText({mapperTrack(
-                                 "A", {mapperRow("a", 48000LL * 3725 + 24000, 48000LL * 3726, "/m/a.wav")})},
-                             "48000", "29.97 Drop"),
-                  {})
-                  .info.timecodeStart,
-              "01:02:05:14");
+}
+
+TEST(ProToolsSessionMapper, TheStartIsTheLabelOfTheFrameHoldingTheFirstRow) {
+    // 3725.5 s: the frame holding it, and a drop-frame label (it wrote ":" and real-time frames before).
+    const std::pair<const char*, const char*> cases[] = {
+        {"23.976 Frame", "01:02:05:11"},    {"24 Frame", "01:02:05:12"},   {"25 Frame", "01:02:05:12"},
+        {"29.97 Non-Drop", "01:02:05:14"},  {"29.97 Drop", "01:02:05;15"}, {"59.94 Drop", "01:02:05;30"},
+        {"119.88 Non-Drop", "01:02:05:59"}, {"119.88 Drop", "01:02:05;60"}};
+    for (const auto& [format, start] : cases)
+        EXPECT_EQ(ProToolsSessionMapper::payload(
+                      mapperText({mapperTrack("A", {mapperRow("a", 48000LL * 3725 + 24000, 48000LL * 3726,
+                                                              "/m/a.wav")})},
+                                 "48000", format),
+                      {})
+                      .info.timecodeStart,
+                  start)
+            << format;
 }
 
 TEST(ProToolsSessionMapper, SourceFilesComeFromTheRowThenTheClipListThenTheShortenedName) {

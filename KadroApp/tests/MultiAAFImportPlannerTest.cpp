@@ -116,7 +116,10 @@ TEST(MultiAAFTimecodeTest, FrameIndexes) {
     for (const auto& c : {Case{{1, 0, 0, 0}, 30, true, 107892}, Case{{0, 10, 0, 0}, 30, true, 17982},
                           Case{{0, 1, 0, 2}, 30, true, 1800}, Case{{1, 0, 0, 0}, 60, true, 215784},
                           Case{{1, 0, 0, 0}, 30, false, 108000}, Case{{1, 0, 0, 0}, 25, true, 90000},
-                          Case{{0, 0, 0, 31}, 30, false, 31}}) {
+                          Case{{0, 0, 0, 31}, 30, false, 31},
+                          // Drop frame at every multiple of 30, as the other timecode labels count it.
+                          Case{{0, 1, 0, 8}, 120, true, 7200}, Case{{1, 0, 0, 0}, 120, true, 431568},
+                          Case{{0, 1, 0, 8}, 120, false, 7208}, Case{{1, 0, 0, 0}, 24, true, 86400}}) {
         EXPECT_EQ(MultiAAFTimecode::frameIndex(c.label, c.numbering, c.drop), c.frames)
             << c.label.formatted() << " @" << c.numbering << (c.drop ? " DF" : "");
     }
@@ -131,7 +134,8 @@ TEST(MultiAAFTimecodeTest, DropFrameLabelsInvertFrameIndexes) {
     for (const auto& c :
          {Case{1800, 30, {0, 1, 0, 2}}, Case{1799, 30, {0, 0, 59, 29}}, Case{17982, 30, {0, 10, 0, 0}},
           Case{107892, 30, {1, 0, 0, 0}}, Case{215784, 60, {1, 0, 0, 0}}, Case{3600, 60, {0, 1, 0, 4}},
-          Case{2589408, 30, {24, 0, 0, 0}}}) {
+          Case{2589408, 30, {24, 0, 0, 0}}, Case{7200, 120, {0, 1, 0, 8}}, Case{431568, 120, {1, 0, 0, 0}},
+          Case{90000, 25, {1, 0, 0, 0}}}) {
         EXPECT_EQ(MultiAAFTimecode::dropFrameLabel(c.frames, c.numbering), c.label) << c.frames;
         EXPECT_EQ(MultiAAFTimecode::frameIndex(c.label, c.numbering, true), c.frames);
     }
@@ -156,7 +160,9 @@ TEST(MultiAAFTimecodeTest, LabelClockToRealSamples) {
                           Case{48000, 29.97, true, 48000, 48048},
                           Case{48000, 29.97, true, std::nullopt, 48048}, Case{48000, 29.97, true, 0, 48048},
                           // one hour of labels at 29.97 DF is 3600 real seconds less 0.4 ms
-                          Case{172800000, 30000.0 / 1001, true, 48000, 172799827}}) {
+                          Case{172800000, 30000.0 / 1001, true, 48000, 172799827},
+                          // a label minute at 119.88 DF skips 8 frame numbers (it skipped none before)
+                          Case{2880000, 119.88, true, 48000, 2879680}}) {
         EXPECT_EQ(MultiAAFTimecode::labelToRealSamples(c.position, c.rate, c.drop, c.sampleRate), c.real)
             << c.position << " @" << c.rate;
     }

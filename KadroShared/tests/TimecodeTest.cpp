@@ -1,4 +1,5 @@
 #include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,23 @@ TEST(Timecode, FramesOfLabel) {
           Case{"01:00:00;00", 60, 215784}}) {
         EXPECT_EQ(Timecode::frames(c.label, c.fps), c.frames) << c.label << " at " << c.fps;
     }
+}
+
+TEST(Timecode, DecimalIntegers) {
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"12a", std::nullopt},
+        {"-0", 0},
+        {"+7", 7},
+        {"999999999999999999", 999999999999999999},
+        {"-999999999999999999", -999999999999999999},
+        {"9223372036854775807", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"9223372036854775808", std::nullopt},
+        {"0000000000000000000001", 1}};
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(Timecode::decimalInteger(text), value) << text;
 }
 
 TEST(Timecode, LabelOfFrames) {
@@ -173,6 +191,56 @@ TEST(TimecodeLabel, DropFrameRoundTrips) {
             }
         }
     }
+}
+
+// The rates sessions use, as exact decimal fractions for an integer oracle of frame starts.
+struct ClockRate {
+    double frameRate;
+    std::int64_t numerator, denominator; // frameRate == numerator / denominator
+    bool dropFrame;
+};
+const ClockRate clockRates[] = {{23.976, 23976, 1000, false}, {24, 24, 1, false},
+                                {25, 25, 1, false},           {29.97, 2997, 100, false},
+                                {29.97, 2997, 100, true},     {59.94, 5994, 100, true},
+                                {119.88, 11988, 100, false},  {119.88, 11988, 100, true}};
+
+TEST(TimecodeClock, FramesStartAtTheNearestSampleAndHoldTheSamplesUpToTheNext) {
+    constexpr std::int64_t sampleRate = 48000;
+    for (const auto& r : clockRates) {
+        SCOPED_TRACE(std::to_string(r.frameRate) + (r.dropFrame ? " DF" : ""));
+        const auto n = TimecodeClock::numbering(r.frameRate);
+        // k × 48000 / rate, rounded half up in integers (no rate here gives an exact half).
+        const auto oracle = [&](std::int64_t k) {
+            return (2 * k * sampleRate * r.denominator + r.numerator) / (2 * r.numerator);
+        };
+        for (std::int64_t k : {0, 1, 2, 3, 1799, 1800, 3599, 17981, 17982, 107891, 431567}) {
+            const auto start = TimecodeClock::firstSample(k, sampleRate, r.frameRate);
+            ASSERT_EQ(start, oracle(k)) << k;
+            EXPECT_EQ(TimecodeClock::frameHolding(start, sampleRate, r.frameRate), k);
+            const auto last = oracle(k + 1) - 1;
+            EXPECT_EQ(TimecodeClock::frameHolding(last, sampleRate, r.frameRate), k);
+            EXPECT_EQ(TimecodeClock::frameHoldingTruncated(last, sampleRate, r.frameRate), k + 1);
+            // A frame's last sample is named by that frame, and put on the grid at the next one.
+            const bool drops = r.dropFrame && n % 30 == 0;
+            const std::string start0 = r.dropFrame ? "00:00:00;00" : "00:00:00:00";
+            EXPECT_EQ(Timecode::label(last, sampleRate, r.frameRate, start0),
+                      Timecode::label(k + 1, n, drops))
+                << k;
+            EXPECT_EQ(TimecodeClock::frameNearestTo(start, sampleRate, r.frameRate), k);
+        }
+    }
+}
+
+TEST(TimecodeClock, DropsAtEveryMultipleOfThirty) {
+    EXPECT_EQ(TimecodeClock::dropped(29.97, true), 2);
+    EXPECT_EQ(TimecodeClock::dropped(59.94, true), 4);
+    EXPECT_EQ(TimecodeClock::dropped(119.88, true), 8);
+    EXPECT_EQ(TimecodeClock::dropped(25, true), 0);
+    EXPECT_EQ(TimecodeClock::dropped(29.97, false), 0);
+    EXPECT_EQ(TimecodeClock::numbering(0.2), 1);
+    EXPECT_EQ(TimecodeClock::frameNearest(1.5, 29.97), 45);
+    // A negative position lies in a frame before zero.
+    EXPECT_EQ(TimecodeClock::frameHolding(-1, 48000, 25), -1);
 }
 
 } // namespace

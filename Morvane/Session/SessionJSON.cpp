@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/NumberedCopyNames.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -624,37 +625,13 @@ std::string SessionJSON::exportText(const AAFSessionEngine& engine, const Sessio
 }
 
 std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {
-    if (sampleRate == 0 || !(fps > 0)) return 0;
-    std::vector<std::int64_t> fields;
-    std::size_t start = 0;
-    while (start <= timecode.size()) {
-        const auto colon = std::min(timecode.find(':', start), timecode.size());
-        if (colon > start) {
-            std::int64_t value = 0;
-            const auto* first = timecode.data() + start;
-            const auto* last = timecode.data() + colon;
-            if (const auto r = std::from_chars(first, last, value); r.ec != std::errc() || r.ptr != last) value = 0;
-            fields.push_back(value);
-        }
-        start = colon + 1;
-    }
-    if (fields.size() != 4) return 0;
-    const double seconds = static_cast<double>(fields[2]) + static_cast<double>(fields[1]) * 60 +
-                           static_cast<double>(fields[0]) * 3600;
-    return truncatedToInt64(static_cast<double>(sampleRate) * (static_cast<double>(fields[3]) / fps + seconds));
+    if (sampleRate <= 0 || !(fps > 0)) return 0;
+    const auto label = kadro::TimecodeLabel::parsing(timecode);
+    return label ? label->samples(sampleRate, fps, std::numeric_limits<std::int64_t>::max()) : 0;
 }
 
 std::string SessionJSON::samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps) {
-    if (sampleRate == 0 || !(fps > 0)) return "00:00:00:00";
-    const double s = static_cast<double>(samples) / static_cast<double>(sampleRate);
-    const auto hours = truncatedToInt64(s / 3600);
-    const auto minutes = truncatedToInt64(std::fmod(s, 3600) / 60);
-    const auto secs = truncatedToInt64(std::fmod(s, 60));
-    const auto frames = truncatedToInt64(fps * (s - std::trunc(s)));
-    char text[128];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                  static_cast<long long>(minutes), static_cast<long long>(secs), static_cast<long long>(frames));
-    return text;
+    return kadro::TimecodeLabel::of(samples, sampleRate, fps).formatted();
 }
 
 std::string SessionJSON::serialise(const nlohmann::json& document) {

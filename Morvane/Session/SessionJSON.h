@@ -40,9 +40,10 @@ struct SessionJSON {
     // change nothing (every text UTF-8, every number finite).
     static AAFSessionPayload payloadOf(const nlohmann::json& document);
 
-    // "HH:MM:SS:FF" at `fps` to samples; 0 for other forms, a zero sample rate or fps <= 0.
+    // The first sample of a real-time label ("HH:MM:SS:FF", ";" before drop frames) at `fps`, as
+    // TimecodeClock places frames; 0 for other forms, a sample rate below 1 or fps <= 0.
     static std::int64_t tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps);
-    // Samples to "%02d:%02d:%02d:%02d" with frames counted at `fps`; hours do not wrap.
+    // The real-time label of the frame holding `samples` at `fps`; hours do not wrap.
     static std::string samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps);
 
     // The pretty-printed, key-sorted text with "/" unescaped.

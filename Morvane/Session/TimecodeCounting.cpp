@@ -1,31 +1,21 @@
 #include "Morvane/Session/TimecodeCounting.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/Session/AAFSessionEngine.h"
-#include <algorithm>
+
 #include <cmath>
-#include <cstdio>
-#include <limits>
 
 namespace morvane {
 
-namespace {
-
-std::int64_t saturated(double value) {
-    if (!(std::abs(value) < 9.2e18)) return value > 0 ? std::numeric_limits<std::int64_t>::max() : 0;
-    return static_cast<std::int64_t>(value);
-}
-
-} // namespace
-
 TimecodeCounting TimecodeCounting::of(double frameRate, bool dropFrame) {
     const double rate = frameRate > 0 && std::isfinite(frameRate) ? frameRate : 25.0;
-    return {std::max<std::int64_t>(saturated(std::round(rate)), 1), rate, dropFrame};
+    return {kadro::TimecodeClock::numbering(rate), rate, dropFrame};
 }
 
 std::int64_t TimecodeCounting::droppedPerMinute() const {
-    return dropFrame ? kadro::TimecodeCount::droppedPerMinute(fps) : 0;
+    return kadro::TimecodeClock::dropped(static_cast<double>(fps), dropFrame);
 }
 
 std::string TimecodeCounting::label(std::int64_t frames) const {
@@ -39,8 +29,7 @@ std::string TimecodeCounting::label(std::int64_t frames) const {
 
 std::int64_t TimecodeCounting::frames(std::int64_t samples, std::int64_t sampleRate) const {
     if (sampleRate <= 0) return 0;
-    const double exact = (static_cast<double>(samples) + 1.0) * frameRate / static_cast<double>(sampleRate);
-    return saturated(std::floor(exact));
+    return kadro::TimecodeClock::frameHoldingTruncated(samples, sampleRate, frameRate);
 }
 
 } // namespace morvane

@@ -16,7 +16,7 @@ struct TimecodeCounting {
 
     // "HH:MM:SS:FF" of a frame count from zero, "HH:MM:SS;FF" when the count drops frame numbers.
     std::string label(std::int64_t frames) const;
-    // Whole frames passed after `samples`, allowing for the sample a truncated conversion lost.
+    // The frame holding `samples` counted from zero, allowing for the sample a truncated conversion lost.
     std::int64_t frames(std::int64_t samples, std::int64_t sampleRate) const;
     // Frame numbers skipped at each minute that is not a tenth minute (0 without drop-frame).
     std::int64_t droppedPerMinute() const;

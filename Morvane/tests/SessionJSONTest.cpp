@@ -132,7 +132,25 @@ TEST(SessionJSONTest, StartOffsetAndTimecodes) {
     EXPECT_EQ(SessionJSON::samplesToTimecode(72000, 48000, 29.97), "00:00:01:14");
     EXPECT_EQ(SessionJSON::samplesToTimecode(72000, 0, 25), "00:00:00:00");
     EXPECT_EQ(SessionJSON::samplesToTimecode(48000LL * 3600 * 30, 48000, 25), "30:00:00:00");
-    for (const char* text : {"01:00:00", "01;00;00;00", "1:2:3:4:5"}) EXPECT_EQ(SessionJSON::tcToSamples(text, 48000, 25), 0) << text;
+    for (const char* text : {"01:00:00", "1:2:3:4:5", "01:xx:00:00"})
+        EXPECT_EQ(SessionJSON::tcToSamples(text, 48000, 25), 0) << text;
+    // A label's first sample is the nearest one (truncation read 29.97's frame 1 a sample early), and a
+    // drop-frame label counts as one where the rate drops (it read as 0 before).
+    struct StartCase {
+        const char* label;
+        double fps;
+        std::int64_t sampleRate, samples;
+    };
+    for (const auto& c :
+         {StartCase{"01:00:00:12", 23.976, 48000, 172824024}, StartCase{"00:00:00:01", 24, 48000, 2000},
+          StartCase{"01;00;00;00", 25, 48000, 172800000}, StartCase{"00:00:00:01", 29.97, 48000, 1602},
+          StartCase{"00:01:00;02", 29.97, 48000, 2882883}, StartCase{"00:31:00;04", 59.94, 96000, 178565766},
+          StartCase{"00:00:00:02", 119.88, 48000, 801}}) {
+        EXPECT_EQ(SessionJSON::tcToSamples(c.label, c.sampleRate, c.fps), c.samples)
+            << c.label << " at " << c.fps;
+        if (std::string_view(c.label).find(';') == std::string_view::npos)
+            EXPECT_EQ(SessionJSON::samplesToTimecode(c.samples, c.sampleRate, c.fps), c.label) << c.fps;
+    }
     // Extreme values saturate instead of ending the process.
     facts.tcSlotEditRate = 1e-300;
     doc = documentFor({track("A", {clipNamed("x", INT64_MAX, INT64_MAX)})}, facts);

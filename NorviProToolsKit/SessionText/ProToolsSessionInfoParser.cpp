@@ -7,6 +7,8 @@
 #include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextReader.h"
+#include "NorviProToolsKit/SessionText/SessionTextTimes.h"
+#include "NorviProToolsKit/SessionText/SessionTrackBlock.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +26,6 @@ constexpr auto trackListing = Reader::trackListing;
 constexpr auto onlineClips = Reader::onlineClips;
 constexpr auto onlineFiles = Reader::onlineFiles;
 constexpr auto offlineFiles = Reader::offlineFiles;
-constexpr std::string_view trackNameLabel = "TRACK NAME:";
 
 // NFC form for lookups, so canonically equivalent names meet.
 std::string canonicalName(std::string_view text) {
@@ -107,16 +108,6 @@ ProToolsSessionInfoParser::ClipFileMap clipFileMapOf(const std::vector<std::stri
 ProToolsSessionInfoParser::FileLocations fileLocationsOf(const std::vector<std::string_view>& lines,
                                                          const SectionTitles& titles);
 
-// Whether the line's key starts with the table heading's "CHANNEL"; an ASCII first letter other than
-// C tells it without making the key.
-bool isTableHeading(std::string_view line, std::string_view trimmed) {
-    if (!trimmed.empty()) {
-        const auto first = static_cast<unsigned char>(trimmed.front());
-        if (first < 0x80 && first != 'C' && first != 'c' && !(first >= '\t' && first <= '\r')) return false;
-    }
-    return LineKey(line).view().starts_with("CHANNEL");
-}
-
 std::optional<double> timePart(std::string_view part) {
     // Whole numbers, the usual parts, read exactly without the floating-point reader.
     if (!part.empty() && part.size() <= 15 &&
@@ -195,8 +186,8 @@ const std::string* fileOfClip(std::string_view clipName,
 class ListingReader {
 public:
     ListingReader(const ProToolsSessionInfoParser::ClipFileMap& clips,
-                  ProToolsSessionInfoParser::SourceResolver& files)
-        : clips_(clips), files_(files) {}
+                  ProToolsSessionInfoParser::SourceResolver& files, const SessionTextTimes& times)
+        : clips_(clips), files_(files), times_(times) {}
 
     // `title` is the line's section key when the line is a section title.
     void read(std::string_view line, const std::string_view* title) {
@@ -207,20 +198,18 @@ public:
             return;
         }
         if (!inListing_) return;
-        const auto trimmed = trimmedSpacesAndTabs(line);
-        if (trimmed.starts_with(trackNameLabel)) {
+        switch (block_.read(line)) {
+        case SessionTrackBlock::Line::trackName:
             close();
-            openName_ = trackName(trimmed);
+            openName_ = std::string(block_.name());
             openClips_.clear();
-            inTable_ = false;
-        } else if (isTableHeading(line, trimmed)) {
-            inTable_ = true;
-        } else if (trimmed.empty()) {
-            // Blank lines end the rows of one channel; the next channel's rows of the open track may follow.
-        } else if (inTable_) {
+            break;
+        case SessionTrackBlock::Line::row:
             readRow(line);
-        } else {
-            inTable_ = false;
+            break;
+        default:
+            // Blank lines end the rows of one channel; the next channel's rows of the open track may follow.
+            break;
         }
     }
 
@@ -234,13 +223,6 @@ public:
     std::int64_t timeFailures = 0;
 
 private:
-    static std::string trackName(std::string_view trimmed) {
-        std::string name(trimmed);
-        for (auto at = name.find(trackNameLabel); at != std::string::npos; at = name.find(trackNameLabel, at))
-            name.erase(at, trackNameLabel.size());
-        return std::string(trimmedSpacesAndTabs(name));
-    }
-
     void close() {
         if (!openName_) return;
         tracks_.push_back({std::move(*openName_), std::move(openClips_)});
@@ -250,42 +232,49 @@ private:
 
     void clear() {
         openName_.reset();
-        inTable_ = false;
+        block_.reset();
         openClips_.clear();
     }
 
     // Only the first six cells count: channel, event (not read), clip name, start, end and duration.
     void readRow(std::string_view line) {
-        std::array<std::size_t, 6> tabs;
-        const auto tabCount = Reader::tabsInto(line, tabs);
-        const auto cellCount = tabCount + 1; // of which those past the sixth are not read
+        using Cell = SessionTrackBlock::Cell;
+        const SessionTrackBlock::Cells cells(line);
+        const auto cellCount = cells.count(); // of which those past the sixth are not read
         if (cellCount < 4) return;
-        const auto from = [&](std::size_t at) { return at == 0 ? 0 : tabs[at - 1] + 1; };
-        const auto to = [&](std::size_t at) { return at < tabCount ? tabs[at] : line.size(); };
-        const auto cell = [&](std::size_t at) {
-            return trimmedSpacesAndTabs(line.substr(from(at), to(at) - from(at)));
-        };
+        const auto cell = [&](std::size_t at) { return trimmedSpacesAndTabs(cells[at]); };
         ++rows;
-        const auto startCell = cell(3);
+        const auto startCell = cell(Cell::start);
         if (const auto foreign = foreignTimeForm(startCell)) throw SessionTextError(*foreign);
-        auto& clip = clipFile(cell(2));
+        auto& clip = clipFile(cell(Cell::clipName));
         if (!clip.source) {
             ++joinMisses;
             return;
         }
-        const auto start = ProToolsSessionInfoParser::parseTime(startCell);
+        const auto start = seconds(startCell, false);
         if (!start) {
             ++timeFailures;
             return;
         }
-        auto duration = cellCount >= 6 ? ProToolsSessionInfoParser::parseTime(cell(5)) : std::nullopt;
-        if (!duration && cellCount >= 5)
-            if (const auto end = ProToolsSessionInfoParser::parseTime(cell(4))) duration = *end - *start;
+        auto duration = cellCount > Cell::duration ? seconds(cell(Cell::duration), true) : std::nullopt;
+        if (!duration && cellCount > Cell::end)
+            if (const auto end = seconds(cell(Cell::end), false)) duration = *end - *start;
         if (duration && !(*duration >= 0)) duration = 0;
         // Padded as the trim leaves it or not, the cell reads alike.
-        const auto channel = Reader::paddedInteger(line, from(0), to(0), Reader::Trim::spacesAndTabs).value_or(1);
+        const auto channel = Reader::paddedInteger(line, cells.from(Cell::channel), cells.to(Cell::channel),
+                                                   Reader::Trim::spacesAndTabs)
+                                 .value_or(1);
         if (!clip.url) clip.url = &urlOf(*clip.source);
         openClips_.push_back({*clip.url, *start, duration, 0, clip.name, std::max<std::int64_t>(channel, 1)});
+    }
+
+    // A time cell in seconds from the session's start: timecode through the header's rates and start
+    // (a duration counts from zero), the minutes-and-seconds forms as written.
+    std::optional<double> seconds(std::string_view cell, bool isDuration) const {
+        if (!SessionTextTimes::isTimecode(cell)) return ProToolsSessionInfoParser::parseTime(cell);
+        const auto samples = isDuration ? times_.duration(cell) : times_.position(cell);
+        if (!samples) return std::nullopt;
+        return static_cast<double>(*samples) / static_cast<double>(times_.sampleRate());
     }
 
     // What a clip-name cell joins to: the clip map's file, and its path (held by the resolver) once a
@@ -310,6 +299,7 @@ private:
 
     const ProToolsSessionInfoParser::ClipFileMap& clips_;
     ProToolsSessionInfoParser::SourceResolver& files_;
+    const SessionTextTimes& times_;
     std::unordered_map<std::string_view, const kadro::SharedPath*, Reader::Hash> urlOfSource_; // viewing the clip map's values
     std::vector<SessionTrackImport> tracks_;
     std::optional<std::string> openName_;
@@ -317,8 +307,21 @@ private:
     // By clip-name cell, viewing the text, which outlives the reader.
     std::unordered_map<std::string_view, ClipFile, Reader::Hash> clipFiles_;
     bool inListing_ = false;
-    bool inTable_ = false;
+    SessionTrackBlock block_{Reader::Trim::spacesAndTabs};
 };
+
+// The header's rates and start, from its "LABEL:<tab>value" lines before the first section.
+SessionTextTimes headerTimes(const std::vector<std::string_view>& lines, const SectionTitles& titles) {
+    const auto end = titles.empty() ? lines.size() : titles.front().line;
+    const auto value = [&](std::string_view label) {
+        for (std::size_t i = 0; i < end; ++i)
+            if (const auto line = trimmedSpacesAndTabs(lines[i]); line.starts_with(label))
+                return trimmedSpacesAndTabs(line.substr(label.size()));
+        return std::string_view();
+    };
+    return SessionTextTimes(value("SAMPLE RATE:"), value("TIMECODE FORMAT:"),
+                            value("SESSION START TIMECODE:"));
+}
 
 std::string countText(std::size_t value) {
     return kadro::decimalText(static_cast<std::int64_t>(value));
@@ -411,7 +414,6 @@ std::optional<double> ProToolsSessionInfoParser::parseTime(std::string_view cell
     case 2:
         return parts[0] * 60 + parts[1];
     case 3:
-    case 4:
         return parts[0] * 3600 + parts[1] * 60 + parts[2];
     default:
         return std::nullopt;
@@ -474,7 +476,8 @@ std::vector<SessionTrackImport> ProToolsSessionInfoParser::parse(std::string_vie
     const auto titles = sectionTitles(all);
     const auto clips = clipFileMapOf(all, titles);
     SourceResolver files{audioFolder, fileLocationsOf(all, titles), 0, {}, {}};
-    ListingReader reader(clips, files);
+    const auto times = headerTimes(all, titles);
+    ListingReader reader(clips, files, times);
     for (std::size_t i = 0, next = 0; i < all.size(); ++i) {
         const bool isTitle = next < titles.size() && titles[next].line == i;
         reader.read(all[i], isTitle ? &titles[next++].key : nullptr);

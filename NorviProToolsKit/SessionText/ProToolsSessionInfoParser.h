@@ -1,7 +1,8 @@
 #pragma once
-// Reads the session-info text exported with times in minutes and seconds into the open session's
-// arrangement: per track of the track listing, its clips with the audio file each one plays, in
-// seconds. What does not read is left out and counted in one log line.
+// Reads the session-info text exported with times in minutes and seconds (or timecode) into the open
+// session's arrangement: per track of the track listing (SessionTrackBlock), its clips with the audio
+// file each one plays, in seconds from the session's start. What does not read is left out and counted
+// in one log line.
 #include "KadroShared/Core/Utils/SharedPath.h"
 #include "NorviProToolsKit/SessionText/SessionTrackImport.h"
 
@@ -65,7 +66,8 @@ public:
     static FileLocations fileLocations(const std::vector<std::string_view>& lines);
     // The clip map's entry for the name, else the one of the longest clip-map name it begins with.
     static std::optional<std::string> resolveFile(std::string_view clipName, const ClipFileMap& clips);
-    // "s", "m:s", "h:m:s" or "h:m:s:frames" (frames dropped) → seconds; none when it does not read.
+    // "s", "m:s" or "h:m:s" → seconds; none when it does not read (timecode reads through the header's
+    // rates, SessionTextTimes).
     static std::optional<double> parseTime(std::string_view cell);
     // "/Volumes/<all parts>" and "/<all but the volume>"; none for a location without parts.
     static std::vector<std::filesystem::path> posixDirectories(std::string_view hfsPath);

@@ -1,5 +1,6 @@
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextTimes.h"
+#include "NorviProToolsKit/SessionText/SessionTrackBlock.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/UTF8.h"
@@ -296,34 +297,33 @@ public:
     // channel, event, clip name, start, end, duration, then the timestamp and state or the state alone.
     // The row goes to the end of `rows`; false, adding nothing, when the line is none.
     bool operator()(std::string_view line, std::vector<ProToolsSessionText::Row>& rows) {
-        std::array<std::size_t, 8> tabs; // enough to bound the eighth cell
-        const auto count = Reader::tabsInto(line, tabs);
-        if (count < 6) return false;
-        const auto from = [&](std::size_t at) { return at == 0 ? 0 : tabs[at - 1] + 1; };
-        const auto to = [&](std::size_t at) { return at < count ? tabs[at] : line.size(); };
-        const auto cell = [&](std::size_t at) { return line.substr(from(at), to(at) - from(at)); };
+        using Cell = SessionTrackBlock::Cell;
+        const SessionTrackBlock::Cells cells(line);
+        if (cells.count() < 7) return false;
+        const auto cell = [&](std::size_t at) { return cells[at]; };
         const auto number = [&](std::size_t at) {
-            return Reader::paddedInteger(line, from(at), to(at), Reader::Trim::whiteSpace);
+            return Reader::paddedInteger(line, cells.from(at), cells.to(at), Reader::Trim::whiteSpace);
         };
         // Samples read straight; any other form through the header's rates.
         const auto time = [&](std::size_t at, bool isDuration) {
             if (auto samples = number(at)) return samples;
             return isDuration ? times_.duration(cell(at)) : times_.position(cell(at));
         };
-        const auto channel = number(0);
+        const auto channel = number(Cell::channel);
         if (!channel) return false;
-        const auto event = number(1);
+        const auto event = number(Cell::event);
         if (!event) return false;
-        const auto start = time(3, false);
+        const auto start = time(Cell::start, false);
         if (!start) return false;
-        const auto end = time(4, false);
+        const auto end = time(Cell::end, false);
         if (!end) return false;
-        const auto duration = time(5, true);
+        const auto duration = time(Cell::duration, true);
         if (!duration) return false;
-        const auto stamp = count >= 7 ? time(6, false) : std::nullopt;
-        const auto& name = names_(sessionTextTrim(cell(2)));
-        auto& row = rows.emplace_back(*channel, *event, name.text, *start, *end, *duration, stamp.value_or(0),
-                                      std::string(sessionTextTrim(cell(stamp ? 7 : 6))));
+        const auto stamp = cells.count() >= 8 ? time(Cell::timestampOrState, false) : std::nullopt;
+        const auto& name = names_(sessionTextTrim(cell(Cell::clipName)));
+        auto& row = rows.emplace_back(
+            *channel, *event, name.text, *start, *end, *duration, stamp.value_or(0),
+            std::string(sessionTextTrim(cell(stamp ? Cell::lastState : Cell::timestampOrState))));
         if (name.clipFile) row.sourceFile = names_.file(name).sourceFile;
         return true;
     }
@@ -336,34 +336,32 @@ private:
 std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReader& row) {
     const auto labels = parameters(block, trackLabels);
     ProToolsSessionText::Track out;
+    std::vector<std::string_view> rowLines;
+    rowLines.reserve(Reader::count(block, '\n') + 1); // a row at most per line
+    SessionTrackBlock grammar(Reader::Trim::whiteSpace);
     bool named = false;
     eachContentLine(block, [&](std::string_view line) {
-        if (!line.starts_with("TRACK NAME:")) return true;
-        out.name = std::string(sessionTextTrim(line.substr(std::string_view("TRACK NAME:").size())));
-        named = true;
-        return false;
+        const auto kind = grammar.read(line);
+        if (kind == SessionTrackBlock::Line::trackName && !named) {
+            out.name = std::string(grammar.name());
+            named = true;
+        } else if (kind == SessionTrackBlock::Line::row) {
+            rowLines.push_back(line);
+        }
+        return true;
     });
     if (!named) out.name = labels["track_name"];
     if (out.name.empty()) return std::nullopt;
 
-    bool inTable = false;
     bool reported = false;
-    out.rows.reserve(Reader::count(block, '\n') + 1); // a row at most per line
-    eachContentLine(block, [&](std::string_view line) {
-        if (!inTable && line.find(':') != std::string_view::npos) return true;
-        if (Reader::find(line, "CHANNEL") != std::string_view::npos && Reader::find(line, "EVENT") != std::string_view::npos) {
-            inTable = true;
-            return true;
-        }
-        if (!inTable) return true;
+    out.rows.reserve(rowLines.size());
+    for (const auto line : rowLines)
         if (!row(line, out.rows) && !reported) {
             kadro::Log::ptsl().error("[PTX] Unreadable row on " + kadro::Log::quoted(out.name) + ": " +
                                      std::to_string(Reader::split(line, "\t").size()) + " columns, " +
                                      kadro::Log::quoted(line));
             reported = true;
         }
-        return true;
-    });
     out.comments = labels["comments"];
     out.userDelay = labels["user_delay"];
     out.state = labels["state"];
@@ -374,13 +372,15 @@ std::optional<ProToolsSessionText::Track> track(std::string_view block, RowReade
 // block of event rows only. False, adding nothing, for any other block.
 bool appendChannelRows(std::string_view block, RowReader& row, ProToolsSessionText::Track& to) {
     const auto before = to.rows.size();
+    SessionTrackBlock grammar(Reader::Trim::whiteSpace, true);
     // Line by line, so a block of another kind is told by its first line.
     for (std::size_t from = 0; from <= block.size();) {
         const auto end = std::min(block.find('\n', from), block.size());
         const auto line = sessionTextTrim(block.substr(from, end - from));
         from = end + 1;
-        if (line.empty()) continue;
-        if (!row(line, to.rows)) {
+        const auto kind = grammar.read(line);
+        if (kind == SessionTrackBlock::Line::blank) continue;
+        if (kind != SessionTrackBlock::Line::row || !row(line, to.rows)) {
             to.rows.resize(before);
             return false;
         }

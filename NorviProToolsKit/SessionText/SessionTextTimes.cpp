@@ -53,9 +53,18 @@ SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view
         nominalFPS_ = std::llround(*fps);
         pulledDown_ = std::abs(*fps - static_cast<double>(nominalFPS_)) > 0.001;
     }
-    dropFrame_ = format.find("Drop") != std::string_view::npos && format.find("Non") == std::string_view::npos;
+    dropFrame_ = saysDropFrame(format);
     if (const auto start = timecodeFrames(trimmed(sessionStart))) startFrames_ = *start;
     dayFrames_ = timecodeFrames("24:00:00:00").value_or(static_cast<double>(24 * 3600 * nominalFPS_));
+}
+
+bool SessionTextTimes::saysDropFrame(std::string_view timecodeFormat) {
+    return timecodeFormat.find("Drop") != std::string_view::npos &&
+           timecodeFormat.find("Non") == std::string_view::npos;
+}
+
+bool SessionTextTimes::isTimecode(std::string_view cell) {
+    return std::count_if(cell.begin(), cell.end(), [](char c) { return c == ':' || c == ';'; }) == 3;
 }
 
 std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fromSessionStart) const {
@@ -69,7 +78,7 @@ std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fr
         return std::llround(*frames / filmFPS * static_cast<double>(sampleRate_));
     }
     const auto separators = std::count_if(cell.begin(), cell.end(), [](char c) { return c == ':' || c == ';'; });
-    if (separators == 3) {
+    if (separators == 3) { // as isTimecode tells
         auto frames = timecodeFrames(cell);
         if (!frames) return std::nullopt;
         if (fromSessionStart) {
@@ -86,9 +95,13 @@ std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fr
 
 std::optional<double> SessionTextTimes::timecodeFrames(std::string_view cell) const {
     const auto [label, subframes] = splitSubframes(cell);
-    std::string text(label);
-    if (dropFrame_ && text.find(';') == std::string::npos && text.size() > 3) text[text.rfind(':')] = ';';
-    const auto frames = kadro::Timecode::frames(text, nominalFPS_);
+    // A drop-frame session's labels count as drop frame whichever separator they are written with.
+    std::string marked;
+    if (dropFrame_ && label.find(';') == std::string_view::npos && label.size() > 3) {
+        marked = label;
+        marked[marked.rfind(':')] = ';';
+    }
+    const auto frames = kadro::Timecode::frames(marked.empty() ? label : marked, nominalFPS_);
     if (!frames) return std::nullopt;
     return static_cast<double>(*frames) + subframes;
 }

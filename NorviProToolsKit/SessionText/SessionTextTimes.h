@@ -14,10 +14,16 @@ public:
     // From the header's "SAMPLE RATE", "TIMECODE FORMAT" and "SESSION START TIMECODE" texts.
     SessionTextTimes(std::string_view sampleRate, std::string_view timecodeFormat, std::string_view sessionStart);
 
+    // Whether a "TIMECODE FORMAT" text counts drop frame ("29.97 Drop Frame", not "Non-Drop").
+    static bool saysDropFrame(std::string_view timecodeFormat);
+
     // A start or end cell, or a duration cell (timecode durations count from zero, not from the
     // session's start); none when the cell is no time. Throws SessionTextError for bars|beats.
     std::optional<std::int64_t> position(std::string_view cell) const { return read(cell, true); }
     std::optional<std::int64_t> duration(std::string_view cell) const { return read(cell, false); }
+    // Whether the cell is written as timecode (three ":" or ";" separators).
+    static bool isTimecode(std::string_view cell);
+    std::int64_t sampleRate() const { return sampleRate_; }
 
 private:
     std::optional<std::int64_t> read(std::string_view cell, bool fromSessionStart) const;

@@ -145,7 +145,7 @@ TEST(SessionArrangementParserCorpus, EveryExportReadsWithTheCountsOfTheFile) {
 TEST(SessionArrangementParser, TimeForms) {
     const std::vector<std::pair<std::string, std::optional<double>>> cases = {
         {"1:02.5", 62.5},
-        {"01:00:00:12", 3600.0},
+        {"01:00:00:12", std::nullopt}, // timecode reads through the header's rates
         {"1:00:00", 3600.0},
         {"42", 42.0},
         {"86400", 86400.0},
@@ -157,7 +157,7 @@ TEST(SessionArrangementParser, TimeForms) {
         {"0:08.362", 8.362},
         {"1|3", std::nullopt},
         {"inf", std::nullopt},
-        {"23:57:25:00.00", 86245.0},
+        {"23:57:25:00.00", std::nullopt},
     };
     for (const auto& [cell, seconds] : cases)
         EXPECT_EQ(ProToolsSessionInfoParser::parseTime(cell), seconds) << cell;
@@ -188,7 +188,7 @@ const std::string arrangementText =
     "1\t1\tDX 01\t0:01.5\t0:03.5\t0:02\tUnmuted\n"
     "1\t2\tDX 01-03\t0:10\t0:12\tsoon\tMuted\n"     // joins to "DX 01"; end - start
     "1\t3\tDX 01 long take\t0:20\t0:19\n"           // longest prefix; end before start
-    "1\t4\tDX 01\t1:00:00:12\n"                     // no length
+    "1\t4\tDX 01\t1:00:00:12\n"                     // no length; timecode at 30 without a header
     "1\t5\t(fade in)\t0:30\t0:31\t0:01\tUnmuted\n"  // no clip: a join miss
     "1\t6\tDX 01\t1:2:3:4:5\t0:31\t0:01\tUnmuted\n" // unreadable start
     "1\t7\tshort\n"                                 // too few cells
@@ -224,11 +224,11 @@ TEST(SessionArrangementParser, TracksRowsAndSections) {
     const std::vector<SessionTrackImport> expected = {
         {"Dialog",
          {clip(dx, 1.5, 2.0, "DX 01"), clip(dx, 10, 2.0, "DX 01-03"),
-          clip(folder / "dx long.wav", 20, 0.0, "DX 01 long take"), clip(dx, 3600, std::nullopt, "DX 01"),
+          clip(folder / "dx long.wav", 20, 0.0, "DX 01 long take"), clip(dx, 3600.4, std::nullopt, "DX 01"),
           secondChannel(clip(dx, 1.5, 2.0, "DX 01"))}},
         {"No Table", {}},
         {"FX (Stereo)", {clip(folder / "fx.wav", 120, 5.0, "FX.L")}},
-        {"Last  Entry", {}},
+        {"Last TRACK NAME: Entry", {}}, // the name as written after its label
     };
     EXPECT_EQ(ProToolsSessionInfoParser::parse(arrangementText, folder), expected);
     // Windows line ends, and a title written without its letter spacing, read the same.
@@ -238,6 +238,27 @@ TEST(SessionArrangementParser, TracksRowsAndSections) {
     EXPECT_EQ(ProToolsSessionInfoParser::parse(plain, folder), expected);
     EXPECT_TRUE(ProToolsSessionInfoParser::parse("", folder).empty());
     EXPECT_TRUE(ProToolsSessionInfoParser::parse("TRACK NAME:\tA\nCHANNEL\n1\t1\tX\t0:01\n", folder).empty());
+}
+
+TEST(SessionArrangementParser, TimecodeCountsFromTheSessionStartAtTheHeadersRate) {
+    // The min:sec export of this session writes 0:25.025 for the start (the samples export 1201200).
+    const std::string text =
+        "SESSION NAME:\tTC\nSAMPLE RATE:\t48000.000000\n"
+        "SESSION START TIMECODE:\t23:57:00:00\nTIMECODE FORMAT:\t23.976 Frame\n\n\n"
+        "O N L I N E  C L I P S  I N  S E S S I O N\nCLIP NAME\tSource File\nA\ta.wav\n\n\n"
+        "T R A C K  L I S T I N G\nTRACK NAME:\tT\n"
+        "CHANNEL \tEVENT\tCLIP NAME\tSTART TIME\tEND TIME\tDURATION\tSTATE\n"
+        "1\t1\tA\t23:57:25:00\t23:57:38:08\t00:00:13:08\tUnmuted\n"
+        "1\t2\tA\t00:00:01:00\t00:00:02:00\n"; // past midnight, no duration cell
+    const fs::path folder = "/nowhere/TC/Audio Files";
+    const auto tracks = ProToolsSessionInfoParser::parse(text, folder);
+    ASSERT_EQ(tracks.size(), 1u);
+    ASSERT_EQ(tracks[0].clips.size(), 2u);
+    EXPECT_EQ(tracks[0].clips[0].startTime, 1201200 / 48000.0);
+    EXPECT_EQ(tracks[0].clips[0].duration, 640640 / 48000.0);
+    EXPECT_EQ(tracks[0].clips[1].startTime, 8696688 / 48000.0);
+    ASSERT_TRUE(tracks[0].clips[1].duration);
+    EXPECT_NEAR(*tracks[0].clips[1].duration, 1.001, 1e-9); // end less start, in seconds
 }
 
 TEST(SessionArrangementParser, TimesInOtherFormsAreRefused) {

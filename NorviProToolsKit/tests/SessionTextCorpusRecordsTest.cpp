@@ -1,7 +1,8 @@
 // Every record both session-text readers make of each corpus export, folded into one digest per
 // export and reader. The digests were taken from the readers before they were made faster, so a
 // change to any field of any record shows here; the text reader's digests of exports whose times are not
-// in samples were taken again once it read those times.
+// in samples were taken again once it read those times, and the arrangement reader's of exports in
+// timecode once it counted their frames from the session's start.
 #include "NorviProToolsKit/Errors/SessionTextError.h"
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
@@ -90,12 +91,12 @@ const std::map<std::string, std::pair<std::string, std::string>>& recorded() {
         {"EmptySession_23-976fps_DefaultExportOptions_PT2020.3", {"aa6190ab99dbc529", "cbf29ce484222325"}},
         {"ExtendedChars_TextEditFormat_PT2023.3", {"7560fc27233d39ca", "cbf29ce484222325"}},
         {"ExtendedChars_UTF8Format_PT2023.3", {"289c3342e5d53836", "cbf29ce484222325"}},
-        {"FPPFinal_23-976fps_DefaultExportOptions_PT2020.3", {"62bd3383ba9136fa", "f6ed70e588bce64a"}},
+        {"FPPFinal_23-976fps_DefaultExportOptions_PT2020.3", {"62bd3383ba9136fa", "cfdfe9a881b813b1"}},
         {"MarkerRulersAndTrackMarkers_PT2023.12", {"8168b10ce631afeb", "cbf29ce484222325"}},
         {"NewLinesAndTabs_DefaultExportOptions_PT2023.6", {"71bbd8b95af67484", "cbf29ce484222325"}},
-        {"OneOfEverything_23-976fps_DefaultExportOptions_PT2020.3", {"71e73dc810b8f466", "74cc08d27c9ab39e"}},
+        {"OneOfEverything_23-976fps_DefaultExportOptions_PT2020.3", {"71e73dc810b8f466", "28e47f5482b72908"}},
         {"Plugins_23-976fps_DefaultExportOptions_PT2020.3", {"754c7f2ce8d635b5", "4b9545ac2d6b8d18"}},
-        {"SimpleTest_23-976fps_DefaultExportOptions_PT2020.3", {"49bef23e119bae83", "7477789da0be518c"}},
+        {"SimpleTest_23-976fps_DefaultExportOptions_PT2020.3", {"49bef23e119bae83", "6caed0f7a4ae30f3"}},
         {"TimeFormats_BarsBeats_PT2022.9", {"85ddc7fdf241b75f", "85ddc7fdf241b75f"}},
         {"TimeFormats_BarsBeats_ShowSubframes_PT2022.9", {"85ddc7fdf241b75f", "85ddc7fdf241b75f"}},
         {"TimeFormats_FeetFrames_PT2022.9", {"9902a3125ff8072a", "85ddc8fdf241b912"}},
@@ -107,7 +108,8 @@ const std::map<std::string, std::pair<std::string, std::string>>& recorded() {
         {"TimeFormats_Timecode_PT2022.9", {"b2ddcf4333e83add", "84cb22a471dcf714"}},
         {"TimeFormats_Timecode_ShowSubframes_PT2022.9", {"69be320155b35ea2", "84cb22a471dcf714"}},
         {"TracksOnly_OnlyTrackEDLs_PT2023.6", {"154f920972f8983b", "1b2b9a2b42c2fb8a"}},
-        {"UnrecognizedSection_23-976fps_DefaultExportOptions_PT2020.3", {"49bef23e119bae83", "7477789da0be518c"}},
+        {"UnrecognizedSection_23-976fps_DefaultExportOptions_PT2020.3",
+         {"49bef23e119bae83", "6caed0f7a4ae30f3"}},
     };
     return digests;
 }

@@ -4,12 +4,13 @@
 
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "NorviProToolsKit/SessionText/SessionTextTimes.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -103,15 +104,9 @@ std::optional<std::string> ProToolsSessionMapper::side(const std::string& trackN
     return left ? "left" : "right";
 }
 
-std::string ProToolsSessionMapper::timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate) {
-    const double s = static_cast<double>(sample) / static_cast<double>(sampleRate);
-    const auto hours = static_cast<long long>(std::floor(s / 3600));
-    const auto minutes = static_cast<long long>(std::floor(std::fmod(s, 3600) / 60));
-    const auto seconds = static_cast<long long>(std::floor(std::fmod(s, 60)));
-    const auto frames = static_cast<long long>(std::floor(frameRate * (s - std::trunc(s))));
-    char text[96];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld:%02lld", hours, minutes, seconds, frames);
-    return text;
+std::string ProToolsSessionMapper::timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate,
+                                            bool dropFrame) {
+    return TimecodeLabel::of(sample, sampleRate, frameRate, dropFrame).formatted();
 }
 
 morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& text,
@@ -139,7 +134,8 @@ morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& tex
     payload.info.sampleRate = rate;
     payload.info.durationSeconds = static_cast<double>(sessionEnd - sessionStart) / static_cast<double>(rate);
     payload.info.timelineFPS = fps;
-    payload.info.timecodeStart = timecode(sessionStart, rate, fps);
+    payload.info.timecodeStart = timecode(
+        sessionStart, rate, fps, norvi::protools::SessionTextTimes::saysDropFrame(text.timecodeFormat));
     return payload;
 }
 

@@ -48,8 +48,9 @@ private:
     // "left", "right" or none, from the track's name, else from its clips' names.
     static std::optional<std::string> side(const std::string& trackName,
                                            const std::vector<std::string>& clipNames);
-    // "HH:MM:SS:FF", frames floored, no drop-frame arithmetic.
-    static std::string timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate);
+    // The real-time label of the frame holding `sample`, "HH:MM:SS;FF" counted as drop frame when asked.
+    static std::string timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate,
+                                bool dropFrame);
     static morvane::AAFSessionPayload::Track track(const norvi::protools::ProToolsSessionText::Track& track,
                                                    std::int64_t index, std::int64_t sessionStart,
                                                    const std::map<std::string, std::string>& files,

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFields.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 
 #include <cmath>
 
@@ -23,10 +24,11 @@ std::int64_t MarkerTimecode::startOffsetSamples(const std::string& startTimecode
                                                 double frameRate) {
     const auto fields = TimecodeFields::parse(startTimecode);
     if (fields.size() != 4) return 0;
-    const auto whole = TimecodeFields::wholeSeconds(fields[0].value_or(0), fields[1].value_or(0), fields[2].value_or(0));
-    const double frameSamples = frameRate > 0 ? std::round(double(sampleRate) * (double(fields[3].value_or(0)) / frameRate)) : 0;
-    if (!whole || !TimecodeFields::fitsInteger(frameSamples)) return 0;
-    return checkedAdd(checkedMul(sampleRate, *whole), std::int64_t(frameSamples)).value_or(0);
+    const TimecodeLabel label{fields[0].value_or(0), fields[1].value_or(0), fields[2].value_or(0),
+                              frameRate > 0 ? fields[3].value_or(0) : 0, false};
+    if (!TimecodeFields::wholeSeconds(label.hours, label.minutes, label.seconds)) return 0;
+    const auto value = TimecodeClock::realTimeSamples(label, sampleRate, frameRate > 0 ? frameRate : 1);
+    return value < INT64_MIN || value > INT64_MAX ? 0 : static_cast<std::int64_t>(value);
 }
 
 std::string MarkerTimecode::string(std::int64_t samples, const std::string& startTimecode, std::int64_t sampleRate,
@@ -34,9 +36,14 @@ std::string MarkerTimecode::string(std::int64_t samples, const std::string& star
     if (sampleRate < 1) return TimecodeFields::zero;
     const auto total = checkedAdd(samples, startOffsetSamples(startTimecode, sampleRate, frameRate));
     if (!total) return TimecodeFields::zero;
+    const bool counted = frameRate > 0 && std::isfinite(frameRate);
+    if (*total >= 0)
+        return (counted ? TimecodeLabel::of(*total, sampleRate, frameRate)
+                        : TimecodeFields::split(*total / sampleRate))
+            .formatted();
     const double secs = double(*total) / double(sampleRate);
-    const double frames = std::floor((secs - std::floor(secs)) * (frameRate > 0 ? frameRate : 0));
-    auto label = *total >= 0 ? std::optional(TimecodeFields::split(*total / sampleRate)) : beforeZero(secs);
+    const double frames = std::floor((secs - std::floor(secs)) * (counted ? frameRate : 0));
+    auto label = beforeZero(secs);
     if (!label || !TimecodeFields::fitsInteger(frames)) return TimecodeFields::zero;
     label->frames = std::int64_t(frames);
     return label->formatted();

@@ -1,6 +1,6 @@
 #pragma once
-// A marker's timecode: a sample position counted from the project's start timecode, frames from the
-// fraction of the second at the actual frame rate. Pure.
+// A marker's timecode: a sample position counted from the project's start timecode, in real-time form
+// as TimecodeClock places frames (before zero, each field the floor of its signed remainder). Pure.
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFTimecode.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
 
 #include <stdexcept>
@@ -10,9 +11,9 @@ namespace {
 
 using Checked = CheckedArithmetic;
 
-// Frame numbers skipped at each minute not divisible by ten: drop-frame counts here at 30 and 60 only.
+// Frame numbers skipped at each minute not divisible by ten, as every timecode label counts them.
 std::int64_t skippedPerMinute(std::int64_t numbering, bool dropFrame) {
-    return dropFrame && (numbering == 30 || numbering == 60) ? TimecodeCount::droppedPerMinute(numbering) : 0;
+    return TimecodeClock::dropped(static_cast<double>(numbering), dropFrame);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "KadroShared/Core/Utils/Timecode.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
@@ -33,20 +34,10 @@ std::optional<std::int64_t> mulAdd(std::int64_t a, std::int64_t b, std::int64_t 
     return checkedAdd(checkedMul(a, b), c);
 }
 
-std::int64_t nominalRate(double frameRate) {
-    auto n = Timecode::nearest(frameRate);
-    return n < 2 ? 1 : n;
-}
-
 } // namespace
 
 std::int64_t Timecode::nearest(double x) {
-    // Out-of-range inputs give a safe value rather than an undefined conversion.
-    if (std::isnan(x)) return 0;
-    constexpr double limit = 9.2e18;
-    if (x >= limit) return std::numeric_limits<std::int64_t>::max();
-    if (x <= -limit) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(std::round(x));
+    return TimecodeClock::nearest(x);
 }
 
 std::optional<std::int64_t> Timecode::decimalInteger(std::string_view text) {
@@ -56,6 +47,14 @@ std::optional<std::int64_t> Timecode::decimalInteger(std::string_view text) {
         text.remove_prefix(1);
     }
     if (text.empty()) return std::nullopt;
+    if (text.size() <= 18) { // no 18-digit number leaves 64 bits: no check per digit
+        std::int64_t value = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        return negative ? -value : value;
+    }
     // Accumulate toward the sign so that the 64-bit minimum is reachable.
     std::int64_t value = 0;
     constexpr auto lo = std::numeric_limits<std::int64_t>::min();
@@ -74,27 +73,40 @@ std::optional<std::int64_t> Timecode::decimalInteger(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// Whether the last separator of a label without sub-frames is ";".
+bool lastSeparatorIsSemicolon(std::string_view stripped) {
+    const auto pos = stripped.find_last_of(":;.");
+    return pos != std::string_view::npos && stripped[pos] == ';';
+}
+
+} // namespace
+
 bool Timecode::saysDropFrame(std::string_view label) {
-    auto stripped = TimecodeLabel::droppingSubframes(label);
-    auto pos = stripped.find_last_of(":;.");
-    return pos != std::string::npos && stripped[pos] == ';';
+    return lastSeparatorIsSemicolon(TimecodeLabel::droppingSubframes(label));
 }
 
 std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t fps) {
     if (fps <= 0) return std::nullopt;
-    auto text = TimecodeLabel::droppingSubframes(of);
-    auto pieces = split(text, isSeparator, false);
-    if (pieces.size() != 4) return std::nullopt;
+    const auto text = TimecodeLabel::droppingSubframes(of);
+    // Four non-empty pieces between separators, read in place: timecode cells come by the thousand.
     std::int64_t f[4];
-    for (int i = 0; i < 4; ++i) {
-        auto v = decimalInteger(pieces[i]);
+    int count = 0;
+    for (std::size_t start = 0, i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text[i])) continue;
+        const auto piece = text.substr(start, i - start);
+        start = i + 1;
+        if (piece.empty()) continue;
+        const auto v = count < 4 ? decimalInteger(piece) : std::nullopt;
         if (!v) return std::nullopt;
-        f[i] = *v;
+        f[count++] = *v;
     }
+    if (count != 4) return std::nullopt;
     auto [h, m, s, ff] = f;
     if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || ff < 0 || ff > fps - 1) return std::nullopt;
     if (!mulAdd(h, 3600, 3600) || !mulAdd(h * 3600 + 3600, fps, 0)) return std::nullopt;
-    const std::int64_t d = saysDropFrame(text) ? TimecodeCount::droppedPerMinute(fps) : 0;
+    const std::int64_t d = lastSeparatorIsSemicolon(text) ? TimecodeCount::droppedPerMinute(fps) : 0;
     if (d > 0 && m % 10 != 0 && s == 0 && ff < d) return std::nullopt; // a frame number that drop-frame skips
     return TimecodeCount::frames({h, m, s, ff}, fps, d);
 }
@@ -108,12 +120,12 @@ std::string Timecode::label(std::int64_t ofFrames, std::int64_t fps, bool dropFr
 
 std::int64_t Timecode::samples(std::string_view ofV1Label, double frameRate, std::int64_t sampleRate) {
     auto text = TimecodeLabel::droppingSubframes(ofV1Label);
-    bool dropFrame = saysDropFrame(text) && TimecodeCount::droppedPerMinute(nominalRate(frameRate)) > 0;
+    bool dropFrame = saysDropFrame(text) && TimecodeClock::dropped(frameRate, true) > 0;
     auto pieces = split(
         text, dropFrame ? +[](char c) { return c == ':' || c == ';'; } : +[](char c) { return c == ':'; },
         true);
     if (pieces.size() != 4) return 0;
-    if (!(frameRate > 0)) return 0;
+    if (!(frameRate > 0) || !std::isfinite(frameRate)) return 0;
     std::int64_t f[4];
     for (int i = 0; i < 4; ++i)
         f[i] = decimalInteger(pieces[i]).value_or(0);
@@ -123,27 +135,20 @@ std::int64_t Timecode::samples(std::string_view ofV1Label, double frameRate, std
     if (secs) secs = mulAdd(m, 60, *secs);
     if (secs) secs = mulAdd(s, 1, *secs);
     if (!secs || !mulAdd(*secs, 3600, 0)) return 0;
-    if (dropFrame) {
-        const auto n = nominalRate(frameRate);
-        const auto count =
-            TimecodeCount::frames({h, m, s, ff}, n, TimecodeCount::droppedPerMinute(n)).value_or(0);
-        return nearest(static_cast<double>(sampleRate) * (static_cast<double>(count) / frameRate));
-    }
-    auto whole = mulAdd(sampleRate, *secs, 0);
-    if (!whole) return 0;
-    return *whole + nearest(static_cast<double>(sampleRate) * (static_cast<double>(ff) / frameRate));
+    const auto value = TimecodeClock::realTimeSamples({h, m, s, ff, dropFrame}, sampleRate, frameRate);
+    return value < INT64_MIN || value > INT64_MAX ? 0 : static_cast<std::int64_t>(value);
 }
 
 std::optional<std::string> Timecode::label(std::int64_t ofSample, std::int64_t sampleRate, double frameRate,
                                            std::string_view start) {
     if (!std::isfinite(frameRate)) return std::nullopt;
-    std::int64_t n = nominalRate(frameRate);
+    const std::int64_t n = TimecodeClock::numbering(frameRate);
     if (sampleRate <= 0) return std::nullopt;
     auto s = frames(start, n);
     if (!s) return std::nullopt;
-    std::int64_t e = nearest(frameRate * static_cast<double>(ofSample) / static_cast<double>(sampleRate));
+    const std::int64_t e = TimecodeClock::frameNearestTo(ofSample, sampleRate, frameRate);
     bool dropFrame = saysDropFrame(start) && TimecodeCount::droppedPerMinute(n) > 0;
-    return label(*s + e, n, dropFrame);
+    return label(saturatingAdd(*s, e), n, dropFrame);
 }
 
 } // namespace kadro

@@ -7,7 +7,8 @@
 // - real-time form: hours, minutes and seconds are elapsed time and the frame is an index within that
 //   real second (samples(ofV1Label:...) and TimecodeLabel).
 // A label whose last separator is ";" is drop-frame; at nominal rates that are multiples of 30 it is
-// counted as drop-frame, elsewhere ";" reads like ":". Frame counts and fields go through TimecodeCount.
+// counted as drop-frame, elsewhere ";" reads like ":". Frame counts and fields go through TimecodeCount,
+// samples and frames meet as TimecodeClock rounds them.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,13 +24,14 @@ public:
     static std::string label(std::int64_t ofFrames, std::int64_t fps, bool dropFrame = false);
     // Tolerant real-time reading: unusable labels give 0.
     static std::int64_t samples(std::string_view ofV1Label, double frameRate, std::int64_t sampleRate);
-    // The label at `ofSample` samples after the point labelled `start`, in frame-count form.
+    // The label `ofSample` is put at, counted from the point labelled `start`: the nearest frame, in
+    // frame-count form.
     static std::optional<std::string> label(std::int64_t ofSample, std::int64_t sampleRate, double frameRate,
                                             std::string_view start);
 
     // Whether the last separator of the label is ";".
     static bool saysDropFrame(std::string_view label);
-    // Integer nearest to x, halves away from zero.
+    // Integer nearest to x, halves away from zero (TimecodeClock::nearest).
     static std::int64_t nearest(double x);
     // An optional sign and ASCII digits only, within the 64-bit range.
     static std::optional<std::int64_t> decimalInteger(std::string_view text);

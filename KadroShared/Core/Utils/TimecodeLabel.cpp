@@ -1,9 +1,8 @@
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
-#include "KadroShared/Core/Utils/RateMath.h"
 #include "KadroShared/Core/Utils/Timecode.h"
-#include "KadroShared/Core/Utils/TimecodeCount.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,42 +23,33 @@ std::size_t digitRun(std::string_view text, std::size_t pos) {
     return end - pos;
 }
 
-std::int64_t dropFramesAt(double frameRate) {
-    auto n = Timecode::nearest(frameRate);
-    return TimecodeCount::droppedPerMinute(n < 2 ? 1 : n);
-}
-
-// Above this the drop-frame count would leave 64 bits; the nominal count stands in (far past any bound).
-constexpr std::int64_t maxDropFrameHours = 1'000'000'000'000;
-
 std::int64_t clampBound(std::int64_t sampleRate) {
     return checkedMul(sampleRate, std::int64_t{24 * 3600}).value_or(INT64_MAX);
 }
 
 } // namespace
 
-std::string TimecodeLabel::droppingSubframes(std::string_view text) {
+std::string_view TimecodeLabel::droppingSubframes(std::string_view text) {
     // Four runs of digits joined by ":", ";" or ".", then "." and digits, and nothing else.
     std::size_t pos = 0;
     for (int field = 0; field < 4; ++field) {
         std::size_t run = digitRun(text, pos);
-        if (run == 0) return std::string(text);
+        if (run == 0) return text;
         pos += run;
         if (field < 3) {
-            if (pos >= text.size() || (text[pos] != ':' && text[pos] != ';' && text[pos] != '.'))
-                return std::string(text);
+            if (pos >= text.size() || (text[pos] != ':' && text[pos] != ';' && text[pos] != '.')) return text;
             ++pos;
         }
     }
     std::size_t cut = pos;
-    if (pos >= text.size() || text[pos] != '.') return std::string(text);
+    if (pos >= text.size() || text[pos] != '.') return text;
     std::size_t run = digitRun(text, pos + 1);
-    if (run == 0 || pos + 1 + run != text.size()) return std::string(text);
-    return std::string(text.substr(0, cut));
+    if (run == 0 || pos + 1 + run != text.size()) return text;
+    return text.substr(0, cut);
 }
 
 std::optional<TimecodeLabel> TimecodeLabel::parsing(std::string_view text) {
-    std::string s = droppingSubframes(text);
+    std::string s(droppingSubframes(text));
     bool dropFrame = Timecode::saysDropFrame(s) && s.find('.') == std::string::npos;
     std::replace(s.begin(), s.end(), ';', ':');
     std::vector<std::int64_t> fields;
@@ -90,67 +80,13 @@ std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate,
                                    std::optional<std::int64_t> bound) const {
     if (!(frameRate > 0) || !std::isfinite(frameRate)) frameRate = 1; // outside the callers' limits
     const std::int64_t top = bound.value_or(clampBound(sampleRate));
-    rate_math::Wide value = 0;
-    if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0 && hours <= maxDropFrameHours) {
-        const auto count = TimecodeCount::frames(*this, Timecode::nearest(frameRate), d).value_or(INT64_MAX);
-        value = Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(count) / frameRate));
-    } else {
-        // Exact in 128 bits, so a huge hour field saturates at the bound instead of wrapping.
-        value = rate_math::Wide(sampleRate) * (rate_math::Wide(hours) * 3600 + minutes * 60 + seconds) +
-                Timecode::nearest(static_cast<double>(sampleRate) * (static_cast<double>(frames) / frameRate));
-    }
+    const auto value = TimecodeClock::realTimeSamples(*this, sampleRate, frameRate);
     return value < 0 ? 0 : value > top ? top : static_cast<std::int64_t>(value);
 }
 
-namespace {
-
-// The first sample of frame `k` counted from a reference point.
-std::int64_t frameStart(std::int64_t k, std::int64_t sampleRate, double frameRate) {
-    return Timecode::nearest((static_cast<double>(k) / frameRate) * static_cast<double>(sampleRate));
-}
-
-// The frame whose first sample is the last at or before `r` (floor, then corrected by one either way
-// where floating-point error lands it off a boundary); at most `top` when `top` is given.
-std::int64_t frameAt(std::int64_t r, std::int64_t sampleRate, double frameRate,
-                     std::optional<std::int64_t> top) {
-    auto k = static_cast<std::int64_t>(
-        std::floor(static_cast<double>(r) * frameRate / static_cast<double>(sampleRate)));
-    bool upStep = true;
-    if (k <= 0) {
-        k = 0;
-        if (top && *top == 0) return 0;
-    } else if (top && k >= *top) {
-        k = *top;
-        upStep = false;
-    }
-    if (upStep && r >= frameStart(k + 1, sampleRate, frameRate)) ++k;
-    if (k > 0 && r < frameStart(k, sampleRate, frameRate)) --k;
-    return k;
-}
-
-} // namespace
-
 TimecodeLabel TimecodeLabel::of(std::int64_t samples, std::int64_t sampleRate, double frameRate,
                                 bool dropFrame) {
-    if (sampleRate <= 0 || !(frameRate > 0) || !std::isfinite(frameRate))
-        return {}; // outside the callers' limits
-    if (std::int64_t d = dropFramesAt(frameRate); dropFrame && d > 0) {
-        // Drop-frame labels count frames from zero at the real rate.
-        std::int64_t fps = Timecode::nearest(frameRate);
-        std::int64_t k = frameAt(std::max<std::int64_t>(samples, 0), sampleRate, frameRate, std::nullopt);
-        auto label = TimecodeCount::fields(k, fps, d);
-        label.dropFrame = true;
-        return label;
-    }
-    std::int64_t w = samples / sampleRate;
-    std::int64_t r = samples - w * sampleRate;
-    TimecodeLabel label;
-    label.hours = w / 3600;
-    label.minutes = w / 60 - label.hours * 60;
-    label.seconds = w - (w / 60) * 60;
-    std::int64_t top = static_cast<std::int64_t>(std::ceil(frameRate)) - 1;
-    label.frames = frameAt(r, sampleRate, frameRate, top);
-    return label;
+    return TimecodeClock::realTimeLabel(samples, sampleRate, frameRate, dropFrame);
 }
 
 } // namespace kadro

@@ -15,8 +15,9 @@ struct TimecodeLabel {
     // Written with ";" before the frames; converted as drop-frame at rates that have it.
     bool dropFrame = false;
 
-    // The text up to a trailing sub-frame suffix (".digits" after four fields), else the text unchanged.
-    static std::string droppingSubframes(std::string_view text);
+    // The text up to a trailing sub-frame suffix (".digits" after four fields), else the text unchanged;
+    // a view of `text`.
+    static std::string_view droppingSubframes(std::string_view text);
     // "HH:MM:SS:FF" with ":" or ";" separators; minutes and seconds 0-59, frames not below 0.
     static std::optional<TimecodeLabel> parsing(std::string_view text);
     std::string formatted() const;

@@ -1,0 +1,59 @@
+#pragma once
+// Where frames of a timecode clock fall on the sample line: the one rounding rule every conversion
+// between samples, seconds and frames follows.
+//
+// - Frame k of a clock running `frameRate` real frames a second starts at the sample nearest to
+//   k × sampleRate / frameRate (halves away from zero).
+// - A sample position lies in the frame holding it: the last frame that starts at or before it. That
+//   frame names the position wherever a label tells where something is (readouts, session labels).
+// - A position to be put on the frame grid (a marker or a clip landing at a label) snaps to the nearest
+//   frame, halves away from zero.
+// - A position or length a truncating conversion gave (an AAF's lengths and offsets) may lie one sample
+//   before its frame's start, so it is read one sample later.
+// - Seconds become frames at the nearest whole frame.
+// - A label names its frame by fields: counted at the nominal rate (the rate's nearest integer, at
+//   least 1) through TimecodeCount, drop-frame when the label says so and the nominal rate is a
+//   multiple of 30. A real-time label (hours, minutes and seconds elapsed, the frame within that
+//   second) starts at its exact second plus the start of its frame counted from that second.
+#include "KadroShared/Core/Utils/RateMath.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace kadro {
+
+struct TimecodeClock {
+    TimecodeClock() = delete;
+
+    // Integer nearest to x, halves away from zero; NaN gives 0, values beyond 64 bits saturate.
+    static std::int64_t nearest(double x);
+    // The nominal frames per label second of a rate: its nearest integer, at least 1.
+    static std::int64_t numbering(double frameRate);
+    // Frame numbers a label at the rate skips each minute: none unless `dropFrame`.
+    static std::int64_t dropped(double frameRate, bool dropFrame);
+
+    // The first sample of frame `frame`; `frameRate` above 0.
+    static std::int64_t firstSample(std::int64_t frame, std::int64_t sampleRate, double frameRate);
+    // The frame holding `sample` (0 for a sample before frame 0), at most `top` when given;
+    // `sampleRate` and `frameRate` above 0.
+    static std::int64_t frameHolding(std::int64_t sample, std::int64_t sampleRate, double frameRate,
+                                     std::optional<std::int64_t> top = std::nullopt);
+    // The nearest frame to `sample`, for a position put on the frame grid; `sampleRate` above 0.
+    static std::int64_t frameNearestTo(std::int64_t sample, std::int64_t sampleRate, double frameRate);
+    // The frame holding the sample after `sample`, for positions a truncating conversion gave.
+    static std::int64_t frameHoldingTruncated(std::int64_t sample, std::int64_t sampleRate, double frameRate);
+    // The nearest whole frame of a count of seconds.
+    static std::int64_t frameNearest(double seconds, double frameRate);
+
+    // The first sample of a label's frame in real-time form, counted in 128 bits so a huge field can
+    // be bounded by the caller; `frameRate` above 0 and finite.
+    static rate_math::Wide realTimeSamples(const TimecodeLabel& label, std::int64_t sampleRate,
+                                           double frameRate);
+    // The real-time label of the frame holding `sample` (drop-frame labels count frames from zero);
+    // the default label outside the limits above.
+    static TimecodeLabel realTimeLabel(std::int64_t sample, std::int64_t sampleRate, double frameRate,
+                                       bool dropFrame);
+};
+
+} // namespace kadro
