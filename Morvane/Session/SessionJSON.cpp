@@ -5,15 +5,14 @@
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/DocumentMembers.h"
+#include "Morvane/Session/DocumentReadBack.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
 #include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 
-#include "Morvane/Models/AAFSessionKeys.h"
-#include "Morvane/Models/AAFSessionPayload.h"
-
-#include "KadroShared/Core/Utils/UTF8.h"
+#include "Morvane/Models/AAFSessionFields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -176,26 +175,34 @@ private:
 };
 
 using Metadata = std::map<std::string, std::string>;
+using Texts = std::vector<std::string>;
+
+// An audio clip's placement hints, its document's "pro_tools_import" object.
+struct ImportHints {
+    std::string notes;
+    std::int64_t placeAtSamples = 0;
+    std::int64_t sourceOffsetSamples = 0;
+
+    // In the keys' sorted order.
+    template <typename Out> void members(Out& out) const {
+        out.member(Keys::ProToolsImport::importFullFile, false);
+        out.member(Keys::ProToolsImport::notes, notes);
+        out.member(Keys::ProToolsImport::placeAtSamples, placeAtSamples);
+        out.member(Keys::ProToolsImport::sourceOffsetSamples, sourceOffsetSamples);
+    }
+};
 
 // A clip's members given to a JSON object.
 class TreeMembers {
 public:
     explicit TreeMembers(Json& object) : object_(object) {}
 
-    template <typename T> void member(const char* key, const T& value) { object_[key] = value; }
-    template <typename T> void member(const char* key, const std::optional<T>& value) {
-        object_[key] = AAFSessionEngine::orNull(value);
+    template <typename T> void member(std::string_view key, const T& value) {
+        object_[std::string(key)] = value;
     }
-    template <typename Members> void nested(const char* key, Members members) {
-        TreeMembers inner(object_[key] = Json::object());
-        members(inner);
-    }
-    // The clip's own keys, then the WAV's over them.
-    void metadata(const char* key, const Metadata* own, const Metadata* wav) {
-        auto& object = object_[key] = Json::object();
-        for (const auto* keys : {own, wav})
-            if (keys)
-                for (const auto& [name, value] : *keys) object[name] = value;
+    void member(std::string_view key, const ImportHints& hints) {
+        TreeMembers inner(object_[std::string(key)] = Json::object());
+        hints.members(inner);
     }
 
 private:
@@ -219,92 +226,30 @@ public:
     }
     // Numbers, booleans and null: values that hold no text.
     template <typename T> void member(std::string_view key, const T& value) { member(key, Json(value)); }
-    template <typename T> void member(std::string_view key, const std::optional<T>& value) {
-        if (value) member(key, *value);
-        else member(key, Json(nullptr));
+    void member(std::string_view key, const Texts& texts) {
+        writer_.key(key);
+        writer_.openArray();
+        for (const auto& text : texts)
+            writer_.text(text);
+        writer_.closeArray();
     }
-    template <typename Members> void nested(std::string_view key, Members members) {
+    void member(std::string_view key, const Metadata& metadata) {
         writer_.key(key);
         writer_.openObject();
-        members(*this);
+        for (const auto& [name, value] : metadata)
+            member(name, value);
         writer_.closeObject();
     }
-    // Both sorted key lists merged, the WAV's value kept where both have a key.
-    void metadata(std::string_view key, const Metadata* own, const Metadata* wav) {
-        static const Metadata none;
-        const auto& first = own ? *own : none;
-        const auto& second = wav ? *wav : none;
+    void member(std::string_view key, const ImportHints& hints) {
         writer_.key(key);
         writer_.openObject();
-        auto a = first.begin();
-        for (auto b = second.begin(); a != first.end() || b != second.end();) {
-            const bool fromFirst = b == second.end() || (a != first.end() && a->first < b->first);
-            const auto& [name, value] = fromFirst ? *a : *b;
-            member(name, value);
-            if (fromFirst) {
-                ++a;
-                continue;
-            }
-            if (a != first.end() && a->first == b->first) ++a;
-            ++b;
-        }
+        hints.members(*this);
         writer_.closeObject();
     }
 
 private:
     PrettyJSONWriter& writer_;
 };
-
-// An audio clip's members given to `out` in the keys' sorted order, the order of the document's
-// text; `wavKeys` are those of the WAV file it plays, if any.
-template <typename Out>
-void audioClipMembers(const Clip& clip, std::int64_t index, const std::string& name, const Timing& timing,
-                      const std::optional<Path>& essenceFile, const Metadata* wavKeys, Out& out) {
-    const auto startTC = timing.timelineTimecode(clip.startPosition);
-    out.member(Keys::Clip::channelCount, clip.channelCount);
-    out.member(Keys::Clip::index, index);
-    out.member(Keys::Clip::name, name);
-    out.member(Keys::Clip::durationSamples, clip.duration);
-    out.member(Keys::Clip::durationSeconds, timing.seconds(clip.duration));
-    out.member(Keys::Clip::durationTimecode, timing.timecode(clip.duration));
-    if (essenceFile) {
-        out.member(Keys::Clip::extractedEssenceFile, essenceFile->filename().string());
-        out.member(Keys::Clip::extractedEssencePath, essenceFile->string());
-    }
-    out.member(Keys::Clip::isTrimmed, false);
-    out.member(Keys::Clip::mediaReferenceType, essenceFile ? "EmbeddedEssence" : "ExternalReference");
-    if (clip.mergedClipRanges) {
-        Json ranges = Json::array();
-        for (const auto& [first, count] : *clip.mergedClipRanges) ranges.push_back({first, count});
-        out.member(Keys::Clip::mergedClipRanges, ranges);
-    }
-    if (clip.mergedMobIDs) out.member(Keys::Clip::mergedMobIDs, Json(*clip.mergedMobIDs));
-    if (clip.mergedOverlaps) out.member(Keys::Clip::mergedOverlaps, Json(*clip.mergedOverlaps));
-    const Metadata* own = clip.metadata ? &*clip.metadata : nullptr;
-    if ((own && !own->empty()) || (wavKeys && !wavKeys->empty())) out.metadata(Keys::Clip::metadata, own, wavKeys);
-    out.member(Keys::Clip::mobID, clip.mobID);
-    out.member(Keys::Clip::originalName, baseName(clip));
-    Json paths = Json::array();
-    if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
-    out.member(Keys::Clip::originalMediaPaths, paths);
-    out.member(Keys::Clip::originalSourceInSeconds, timing.seconds(clip.sourceIn));
-    out.member(Keys::Clip::originalSourceInTimecode, timing.timecode(clip.sourceIn));
-    out.nested(Keys::Clip::proToolsImport, [&](auto& import) {
-        import.member(Keys::ProToolsImport::importFullFile, false);
-        import.member(Keys::ProToolsImport::notes,
-                      essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
-                                  : "External media file required: " + clip.sourceFileName + ", place at " + startTC);
-        import.member(Keys::ProToolsImport::placeAtSamples, clip.startPosition);
-        import.member(Keys::ProToolsImport::sourceOffsetSamples, clip.sourceIn);
-    });
-    out.member(Keys::Clip::sourceChannel, clip.sourceMobSlotID);
-    out.member(Keys::Clip::sourceChannelMedia, clip.channelMediaPath);
-    out.member(Keys::Clip::sourceInPoint, clip.sourceIn);
-    out.member(Keys::Clip::sourceOutPoint, clip.sourceOut);
-    out.member(Keys::Clip::timelineStartSamples, clip.startPosition);
-    out.member(Keys::Clip::timelineStartSeconds, timing.seconds(clip.startPosition));
-    out.member(Keys::Clip::timelineStartTimecode, startTC);
-}
 
 Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
     return {
@@ -326,7 +271,8 @@ Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
     };
 }
 
-// One audio clip as the document holds it: its members for a TreeMembers or TextMembers, or its record.
+// One audio clip of the document: its record, and its object's members (the record's and the
+// document's own) for a TreeMembers or TextMembers.
 struct ClipPlace {
     const Clip& clip;
     std::int64_t index;
@@ -335,52 +281,73 @@ struct ClipPlace {
     const std::optional<Path>& essenceFile;
     const Metadata* wavKeys; // those of the WAV file it plays, if any
 
-    template <typename Out> void members(Out& out) const {
-        audioClipMembers(clip, index, name, timing, essenceFile, wavKeys, out);
-    }
+    // Texts as the AAF and the disk give them.
     AAFSessionPayload::Clip record() const;
+    template <typename Out> void members(Out& out) const;
 };
 
-// Text as reading the document's text back gives it: text that is not UTF-8 is written with
-// replacement characters.
-std::string readBack(const std::string& text) {
-    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; })) return text;
-    return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
-}
-
-std::optional<std::string> readBack(const std::optional<std::string>& text) {
-    return text ? std::optional(readBack(*text)) : std::nullopt;
-}
-
-// The record of the members `audioClipMembers` writes, as decoding them gives it.
 AAFSessionPayload::Clip ClipPlace::record() const {
     AAFSessionPayload::Clip out;
     out.index = index;
-    out.name = readBack(name);
-    out.originalName = readBack(baseName(clip));
-    out.mobID = readBack(clip.mobID);
+    out.name = name;
+    out.originalName = baseName(clip);
+    out.mobID = clip.mobID;
     out.sourceChannel = clip.sourceMobSlotID;
-    out.sourceChannelMedia = readBack(clip.channelMediaPath);
+    out.sourceChannelMedia = clip.channelMediaPath;
     out.timelineStartSamples = clip.startPosition;
     out.durationSamples = clip.duration;
     out.sourceInSamples = clip.sourceIn;
     out.sourceOutSamples = clip.sourceOut;
     out.channelCount = clip.channelCount;
     const Metadata* own = clip.metadata ? &*clip.metadata : nullptr;
+    // The WAV's keys stand in place of the clip's own.
     if ((own && !own->empty()) || (wavKeys && !wavKeys->empty())) {
         auto& metadata = out.metadata.emplace();
         for (const auto* keys : {wavKeys, own})
-            if (keys)
-                for (const auto& [key, value] : *keys) metadata.emplace(readBack(key), readBack(value));
+            if (keys) metadata.insert(keys->begin(), keys->end());
     }
     auto& paths = out.originalMediaPaths.emplace();
-    if (!clip.sourceFileName.empty()) paths.push_back(readBack(clip.sourceFileName));
-    if (essenceFile) out.extractedEssencePath = readBack(essenceFile->string());
-    if (clip.mergedMobIDs) {
-        auto& ids = out.mergedMobIDs.emplace();
-        for (const auto& id : *clip.mergedMobIDs) ids.push_back(readBack(id));
-    }
+    if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
+    if (essenceFile) out.extractedEssencePath = essenceFile->string();
+    out.mergedMobIDs = clip.mergedMobIDs;
     return out;
+}
+
+// The record's members beside the document's own: seconds, labels, media kind and import hints.
+template <typename Out> void ClipPlace::members(Out& out) const {
+    const auto rec = record();
+    DocumentMembers<Out> members;
+    fields(members, rec);
+    const auto startTC = timing.timelineTimecode(clip.startPosition);
+    const double durationSeconds = timing.seconds(clip.duration);
+    const auto durationTC = timing.timecode(clip.duration);
+    const double sourceInSeconds = timing.seconds(clip.sourceIn);
+    const auto sourceInTC = timing.timecode(clip.sourceIn);
+    const double startSeconds = timing.seconds(clip.startPosition);
+    const bool trimmed = false;
+    const std::string essenceName = essenceFile ? essenceFile->filename().string() : std::string();
+    const char* const referenceType = essenceFile ? "EmbeddedEssence" : "ExternalReference";
+    const ImportHints hints{essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
+                                        : "External media file required: " + clip.sourceFileName +
+                                              ", place at " + startTC,
+                            clip.startPosition, clip.sourceIn};
+    Json ranges = Json::array();
+    if (clip.mergedClipRanges)
+        for (const auto& [first, count] : *clip.mergedClipRanges)
+            ranges.push_back({first, count});
+    members.add(Keys::Clip::durationSeconds, durationSeconds);
+    members.add(Keys::Clip::durationTimecode, durationTC);
+    if (essenceFile) members.add(Keys::Clip::extractedEssenceFile, essenceName);
+    members.add(Keys::Clip::isTrimmed, trimmed);
+    members.add(Keys::Clip::mediaReferenceType, referenceType);
+    if (clip.mergedClipRanges) members.add(Keys::Clip::mergedClipRanges, ranges);
+    if (clip.mergedOverlaps) members.add(Keys::Clip::mergedOverlaps, *clip.mergedOverlaps);
+    members.add(Keys::Clip::originalSourceInSeconds, sourceInSeconds);
+    members.add(Keys::Clip::originalSourceInTimecode, sourceInTC);
+    members.add(Keys::Clip::proToolsImport, hints);
+    members.add(Keys::Clip::timelineStartSeconds, startSeconds);
+    members.add(Keys::Clip::timelineStartTimecode, startTC);
+    members.write(out);
 }
 
 // The document of one session: everything but the audio tracks' clips built at once, with a null
@@ -548,38 +515,20 @@ AAFSessionPayload SessionJSON::exportPayload(const AAFSessionEngine& engine, con
                                              const std::vector<AAFClipParser::Track>& tracks,
                                              const std::optional<EssenceContext>& essence, Clock::time_point now) {
     SessionDocument document(engine, facts, tracks, essence, now);
-    // All but the audio clips read back from their text; the clips made as records, track by track.
+    // All but the audio clips decoded from the skeleton; the clips made as records, track by track.
     auto& skeleton = document.skeleton();
     for (auto& track : skeleton[Keys::Document::tracks]) track[Keys::Track::clips] = Json::array();
-    auto payload = kadro::decode<AAFSessionPayload>(Json::parse(serialise(skeleton)));
+    auto payload = kadro::decode<AAFSessionPayload>(skeleton);
     for (auto& track : payload.tracks)
         document.nextTrackClips([&](const ClipPlace& place) { track.clips.push_back(place.record()); });
+    DocumentReadBack::apply(payload);
     return payload;
 }
 
-namespace {
-
-// Whether the document's text reads back as the document: no text that is not UTF-8 (written with
-// replacement characters), no number that is not finite (written as null).
-bool readsBackAsItIs(const Json& value) {
-    switch (value.type()) {
-    case Json::value_t::object:
-        for (auto it = value.begin(); it != value.end(); ++it)
-            if (!kadro::UTF8::isValid(it.key()) || !readsBackAsItIs(it.value())) return false;
-        return true;
-    case Json::value_t::array:
-        return std::all_of(value.begin(), value.end(), [](const Json& item) { return readsBackAsItIs(item); });
-    case Json::value_t::string: return kadro::UTF8::isValid(value.get_ref<const std::string&>());
-    case Json::value_t::number_float: return std::isfinite(value.get<double>());
-    default: return true;
-    }
-}
-
-} // namespace
-
 AAFSessionPayload SessionJSON::payloadOf(const nlohmann::json& document) {
-    if (readsBackAsItIs(document)) return kadro::decode<AAFSessionPayload>(document);
-    return kadro::decode<AAFSessionPayload>(Json::parse(serialise(document)));
+    auto payload = kadro::decode<AAFSessionPayload>(document);
+    DocumentReadBack::apply(payload);
+    return payload;
 }
 
 std::string SessionJSON::exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
