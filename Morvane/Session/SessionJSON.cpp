@@ -200,6 +200,10 @@ public:
     template <typename T> void member(std::string_view key, const T& value) {
         object_[std::string(key)] = value;
     }
+    // Records the document writes as their own coding gives them.
+    template <kadro::KeyedRecord R> void member(std::string_view key, const std::vector<R>& records) {
+        object_[std::string(key)] = kadro::encode(records);
+    }
     void member(std::string_view key, const ImportHints& hints) {
         TreeMembers inner(object_[std::string(key)] = Json::object());
         hints.members(inner);
@@ -251,24 +255,30 @@ private:
     PrettyJSONWriter& writer_;
 };
 
-Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
-    return {
-        {Keys::Clip::name, clip.name},
-        {Keys::Clip::index, index},
-        {Keys::Clip::type, "video"},
-        {Keys::Clip::timelineStartSamples, clip.startPosition},
-        {Keys::Clip::timelineStartTimecode, timing.timelineTimecode(clip.startPosition)},
-        {Keys::Clip::timelineStartSeconds, timing.seconds(clip.startPosition)},
-        {Keys::Clip::durationSamples, clip.duration},
-        {Keys::Clip::durationTimecode, timing.timecode(clip.duration)},
-        {Keys::Clip::durationSeconds, timing.seconds(clip.duration)},
-        {Keys::Clip::originalSourceInSeconds, timing.seconds(clip.sourceIn)},
-        {Keys::Clip::originalSourceInTimecode, timing.timecode(clip.sourceIn)},
-        {Keys::Clip::originalSourceDurationSeconds, timing.seconds(clip.duration)},
-        {Keys::Clip::sourceFile, clip.sourceFileName.empty() ? clip.name + ".mp4" : clip.sourceFileName},
-        {Keys::Clip::mediaReferenceType, "ExternalReference"},
-        {Keys::Clip::notes, "Video file reference (not extracted)"},
-    };
+// A video clip's object: its record's members beside the document's own.
+Json videoClipObject(const AAFSessionPayload::VideoClip& record, const Clip& clip, const Timing& timing) {
+    DocumentMembers<TreeMembers> members;
+    fields(members, record);
+    const auto startTC = timing.timelineTimecode(clip.startPosition);
+    const double startSeconds = timing.seconds(clip.startPosition);
+    const auto durationTC = timing.timecode(clip.duration);
+    const double durationSeconds = timing.seconds(clip.duration);
+    const double sourceInSeconds = timing.seconds(clip.sourceIn);
+    const auto sourceInTC = timing.timecode(clip.sourceIn);
+    members.add(Keys::Clip::type, "video");
+    members.add(Keys::Clip::timelineStartTimecode, startTC);
+    members.add(Keys::Clip::timelineStartSeconds, startSeconds);
+    members.add(Keys::Clip::durationTimecode, durationTC);
+    members.add(Keys::Clip::durationSeconds, durationSeconds);
+    members.add(Keys::Clip::originalSourceInSeconds, sourceInSeconds);
+    members.add(Keys::Clip::originalSourceInTimecode, sourceInTC);
+    members.add(Keys::Clip::originalSourceDurationSeconds, durationSeconds);
+    members.add(Keys::Clip::mediaReferenceType, "ExternalReference");
+    members.add(Keys::Clip::notes, "Video file reference (not extracted)");
+    Json object = Json::object();
+    TreeMembers out(object);
+    members.write(out);
+    return object;
 }
 
 // One audio clip of the document: its record, and its object's members (the record's and the
@@ -350,46 +360,42 @@ template <typename Out> void ClipPlace::members(Out& out) const {
     members.write(out);
 }
 
-// The document of one session: everything but the audio tracks' clips built at once, with a null
-// in each audio track's "clips"; the clips are made on demand, track by track in order, since their
-// names are numbered in that order.
+// The document of one session: its records (all but the audio clips and the metadata tiers, which
+// are built as JSON) made at once; the audio clips are made on demand, track by track in order,
+// since their names are numbered in that order.
 class SessionDocument {
 public:
-    SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts, const std::vector<Track>& tracks,
-                    const std::optional<EssenceContext>& essence, SessionJSON::Clock::time_point now)
-        : tracks_(tracks), essence_(essence), timing_(timingOf(facts)), media_(engine.fileURL().parent_path()),
-          namer_(tracks) {
-        auto audioTracks = audioTrackObjects();
-        std::int64_t totalVideoClips = 0;
-        auto videoTracks = videoTrackObjects(totalVideoClips);
-        std::int64_t totalClips = 0;
-        std::int64_t totalPieces = 0;
-        for (const auto t : audioTrackIndexes_) {
-            totalClips += static_cast<std::int64_t>(tracks[t].clips.size());
-            for (const auto& clip : tracks[t].clips) totalPieces += clip.pieceCount();
-        }
+    SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts,
+                    const std::vector<Track>& tracks, const std::optional<EssenceContext>& essence,
+                    SessionJSON::Clock::time_point now)
+        : tracks_(tracks), essence_(essence), timing_(timingOf(facts)),
+          media_(engine.fileURL().parent_path()), namer_(tracks), sourceAAF_(engine.fileURL().string()),
+          extractionDate_(isoDate(now)) {
+        record_.info = info(engine, facts);
+        audioTracks();
+        videoTracks();
         const std::int64_t matched = resolveEssence();
-        Json summary = {
-            {Keys::Summary::totalAudioTracks, audioTracks.size()},
-            {Keys::Summary::totalVideoTracks, videoTracks.size()},
-            {Keys::Summary::totalClips, totalClips},
-            {Keys::Summary::totalClipPieces, totalPieces},
-            {Keys::Summary::totalVideoClips, totalVideoClips},
-            {Keys::Summary::totalExtractedFiles, matched},
-            {Keys::Summary::essenceFilesMatchedToClips, matched},
-            {Keys::Summary::totalEmbeddedEssenceFiles, essence ? essence->essenceMap.size() : 0},
-            {Keys::Summary::outputDirectory, essence ? essence->outputDirPath : std::string()},
-            {Keys::Summary::allFilesTrimmed, false},
-        };
-        skeleton_ = {{Keys::Document::sessionInfo, info(engine, facts, now)},
-                     {Keys::Document::metadata, MetadataTiers::build(engine, facts, tracks, media_.search())},
-                     {Keys::Document::summary, std::move(summary)},
-                     {Keys::Document::tracks, std::move(audioTracks)},
-                     {Keys::Document::videoTracks, std::move(videoTracks)}};
+        counts_ = {static_cast<std::int64_t>(record_.videoTracks.size()), totalVideoClips(), matched,
+                   essence ? static_cast<std::int64_t>(essence->essenceMap.size()) : 0};
+        record_.summary = summary();
+        tiers_ = MetadataTiers::build(engine, facts, tracks, media_.search());
     }
 
-    // The document with the audio tracks' "clips" still null.
-    Json& skeleton() { return skeleton_; }
+    // Everything but the audio clips, and an empty "clips" in each audio track.
+    Json skeleton() const {
+        return {{Keys::Document::sessionInfo, infoObject()},
+                {Keys::Document::metadata, tiers_},
+                {Keys::Document::summary, summaryObject()},
+                {Keys::Document::tracks, objectsOf(record_.tracks, "audio")},
+                {Keys::Document::videoTracks, videoTrackObjects()}};
+    }
+
+    // The record of everything but the audio clips; texts as the AAF and the disk give them.
+    AAFSessionPayload record() const {
+        auto out = record_;
+        out.metadata = kadro::decode<AAFSessionPayload::Metadata>(tiers_, Keys::Document::metadata);
+        return out;
+    }
 
     // Gives `each` every clip of the next audio track (the first on the first call) as a ClipPlace.
     template <typename Each> void nextTrackClips(Each each) {
@@ -405,62 +411,135 @@ public:
     }
 
 private:
-    // The audio tracks' objects, "clips" null in each.
-    Json audioTrackObjects() {
-        Json objects = Json::array();
+    // What the summary counts beside its record's totals.
+    struct Counts {
+        std::int64_t videoTracks = 0;
+        std::int64_t videoClips = 0;
+        std::int64_t matchedFiles = 0;
+        std::int64_t embeddedFiles = 0;
+    };
+
+    void audioTracks() {
         kadro::NumberedCopyNames names; // the names the host gives repeated track names
         for (std::size_t t = 0; t < tracks_.size(); ++t) {
             const auto& track = tracks_[t];
             if (track.isVideo) continue;
             audioTrackIndexes_.push_back(t);
-            Json object = {{Keys::Track::index, objects.size()},
-                           {Keys::Track::name, names.uniquify(track.name)},
-                           {Keys::Track::type, "audio"},
-                           {Keys::Track::originalAAFIndex, track.slotID},
-                           {Keys::Track::channelCount, track.channelCount},
-                           {Keys::Track::clips, nullptr}};
-            if (track.channel) object[Keys::Track::channel] = *track.channel;
-            objects.push_back(std::move(object));
+            auto& out = record_.tracks.emplace_back();
+            out.index = static_cast<std::int64_t>(record_.tracks.size() - 1);
+            out.name = names.uniquify(track.name);
+            out.originalAAFIndex = track.slotID;
+            out.channelCount = track.channelCount;
+            out.channel = track.channel;
         }
-        return objects;
     }
 
-    // The video tracks' objects with their clips; `clipCount` counts the clips.
-    Json videoTrackObjects(std::int64_t& clipCount) const {
-        Json objects = Json::array();
-        kadro::NumberedCopyNames names; // the names the host gives repeated track names
-        for (const auto& track : tracks_) {
+    void videoTracks() {
+        kadro::NumberedCopyNames names;
+        for (std::size_t t = 0; t < tracks_.size(); ++t) {
+            const auto& track = tracks_[t];
             if (!track.isVideo) continue;
-            Json clips = Json::array();
-            for (std::size_t i = 0; i < track.clips.size(); ++i)
-                clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing_));
-            clipCount += static_cast<std::int64_t>(clips.size());
-            objects.push_back({{Keys::Track::index, objects.size()},
-                               {Keys::Track::name, names.uniquify(track.name)},
-                               {Keys::Track::type, "video"},
-                               {Keys::Track::originalAAFIndex, track.slotID},
-                               {Keys::Track::clips, std::move(clips)}});
+            videoTrackIndexes_.push_back(t);
+            auto& out = record_.videoTracks.emplace_back();
+            out.index = static_cast<std::int64_t>(record_.videoTracks.size() - 1);
+            out.name = names.uniquify(track.name);
+            out.originalAAFIndex = track.slotID;
+            for (std::size_t i = 0; i < track.clips.size(); ++i) {
+                const auto& clip = track.clips[i];
+                out.clips.push_back({static_cast<std::int64_t>(i), clip.name, clip.startPosition,
+                                     clip.duration,
+                                     clip.sourceFileName.empty() ? clip.name + ".mp4" : clip.sourceFileName});
+            }
+        }
+    }
+
+    std::int64_t totalVideoClips() const {
+        std::int64_t total = 0;
+        for (const auto& track : record_.videoTracks)
+            total += static_cast<std::int64_t>(track.clips.size());
+        return total;
+    }
+
+    AAFSessionPayload::Info info(const AAFSessionEngine& engine, const SessionFacts& facts) const {
+        const auto end = sessionEnd(tracks_);
+        AAFSessionPayload::Info out;
+        out.name = engine.fileURL().stem().string();
+        out.sampleRate = facts.sampleRate;
+        out.timelineFPS = facts.timecodeRate;
+        out.timecodeStart = facts.timecodeStart;
+        out.durationSeconds = timing_.seconds(end);
+        out.durationTimecode = timing_.timecode(end);
+        // The essences' bit depth as their descriptors give it; none when they do not.
+        out.bitDepth = MediaHandling::resolveBitDepth(engine.aaf().mobsInStorageOrder(), {});
+        return out;
+    }
+
+    AAFSessionPayload::Summary summary() const {
+        std::int64_t clips = 0;
+        std::int64_t pieces = 0;
+        for (const auto t : audioTrackIndexes_) {
+            clips += static_cast<std::int64_t>(tracks_[t].clips.size());
+            for (const auto& clip : tracks_[t].clips)
+                pieces += clip.pieceCount();
+        }
+        return {static_cast<std::int64_t>(record_.tracks.size()), clips, pieces};
+    }
+
+    Json infoObject() const {
+        DocumentMembers<TreeMembers> members;
+        fields(members, record_.info);
+        const bool trimmed = false;
+        members.add(Keys::Info::sourceAAF, sourceAAF_);
+        members.add(Keys::Info::extractionDate, extractionDate_);
+        members.add(Keys::Info::trimmedAudioFiles, trimmed);
+        return objectOf(members);
+    }
+
+    Json summaryObject() const {
+        DocumentMembers<TreeMembers> members;
+        fields(members, *record_.summary);
+        const bool trimmed = false;
+        const std::string outputDirectory = essence_ ? essence_->outputDirPath : std::string();
+        members.add(Keys::Summary::totalVideoTracks, counts_.videoTracks);
+        members.add(Keys::Summary::totalVideoClips, counts_.videoClips);
+        members.add(Keys::Summary::totalExtractedFiles, counts_.matchedFiles);
+        members.add(Keys::Summary::essenceFilesMatchedToClips, counts_.matchedFiles);
+        members.add(Keys::Summary::totalEmbeddedEssenceFiles, counts_.embeddedFiles);
+        members.add(Keys::Summary::outputDirectory, outputDirectory);
+        members.add(Keys::Summary::allFilesTrimmed, trimmed);
+        return objectOf(members);
+    }
+
+    // Tracks' objects of one kind, "clips" as their records hold them.
+    template <typename TrackRecord>
+    static Json objectsOf(const std::vector<TrackRecord>& records, const char* type) {
+        Json objects = Json::array();
+        for (const auto& record : records) {
+            DocumentMembers<TreeMembers> members;
+            fields(members, record);
+            members.add(Keys::Track::type, type);
+            objects.push_back(objectOf(members));
         }
         return objects;
     }
 
-    Json info(const AAFSessionEngine& engine, const SessionFacts& facts, SessionJSON::Clock::time_point now) const {
-        const auto end = sessionEnd(tracks_);
-        Json out = {
-            {Keys::Info::name, engine.fileURL().stem().string()},
-            {Keys::Info::sampleRate, facts.sampleRate},
-            {Keys::Info::timelineFPS, facts.timecodeRate},
-            {Keys::Info::timecodeStart, facts.timecodeStart},
-            {Keys::Info::durationSeconds, timing_.seconds(end)},
-            {Keys::Info::durationTimecode, timing_.timecode(end)},
-            {Keys::Info::sourceAAF, engine.fileURL().string()},
-            {Keys::Info::extractionDate, isoDate(now)},
-            {Keys::Info::trimmedAudioFiles, false},
-        };
-        // The essences' bit depth as their descriptors give it; none when they do not.
-        if (const auto bits = MediaHandling::resolveBitDepth(engine.aaf().mobsInStorageOrder(), {}))
-            out[Keys::Info::bitDepth] = *bits;
-        return out;
+    // The video tracks' objects with their clips' objects.
+    Json videoTrackObjects() const {
+        Json objects = objectsOf(record_.videoTracks, "video");
+        for (std::size_t v = 0; v < videoTrackIndexes_.size(); ++v) {
+            const auto& clips = tracks_[videoTrackIndexes_[v]].clips;
+            auto& into = objects[v][Keys::Track::clips] = Json::array();
+            for (std::size_t i = 0; i < clips.size(); ++i)
+                into.push_back(videoClipObject(record_.videoTracks[v].clips[i], clips[i], timing_));
+        }
+        return objects;
+    }
+
+    static Json objectOf(DocumentMembers<TreeMembers>& members) {
+        Json object = Json::object();
+        TreeMembers out(object);
+        members.write(out);
+        return object;
     }
 
     // Every audio clip's embedded essence file, when there is essence; the count of clips matched.
@@ -484,11 +563,16 @@ private:
     Timing timing_;
     ClipMedia media_;
     ClipNamer namer_;
+    std::string sourceAAF_;
+    std::string extractionDate_;
+    AAFSessionPayload record_;
+    Counts counts_;
+    Json tiers_;
     std::vector<std::size_t> audioTrackIndexes_;
+    std::vector<std::size_t> videoTrackIndexes_;
     std::vector<std::vector<std::optional<Path>>> essenceFiles_;
     const std::optional<Path> noFile_;
     std::size_t nextTrack_ = 0;
-    Json skeleton_;
 };
 
 } // namespace
@@ -497,28 +581,24 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
                                        const std::vector<AAFClipParser::Track>& tracks,
                                        const std::optional<EssenceContext>& essence, Clock::time_point now) {
     SessionDocument document(engine, facts, tracks, essence, now);
-    auto& root = document.skeleton();
+    auto root = document.skeleton();
     for (auto& track : root[Keys::Document::tracks]) {
-        Json clips = Json::array();
+        auto& clips = track[Keys::Track::clips];
         document.nextTrackClips([&](const ClipPlace& place) {
             Json clip = Json::object();
             TreeMembers out(clip);
             place.members(out);
             clips.push_back(std::move(clip));
         });
-        track[Keys::Track::clips] = std::move(clips);
     }
-    return std::move(root);
+    return root;
 }
 
 AAFSessionPayload SessionJSON::exportPayload(const AAFSessionEngine& engine, const SessionFacts& facts,
                                              const std::vector<AAFClipParser::Track>& tracks,
                                              const std::optional<EssenceContext>& essence, Clock::time_point now) {
     SessionDocument document(engine, facts, tracks, essence, now);
-    // All but the audio clips decoded from the skeleton; the clips made as records, track by track.
-    auto& skeleton = document.skeleton();
-    for (auto& track : skeleton[Keys::Document::tracks]) track[Keys::Track::clips] = Json::array();
-    auto payload = kadro::decode<AAFSessionPayload>(skeleton);
+    auto payload = document.record();
     for (auto& track : payload.tracks)
         document.nextTrackClips([&](const ClipPlace& place) { track.clips.push_back(place.record()); });
     DocumentReadBack::apply(payload);
@@ -558,7 +638,8 @@ std::string SessionJSON::exportText(const AAFSessionEngine& engine, const Sessio
         writer.closeObject();
     };
     writer.openObject();
-    for (const auto& [key, value] : document.skeleton().items()) {
+    const auto skeleton = document.skeleton();
+    for (const auto& [key, value] : skeleton.items()) {
         writer.key(key);
         if (key != Keys::Document::tracks) {
             writer.value(value);
