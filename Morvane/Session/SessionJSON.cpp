@@ -192,7 +192,7 @@ struct ImportHints {
     }
 };
 
-// A clip's members given to a JSON object.
+// A document object's members given to a JSON object.
 class TreeMembers {
 public:
     explicit TreeMembers(Json& object) : object_(object) {}
@@ -213,7 +213,7 @@ private:
     Json& object_;
 };
 
-// A clip's members written as text, in the order they are given, which must be the keys' sorted order.
+// A document object's members written as text, in the order given, which must be the keys' sorted order.
 class TextMembers {
 public:
     explicit TextMembers(PrettyJSONWriter& writer) : writer_(writer) {}
