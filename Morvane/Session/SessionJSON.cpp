@@ -6,15 +6,14 @@
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/DocumentMembers.h"
+#include "Morvane/Session/DocumentReadBack.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
 #include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 
-#include "Morvane/Models/AAFSessionKeys.h"
-#include "Morvane/Models/AAFSessionPayload.h"
-
-#include "KadroShared/Core/Utils/UTF8.h"
+#include "Morvane/Models/AAFSessionFields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -177,33 +176,45 @@ private:
 };
 
 using Metadata = std::map<std::string, std::string>;
+using Texts = std::vector<std::string>;
 
-// A clip's members given to a JSON object.
+// An audio clip's placement hints, its document's "pro_tools_import" object.
+struct ImportHints {
+    std::string notes;
+    std::int64_t placeAtSamples = 0;
+    std::int64_t sourceOffsetSamples = 0;
+
+    // In the keys' sorted order.
+    template <typename Out> void members(Out& out) const {
+        out.member(Keys::ProToolsImport::importFullFile, false);
+        out.member(Keys::ProToolsImport::notes, notes);
+        out.member(Keys::ProToolsImport::placeAtSamples, placeAtSamples);
+        out.member(Keys::ProToolsImport::sourceOffsetSamples, sourceOffsetSamples);
+    }
+};
+
+// A document object's members given to a JSON object.
 class TreeMembers {
 public:
     explicit TreeMembers(Json& object) : object_(object) {}
 
-    template <typename T> void member(const char* key, const T& value) { object_[key] = value; }
-    template <typename T> void member(const char* key, const std::optional<T>& value) {
-        object_[key] = AAFSessionEngine::orNull(value);
+    template <typename T> void member(std::string_view key, const T& value) {
+        object_[std::string(key)] = value;
     }
-    template <typename Members> void nested(const char* key, Members members) {
-        TreeMembers inner(object_[key] = Json::object());
-        members(inner);
+    // Records the document writes as their own coding gives them.
+    template <kadro::KeyedRecord R> void member(std::string_view key, const std::vector<R>& records) {
+        object_[std::string(key)] = kadro::encode(records);
     }
-    // The clip's own keys, then the WAV's over them.
-    void metadata(const char* key, const Metadata* own, const Metadata* wav) {
-        auto& object = object_[key] = Json::object();
-        for (const auto* keys : {own, wav})
-            if (keys)
-                for (const auto& [name, value] : *keys) object[name] = value;
+    void member(std::string_view key, const ImportHints& hints) {
+        TreeMembers inner(object_[std::string(key)] = Json::object());
+        hints.members(inner);
     }
 
 private:
     Json& object_;
 };
 
-// A clip's members written as text, in the order they are given, which must be the keys' sorted order.
+// A document object's members written as text, in the order given, which must be the keys' sorted order.
 class TextMembers {
 public:
     explicit TextMembers(PrettyJSONWriter& writer) : writer_(writer) {}
@@ -220,35 +231,24 @@ public:
     }
     // Numbers, booleans and null: values that hold no text.
     template <typename T> void member(std::string_view key, const T& value) { member(key, Json(value)); }
-    template <typename T> void member(std::string_view key, const std::optional<T>& value) {
-        if (value) member(key, *value);
-        else member(key, Json(nullptr));
+    void member(std::string_view key, const Texts& texts) {
+        writer_.key(key);
+        writer_.openArray();
+        for (const auto& text : texts)
+            writer_.text(text);
+        writer_.closeArray();
     }
-    template <typename Members> void nested(std::string_view key, Members members) {
+    void member(std::string_view key, const Metadata& metadata) {
         writer_.key(key);
         writer_.openObject();
-        members(*this);
+        for (const auto& [name, value] : metadata)
+            member(name, value);
         writer_.closeObject();
     }
-    // Both sorted key lists merged, the WAV's value kept where both have a key.
-    void metadata(std::string_view key, const Metadata* own, const Metadata* wav) {
-        static const Metadata none;
-        const auto& first = own ? *own : none;
-        const auto& second = wav ? *wav : none;
+    void member(std::string_view key, const ImportHints& hints) {
         writer_.key(key);
         writer_.openObject();
-        auto a = first.begin();
-        for (auto b = second.begin(); a != first.end() || b != second.end();) {
-            const bool fromFirst = b == second.end() || (a != first.end() && a->first < b->first);
-            const auto& [name, value] = fromFirst ? *a : *b;
-            member(name, value);
-            if (fromFirst) {
-                ++a;
-                continue;
-            }
-            if (a != first.end() && a->first == b->first) ++a;
-            ++b;
-        }
+        hints.members(*this);
         writer_.closeObject();
     }
 
@@ -256,78 +256,34 @@ private:
     PrettyJSONWriter& writer_;
 };
 
-// An audio clip's members given to `out` in the keys' sorted order, the order of the document's
-// text; `wavKeys` are those of the WAV file it plays, if any.
-template <typename Out>
-void audioClipMembers(const Clip& clip, std::int64_t index, const std::string& name, const Timing& timing,
-                      const std::optional<Path>& essenceFile, const Metadata* wavKeys, Out& out) {
+// A video clip's object: its record's members beside the document's own.
+Json videoClipObject(const AAFSessionPayload::VideoClip& record, const Clip& clip, const Timing& timing) {
+    DocumentMembers<TreeMembers> members;
+    fields(members, record);
     const auto startTC = timing.timelineTimecode(clip.startPosition);
-    out.member(Keys::Clip::channelCount, clip.channelCount);
-    out.member(Keys::Clip::index, index);
-    out.member(Keys::Clip::name, name);
-    out.member(Keys::Clip::durationSamples, clip.duration);
-    out.member(Keys::Clip::durationSeconds, timing.seconds(clip.duration));
-    out.member(Keys::Clip::durationTimecode, timing.timecode(clip.duration));
-    if (essenceFile) {
-        out.member(Keys::Clip::extractedEssenceFile, essenceFile->filename().string());
-        out.member(Keys::Clip::extractedEssencePath, essenceFile->string());
-    }
-    out.member(Keys::Clip::isTrimmed, false);
-    out.member(Keys::Clip::mediaReferenceType, essenceFile ? "EmbeddedEssence" : "ExternalReference");
-    if (clip.mergedClipRanges) {
-        Json ranges = Json::array();
-        for (const auto& [first, count] : *clip.mergedClipRanges) ranges.push_back({first, count});
-        out.member(Keys::Clip::mergedClipRanges, ranges);
-    }
-    if (clip.mergedMobIDs) out.member(Keys::Clip::mergedMobIDs, Json(*clip.mergedMobIDs));
-    if (clip.mergedOverlaps) out.member(Keys::Clip::mergedOverlaps, Json(*clip.mergedOverlaps));
-    const Metadata* own = clip.metadata ? &*clip.metadata : nullptr;
-    if ((own && !own->empty()) || (wavKeys && !wavKeys->empty())) out.metadata(Keys::Clip::metadata, own, wavKeys);
-    out.member(Keys::Clip::mobID, clip.mobID);
-    out.member(Keys::Clip::originalName, baseName(clip));
-    Json paths = Json::array();
-    if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
-    out.member(Keys::Clip::originalMediaPaths, paths);
-    out.member(Keys::Clip::originalSourceInSeconds, timing.seconds(clip.sourceIn));
-    out.member(Keys::Clip::originalSourceInTimecode, timing.timecode(clip.sourceIn));
-    out.nested(Keys::Clip::proToolsImport, [&](auto& import) {
-        import.member(Keys::ProToolsImport::importFullFile, false);
-        import.member(Keys::ProToolsImport::notes,
-                      essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
-                                  : "External media file required: " + clip.sourceFileName + ", place at " + startTC);
-        import.member(Keys::ProToolsImport::placeAtSamples, clip.startPosition);
-        import.member(Keys::ProToolsImport::sourceOffsetSamples, clip.sourceIn);
-    });
-    out.member(Keys::Clip::sourceChannel, clip.sourceMobSlotID);
-    out.member(Keys::Clip::sourceChannelMedia, clip.channelMediaPath);
-    out.member(Keys::Clip::sourceInPoint, clip.sourceIn);
-    out.member(Keys::Clip::sourceOutPoint, clip.sourceOut);
-    out.member(Keys::Clip::timelineStartSamples, clip.startPosition);
-    out.member(Keys::Clip::timelineStartSeconds, timing.seconds(clip.startPosition));
-    out.member(Keys::Clip::timelineStartTimecode, startTC);
+    const double startSeconds = timing.seconds(clip.startPosition);
+    const auto durationTC = timing.timecode(clip.duration);
+    const double durationSeconds = timing.seconds(clip.duration);
+    const double sourceInSeconds = timing.seconds(clip.sourceIn);
+    const auto sourceInTC = timing.timecode(clip.sourceIn);
+    members.add(Keys::Clip::type, "video");
+    members.add(Keys::Clip::timelineStartTimecode, startTC);
+    members.add(Keys::Clip::timelineStartSeconds, startSeconds);
+    members.add(Keys::Clip::durationTimecode, durationTC);
+    members.add(Keys::Clip::durationSeconds, durationSeconds);
+    members.add(Keys::Clip::originalSourceInSeconds, sourceInSeconds);
+    members.add(Keys::Clip::originalSourceInTimecode, sourceInTC);
+    members.add(Keys::Clip::originalSourceDurationSeconds, durationSeconds);
+    members.add(Keys::Clip::mediaReferenceType, "ExternalReference");
+    members.add(Keys::Clip::notes, "Video file reference (not extracted)");
+    Json object = Json::object();
+    TreeMembers out(object);
+    members.write(out);
+    return object;
 }
 
-Json videoClip(const Clip& clip, std::int64_t index, const Timing& timing) {
-    return {
-        {Keys::Clip::name, clip.name},
-        {Keys::Clip::index, index},
-        {Keys::Clip::type, "video"},
-        {Keys::Clip::timelineStartSamples, clip.startPosition},
-        {Keys::Clip::timelineStartTimecode, timing.timelineTimecode(clip.startPosition)},
-        {Keys::Clip::timelineStartSeconds, timing.seconds(clip.startPosition)},
-        {Keys::Clip::durationSamples, clip.duration},
-        {Keys::Clip::durationTimecode, timing.timecode(clip.duration)},
-        {Keys::Clip::durationSeconds, timing.seconds(clip.duration)},
-        {Keys::Clip::originalSourceInSeconds, timing.seconds(clip.sourceIn)},
-        {Keys::Clip::originalSourceInTimecode, timing.timecode(clip.sourceIn)},
-        {Keys::Clip::originalSourceDurationSeconds, timing.seconds(clip.duration)},
-        {Keys::Clip::sourceFile, clip.sourceFileName.empty() ? clip.name + ".mp4" : clip.sourceFileName},
-        {Keys::Clip::mediaReferenceType, "ExternalReference"},
-        {Keys::Clip::notes, "Video file reference (not extracted)"},
-    };
-}
-
-// One audio clip as the document holds it: its members for a TreeMembers or TextMembers, or its record.
+// One audio clip of the document: its record, and its object's members (the record's and the
+// document's own) for a TreeMembers or TextMembers.
 struct ClipPlace {
     const Clip& clip;
     std::int64_t index;
@@ -336,94 +292,111 @@ struct ClipPlace {
     const std::optional<Path>& essenceFile;
     const Metadata* wavKeys; // those of the WAV file it plays, if any
 
-    template <typename Out> void members(Out& out) const {
-        audioClipMembers(clip, index, name, timing, essenceFile, wavKeys, out);
-    }
+    // Texts as the AAF and the disk give them.
     AAFSessionPayload::Clip record() const;
+    template <typename Out> void members(Out& out) const;
 };
 
-// Text as reading the document's text back gives it: text that is not UTF-8 is written with
-// replacement characters.
-std::string readBack(const std::string& text) {
-    if (std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; })) return text;
-    return Json::parse(Json(text).dump(-1, ' ', false, Json::error_handler_t::replace)).get<std::string>();
-}
-
-std::optional<std::string> readBack(const std::optional<std::string>& text) {
-    return text ? std::optional(readBack(*text)) : std::nullopt;
-}
-
-// The record of the members `audioClipMembers` writes, as decoding them gives it.
 AAFSessionPayload::Clip ClipPlace::record() const {
     AAFSessionPayload::Clip out;
     out.index = index;
-    out.name = readBack(name);
-    out.originalName = readBack(baseName(clip));
-    out.mobID = readBack(clip.mobID);
+    out.name = name;
+    out.originalName = baseName(clip);
+    out.mobID = clip.mobID;
     out.sourceChannel = clip.sourceMobSlotID;
-    out.sourceChannelMedia = readBack(clip.channelMediaPath);
+    out.sourceChannelMedia = clip.channelMediaPath;
     out.timelineStartSamples = clip.startPosition;
     out.durationSamples = clip.duration;
     out.sourceInSamples = clip.sourceIn;
     out.sourceOutSamples = clip.sourceOut;
     out.channelCount = clip.channelCount;
     const Metadata* own = clip.metadata ? &*clip.metadata : nullptr;
+    // The WAV's keys stand in place of the clip's own.
     if ((own && !own->empty()) || (wavKeys && !wavKeys->empty())) {
         auto& metadata = out.metadata.emplace();
         for (const auto* keys : {wavKeys, own})
-            if (keys)
-                for (const auto& [key, value] : *keys) metadata.emplace(readBack(key), readBack(value));
+            if (keys) metadata.insert(keys->begin(), keys->end());
     }
     auto& paths = out.originalMediaPaths.emplace();
-    if (!clip.sourceFileName.empty()) paths.push_back(readBack(clip.sourceFileName));
-    if (essenceFile) out.extractedEssencePath = readBack(essenceFile->string());
-    if (clip.mergedMobIDs) {
-        auto& ids = out.mergedMobIDs.emplace();
-        for (const auto& id : *clip.mergedMobIDs) ids.push_back(readBack(id));
-    }
+    if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
+    if (essenceFile) out.extractedEssencePath = essenceFile->string();
+    out.mergedMobIDs = clip.mergedMobIDs;
     return out;
 }
 
-// The document of one session: everything but the audio tracks' clips built at once, with a null
-// in each audio track's "clips"; the clips are made on demand, track by track in order, since their
-// names are numbered in that order.
+// The record's members beside the document's own: seconds, labels, media kind and import hints.
+template <typename Out> void ClipPlace::members(Out& out) const {
+    const auto rec = record();
+    DocumentMembers<Out> members;
+    fields(members, rec);
+    const auto startTC = timing.timelineTimecode(clip.startPosition);
+    const double durationSeconds = timing.seconds(clip.duration);
+    const auto durationTC = timing.timecode(clip.duration);
+    const double sourceInSeconds = timing.seconds(clip.sourceIn);
+    const auto sourceInTC = timing.timecode(clip.sourceIn);
+    const double startSeconds = timing.seconds(clip.startPosition);
+    const bool trimmed = false;
+    const std::string essenceName = essenceFile ? essenceFile->filename().string() : std::string();
+    const char* const referenceType = essenceFile ? "EmbeddedEssence" : "ExternalReference";
+    const ImportHints hints{essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
+                                        : "External media file required: " + clip.sourceFileName +
+                                              ", place at " + startTC,
+                            clip.startPosition, clip.sourceIn};
+    Json ranges = Json::array();
+    if (clip.mergedClipRanges)
+        for (const auto& [first, count] : *clip.mergedClipRanges)
+            ranges.push_back({first, count});
+    members.add(Keys::Clip::durationSeconds, durationSeconds);
+    members.add(Keys::Clip::durationTimecode, durationTC);
+    if (essenceFile) members.add(Keys::Clip::extractedEssenceFile, essenceName);
+    members.add(Keys::Clip::isTrimmed, trimmed);
+    members.add(Keys::Clip::mediaReferenceType, referenceType);
+    if (clip.mergedClipRanges) members.add(Keys::Clip::mergedClipRanges, ranges);
+    if (clip.mergedOverlaps) members.add(Keys::Clip::mergedOverlaps, *clip.mergedOverlaps);
+    members.add(Keys::Clip::originalSourceInSeconds, sourceInSeconds);
+    members.add(Keys::Clip::originalSourceInTimecode, sourceInTC);
+    members.add(Keys::Clip::proToolsImport, hints);
+    members.add(Keys::Clip::timelineStartSeconds, startSeconds);
+    members.add(Keys::Clip::timelineStartTimecode, startTC);
+    members.write(out);
+}
+
+// The document of one session: its records (all but the audio clips and the metadata tiers, which
+// are built as JSON) made at once; the audio clips are made on demand, track by track in order,
+// since their names are numbered in that order.
 class SessionDocument {
 public:
-    SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts, const std::vector<Track>& tracks,
-                    const std::optional<EssenceContext>& essence, SessionJSON::Clock::time_point now)
-        : tracks_(tracks), essence_(essence), timing_(timingOf(facts)), media_(engine.fileURL().parent_path()),
-          namer_(tracks) {
-        auto audioTracks = audioTrackObjects();
-        std::int64_t totalVideoClips = 0;
-        auto videoTracks = videoTrackObjects(totalVideoClips);
-        std::int64_t totalClips = 0;
-        std::int64_t totalPieces = 0;
-        for (const auto t : audioTrackIndexes_) {
-            totalClips += static_cast<std::int64_t>(tracks[t].clips.size());
-            for (const auto& clip : tracks[t].clips) totalPieces += clip.pieceCount();
-        }
+    SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts,
+                    const std::vector<Track>& tracks, const std::optional<EssenceContext>& essence,
+                    SessionJSON::Clock::time_point now)
+        : tracks_(tracks), essence_(essence), timing_(timingOf(facts)),
+          media_(engine.fileURL().parent_path()), namer_(tracks), sourceAAF_(engine.fileURL().string()),
+          extractionDate_(isoDate(now)) {
+        record_.info = info(engine, facts);
+        audioTracks();
+        videoTracks();
         const std::int64_t matched = resolveEssence();
-        Json summary = {
-            {Keys::Summary::totalAudioTracks, audioTracks.size()},
-            {Keys::Summary::totalVideoTracks, videoTracks.size()},
-            {Keys::Summary::totalClips, totalClips},
-            {Keys::Summary::totalClipPieces, totalPieces},
-            {Keys::Summary::totalVideoClips, totalVideoClips},
-            {Keys::Summary::totalExtractedFiles, matched},
-            {Keys::Summary::essenceFilesMatchedToClips, matched},
-            {Keys::Summary::totalEmbeddedEssenceFiles, essence ? essence->essenceMap.size() : 0},
-            {Keys::Summary::outputDirectory, essence ? essence->outputDirPath : std::string()},
-            {Keys::Summary::allFilesTrimmed, false},
-        };
-        skeleton_ = {{Keys::Document::sessionInfo, info(engine, facts, now)},
-                     {Keys::Document::metadata, MetadataTiers::build(engine, facts, tracks, media_.search())},
-                     {Keys::Document::summary, std::move(summary)},
-                     {Keys::Document::tracks, std::move(audioTracks)},
-                     {Keys::Document::videoTracks, std::move(videoTracks)}};
+        counts_ = {static_cast<std::int64_t>(record_.videoTracks.size()), totalVideoClips(), matched,
+                   essence ? static_cast<std::int64_t>(essence->essenceMap.size()) : 0};
+        record_.summary = summary();
+        tiers_ = MetadataTiers::build(engine, facts, tracks, media_.search());
     }
 
-    // The document with the audio tracks' "clips" still null.
-    Json& skeleton() { return skeleton_; }
+    // Everything but the audio clips, and an empty "clips" in each audio track.
+    Json skeleton() const {
+        return {{Keys::Document::sessionInfo, infoObject()},
+                {Keys::Document::metadata, tiers_},
+                {Keys::Document::summary, summaryObject()},
+                {Keys::Document::tracks, objectsOf(record_.tracks, "audio")},
+                {Keys::Document::videoTracks, videoTrackObjects()}};
+    }
+
+    // The record of everything but the audio clips; texts as the AAF and the disk give them.
+    AAFSessionPayload record() const {
+        auto out = record_;
+        out.metadata = kadro::decode<AAFSessionPayload::Metadata>(tiers_, Keys::Document::metadata);
+        return out;
+    }
 
     // Gives `each` every clip of the next audio track (the first on the first call) as a ClipPlace.
     template <typename Each> void nextTrackClips(Each each) {
@@ -439,62 +412,135 @@ public:
     }
 
 private:
-    // The audio tracks' objects, "clips" null in each.
-    Json audioTrackObjects() {
-        Json objects = Json::array();
+    // What the summary counts beside its record's totals.
+    struct Counts {
+        std::int64_t videoTracks = 0;
+        std::int64_t videoClips = 0;
+        std::int64_t matchedFiles = 0;
+        std::int64_t embeddedFiles = 0;
+    };
+
+    void audioTracks() {
         kadro::NumberedCopyNames names; // the names the host gives repeated track names
         for (std::size_t t = 0; t < tracks_.size(); ++t) {
             const auto& track = tracks_[t];
             if (track.isVideo) continue;
             audioTrackIndexes_.push_back(t);
-            Json object = {{Keys::Track::index, objects.size()},
-                           {Keys::Track::name, names.uniquify(track.name)},
-                           {Keys::Track::type, "audio"},
-                           {Keys::Track::originalAAFIndex, track.slotID},
-                           {Keys::Track::channelCount, track.channelCount},
-                           {Keys::Track::clips, nullptr}};
-            if (track.channel) object[Keys::Track::channel] = *track.channel;
-            objects.push_back(std::move(object));
+            auto& out = record_.tracks.emplace_back();
+            out.index = static_cast<std::int64_t>(record_.tracks.size() - 1);
+            out.name = names.uniquify(track.name);
+            out.originalAAFIndex = track.slotID;
+            out.channelCount = track.channelCount;
+            out.channel = track.channel;
         }
-        return objects;
     }
 
-    // The video tracks' objects with their clips; `clipCount` counts the clips.
-    Json videoTrackObjects(std::int64_t& clipCount) const {
-        Json objects = Json::array();
-        kadro::NumberedCopyNames names; // the names the host gives repeated track names
-        for (const auto& track : tracks_) {
+    void videoTracks() {
+        kadro::NumberedCopyNames names;
+        for (std::size_t t = 0; t < tracks_.size(); ++t) {
+            const auto& track = tracks_[t];
             if (!track.isVideo) continue;
-            Json clips = Json::array();
-            for (std::size_t i = 0; i < track.clips.size(); ++i)
-                clips.push_back(videoClip(track.clips[i], static_cast<std::int64_t>(i), timing_));
-            clipCount += static_cast<std::int64_t>(clips.size());
-            objects.push_back({{Keys::Track::index, objects.size()},
-                               {Keys::Track::name, names.uniquify(track.name)},
-                               {Keys::Track::type, "video"},
-                               {Keys::Track::originalAAFIndex, track.slotID},
-                               {Keys::Track::clips, std::move(clips)}});
+            videoTrackIndexes_.push_back(t);
+            auto& out = record_.videoTracks.emplace_back();
+            out.index = static_cast<std::int64_t>(record_.videoTracks.size() - 1);
+            out.name = names.uniquify(track.name);
+            out.originalAAFIndex = track.slotID;
+            for (std::size_t i = 0; i < track.clips.size(); ++i) {
+                const auto& clip = track.clips[i];
+                out.clips.push_back({static_cast<std::int64_t>(i), clip.name, clip.startPosition,
+                                     clip.duration,
+                                     clip.sourceFileName.empty() ? clip.name + ".mp4" : clip.sourceFileName});
+            }
+        }
+    }
+
+    std::int64_t totalVideoClips() const {
+        std::int64_t total = 0;
+        for (const auto& track : record_.videoTracks)
+            total += static_cast<std::int64_t>(track.clips.size());
+        return total;
+    }
+
+    AAFSessionPayload::Info info(const AAFSessionEngine& engine, const SessionFacts& facts) const {
+        const auto end = sessionEnd(tracks_);
+        AAFSessionPayload::Info out;
+        out.name = engine.fileURL().stem().string();
+        out.sampleRate = facts.sampleRate;
+        out.timelineFPS = facts.timecodeRate;
+        out.timecodeStart = facts.timecodeStart;
+        out.durationSeconds = timing_.seconds(end);
+        out.durationTimecode = timing_.timecode(end);
+        // The essences' bit depth as their descriptors give it; none when they do not.
+        out.bitDepth = MediaHandling::resolveBitDepth(engine.aaf().mobsInStorageOrder(), {});
+        return out;
+    }
+
+    AAFSessionPayload::Summary summary() const {
+        std::int64_t clips = 0;
+        std::int64_t pieces = 0;
+        for (const auto t : audioTrackIndexes_) {
+            clips += static_cast<std::int64_t>(tracks_[t].clips.size());
+            for (const auto& clip : tracks_[t].clips)
+                pieces += clip.pieceCount();
+        }
+        return {static_cast<std::int64_t>(record_.tracks.size()), clips, pieces};
+    }
+
+    Json infoObject() const {
+        DocumentMembers<TreeMembers> members;
+        fields(members, record_.info);
+        const bool trimmed = false;
+        members.add(Keys::Info::sourceAAF, sourceAAF_);
+        members.add(Keys::Info::extractionDate, extractionDate_);
+        members.add(Keys::Info::trimmedAudioFiles, trimmed);
+        return objectOf(members);
+    }
+
+    Json summaryObject() const {
+        DocumentMembers<TreeMembers> members;
+        fields(members, *record_.summary);
+        const bool trimmed = false;
+        const std::string outputDirectory = essence_ ? essence_->outputDirPath : std::string();
+        members.add(Keys::Summary::totalVideoTracks, counts_.videoTracks);
+        members.add(Keys::Summary::totalVideoClips, counts_.videoClips);
+        members.add(Keys::Summary::totalExtractedFiles, counts_.matchedFiles);
+        members.add(Keys::Summary::essenceFilesMatchedToClips, counts_.matchedFiles);
+        members.add(Keys::Summary::totalEmbeddedEssenceFiles, counts_.embeddedFiles);
+        members.add(Keys::Summary::outputDirectory, outputDirectory);
+        members.add(Keys::Summary::allFilesTrimmed, trimmed);
+        return objectOf(members);
+    }
+
+    // Tracks' objects of one kind, "clips" as their records hold them.
+    template <typename TrackRecord>
+    static Json objectsOf(const std::vector<TrackRecord>& records, const char* type) {
+        Json objects = Json::array();
+        for (const auto& record : records) {
+            DocumentMembers<TreeMembers> members;
+            fields(members, record);
+            members.add(Keys::Track::type, type);
+            objects.push_back(objectOf(members));
         }
         return objects;
     }
 
-    Json info(const AAFSessionEngine& engine, const SessionFacts& facts, SessionJSON::Clock::time_point now) const {
-        const auto end = sessionEnd(tracks_);
-        Json out = {
-            {Keys::Info::name, engine.fileURL().stem().string()},
-            {Keys::Info::sampleRate, facts.sampleRate},
-            {Keys::Info::timelineFPS, facts.timecodeRate},
-            {Keys::Info::timecodeStart, facts.timecodeStart},
-            {Keys::Info::durationSeconds, timing_.seconds(end)},
-            {Keys::Info::durationTimecode, timing_.timecode(end)},
-            {Keys::Info::sourceAAF, engine.fileURL().string()},
-            {Keys::Info::extractionDate, isoDate(now)},
-            {Keys::Info::trimmedAudioFiles, false},
-        };
-        // The essences' bit depth as their descriptors give it; none when they do not.
-        if (const auto bits = MediaHandling::resolveBitDepth(engine.aaf().mobsInStorageOrder(), {}))
-            out[Keys::Info::bitDepth] = *bits;
-        return out;
+    // The video tracks' objects with their clips' objects.
+    Json videoTrackObjects() const {
+        Json objects = objectsOf(record_.videoTracks, "video");
+        for (std::size_t v = 0; v < videoTrackIndexes_.size(); ++v) {
+            const auto& clips = tracks_[videoTrackIndexes_[v]].clips;
+            auto& into = objects[v][Keys::Track::clips] = Json::array();
+            for (std::size_t i = 0; i < clips.size(); ++i)
+                into.push_back(videoClipObject(record_.videoTracks[v].clips[i], clips[i], timing_));
+        }
+        return objects;
+    }
+
+    static Json objectOf(DocumentMembers<TreeMembers>& members) {
+        Json object = Json::object();
+        TreeMembers out(object);
+        members.write(out);
+        return object;
     }
 
     // Every audio clip's embedded essence file, when there is essence; the count of clips matched.
@@ -518,11 +564,16 @@ private:
     Timing timing_;
     ClipMedia media_;
     ClipNamer namer_;
+    std::string sourceAAF_;
+    std::string extractionDate_;
+    AAFSessionPayload record_;
+    Counts counts_;
+    Json tiers_;
     std::vector<std::size_t> audioTrackIndexes_;
+    std::vector<std::size_t> videoTrackIndexes_;
     std::vector<std::vector<std::optional<Path>>> essenceFiles_;
     const std::optional<Path> noFile_;
     std::size_t nextTrack_ = 0;
-    Json skeleton_;
 };
 
 } // namespace
@@ -531,56 +582,34 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
                                        const std::vector<AAFClipParser::Track>& tracks,
                                        const std::optional<EssenceContext>& essence, Clock::time_point now) {
     SessionDocument document(engine, facts, tracks, essence, now);
-    auto& root = document.skeleton();
+    auto root = document.skeleton();
     for (auto& track : root[Keys::Document::tracks]) {
-        Json clips = Json::array();
+        auto& clips = track[Keys::Track::clips];
         document.nextTrackClips([&](const ClipPlace& place) {
             Json clip = Json::object();
             TreeMembers out(clip);
             place.members(out);
             clips.push_back(std::move(clip));
         });
-        track[Keys::Track::clips] = std::move(clips);
     }
-    return std::move(root);
+    return root;
 }
 
 AAFSessionPayload SessionJSON::exportPayload(const AAFSessionEngine& engine, const SessionFacts& facts,
                                              const std::vector<AAFClipParser::Track>& tracks,
                                              const std::optional<EssenceContext>& essence, Clock::time_point now) {
     SessionDocument document(engine, facts, tracks, essence, now);
-    // All but the audio clips read back from their text; the clips made as records, track by track.
-    auto& skeleton = document.skeleton();
-    for (auto& track : skeleton[Keys::Document::tracks]) track[Keys::Track::clips] = Json::array();
-    auto payload = kadro::decode<AAFSessionPayload>(Json::parse(serialise(skeleton)));
+    auto payload = document.record();
     for (auto& track : payload.tracks)
         document.nextTrackClips([&](const ClipPlace& place) { track.clips.push_back(place.record()); });
+    DocumentReadBack::apply(payload);
     return payload;
 }
 
-namespace {
-
-// Whether the document's text reads back as the document: no text that is not UTF-8 (written with
-// replacement characters), no number that is not finite (written as null).
-bool readsBackAsItIs(const Json& value) {
-    switch (value.type()) {
-    case Json::value_t::object:
-        for (auto it = value.begin(); it != value.end(); ++it)
-            if (!kadro::UTF8::isValid(it.key()) || !readsBackAsItIs(it.value())) return false;
-        return true;
-    case Json::value_t::array:
-        return std::all_of(value.begin(), value.end(), [](const Json& item) { return readsBackAsItIs(item); });
-    case Json::value_t::string: return kadro::UTF8::isValid(value.get_ref<const std::string&>());
-    case Json::value_t::number_float: return std::isfinite(value.get<double>());
-    default: return true;
-    }
-}
-
-} // namespace
-
 AAFSessionPayload SessionJSON::payloadOf(const nlohmann::json& document) {
-    if (readsBackAsItIs(document)) return kadro::decode<AAFSessionPayload>(document);
-    return kadro::decode<AAFSessionPayload>(Json::parse(serialise(document)));
+    auto payload = kadro::decode<AAFSessionPayload>(document);
+    DocumentReadBack::apply(payload);
+    return payload;
 }
 
 std::string SessionJSON::exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
@@ -610,7 +639,8 @@ std::string SessionJSON::exportText(const AAFSessionEngine& engine, const Sessio
         writer.closeObject();
     };
     writer.openObject();
-    for (const auto& [key, value] : document.skeleton().items()) {
+    const auto skeleton = document.skeleton();
+    for (const auto& [key, value] : skeleton.items()) {
         writer.key(key);
         if (key != Keys::Document::tracks) {
             writer.value(value);

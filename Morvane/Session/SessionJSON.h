@@ -36,8 +36,7 @@ struct SessionJSON {
                                            const std::optional<EssenceContext>& essence,
                                            Clock::time_point now = Clock::now());
 
-    // The record that decoding `serialise(document)` gives, made without the text where the text would
-    // change nothing (every text UTF-8, every number finite).
+    // The record that decoding `serialise(document)` gives, made without the text.
     static AAFSessionPayload payloadOf(const nlohmann::json& document);
 
     // The first sample of a real-time label ("HH:MM:SS:FF", ";" before drop frames) at `fps`, as

@@ -205,6 +205,23 @@ TEST(SessionPayloadContract, ADocumentsRecordIsWhatItsTextDecodesInto) {
     EXPECT_EQ(record, throughText(latin1));
     EXPECT_EQ(record.tracks[0].clips[0].name, "Sc\xef\xbf\xbdne");
 
+    // Ill-formed sequences of each kind, in a text and as metadata keys that become one.
+    for (const char* text :
+         {"\xc3", "\xe2\x82", "\xe2\x82\xe2\x82\xac", "\xf0\x9f\x98", "\xed\xa0\x80", "\xc0\xaf",
+          "\xf4\x90\x80\x80", "\xff\xfe", "a\x80\x80b", "\xf8\x88\x80\x80\x80"}) {
+        Json ill = document;
+        auto& first = ill["tracks"][0]["clips"][0];
+        first["clip_name"] = text;
+        first["metadata"] = {{std::string(text) + "\xe8", "one"}, {std::string(text) + "\xe9", "two"}};
+        ill["aaf_metadata"]["tier_3"]["session_name"] = text;
+        EXPECT_EQ(morvane::SessionJSON::payloadOf(ill), throughText(ill))
+            << Json(text).dump(-1, ' ', true, Json::error_handler_t::replace);
+    }
+    Json noRate = document;
+    noRate["session_info"]["timeline_fps"] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(morvane::SessionJSON::payloadOf(noRate), throughText(noRate));
+    EXPECT_FALSE(morvane::SessionJSON::payloadOf(noRate).info.timelineFPS);
+
     Json notFinite = document;
     notFinite["session_info"]["duration_seconds"] = std::numeric_limits<double>::infinity();
     EXPECT_THROW(throughText(notFinite), kadro::DecodingError);

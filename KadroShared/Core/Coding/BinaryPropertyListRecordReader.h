@@ -70,6 +70,9 @@ public:
     template <class T> void nullable(std::string_view key, std::optional<T>& target) {
         optional(key, target);
     }
+    template <class T> void shownNull(std::string_view key, std::optional<T>& target) {
+        optional(key, target);
+    }
 
 private:
     using Reader = BinaryPropertyListReader;

@@ -48,6 +48,9 @@ public:
     template <class T> void optional(std::string_view key, const std::optional<T>& value) {
         if (value) field(key, *value);
     }
+    template <class T> void shownNull(std::string_view key, const std::optional<T>& value) {
+        optional(key, value);
+    }
     void flag(std::string_view key, const bool& value) {
         if (value) field(key, value);
     }

@@ -11,6 +11,8 @@
 //       f.defaulted("enabled", r.enabled); // always written; absent or null keeps the default
 //       f.flag("hidden", r.hidden);        // bool written only when true; absent or null keeps the default
 //       f.nullable("mob", r.mob);          // std::optional written as null when empty; absent or null: none
+//       f.shownNull("mob", r.mob);         // as optional; a writer that shows every key of a document
+//                                          // (not these coders) writes null when empty
 //       if constexpr (Fields::decoding) r.migrate(); // work for one direction only
 //   }
 //
@@ -263,6 +265,9 @@ public:
     void flag(std::string_view key, bool value) {
         if (value) (*this)(key, true);
     }
+    template <class T> void shownNull(std::string_view key, const std::optional<T>& value) {
+        optional(key, value);
+    }
     template <class T> void nullable(std::string_view key, const std::optional<T>& value) {
         if (value)
             (*this)(key, *value);
@@ -321,6 +326,9 @@ public:
     template <class T> void defaulted(std::string_view key, T& target) const { field(key, target); }
     void flag(std::string_view key, bool& target) const { field(key, target); }
     template <class T> void nullable(std::string_view key, std::optional<T>& target) const {
+        target = optional<T>(key);
+    }
+    template <class T> void shownNull(std::string_view key, std::optional<T>& target) const {
         target = optional<T>(key);
     }
 
