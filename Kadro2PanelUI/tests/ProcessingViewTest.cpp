@@ -65,6 +65,8 @@ TEST(ProcessingPresentationTest, TitlesBadgesStatusBandsAndActivityByPhase) {
     };
     auto stopped = shownState({ShownStatus::done, ShownStatus::skipped}, 1, ShownPhase::completedWithErrors);
     stopped.isStopped = true;
+    auto failedFirst = shownState({ShownStatus::error, ShownStatus::skipped}, 0, ShownPhase::completedWithErrors);
+    failedFirst.failedLabel = "Import failed";
     auto running = shownState({ShownStatus::done, ShownStatus::processing}, 1, ShownPhase::active);
     running.rows[1].title = "Import AAF";
     running.rows[1].text = "Reel 1.aaf";
@@ -80,7 +82,8 @@ TEST(ProcessingPresentationTest, TitlesBadgesStatusBandsAndActivityByPhase) {
         {"stopping wins", running, true, "Processing", "Processing\u2026", Presented::Band{"Stopping\u2026", T::secondary, true}, "Importing"},
         {"running flag alone", flagOnly, false, "Processing", "Preparing\u2026", Presented::Band{"Processing\u2026", T::secondary, false}, "Importing"},
         {"completed", shownState({ShownStatus::done}, 1, ShownPhase::completed), false, "Complete", "Complete", Presented::Band{"Import completed", T::secondary, false}, std::nullopt},
-        {"errors", shownState({ShownStatus::error}, 0, ShownPhase::completedWithErrors), false, "Completed with errors", "Completed with issues", Presented::Band{"Import finished with errors", T::red, false}, std::nullopt},
+        {"errors after a done step", shownState({ShownStatus::done, ShownStatus::error}, 1, ShownPhase::completedWithErrors), false, "Completed with errors", "Completed with issues", Presented::Band{"Import finished with errors", T::red, false}, std::nullopt},
+        {"failed before any step was done", failedFirst, false, "Failed", "Failed", Presented::Band{"Import failed", T::red, false}, std::nullopt},
         {"stopped", stopped, false, "Stopped", "Stopped", Presented::Band{"Import stopped", T::red, false}, std::nullopt},
     };
     for (const auto& c : cases) {

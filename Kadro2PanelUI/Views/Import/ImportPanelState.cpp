@@ -61,6 +61,7 @@ ImportPanelState ImportPanelState::of(const ImportJob& job, const JobProgress& p
     s.sessionTitle = panelSessionTitleOf(job);
     s.doneLabel = organises ? "Completed" : "Import completed";
     s.errorLabel = organises ? "Finished with errors" : "Import finished with errors";
+    s.failedLabel = organises ? "Organizing failed" : "Import failed";
     std::transform(progress.steps.begin(), progress.steps.end(), std::back_inserter(s.rows), panelRowOf);
     s.completedCount = progress.completedCount();
     s.isRunningStep = anyStepIn(progress, {PanelStepState::running});

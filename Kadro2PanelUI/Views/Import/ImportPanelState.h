@@ -35,6 +35,7 @@ struct ImportPanelState {
     std::string doneLabel;
     std::vector<ImportWarning> warnings; // only once the run has returned
     std::string errorLabel;
+    std::string failedLabel; // when no step was done
     bool isStopped = false;
 
     // "3/7 steps completed".

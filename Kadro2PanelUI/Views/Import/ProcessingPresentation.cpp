@@ -12,6 +12,11 @@ bool ProcessingPresentation::isFinished(const ImportPanelState& state) {
     return state.phase == PresentedPhase::completed || state.phase == PresentedPhase::completedWithErrors;
 }
 
+// A job that ended in an error before any step was done: nothing of it stays to be called completed.
+bool ProcessingPresentation::failedOutright(const ImportPanelState& state) {
+    return state.phase == PresentedPhase::completedWithErrors && !state.isStopped && state.completedCount == 0;
+}
+
 bool ProcessingPresentation::isCompact(std::optional<double> measuredWidth) {
     return !measuredWidth || *measuredWidth < wideFrom;
 }
@@ -40,7 +45,9 @@ std::string ProcessingPresentation::screenTitle(const ImportPanelState& state) {
     case PresentedPhase::waiting:
     case PresentedPhase::active: return "Processing";
     case PresentedPhase::completed: return "Complete";
-    case PresentedPhase::completedWithErrors: return state.isStopped ? "Stopped" : "Completed with errors";
+    case PresentedPhase::completedWithErrors:
+        if (failedOutright(state)) return "Failed";
+        return state.isStopped ? "Stopped" : "Completed with errors";
     }
     return "Processing";
 }
@@ -52,6 +59,7 @@ ProcessingPresentation::Badge ProcessingPresentation::badge(const ImportPanelSta
     case PresentedPhase::completed: return {"Complete", Tone::green, Glyph::checkmark, Tone::green};
     case PresentedPhase::completedWithErrors:
         if (state.isStopped) return {"Stopped", Tone::secondary, Glyph::slash, Tone::secondary};
+        if (failedOutright(state)) return {"Failed", Tone::red, Glyph::errorMark, Tone::red};
         return {"Completed with issues", Tone::orange, Glyph::warning, Tone::orange};
     }
     return {};
@@ -87,6 +95,7 @@ std::optional<ProcessingPresentation::Band> ProcessingPresentation::statusBand(c
     case PresentedPhase::active: return std::nullopt;
     case PresentedPhase::completed: return Band{state.doneLabel, Tone::secondary, false};
     case PresentedPhase::completedWithErrors:
+        if (failedOutright(state)) return Band{state.failedLabel, Tone::red, false};
         return Band{state.isStopped ? "Import stopped" : state.errorLabel, Tone::red, false};
     }
     return std::nullopt;

@@ -41,6 +41,8 @@ struct ProcessingPresentation {
     static constexpr double wideFrom = 600; // points; narrower (or unmeasured) is compact
 
     static bool isFinished(const ImportPanelState& state);
+    // Ended in an error with no step done (not stopped).
+    static bool failedOutright(const ImportPanelState& state);
     static bool isCompact(std::optional<double> measuredWidth);
     static double fraction(const ImportPanelState& state);
     // Rounded half away from zero: 1 of 8 gives 13.
