@@ -279,10 +279,11 @@ void expectRequiredPropertiesStored(const std::filesystem::path& aaf, const Requ
     everyObject(file.root().strongRefChild(pid::rootHeader).value(), objects);
     constexpr std::uint16_t objectClass = 0x0101; // stored as the object's storage class id
     for (const auto& object : objects)
-        for (const auto pid : model.of(object.classID().bytesLE()))
-            if (pid != objectClass)
-                EXPECT_TRUE(object.has(pid)) << "an object of class ..." << std::hex << int(object.classID().bytesLE()[7])
-                                         << " lacks required property 0x" << pid;
+        for (const auto pid : model.of(object.classID().bytesLE())) {
+            if (pid == objectClass) continue;
+            EXPECT_TRUE(object.has(pid)) << "an object of class 0d010101-0101-" << std::hex
+                                         << int(object.classID().bytesLE()[7]) << "00 lacks required property 0x" << pid;
+        }
 }
 
 TEST(FixtureMetaDictionaryTest, FixturesStoreEveryPropertyTheModelRequires) {
