@@ -126,15 +126,22 @@ asio::awaitable<std::vector<std::string>> AXQuery::menuBarTitles(AXNode applicat
     co_return titles;
 }
 
+namespace {
+
+// A button whose title is one of the labels (held by the caller for the whole search).
+asio::awaitable<bool> isListedButton(AXNode node, const std::vector<std::string>& labels) {
+    const bool button = co_await AXQuery::isButton(node);
+    if (!button) co_return false;
+    const auto title = co_await node.title();
+    co_return title && std::find(labels.begin(), labels.end(), *title) != labels.end();
+}
+
+} // namespace
+
 asio::awaitable<std::optional<AXNode>> AXQuery::button(AXNode root, std::vector<std::string> labelPriority,
                                                        int maxDepth) {
-    const AXNode::Predicate labelled = [&labelPriority](const AXNode& node) -> asio::awaitable<bool> {
-        const bool button = co_await isButton(node);
-        if (!button) co_return false;
-        const auto title = co_await node.title();
-        const bool listed =
-            title && std::find(labelPriority.begin(), labelPriority.end(), *title) != labelPriority.end();
-        co_return listed;
+    const AXNode::Predicate labelled = [&labelPriority](const AXNode& node) {
+        return isListedButton(node, labelPriority);
     };
     auto searching = root.descendants(maxDepth, false, labelled);
     const auto candidates = co_await std::move(searching);

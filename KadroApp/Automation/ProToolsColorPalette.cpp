@@ -17,6 +17,17 @@ asio::awaitable<std::optional<AXNode>> openPalette(const AXNode& application) {
     return AXQuery::windowTitleContains(application, paletteTitle);
 }
 
+// Records the palette window, when open, in the caller's `window`.
+asio::awaitable<bool> paletteShown(AXNode application, std::optional<AXNode>& window) {
+    window = co_await openPalette(application);
+    co_return window.has_value();
+}
+
+asio::awaitable<bool> paletteGone(AXNode application) {
+    const auto still = co_await openPalette(application);
+    co_return !still.has_value();
+}
+
 std::string cellName(std::int64_t row, std::int64_t column) {
     return std::to_string(row) + "_" + std::to_string(column);
 }
@@ -52,10 +63,7 @@ asio::awaitable<AXNode> ProToolsColorPalette::open(AXNode application, Condition
     auto pressing = ProToolsMenus::press(MenuPath::colorPaletteWindow, application);
     const bool accepted = co_await std::move(pressing);
     std::optional<AXNode> window;
-    ConditionWait::Condition shown = [&]() -> asio::awaitable<bool> {
-        window = co_await openPalette(application);
-        co_return window.has_value();
-    };
+    ConditionWait::Condition shown = [&application, &window] { return paletteShown(application, window); };
     auto waiting = wait.until(std::move(shown));
     const bool opened = co_await std::move(waiting);
     if (!opened) {
@@ -72,10 +80,7 @@ asio::awaitable<bool> ProToolsColorPalette::close(AXNode application, ConditionW
     if (!open) co_return false;
     auto pressing = ProToolsMenus::press(MenuPath::colorPaletteWindow, application);
     const bool accepted = co_await std::move(pressing);
-    ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
-        const auto still = co_await openPalette(application);
-        co_return !still.has_value();
-    };
+    ConditionWait::Condition gone = [&application] { return paletteGone(application); };
     auto waiting = wait.until(std::move(gone));
     const bool closed = co_await std::move(waiting);
     if (!closed) {

@@ -7,7 +7,6 @@
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Utils/Log.h"
 
-#include <algorithm>
 #include <exception>
 
 namespace kadro {
@@ -26,6 +25,17 @@ asio::awaitable<bool> boxTicked(const AXNode& box) {
     co_return ticked;
 }
 
+asio::awaitable<bool> isCheckboxTitled(AXNode node, std::string title) {
+    const auto nodeTitle = co_await node.title();
+    const bool box = co_await node.hasRole("AXCheckBox");
+    co_return box && nodeTitle && *nodeTitle == title;
+}
+
+asio::awaitable<bool> fieldShows(AXNode field, std::string text) {
+    const auto value = co_await field.stringValue();
+    co_return value == text;
+}
+
 } // namespace
 
 asio::awaitable<std::optional<AXNode>> ProToolsDuplicateTracks::countField(AXNode window) {
@@ -38,12 +48,7 @@ asio::awaitable<std::optional<AXNode>> ProToolsDuplicateTracks::countField(AXNod
 }
 
 asio::awaitable<std::optional<AXNode>> ProToolsDuplicateTracks::checkbox(std::string title, AXNode window) {
-    const AXNode::Predicate titled = [&title](const AXNode& node) -> asio::awaitable<bool> {
-        const auto nodeTitle = co_await node.title();
-        const bool box = co_await node.hasRole("AXCheckBox");
-        const bool found = box && nodeTitle && *nodeTitle == title;
-        co_return found;
-    };
+    const AXNode::Predicate titled = [&title](const AXNode& node) { return isCheckboxTitled(node, title); };
     auto searching = window.firstDescendant(6, titled);
     co_return co_await std::move(searching);
 }
@@ -57,10 +62,7 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
         throw ProToolsUIAutomationError::elementNotFound("count field of 'Duplicate Tracks'");
     }
     const std::string text = std::to_string(count);
-    const ConditionWait::Condition shows = [&]() -> asio::awaitable<bool> {
-        const auto value = co_await field->stringValue();
-        co_return value == text;
-    };
+    const ConditionWait::Condition shows = [&field, &text] { return fieldShows(*field, text); };
     const bool already = co_await shows();
     if (already) co_return;
     auto writing = field->setStringValue(text);
@@ -135,9 +137,8 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
         co_return;
     }
     co_await keyboard.pressKey(KeyboardKey::escape);
-    const ConditionWait::Condition closed = [&]() -> asio::awaitable<bool> {
-        const auto windows = co_await application.windows();
-        co_return std::find(windows.begin(), windows.end(), window) == windows.end();
+    const ConditionWait::Condition closed = [&window, &application] {
+        return ProToolsWindows::isGone(window, application);
     };
     auto reading = wait.until(closed);
     const bool gone = co_await std::move(reading);

@@ -16,6 +16,13 @@ std::string stateText(bool checked) {
     return checked ? "ticked" : "unticked";
 }
 
+// Whether the item is there and reads `checked`.
+asio::awaitable<bool> readsChecked(bool checked, MenuPath path, AXNode application) {
+    auto reading = ProToolsMenus::isChecked(path, application);
+    const auto now = co_await std::move(reading);
+    co_return now == checked;
+}
+
 } // namespace
 
 asio::awaitable<MenuPath> ProToolsMenus::pressFirst(std::vector<MenuPath> paths, AXNode application) {
@@ -60,10 +67,8 @@ asio::awaitable<bool> ProToolsMenus::setChecked(bool checked, MenuPath path, AXN
     if (*current == checked) co_return false;
     auto pressing = press(path, application);
     const bool accepted = co_await std::move(pressing);
-    ConditionWait::Condition readsWanted = [&]() -> asio::awaitable<bool> {
-        auto reading = isChecked(path, application);
-        const auto now = co_await std::move(reading);
-        co_return now == checked;
+    ConditionWait::Condition readsWanted = [&path, &application, checked] {
+        return readsChecked(checked, path, application);
     };
     auto readBack = wait.until(std::move(readsWanted));
     const bool confirmed = co_await std::move(readBack);

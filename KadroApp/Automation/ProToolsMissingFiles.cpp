@@ -89,6 +89,14 @@ asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode applicati
     co_return chosen;
 }
 
+// A radio button whose normalised title is `wanted`.
+asio::awaitable<bool> isRadioTitled(AXNode node, std::string wanted) {
+    const bool radio = co_await node.hasRole("AXRadioButton");
+    if (!radio) co_return false;
+    const auto title = co_await node.title();
+    co_return title && AXNode::normalizedMenuTitle(*title) == wanted;
+}
+
 } // namespace
 
 std::vector<MissingFilesChoice> ProToolsMissingFiles::candidates(MissingFilesChoice preferring) {
@@ -100,13 +108,7 @@ std::vector<MissingFilesChoice> ProToolsMissingFiles::candidates(MissingFilesCho
 asio::awaitable<std::optional<AXNode>> ProToolsMissingFiles::button(MissingFilesChoice choice,
                                                                     AXNode window) {
     const std::string wanted = AXNode::normalizedMenuTitle(enumText(choice));
-    const AXNode::Predicate labelled = [&wanted](const AXNode& node) -> asio::awaitable<bool> {
-        const bool radio = co_await node.hasRole("AXRadioButton");
-        if (!radio) co_return false;
-        const auto title = co_await node.title();
-        const bool found = title && AXNode::normalizedMenuTitle(*title) == wanted;
-        co_return found;
-    };
+    const AXNode::Predicate labelled = [&wanted](const AXNode& node) { return isRadioTitled(node, wanted); };
     auto searching = window.firstDescendant(6, labelled);
     co_return co_await std::move(searching);
 }

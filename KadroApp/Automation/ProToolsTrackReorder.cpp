@@ -17,6 +17,32 @@ asio::awaitable<std::string> titleOf(const AXNode& node) {
     co_return title.value_or("");
 }
 
+asio::awaitable<bool> isGroupNaming(AXNode node, std::string trackName) {
+    const bool group = co_await node.hasRole("AXGroup");
+    if (!group) co_return false;
+    const auto title = co_await titleOf(node);
+    co_return title.find(trackName) != std::string::npos;
+}
+
+// Records the track's name control, when found, in the caller's `control`.
+asio::awaitable<bool> controlFound(std::string trackName, AXNode application,
+                                   std::optional<AXNode>& control) {
+    auto finding = ProToolsTrackReorder::trackMenuControl(std::move(trackName), application);
+    control = co_await std::move(finding);
+    co_return control.has_value();
+}
+
+// Counts in the caller's `count` the readings of one position in a row; true at `stableReads`.
+asio::awaitable<bool> controlStill(AXNode control, std::optional<AXPoint>& previous, int& count,
+                                   int stableReads) {
+    const auto frame = co_await control.frame();
+    if (!frame) co_return false;
+    const AXPoint position = frame->origin;
+    count = previous && previous->x == position.x && previous->y == position.y ? count + 1 : 1;
+    previous = position;
+    co_return count >= stableReads;
+}
+
 } // namespace
 
 std::optional<int> ProToolsTrackReorder::trackGroupMatchPriority(std::string_view title,
@@ -33,11 +59,8 @@ asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::trackGroup(std::str
     auto finding = AXQuery::windowTitleContains(application, "Edit: ");
     const auto edit = co_await std::move(finding);
     if (!edit) co_return std::nullopt;
-    const AXNode::Predicate named = [&trackName](const AXNode& node) -> asio::awaitable<bool> {
-        const bool group = co_await node.hasRole("AXGroup");
-        if (!group) co_return false;
-        const auto title = co_await titleOf(node);
-        co_return title.find(trackName) != std::string::npos;
+    const AXNode::Predicate named = [&trackName](const AXNode& node) {
+        return isGroupNaming(node, trackName);
     };
     auto searching = edit->descendants(12, false, named);
     const auto groups = co_await std::move(searching);
@@ -82,24 +105,16 @@ ProToolsTrackReorder::settledTrackMenuControl(std::string trackName, AXNode appl
     const Timing& timing = input.timing;
     std::optional<AXNode> control;
     auto searching =
-        poll(timing.controlSearch, timing.walkInterval, input.clock, [&]() -> asio::awaitable<bool> {
-            auto finding = trackMenuControl(trackName, application);
-            control = co_await std::move(finding);
-            co_return control.has_value();
-        });
+        poll(timing.controlSearch, timing.walkInterval, input.clock,
+             [&trackName, &application, &control] { return controlFound(trackName, application, control); });
     const bool found = co_await std::move(searching);
     if (!found) co_return std::nullopt;
 
     std::optional<AXPoint> previous;
     int count = 0;
     auto settling =
-        poll(timing.controlSettle, timing.pollInterval, input.clock, [&]() -> asio::awaitable<bool> {
-            const auto frame = co_await control->frame();
-            if (!frame) co_return false;
-            const AXPoint position = frame->origin;
-            count = previous && previous->x == position.x && previous->y == position.y ? count + 1 : 1;
-            previous = position;
-            co_return count >= timing.stableReads;
+        poll(timing.controlSettle, timing.pollInterval, input.clock, [&control, &previous, &count, &timing] {
+            return controlStill(*control, previous, count, timing.stableReads);
         });
     const bool settled = co_await std::move(settling);
     if (!settled)

@@ -49,6 +49,42 @@ std::optional<int> entryIndex(const std::vector<std::string>& entries, std::stri
     return std::nullopt;
 }
 
+// The probes below read `known` from the waiting caller, which holds it for the whole wait.
+
+// Records in `found` the first unknown pop-up (covering `point` when given).
+asio::awaitable<bool> popUpShown(AXNode application, const std::vector<AXNode>& known,
+                                 std::optional<AXPoint> point, std::optional<AXNode>& found) {
+    const auto fresh = co_await unknownPopUps(application, known);
+    for (const auto& window : fresh) {
+        bool covering = true;
+        if (point) {
+            auto checking = ProToolsTrackReorder::covers(window, *point);
+            covering = co_await std::move(checking);
+        }
+        if (!covering) continue;
+        found = window;
+        co_return true;
+    }
+    co_return false;
+}
+
+// Records in `found` the item's first child window.
+asio::awaitable<bool> childWindowShown(AXNode item, std::optional<AXNode>& found) {
+    const auto children = co_await item.children();
+    for (const auto& child : children) {
+        const bool window = co_await child.hasRole("AXWindow");
+        if (!window) continue;
+        found = child;
+        co_return true;
+    }
+    co_return false;
+}
+
+asio::awaitable<bool> popUpsClosed(AXNode application, const std::vector<AXNode>& known) {
+    const auto fresh = co_await unknownPopUps(application, known);
+    co_return fresh.empty();
+}
+
 } // namespace
 
 asio::awaitable<bool> ProToolsTrackReorder::poll(Duration limit, Duration interval,
@@ -139,20 +175,9 @@ asio::awaitable<std::optional<AXNode>>
 ProToolsTrackReorder::awaitPopUpWindow(AXNode application, std::vector<AXNode> known,
                                        std::optional<AXPoint> point, Duration within, const Input& input) {
     std::optional<AXNode> found;
-    auto waiting = poll(within, input.timing.pollInterval, input.clock, [&]() -> asio::awaitable<bool> {
-        const auto fresh = co_await unknownPopUps(application, known);
-        for (const auto& window : fresh) {
-            bool covering = true;
-            if (point) {
-                auto checking = covers(window, *point);
-                covering = co_await std::move(checking);
-            }
-            if (!covering) continue;
-            found = window;
-            co_return true;
-        }
-        co_return false;
-    });
+    auto waiting =
+        poll(within, input.timing.pollInterval, input.clock,
+             [&application, &known, &point, &found] { return popUpShown(application, known, point, found); });
     const bool appeared = co_await std::move(waiting);
     co_return appeared ? found : std::nullopt;
 }
@@ -161,16 +186,7 @@ asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::awaitChildWindow(AX
                                                                               const Input& input) {
     std::optional<AXNode> found;
     auto waiting = poll(input.timing.submenuAppear, input.timing.pollInterval, input.clock,
-                        [&]() -> asio::awaitable<bool> {
-                            const auto children = co_await item.children();
-                            for (const auto& child : children) {
-                                const bool window = co_await child.hasRole("AXWindow");
-                                if (!window) continue;
-                                found = child;
-                                co_return true;
-                            }
-                            co_return false;
-                        });
+                        [&item, &found] { return childWindowShown(item, found); });
     const bool appeared = co_await std::move(waiting);
     co_return appeared ? found : std::nullopt;
 }
@@ -178,11 +194,8 @@ asio::awaitable<std::optional<AXNode>> ProToolsTrackReorder::awaitChildWindow(AX
 asio::awaitable<bool> ProToolsTrackReorder::awaitPopUpWindowsClosed(AXNode application,
                                                                     std::vector<AXNode> known,
                                                                     const Input& input) {
-    auto waiting =
-        poll(input.timing.menuClose, input.timing.pollInterval, input.clock, [&]() -> asio::awaitable<bool> {
-            const auto fresh = co_await unknownPopUps(application, known);
-            co_return fresh.empty();
-        });
+    auto waiting = poll(input.timing.menuClose, input.timing.pollInterval, input.clock,
+                        [&application, &known] { return popUpsClosed(application, known); });
     co_return co_await std::move(waiting);
 }
 

@@ -147,6 +147,15 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
     co_return std::nullopt;
 }
 
+// Drives the menu and records its failure in the caller's `failure`.
+asio::awaitable<void> driveMenuInto(Failure& failure, AXNode application, AXPoint near, std::string entry,
+                                    std::vector<AXNode> baseline, std::string leader,
+                                    const ProToolsTrackReorder::Input& input) {
+    auto driving =
+        driveMenu(application, near, std::move(entry), std::move(baseline), std::move(leader), input);
+    failure = co_await std::move(driving);
+}
+
 } // namespace
 
 asio::awaitable<void> ProToolsTrackReorder::moveSelection(std::string throughMenuOf, std::string to,
@@ -174,9 +183,8 @@ asio::awaitable<void> ProToolsTrackReorder::moveSelection(std::string throughMen
     co_await control->showMenu();
 
     Failure failure;
-    auto holding = input.holdUserInput([&]() -> asio::awaitable<void> {
-        auto driving = driveMenu(application, near, to, baseline, leader, input);
-        failure = co_await std::move(driving);
+    auto holding = input.holdUserInput([&failure, &application, &near, &to, &baseline, &leader, &input] {
+        return driveMenuInto(failure, application, near, to, baseline, leader, input);
     });
     co_await std::move(holding);
     auto closing = closePopUpWindows(application, baseline, input);

@@ -17,15 +17,31 @@ std::string acceptedFlag(bool accepted) {
     return accepted ? "true" : "false";
 }
 
+// Records the window of this title, when there is one, in the caller's `found`.
+asio::awaitable<bool> windowShown(AXNode application, std::string title, std::optional<AXNode>& found) {
+    auto finding = AXQuery::window(application, title);
+    found = co_await std::move(finding);
+    co_return found.has_value();
+}
+
+asio::awaitable<bool> noWindowTitled(AXNode application, std::string title) {
+    auto finding = AXQuery::window(application, title);
+    const auto window = co_await std::move(finding);
+    co_return !window.has_value();
+}
+
 } // namespace
+
+asio::awaitable<bool> ProToolsWindows::isGone(AXNode window, AXNode application) {
+    const auto windows = co_await application.windows();
+    co_return std::find(windows.begin(), windows.end(), window) == windows.end();
+}
 
 asio::awaitable<std::optional<AXNode>> ProToolsWindows::waitForWindow(std::string title, AXNode application,
                                                                       ConditionWait wait) {
     std::optional<AXNode> found;
-    ConditionWait::Condition appeared = [&]() -> asio::awaitable<bool> {
-        auto finding = AXQuery::window(application, title);
-        found = co_await std::move(finding);
-        co_return found.has_value();
+    ConditionWait::Condition appeared = [&application, &title, &found] {
+        return windowShown(application, title, found);
     };
     auto waiting = wait.until(std::move(appeared));
     const bool seen = co_await std::move(waiting);
@@ -34,11 +50,7 @@ asio::awaitable<std::optional<AXNode>> ProToolsWindows::waitForWindow(std::strin
 
 asio::awaitable<bool> ProToolsWindows::waitUntilClosed(std::string title, AXNode application,
                                                        ConditionWait wait) {
-    ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
-        auto finding = AXQuery::window(application, title);
-        const auto window = co_await std::move(finding);
-        co_return !window.has_value();
-    };
+    ConditionWait::Condition gone = [&application, &title] { return noWindowTitled(application, title); };
     auto waiting = wait.until(std::move(gone));
     co_return co_await std::move(waiting);
 }
@@ -101,10 +113,7 @@ asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labe
     // (and so cancel this) before the reply comes back.
     if (pressed) pressed();
     const bool accepted = co_await button->press();
-    ConditionWait::Condition gone = [&]() -> asio::awaitable<bool> {
-        const auto windows = co_await application.windows();
-        co_return std::find(windows.begin(), windows.end(), window) == windows.end();
-    };
+    ConditionWait::Condition gone = [&window, &application] { return isGone(window, application); };
     auto waiting = wait.until(std::move(gone));
     const bool closed = co_await std::move(waiting);
     const std::string pressedLine = "ProToolsWindows: pressed '" + buttonName + "' in '" + windowName +

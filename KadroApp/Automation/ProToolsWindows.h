@@ -23,6 +23,8 @@ public:
                                                                 ConditionWait wait);
     // True as soon as no window has this title.
     static asio::awaitable<bool> waitUntilClosed(std::string title, AXNode application, ConditionWait wait);
+    // True when this very window is no longer among the application's windows (one read, no wait).
+    static asio::awaitable<bool> isGone(AXNode window, AXNode application);
     // False when no window has this title; true when its close button closed it (no window of that
     // title left); throws elementNotFound or notVerified.
     static asio::awaitable<bool> closeWindow(std::string title, AXNode application, ConditionWait wait);

@@ -13,6 +13,12 @@ namespace kadro::testing {
 class ScriptedStep : public ProToolsImportStep {
 public:
     using Body = std::function<asio::awaitable<void>(ImportRunContext&)>;
+    using Action = std::function<void(ImportRunContext&)>;
+
+    // A body that does `action` and is done.
+    static Body doing(Action action) {
+        return [action = std::move(action)](ImportRunContext& context) { return act(action, context); };
+    }
 
     ScriptedStep(std::string name, ImportRow row, ImportFailurePolicy policy, Body body,
                  std::shared_ptr<std::vector<std::string>> ran)
@@ -31,6 +37,11 @@ public:
     }
 
 private:
+    static asio::awaitable<void> act(Action action, ImportRunContext& context) {
+        action(context);
+        co_return;
+    }
+
     std::string name_;
     ImportRow row_;
     ImportFailurePolicy policy_;

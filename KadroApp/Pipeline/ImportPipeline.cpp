@@ -111,6 +111,15 @@ std::string lostProToolsWarning(const ImportPipeline::Steps& steps, std::size_t 
            " made stays in the session, unchecked: look for the tracks the job added before opening it again";
 }
 
+// Whether the session answers ready; a failed check counts as not ready.
+asio::awaitable<bool> readyOrFalse(ProToolsSessionControlling& session) {
+    try {
+        co_return co_await session.isReady();
+    } catch (...) {
+        co_return false;
+    }
+}
+
 std::exception_ptr cancellationError() {
     return std::make_exception_ptr(asio::system_error(asio::error::operation_aborted));
 }
@@ -165,13 +174,7 @@ asio::awaitable<bool> ImportPipeline::waitUntilReady(ProToolsSessionControlling&
     // As many checks as whole intervals fit in `within` (at least one), the first at once.
     const auto attempts = std::max<std::int64_t>(1, within / pollEvery);
     const ConditionWait wait{pollEvery * (attempts - 1), pollEvery, std::move(clock)};
-    co_return co_await wait.until([&session]() -> asio::awaitable<bool> {
-        try {
-            co_return co_await session.isReady();
-        } catch (...) {
-            co_return false;
-        }
-    });
+    co_return co_await wait.until([&session] { return readyOrFalse(session); });
 }
 
 asio::awaitable<std::optional<std::string>> ImportPipeline::sessionRefusal(const ImportJob& job,

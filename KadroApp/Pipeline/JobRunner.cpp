@@ -37,6 +37,14 @@ asio::awaitable<ImportOutcome> JobRunner::run(ImportJob job) {
     co_return co_await isolated(main, std::move(body));
 }
 
+asio::awaitable<void> JobRunner::reportProgress(std::weak_ptr<JobRunner*> weak, JobProgress snapshot) {
+    auto set = [weak, snapshot = std::move(snapshot)] {
+        if (auto runner = weak.lock()) (*runner)->setProgress(snapshot);
+    };
+    auto main = MainExecutor::get();
+    co_await isolated(main, std::move(set));
+}
+
 asio::awaitable<ImportOutcome> JobRunner::runOnMain(ImportJob job, ImportPipeline* pipeline) {
     if (!pipeline && !remoteRun) throw std::logic_error("JobRunner: a job without a pipeline needs the remote run");
     if (currentJob_) throw ImportStepError::busy();
@@ -49,12 +57,8 @@ asio::awaitable<ImportOutcome> JobRunner::runOnMain(ImportJob job, ImportPipelin
     ImportOutcome outcome;
     try {
         if (remoteRun) {
-            ProgressCallback callback = [weak](JobProgress snapshot) -> asio::awaitable<void> {
-                auto set = [weak, snapshot = std::move(snapshot)] {
-                    if (auto runner = weak.lock()) (*runner)->setProgress(snapshot);
-                };
-                auto main = MainExecutor::get();
-                co_await isolated(main, std::move(set));
+            ProgressCallback callback = [weak](JobProgress snapshot) {
+                return reportProgress(weak, std::move(snapshot));
             };
             auto remote = remoteRun; // the hook may be replaced while the job runs
             auto running = remote(std::move(job), std::move(callback));

@@ -53,6 +53,8 @@ private:
     asio::awaitable<ImportOutcome> runOnMain(ImportJob job, ImportPipeline* pipeline);
     void setCurrentJob(std::optional<ImportJob> job);
     void setProgress(std::optional<JobProgress> progress);
+    // Sets a remote job's progress on the main executor while the runner lives.
+    static asio::awaitable<void> reportProgress(std::weak_ptr<JobRunner*> weak, JobProgress snapshot);
 
     std::optional<ImportJob> currentJob_;
     std::optional<JobProgress> progress_;

@@ -74,6 +74,17 @@ asio::awaitable<std::vector<norvi::protools::Track>> LiveProToolsSession::kitTra
     return withKit<std::vector<norvi::protools::Track>>([](Kit& kit) { return kit.getTrackList(); });
 }
 
+asio::awaitable<bool> LiveProToolsSession::checkTracks(TracksSeen seen, std::function<bool()> unreadable) {
+    std::vector<norvi::protools::Track> tracks;
+    try {
+        auto reading = kitTracks();
+        tracks = co_await std::move(reading);
+    } catch (const std::exception&) {
+        co_return unreadable();
+    }
+    co_return seen(tracks);
+}
+
 asio::awaitable<std::optional<ProToolsSessionIdentity>> LiveProToolsSession::currentSession() {
     auto work = [](LiveProToolsSession& self) -> asio::awaitable<std::optional<ProToolsSessionIdentity>> {
         std::optional<norvi::protools::SessionInfo> info;
@@ -106,16 +117,18 @@ asio::awaitable<std::vector<ProToolsTrackInfo>> LiveProToolsSession::trackList()
     co_return co_await onMain(std::move(work));
 }
 
+asio::awaitable<bool> LiveProToolsSession::hostReadyOrFalse() {
+    try {
+        auto asking =
+            withExtension<bool>([](norvi::protools::PTSLExtensionClient& raw) { return raw.isHostReady(); });
+        co_return co_await std::move(asking);
+    } catch (const std::exception&) {
+        co_return false; // the guard cleared the flag
+    }
+}
+
 asio::awaitable<bool> LiveProToolsSession::isReady() {
-    auto work = [](LiveProToolsSession& self) -> asio::awaitable<bool> {
-        try {
-            auto asking = self.withExtension<bool>(
-                [](norvi::protools::PTSLExtensionClient& raw) { return raw.isHostReady(); });
-            co_return co_await std::move(asking);
-        } catch (const std::exception&) {
-            co_return false; // the guard cleared the flag
-        }
-    }(*this);
+    auto work = hostReadyOrFalse();
     co_return co_await onMain(std::move(work));
 }
 

@@ -136,6 +136,12 @@ private:
     template <class T> asio::awaitable<T> withExtension(ExtensionBody<T> body);
 
     asio::awaitable<std::vector<norvi::protools::Track>> kitTracks();
+    using TracksSeen = std::function<bool(const std::vector<norvi::protools::Track>&)>;
+    // One read of the track list for a wait's check: `seen` answers from the tracks, `unreadable` when
+    // the read fails.
+    asio::awaitable<bool> checkTracks(TracksSeen seen, std::function<bool()> unreadable);
+    // Whether the raw channel answers the host ready; a failed check is not ready.
+    asio::awaitable<bool> hostReadyOrFalse();
     // The raw client's streamed Import with the frame-rate alert watcher beside it, on the main
     // executor; the AAF's import and the template's (LiveProToolsSessionImport.cpp).
     asio::awaitable<void> importWatchingAlerts(norvi::protools::PTSLSessionImport request,

@@ -25,19 +25,15 @@ asio::awaitable<void> LiveProToolsSession::duplicateTracks(std::vector<std::stri
 
         const auto expected = static_cast<std::int64_t>(names.size()) * count;
         std::vector<std::string> made;
-        auto watching = self.policy_.sessionChangeWait.until([&]() -> asio::awaitable<bool> {
-            std::vector<norvi::protools::Track> tracks;
-            try {
-                auto listing = self.kitTracks();
-                tracks = co_await std::move(listing);
-            } catch (const std::exception&) {
-                co_return false; // made stays as it was
-            }
+        const TracksSeen counted = [&before, &made, expected](const auto& tracks) {
             made.clear();
             for (const auto& t : tracks)
                 if (!before.count(t.name)) made.push_back(t.name);
-            co_return static_cast<std::int64_t>(made.size()) >= expected;
-        });
+            return static_cast<std::int64_t>(made.size()) >= expected;
+        };
+        // An unreadable list leaves `made` as it was.
+        auto watching = self.policy_.sessionChangeWait.until(
+            [&self, &counted] { return self.checkTracks(counted, [] { return false; }); });
         co_await std::move(watching);
 
         const auto asked = quotedList(names) + " \u00d7" + std::to_string(count);

@@ -12,6 +12,27 @@ using norvi::protools::PTSLTrackInsertionPoint;
 using norvi::protools::PTSLTrackTimebase;
 using norvi::protools::TimelineSelection;
 
+namespace {
+
+// The track alone selected, then every clip on it.
+asio::awaitable<void> selectClipsOf(norvi::protools::PTSLClient& kit, std::string onTrack) {
+    auto selecting = kit.selectTracksByName({onTrack}, PTSLSelectionMode::replace);
+    co_await std::move(selecting);
+    auto clips = kit.selectAllClipsOnTrack(onTrack);
+    co_await std::move(clips);
+}
+
+// No track selected, then one stereo folder last.
+asio::awaitable<void> createFolderTrack(norvi::protools::PTSLClient& kit, std::string named) {
+    auto clearing = kit.selectTracksByName({}, PTSLSelectionMode::replace);
+    co_await std::move(clearing);
+    auto creating = kit.createTracks(1, named, PTSLTrackFormat::stereo, PTSLNewTrackType::basicFolder,
+                                     PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last, std::nullopt);
+    co_await std::move(creating);
+}
+
+} // namespace
+
 asio::awaitable<void> LiveProToolsSession::setTimelineSelection(std::int64_t start, std::int64_t end) {
     auto work = withExtension<void>([start, end](norvi::protools::PTSLExtensionClient& raw) {
         return raw.setTimelineSelection(start, end);
@@ -42,12 +63,7 @@ asio::awaitable<void> LiveProToolsSession::selectTracks(std::vector<std::string>
 }
 
 asio::awaitable<void> LiveProToolsSession::selectAllClips(std::string onTrack) {
-    auto work = withKit<void>([&](Kit& kit) -> asio::awaitable<void> {
-        auto selecting = kit.selectTracksByName({onTrack}, PTSLSelectionMode::replace);
-        co_await std::move(selecting);
-        auto clips = kit.selectAllClipsOnTrack(onTrack);
-        co_await std::move(clips);
-    });
+    auto work = withKit<void>([&onTrack](Kit& kit) { return selectClipsOf(kit, onTrack); });
     co_await onMain(std::move(work));
 }
 
@@ -81,14 +97,7 @@ asio::awaitable<void> LiveProToolsSession::setTrackColor(std::vector<std::string
 }
 
 asio::awaitable<void> LiveProToolsSession::createFolder(std::string named) {
-    auto work = withKit<void>([&](Kit& kit) -> asio::awaitable<void> {
-        auto clearing = kit.selectTracksByName({}, PTSLSelectionMode::replace);
-        co_await std::move(clearing);
-        auto creating =
-            kit.createTracks(1, named, PTSLTrackFormat::stereo, PTSLNewTrackType::basicFolder,
-                             PTSLTrackTimebase::samples, PTSLTrackInsertionPoint::last, std::nullopt);
-        co_await std::move(creating);
-    });
+    auto work = withKit<void>([&named](Kit& kit) { return createFolderTrack(kit, named); });
     co_await onMain(std::move(work));
 }
 

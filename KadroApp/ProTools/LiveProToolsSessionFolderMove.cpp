@@ -143,21 +143,19 @@ asio::awaitable<std::optional<LiveProToolsSession::ParentMap>>
 LiveProToolsSession::parents(std::vector<std::string> names, std::function<bool(const ParentMap&)> settled) {
     std::optional<ParentMap> last;
     bool unreadable = false;
-    auto waiting = policy_.reorderLandingWait.until([&]() -> asio::awaitable<bool> {
-        std::vector<norvi::protools::Track> tracks;
-        try {
-            auto reading = kitTracks();
-            tracks = co_await std::move(reading);
-        } catch (const std::exception&) {
-            unreadable = true;
-            co_return true; // no second attempt
-        }
+    const TracksSeen landed = [&names, &settled, &last](const auto& tracks) {
         ParentMap map;
         for (const auto& t : tracks)
             if (std::find(names.begin(), names.end(), t.name) != names.end()) map[t.name] = t.parent;
         last = std::move(map);
-        co_return settled(*last);
-    });
+        return settled(*last);
+    };
+    const std::function<bool()> failed = [&unreadable] {
+        unreadable = true;
+        return true; // no second attempt
+    };
+    auto waiting =
+        policy_.reorderLandingWait.until([this, &landed, &failed] { return checkTracks(landed, failed); });
     co_await std::move(waiting);
     if (unreadable) co_return std::nullopt;
     co_return last;

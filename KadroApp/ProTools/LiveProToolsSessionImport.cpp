@@ -117,15 +117,7 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
 
         note("Waiting for Pro Tools to relink the missing media");
         // Pro Tools answers the readiness check again once its relink search is over.
-        auto relinking = self.policy_.relinkWait.until([&self]() -> asio::awaitable<bool> {
-            try {
-                auto asking = self.withExtension<bool>(
-                    [](norvi::protools::PTSLExtensionClient& raw) { return raw.isHostReady(); });
-                co_return co_await std::move(asking);
-            } catch (const std::exception&) {
-                co_return false; // the guard cleared the flag
-            }
-        });
+        auto relinking = self.policy_.relinkWait.until([&self] { return self.hostReadyOrFalse(); });
         const bool searchEnded = co_await std::move(relinking);
         if (searchEnded)
             Log::automation().info("[PT] Relink search finished");

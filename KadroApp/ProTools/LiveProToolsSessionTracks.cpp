@@ -16,6 +16,18 @@ using norvi::protools::PTSLNewTrackType;
 using norvi::protools::PTSLTrackInsertionPoint;
 using norvi::protools::PTSLTrackTimebase;
 
+namespace {
+
+asio::awaitable<void> createAudioTrack(norvi::protools::PTSLClient& kit, std::string named,
+                                       norvi::protools::PTSLTrackFormat format,
+                                       PTSLTrackInsertionPoint insertion, std::optional<std::string> before) {
+    auto creating = kit.createTracks(1, std::move(named), format, PTSLNewTrackType::audio,
+                                     PTSLTrackTimebase::samples, insertion, std::move(before));
+    co_await std::move(creating); // the created names are not needed
+}
+
+} // namespace
+
 asio::awaitable<void> LiveProToolsSession::createTrack(std::string named, std::int64_t channelCount,
                                                        std::optional<std::string> before) {
     const auto format = norvi::protools::trackFormatFor(channelCount);
@@ -23,10 +35,8 @@ asio::awaitable<void> LiveProToolsSession::createTrack(std::string named, std::i
         throw std::invalid_argument("Pro Tools has no track width of " + std::to_string(channelCount) +
                                     " channels for " + Log::quoted(named));
     const auto insertion = before ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last;
-    auto work = withKit<void>([&](Kit& kit) -> asio::awaitable<void> {
-        auto creating = kit.createTracks(1, named, *format, PTSLNewTrackType::audio, PTSLTrackTimebase::samples,
-                                         insertion, before);
-        co_await std::move(creating); // the created names are not needed
+    auto work = withKit<void>([&named, &format, insertion, &before](Kit& kit) {
+        return createAudioTrack(kit, named, *format, insertion, before);
     });
     co_await onMain(std::move(work));
 }
@@ -87,19 +97,17 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::deleteThroughMenu
 
 asio::awaitable<std::vector<std::string>> LiveProToolsSession::present(std::vector<std::string> names, bool waiting) {
     std::vector<std::string> remaining = names;
-    auto check = [&]() -> asio::awaitable<bool> {
-        try {
-            auto reading = kitTracks();
-            const auto tracks = co_await std::move(reading);
-            std::vector<std::string> still;
-            for (const auto& name : names)
-                if (std::any_of(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; }))
-                    still.push_back(name);
-            remaining = std::move(still);
-        } catch (const std::exception&) {
-            co_return false; // the last answer stands
-        }
-        co_return remaining.empty();
+    const TracksSeen shown = [&names, &remaining](const auto& tracks) {
+        std::vector<std::string> still;
+        for (const auto& name : names)
+            if (std::any_of(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; }))
+                still.push_back(name);
+        remaining = std::move(still);
+        return remaining.empty();
+    };
+    // An unreadable list leaves the last answer standing.
+    const ConditionWait::Condition check = [this, &shown] {
+        return checkTracks(shown, [] { return false; });
     };
     if (waiting) {
         auto wait = policy_.trackGoneWait.until(check);

@@ -40,17 +40,13 @@ asio::awaitable<void> LiveProToolsSession::changeChannelWidth(std::vector<std::s
 
         const auto wanted = toStereo ? TrackFormat::stereo : TrackFormat::mono;
         std::vector<std::string> pending = names, unchecked;
-        auto watching = self.policy_.sessionChangeWait.until([&]() -> asio::awaitable<bool> {
-            std::vector<norvi::protools::Track> tracks;
-            try {
-                auto reading = self.kitTracks();
-                tracks = co_await std::move(reading);
-            } catch (const std::exception&) {
-                co_return false; // the last answer stands
-            }
+        const TracksSeen sorted = [&names, wanted, &pending, &unchecked](const auto& tracks) {
             sortByWidth(names, tracks, wanted, pending, unchecked);
-            co_return pending.empty();
-        });
+            return pending.empty();
+        };
+        // An unreadable list leaves the last answer standing.
+        auto watching = self.policy_.sessionChangeWait.until(
+            [&self, &sorted] { return self.checkTracks(sorted, [] { return false; }); });
         co_await std::move(watching);
 
         const std::string width = toStereo ? "stereo" : "mono";

@@ -90,21 +90,23 @@ protected:
     std::shared_ptr<Windows> windows;
 };
 
+// The gesture run to its end, its answer dropped.
+template <class T> asio::awaitable<void> gestureDone(asio::awaitable<T> gesture) {
+    co_await std::move(gesture);
+}
+
 } // namespace
 
 TEST_F(AutomationGestures, GatedOperationsRefuseBeforeReadingAnything) {
     auto ui = start();
     const std::vector<std::pair<const char*, std::function<asio::awaitable<void>()>>> operations = {
-        {"watch", [&]() -> asio::awaitable<void> { co_await ui->watchForFrameRateAlert(1s); }},
-        {"missing",
-         [&]() -> asio::awaitable<void> {
-             co_await ui->answerMissingFiles(1s, MissingFilesChoice::skipAll);
-         }},
-        {"mismatch", [&]() -> asio::awaitable<void> { co_await ui->dismissAutomationMismatch(); }},
-        {"width", [&]() -> asio::awaitable<void> { co_await ui->changeSelectedTracksWidth(true); }},
-        {"duplicate", [&]() -> asio::awaitable<void> { co_await ui->duplicateSelectedTracks(2); }},
-        {"color", [&]() -> asio::awaitable<void> { co_await ui->colorSelection(1, 1); }},
-        {"close palette", [&]() -> asio::awaitable<void> { co_await ui->closeColorPalette(); }},
+        {"watch", [&] { return gestureDone(ui->watchForFrameRateAlert(1s)); }},
+        {"missing", [&] { return gestureDone(ui->answerMissingFiles(1s, MissingFilesChoice::skipAll)); }},
+        {"mismatch", [&] { return gestureDone(ui->dismissAutomationMismatch()); }},
+        {"width", [&] { return gestureDone(ui->changeSelectedTracksWidth(true)); }},
+        {"duplicate", [&] { return gestureDone(ui->duplicateSelectedTracks(2)); }},
+        {"color", [&] { return gestureDone(ui->colorSelection(1, 1)); }},
+        {"close palette", [&] { return gestureDone(ui->closeColorPalette()); }},
     };
     model->setTrusted(false);
     for (const auto& [what, operation] : operations) {

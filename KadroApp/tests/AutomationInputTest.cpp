@@ -37,6 +37,17 @@ protected:
         run(keyboard.type(text));
         return keys();
     }
+    // Presses Down, then notes in `dropped` whether a user key sent meanwhile was held back.
+    asio::awaitable<void> pressDownThenInject(const ProToolsAXEnvironment& env, std::uint16_t key,
+                                              bool& dropped, bool thenFail) {
+        co_await env.pressKey(KeyboardKey::down);
+        dropped = !model->injectUserKey(key);
+        if (thenFail) throw std::runtime_error("body failed");
+    }
+    asio::awaitable<void> pressDownThenSleep(const ProToolsAXEnvironment& env) {
+        co_await env.pressKey(KeyboardKey::down);
+        co_await clock->sleep(1s);
+    }
 };
 
 } // namespace
@@ -172,22 +183,13 @@ TEST_F(AutomationInput, HoldDropsTheUsersKeysAndIsLiftedAfterABodyThatThrows) {
     launchProTools();
     const auto env = environment();
     bool droppedInside = false;
-    ProToolsAXEnvironment::Body body = [&]() -> asio::awaitable<void> {
-        co_await env.pressKey(KeyboardKey::down);
-        droppedInside = !model->injectUserKey(12);
-        co_return;
-    };
+    ProToolsAXEnvironment::Body body = [&] { return pressDownThenInject(env, 12, droppedInside, false); };
     run(env.holdUserInput(body));
     EXPECT_TRUE(droppedInside);
     EXPECT_EQ(model->holdBack(), std::pair(InputBackend::permitAllLocalEvents, Duration(250ms)));
     EXPECT_TRUE(model->injectUserKey(12));
 
-    ProToolsAXEnvironment::Body throwing = [&]() -> asio::awaitable<void> {
-        co_await env.pressKey(KeyboardKey::down);
-        droppedInside = !model->injectUserKey(13);
-        throw std::runtime_error("body failed");
-        co_return;
-    };
+    ProToolsAXEnvironment::Body throwing = [&] { return pressDownThenInject(env, 13, droppedInside, true); };
     EXPECT_THROW(run(env.holdUserInput(throwing)), std::runtime_error);
     EXPECT_TRUE(droppedInside);
     EXPECT_EQ(model->holdBack(), std::pair(InputBackend::permitAllLocalEvents, Duration(250ms)));
@@ -198,10 +200,7 @@ TEST_F(AutomationInput, HoldIsLiftedAfterABodyCancelledWhileItWaits) {
     parkSleeps();
     launchProTools();
     const auto env = environment();
-    ProToolsAXEnvironment::Body waiting = [&]() -> asio::awaitable<void> {
-        co_await env.pressKey(KeyboardKey::down);
-        co_await clock->sleep(1s);
-    };
+    ProToolsAXEnvironment::Body waiting = [&] { return pressDownThenSleep(env); };
     cancelledWhenParked(env.holdUserInput(waiting));
     EXPECT_EQ(model->holdBack(), std::pair(InputBackend::permitAllLocalEvents, Duration(250ms)));
     EXPECT_TRUE(model->injectUserKey(14));

@@ -24,6 +24,7 @@ protected:
         return Element{std::move(role), std::nullopt, std::move(title)};
     }
     static asio::awaitable<bool> isButton(const AXNode& n) { return n.hasRole("AXButton"); }
+    static asio::awaitable<bool> hasId(AXNode n, Id id) { co_return n.id() == id; }
 };
 
 std::vector<standin::UIModel::Id> ids(const std::vector<AXNode>& nodes) {
@@ -62,9 +63,7 @@ TEST_F(AutomationTree, DepthLimitsNestingAndCancellation) {
     EXPECT_THAT(ids(run(r.descendants(4, false, button))), ElementsAre(outer, deep));
     EXPECT_THAT(ids(run(r.descendants(4, true, button))), ElementsAre(outer, inner, deep));
     EXPECT_THAT(ids(run(r.descendants(3, false, button))), ElementsAre(outer));
-    EXPECT_EQ(run(r.firstDescendant(
-                  0, [&](const AXNode& n) -> asio::awaitable<bool> { co_return n.id() == outer; })),
-              std::nullopt);
+    EXPECT_EQ(run(r.firstDescendant(0, [outer](const AXNode& n) { return hasId(n, outer); })), std::nullopt);
     EXPECT_EQ(
         run(r.firstDescendant(
                 4, [](const AXNode& n) -> asio::awaitable<bool> { co_return co_await n.title() == "Deep"; }))

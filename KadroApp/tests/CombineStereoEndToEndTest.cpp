@@ -59,13 +59,9 @@ protected:
 
     // A step that hands the run context to the test once the steps before it ran.
     std::shared_ptr<ScriptedStep> probe(std::function<void(ImportRunContext&)> look) {
-        return std::make_shared<ScriptedStep>(
-            "Probe", ImportRow::combiningStereo, ImportFailurePolicy::logsOnly,
-            [look](ImportRunContext& context) -> asio::awaitable<void> {
-                look(context);
-                co_return;
-            },
-            ran);
+        return std::make_shared<ScriptedStep>("Probe", ImportRow::combiningStereo,
+                                              ImportFailurePolicy::logsOnly,
+                                              ScriptedStep::doing(std::move(look)), ran);
     }
 
     // The stereo step alone on the open session, then a probe of the context.
@@ -296,14 +292,13 @@ TEST_F(CombineStereoEndToEnd, ATrackThisJobMadeUnderTheBaseNameMakesWay) {
         openPair();
         auto makeDialog = std::make_shared<ScriptedStep>(
             "MakeDialog", ImportRow::combiningStereo, ImportFailurePolicy::stopsImport,
-            [&](ImportRunContext&) -> asio::awaitable<void> {
+            ScriptedStep::doing([&](ImportRunContext&) {
                 standIn.host().withSessions([&](standin::SessionStore& store) {
                     auto& s = store.require();
                     s.addTrack(audio("Dialog"));
                     if (holdsClips) s.clips.push_back({"made", "file-M", "Dialog", 0, 0, 24000});
                 });
-                co_return;
-            },
+            }),
             ran);
         ImportPipeline pipeline({ImportRow::combiningStereo}, {makeDialog, combineStep()}, 5s, 1s, {}, clock);
         run(pipeline.run(pairJob(), *live, nullptr));

@@ -126,6 +126,13 @@ TEST(CoreMLAudioClassifier, OutputOfASpan) {
     EXPECT_EQ(CoreMLAudioClassifier::output(loud, {}).label, "others (not found)");
 }
 
+// The batch's results into the test's `results`; the classifier outlives the run of the loop.
+asio::awaitable<void> classifyInto(std::optional<Results>& results, CoreMLAudioClassifier& classifier,
+                                   std::vector<AudioClassificationRequest> requests,
+                                   AudioClassifying::Progress progress) {
+    results = co_await classifier.classify(std::move(requests), std::move(progress));
+}
+
 TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
     ClassifierRig c;
     GatedStream gated;
@@ -135,10 +142,8 @@ TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
         requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
     ProgressLog progress;
     std::optional<Results> results;
-    auto batch = [&]() -> asio::awaitable<void> {
-        results = co_await classifier.classify(requests, progress.callback());
-    };
-    asio::co_spawn(c.loop.context(), batch(), asio::detached);
+    asio::co_spawn(c.loop.context(), classifyInto(results, classifier, requests, progress.callback()),
+                   asio::detached);
     c.loop.runUntil([&] { return gated.starts() == 4; });
     c.loop.context().run_for(std::chrono::milliseconds(50));
     EXPECT_EQ(gated.starts(), 4u);
@@ -192,11 +197,9 @@ TEST(CoreMLAudioClassifier, CancelledBatchStartsNoNewClip) {
         requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
     ProgressLog progress;
     std::optional<Results> results;
-    auto batch = [&]() -> asio::awaitable<void> {
-        results = co_await classifier.classify(requests, progress.callback());
-    };
     asio::cancellation_signal cancel;
-    asio::co_spawn(c.loop.context(), batch(), asio::bind_cancellation_slot(cancel.slot(), asio::detached));
+    asio::co_spawn(c.loop.context(), classifyInto(results, classifier, requests, progress.callback()),
+                   asio::bind_cancellation_slot(cancel.slot(), asio::detached));
     c.loop.runUntil([&] { return gated.starts() == 1; });
     cancel.emit(asio::cancellation_type::terminal);
     c.loop.runUntil([&] { return results.has_value(); });

@@ -91,32 +91,34 @@ private:
     Date tick() { return Date::fromUnixSeconds(1'700'000'000.0 + static_cast<double>(ticks_++)); }
 
     ScriptedStep::Body body(Does does) {
-        return [this, does](ImportRunContext& context) -> asio::awaitable<void> {
-            switch (does) {
-            case Does::succeed: break;
-            case Does::failWithTemporaryName:
-                context.temporaryNames.push_back({"Reverb-zk", "Reverb"});
-                throw std::runtime_error("boom");
-            case Does::fail: throw std::runtime_error("boom");
-            case Does::failPartly: throw ImportStepError("half done", true, {IssueItem{"Dialog", {}, {}}});
-            case Does::cancelJob: cancel.emit(asio::cancellation_type::terminal); break;
-            case Does::loseProTools: throw norvi::protools::PTSLError::connectionFailed(lostConnection);
-            case Does::loseProToolsInExtension:
-                // The extension client reports the refused connection as a failed command; Pro Tools is gone.
-                session.onIsReady = [] { return false; };
-                throw norvi::protools::PTSLExtensionError::commandFailed("ImportSessionData", lostConnection);
-            case Does::failCommand:
-                throw norvi::protools::PTSLExtensionError::commandFailed("ImportSessionData", "the AAF is locked");
-            case Does::stopMidway: {
-                // The user stops the job while the step waits on something that would never end.
-                pipeline->stop();
-                asio::steady_timer never(co_await asio::this_coro::executor, std::chrono::hours(1));
-                co_await never.async_wait(asio::use_awaitable);
-                break;
-            }
-            }
-            co_return;
-        };
+        return [this, does](ImportRunContext& context) { return act(does, context); };
+    }
+
+    asio::awaitable<void> act(Does does, ImportRunContext& context) {
+        switch (does) {
+        case Does::succeed: break;
+        case Does::failWithTemporaryName:
+            context.temporaryNames.push_back({"Reverb-zk", "Reverb"});
+            throw std::runtime_error("boom");
+        case Does::fail: throw std::runtime_error("boom");
+        case Does::failPartly: throw ImportStepError("half done", true, {IssueItem{"Dialog", {}, {}}});
+        case Does::cancelJob: cancel.emit(asio::cancellation_type::terminal); break;
+        case Does::loseProTools: throw norvi::protools::PTSLError::connectionFailed(lostConnection);
+        case Does::loseProToolsInExtension:
+            // The extension client reports the refused connection as a failed command; Pro Tools is gone.
+            session.onIsReady = [] { return false; };
+            throw norvi::protools::PTSLExtensionError::commandFailed("ImportSessionData", lostConnection);
+        case Does::failCommand:
+            throw norvi::protools::PTSLExtensionError::commandFailed("ImportSessionData", "the AAF is locked");
+        case Does::stopMidway: {
+            // The user stops the job while the step waits on something that would never end.
+            pipeline->stop();
+            asio::steady_timer never(co_await asio::this_coro::executor, std::chrono::hours(1));
+            co_await never.async_wait(asio::use_awaitable);
+            break;
+        }
+        }
+        co_return;
     }
 
     testing::TestLoop loop;
@@ -390,10 +392,7 @@ TEST(ImportPipelineTest, ContextGetsTheTrackNamesAtStartAfterTheReadinessWait) {
         std::optional<std::optional<std::vector<std::string>>> seen;
         auto step = std::make_shared<ScriptedStep>(
             "A", prep, stops,
-            [&](ImportRunContext& context) -> asio::awaitable<void> {
-                seen = context.trackNamesAtStart;
-                co_return;
-            },
+            ScriptedStep::doing([&](ImportRunContext& context) { seen = context.trackNamesAtStart; }),
             run.ran);
         run.pipeline = std::make_unique<ImportPipeline>(std::vector<ImportRow>{prep}, ImportPipeline::Steps{step}, 5s);
         if (!readable) run.session.onTrackNames = nullptr; // fails: "not scripted"

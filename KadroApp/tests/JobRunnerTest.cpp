@@ -18,6 +18,28 @@ namespace {
 using namespace std::chrono_literals;
 using ScriptedStep = testing::ScriptedStep;
 
+asio::awaitable<void> untilReleased(OneShot<bool>::Future released) {
+    co_await released.wait();
+}
+
+// A remote run that reports `snapshot`, then ends with it and one warning.
+asio::awaitable<ImportOutcome> reportThenEnd(JobProgress snapshot, JobRunner::ProgressCallback progress) {
+    co_await progress(snapshot);
+    co_return ImportOutcome{snapshot, {ImportWarning{"remote", {}}}};
+}
+
+asio::awaitable<ImportOutcome> reportThenFail(JobProgress snapshot, JobRunner::ProgressCallback progress) {
+    co_await progress(snapshot);
+    throw std::runtime_error("connection lost");
+}
+
+// A remote run that hands its progress callback to the test's `kept`.
+asio::awaitable<ImportOutcome> keepCallback(JobRunner::ProgressCallback& kept,
+                                            JobRunner::ProgressCallback progress) {
+    kept = std::move(progress);
+    co_return ImportOutcome{};
+}
+
 class JobRunnerTest : public ::testing::Test {
 protected:
     JobRunnerTest() { MainExecutor::install(loop.executor()); }
@@ -52,9 +74,8 @@ TEST_F(JobRunnerTest, AdmitsOneJobAtATimeAndKeepsTheFinalSnapshot) {
     std::vector<std::optional<JobProgress>> seen;
     runner.observeProgress([&](const std::optional<JobProgress>& p) { seen.push_back(p); });
     auto [release, released] = OneShot<bool>::make();
-    auto pipeline = pipelineWith([released = released](ImportRunContext&) -> asio::awaitable<void> {
-        co_await released.wait();
-    });
+    auto pipeline =
+        pipelineWith([released = released](ImportRunContext&) { return untilReleased(released); });
     const auto first = jobOf();
     auto running = spawn(runner.run(first, pipeline));
     loop.runUntil([&] { return !ran->empty(); });
@@ -88,9 +109,8 @@ TEST_F(JobRunnerTest, RemoteRunReplacesThePipelineAndPublishesItsSnapshots) {
     JobProgress remoteSnapshot;
     remoteSnapshot.steps.resize(1);
     remoteSnapshot.steps[0].id = "importing";
-    runner.remoteRun = [&](ImportJob, JobRunner::ProgressCallback progress) -> asio::awaitable<ImportOutcome> {
-        co_await progress(remoteSnapshot);
-        co_return ImportOutcome{remoteSnapshot, {ImportWarning{"remote", {}}}};
+    runner.remoteRun = [&remoteSnapshot](ImportJob, JobRunner::ProgressCallback progress) {
+        return reportThenEnd(remoteSnapshot, std::move(progress));
     };
     auto pipeline = pipelineWith(nullptr);
     auto running = spawn(runner.run(jobOf(), pipeline));
@@ -120,9 +140,8 @@ TEST_F(JobRunnerTest, RemoteFailurePassesThroughAndLeavesTheRunnerIdle) {
     JobProgress last;
     last.steps.resize(1);
     last.steps[0].id = "importing";
-    runner.remoteRun = [&](ImportJob, JobRunner::ProgressCallback progress) -> asio::awaitable<ImportOutcome> {
-        co_await progress(last);
-        throw std::runtime_error("connection lost");
+    runner.remoteRun = [&last](ImportJob, JobRunner::ProgressCallback progress) {
+        return reportThenFail(last, std::move(progress));
     };
     auto pipeline = pipelineWith(nullptr);
     auto running = spawn(runner.run(jobOf(), pipeline));
@@ -140,9 +159,8 @@ TEST_F(JobRunnerTest, SnapshotsAfterTheRunnerIsGoneAreDropped) {
     JobRunner::ProgressCallback kept;
     {
         JobRunner runner(session);
-        runner.remoteRun = [&](ImportJob, JobRunner::ProgressCallback progress) -> asio::awaitable<ImportOutcome> {
-            kept = progress;
-            co_return ImportOutcome{};
+        runner.remoteRun = [&kept](ImportJob, JobRunner::ProgressCallback progress) {
+            return keepCallback(kept, std::move(progress));
         };
         auto pipeline = pipelineWith(nullptr);
         auto running = spawn(runner.run(jobOf(), pipeline));

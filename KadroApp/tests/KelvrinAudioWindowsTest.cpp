@@ -38,14 +38,23 @@ struct StreamedWindows {
     }
 };
 
+// Both consumers write to the test's locals, which outlive the stream.
+asio::awaitable<void> keepBatch(StreamedWindows& out, std::vector<Window> batch) {
+    out.batches.push_back(std::move(batch));
+    co_return;
+}
+
+asio::awaitable<void> countThenCancel(std::size_t& batches, asio::cancellation_signal& cancel) {
+    ++batches;
+    cancel.emit(asio::cancellation_type::terminal);
+    co_return;
+}
+
 StreamedWindows streamWindows(const std::filesystem::path& file, std::optional<std::int64_t> start = {},
                               std::optional<std::int64_t> end = {}, std::size_t batchSize = 8) {
     testing::TestLoop loop;
     StreamedWindows out;
-    auto consume = [&out](std::vector<Window> batch) -> asio::awaitable<void> {
-        out.batches.push_back(std::move(batch));
-        co_return;
-    };
+    auto consume = [&out](std::vector<Window> batch) { return keepBatch(out, std::move(batch)); };
     out.summary = loop.await(KelvrinAudioWindows::stream(file, start, end, batchSize, consume));
     return out;
 }
@@ -143,11 +152,7 @@ TEST(KelvrinAudioWindows, CancellationStopsBeforeTheNextChunk) {
     testing::TestLoop loop;
     asio::cancellation_signal cancel;
     std::size_t batches = 0;
-    auto consume = [&](std::vector<Window>) -> asio::awaitable<void> {
-        ++batches;
-        cancel.emit(asio::cancellation_type::terminal);
-        co_return;
-    };
+    auto consume = [&batches, &cancel](std::vector<Window>) { return countThenCancel(batches, cancel); };
     auto streaming = KelvrinAudioWindows::stream(file, {}, {}, 1, consume);
     auto done = asio::co_spawn(loop.context(), std::move(streaming),
                                asio::bind_cancellation_slot(cancel.slot(), asio::use_future));

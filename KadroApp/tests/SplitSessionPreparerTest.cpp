@@ -18,15 +18,19 @@ using namespace std::chrono_literals;
 using Failure = SplitSessionPreparer::Failure;
 using Identity = ProToolsSessionIdentity;
 
+// Notes what was asked in the test's `asked` and answers `prepared`.
+asio::awaitable<ProToolsSessionIdentity>
+notePreparation(std::vector<std::pair<SplitOutput, std::int64_t>>& asked, ProToolsSessionIdentity prepared,
+                SplitOutput out, std::int64_t rate) {
+    asked.emplace_back(std::move(out), rate);
+    co_return prepared;
+}
+
 class SplitSessionPreparerTest : public ::testing::Test {
 protected:
     SplitSessionPreparer preparer() {
         return SplitSessionPreparer{session,
-                                    [this](std::string path) -> asio::awaitable<void> {
-                                        opened.push_back(path);
-                                        if (afterOpen) reported = *afterOpen;
-                                        co_return;
-                                    },
+                                    [this](std::string path) { return openFile(std::move(path)); },
                                     ConditionWait{60s, 500ms, clock},
                                     {},
                                     {}};
@@ -36,6 +40,12 @@ protected:
         out.filename = "Mix";
         out.target = target;
         return out;
+    }
+    // Notes the path; the session then reports `afterOpen` when set.
+    asio::awaitable<void> openFile(std::string path) {
+        opened.push_back(path);
+        if (afterOpen) reported = *afterOpen;
+        co_return;
     }
     Identity prepare(const SplitOutput& out) { return loop.await(preparer().prepare(out, 48000)); }
     Failure failureOf(const SplitOutput& out) {
@@ -105,9 +115,8 @@ TEST_F(SplitSessionPreparerTest, NewSessionGoesWholeToTheRemotePreparationWhenOn
     auto with = preparer();
     std::vector<std::pair<SplitOutput, std::int64_t>> asked;
     const Identity prepared{"Mix", "/Out/Mix/Mix.ptx"};
-    with.remotePrepare = [&](SplitOutput out, std::int64_t rate) -> asio::awaitable<Identity> {
-        asked.emplace_back(std::move(out), rate);
-        co_return prepared;
+    with.remotePrepare = [&asked, &prepared](SplitOutput out, std::int64_t rate) {
+        return notePreparation(asked, prepared, std::move(out), rate);
     };
     auto out = output(SplitOutput::Target::newSession);
     out.folder = "/Out";

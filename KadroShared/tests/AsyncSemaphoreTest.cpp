@@ -38,24 +38,27 @@ std::string outcomeOf(std::future<void>& done) {
     }
 }
 
+// Holds a permit for 1 ms, counting the holders and the most seen at once; the counters outlive the pool.
+asio::awaitable<void> holdPermitBriefly(const AsyncSemaphore& semaphore, std::atomic<int>& holding,
+                                        std::atomic<int>& most, std::atomic<int>& finished) {
+    auto permit = co_await semaphore.acquire();
+    const int now = ++holding;
+    for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+    }
+    asio::steady_timer pause(co_await asio::this_coro::executor, 1ms);
+    co_await pause.async_wait(asio::use_awaitable);
+    --holding;
+    ++finished;
+}
+
 } // namespace
 
 TEST(AsyncSemaphore, ManyCoroutinesOnManyThreadsNeverHoldMoreThanThePermits) {
     const AsyncSemaphore semaphore(3);
     asio::thread_pool pool(6);
     std::atomic<int> holding{0}, most{0}, finished{0};
-    auto worker = [&]() -> asio::awaitable<void> {
-        auto permit = co_await semaphore.acquire();
-        const int now = ++holding;
-        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
-        }
-        asio::steady_timer pause(co_await asio::this_coro::executor, 1ms);
-        co_await pause.async_wait(asio::use_awaitable);
-        --holding;
-        ++finished;
-    };
     for (int i = 0; i < 60; ++i)
-        asio::co_spawn(pool, worker(), asio::detached);
+        asio::co_spawn(pool, holdPermitBriefly(semaphore, holding, most, finished), asio::detached);
     pool.join();
     EXPECT_EQ(finished, 60);
     EXPECT_EQ(most, 3);

@@ -24,11 +24,13 @@ struct Probe {
     std::vector<Duration> checkedAt;
 
     ConditionWait::Condition condition() {
-        return [this]() -> asio::awaitable<bool> {
-            checkedAt.push_back(clock->now());
-            if (takes > Duration::zero()) co_await clock->sleep(takes);
-            co_return holdsFrom > 0 && static_cast<int>(checkedAt.size()) >= holdsFrom;
-        };
+        return [this] { return check(); };
+    }
+
+    asio::awaitable<bool> check() {
+        checkedAt.push_back(clock->now());
+        if (takes > Duration::zero()) co_await clock->sleep(takes);
+        co_return holdsFrom > 0 && static_cast<int>(checkedAt.size()) >= holdsFrom;
     }
 };
 

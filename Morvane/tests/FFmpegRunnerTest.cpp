@@ -198,6 +198,12 @@ std::string outcome(std::future<void>& done) {
     }
 }
 
+// Ten times the index; job 1 fails.
+asio::awaitable<int> tenfoldButOne(std::size_t index) {
+    if (index == 1) throw std::runtime_error("job");
+    co_return int(index) * 10;
+}
+
 } // namespace
 
 TEST(ParallelJobs, EqualKeysRunInOrderOnTheCallersThread) {
@@ -228,12 +234,8 @@ TEST(ParallelJobs, EqualKeysRunInOrderOnTheCallersThread) {
 
 TEST(ParallelJobs, AFailingJobLetsTheOthersFinishThenRethrows) {
     morvane::ParallelResults<int> results(4);
-    auto job = [&](std::size_t index) -> asio::awaitable<int> {
-        if (index == 1) throw std::runtime_error("job");
-        co_return int(index) * 10;
-    };
     auto running = ParallelJobs::run<int>(
-        {0, 1, 2, 3}, [&](std::size_t index) { return results.setWhenDone(index, job(index)); });
+        {0, 1, 2, 3}, [&](std::size_t index) { return results.setWhenDone(index, tenfoldButOne(index)); });
     EXPECT_THROW(awaitResult(std::move(running)), std::runtime_error);
     EXPECT_EQ(results.get(0), 0);
     EXPECT_EQ(results.get(1), std::nullopt);

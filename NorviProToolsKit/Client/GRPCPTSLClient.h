@@ -202,6 +202,8 @@ private:
     // Selection, clip list and memory locations.
     asio::awaitable<std::optional<TimelineSelection>> readSelection(BodyGetTimelineSelection body,
                                                                     bool pointIsSelection);
+    // The selection in `in`, the body naming the unit the host version's way once this runs.
+    asio::awaitable<std::optional<TimelineSelection>> readSelectionIn(PTSLTimelineLocationType in);
     asio::awaitable<std::vector<PTSLClip>> clipListOnMain(double sampleRate);
     asio::awaitable<std::vector<PTSLMemoryLocation>> getMemoryLocationsOnMain();
     // The entries of the pages after the first, until the listing's end.

@@ -94,12 +94,14 @@ asio::awaitable<std::optional<TimelineSelection>> GRPCPTSLClient::getTimelineSel
 asio::awaitable<std::optional<TimelineSelection>>
 GRPCPTSLClient::timelineSelection(PTSLTimelineLocationType in) {
     auto self = shared_from_this();
-    auto read = [self, in]() -> asio::awaitable<std::optional<TimelineSelection>> {
-        auto work = self->readSelection(BodyGetTimelineSelection{in, self->hostVersion_}, true);
-        co_return co_await std::move(work);
-    };
-    auto work = read();
+    auto work = self->readSelectionIn(in);
     co_return co_await onMain(std::move(work));
+}
+
+asio::awaitable<std::optional<TimelineSelection>>
+GRPCPTSLClient::readSelectionIn(PTSLTimelineLocationType in) {
+    auto work = readSelection(BodyGetTimelineSelection{in, hostVersion_}, true);
+    co_return co_await std::move(work);
 }
 
 asio::awaitable<void> GRPCPTSLClient::setTimelineSelection(std::string start, std::string stop) {

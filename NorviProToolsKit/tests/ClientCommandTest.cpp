@@ -29,6 +29,13 @@ protected:
         return r;
     }
 
+    // Performs the command, then notes its name in `finished`, which outlives the run.
+    asio::awaitable<void> performNoting(PTSLCommand command, std::vector<std::string>& finished) {
+        auto work = perform(*client, command);
+        co_await std::move(work);
+        finished.emplace_back(commandName(command));
+    }
+
     std::shared_ptr<GRPCPTSLClient> client;
 };
 
@@ -200,12 +207,7 @@ TEST_F(Commands, CommandsInterleaveWhileTheyWaitForTheHost) {
     script(ptsl::CId_Cut, slow);
     script(ptsl::CId_Paste, reply(3));
     std::vector<std::string> finished;
-    auto one = [&](PTSLCommand command) -> asio::awaitable<void> {
-        auto work = perform(*client, command);
-        co_await std::move(work);
-        finished.emplace_back(commandName(command));
-    };
-    auto both = one(PTSLCommand::cut) && one(PTSLCommand::paste);
+    auto both = performNoting(PTSLCommand::cut, finished) && performNoting(PTSLCommand::paste, finished);
     run(std::move(both));
     EXPECT_EQ(finished, (std::vector<std::string>{"Paste", "Cut"})) << "the slow command held the other back";
     // Task numbers follow the order the commands started; the host may receive them either way.

@@ -34,17 +34,18 @@ standin::HostProfile hostWithoutVersionInHeader(std::optional<standin::ServiceVe
 }
 
 // Three callers connecting at once; each outcome is "ok" or the error's description.
+asio::awaitable<std::string> connectOutcome(std::shared_ptr<GRPCPTSLClient> client) {
+    try {
+        auto work = client->connect("Co", "App");
+        co_await std::move(work);
+        co_return "ok";
+    } catch (const PTSLError& error) {
+        co_return error.description();
+    }
+}
+
 asio::awaitable<std::vector<std::string>> threeConnects(std::shared_ptr<GRPCPTSLClient> client) {
-    auto one = [client]() -> asio::awaitable<std::string> {
-        try {
-            auto work = client->connect("Co", "App");
-            co_await std::move(work);
-            co_return "ok";
-        } catch (const PTSLError& error) {
-            co_return error.description();
-        }
-    };
-    auto all = one() && one() && one();
+    auto all = connectOutcome(client) && connectOutcome(client) && connectOutcome(client);
     auto [a, b, c] = co_await std::move(all);
     co_return std::vector<std::string>{a, b, c};
 }

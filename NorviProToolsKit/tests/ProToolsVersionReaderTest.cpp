@@ -69,6 +69,13 @@ TEST(ProToolsAppIdentity, RunningApplication) {
     EXPECT_FALSE(run(ProToolsAppIdentity::isRunning(other)));
 }
 
+// The bundle the process runs from, looked up in `processes` (which outlive every read).
+asio::awaitable<std::optional<fs::path>> bundleOfProcess(const std::map<std::int32_t, fs::path>& processes,
+                                                         std::int32_t pid) {
+    auto it = processes.find(pid);
+    co_return it == processes.end() ? std::nullopt : std::optional(it->second);
+}
+
 TEST(ProToolsVersionReader, RunningThenInstalled) {
     kadro::testing::ScratchFolder folder;
     const auto runningBundle = makeBundle(folder / "Running.app",
@@ -79,10 +86,7 @@ TEST(ProToolsVersionReader, RunningThenInstalled) {
                                             {{"CFBundleShortVersionString", "2025.1"}, {"CFBundleVersion", "9"}});
     const auto noVersion = makeBundle(folder / "Broken.app", {{"CFBundleShortVersionString", 7}, {"CFBundleVersion", "1"}});
     const std::map<std::int32_t, fs::path> processes = {{1, runningBundle}, {2, blankBundle}};
-    auto processBundle = [&processes](std::int32_t pid) -> asio::awaitable<std::optional<fs::path>> {
-        auto it = processes.find(pid);
-        co_return it == processes.end() ? std::nullopt : std::optional(it->second);
-    };
+    auto processBundle = [&processes](std::int32_t pid) { return bundleOfProcess(processes, pid); };
 
     const struct {
         const char* name;

@@ -52,6 +52,61 @@ protected:
         co_return *event;
     }
 
+    static asio::awaitable<Event> firstOf(EventStream stream) {
+        auto next = nextOf(stream);
+        co_return co_await std::move(next);
+    }
+
+    // The subscription, then the events of opening A, creating B and closing it once the feed is open.
+    asio::awaitable<Events> watchSubscribedFeed(EventStream events) {
+        Events seen;
+        auto first = take(events, seen);
+        co_await std::move(first);
+        auto feedOpen = waitUntil([this] { return standIn.host().openEventFeeds() == 1; });
+        co_await std::move(feedOpen);
+        changeSessions([](standin::SessionStore& store) {
+            store.open(named("A"));
+            store.create(named("B"));
+            store.close(false);
+        });
+        for (int i = 0; i < 4; ++i) {
+            auto next = take(events, seen);
+            co_await std::move(next);
+        }
+        co_return seen;
+    }
+
+    // Until two more polls have been answered since the call: one of them saw a change made before it.
+    asio::awaitable<void> settlePolls() {
+        const auto from = requestCount(PTSLCommand::getSessionName);
+        auto waiting =
+            waitUntil([this, from] { return requestCount(PTSLCommand::getSessionName) >= from + 2; });
+        co_await std::move(waiting);
+    }
+
+    // The events of opening A, then B, then closing, each made once the polls have settled.
+    asio::awaitable<Events> watchPolledNames(EventStream events) {
+        Events seen;
+        auto first = take(events, seen);
+        co_await std::move(first);
+        auto settling = settlePolls();
+        co_await std::move(settling);
+        const std::function<void(standin::SessionStore&)> changes[] = {
+            [](standin::SessionStore& store) { store.open(named("A")); },
+            // Straight from A to B between two polls: only the opening is reported.
+            [](standin::SessionStore& store) { store.open(named("B")); },
+            [](standin::SessionStore& store) { store.close(false); },
+        };
+        for (const auto& change : changes) {
+            changeSessions(change);
+            auto next = take(events, seen);
+            co_await std::move(next);
+        }
+        auto settled = settlePolls();
+        co_await std::move(settled);
+        co_return seen;
+    }
+
     void changeSessions(const std::function<void(standin::SessionStore&)>& change) {
         standIn.host().withSessions([&](standin::SessionStore& store) { change(store); });
     }
@@ -117,24 +172,7 @@ TEST(SessionEventDecoding, MessagesAndSubscriptionRefusals) {
 
 TEST_F(SessionEvents, NewerHostsDeliverSubscribedEventsUntilTheStreamIsDropped) {
     auto client = clientOf();
-    auto watch = [&](EventStream events) -> asio::awaitable<Events> {
-        Events seen;
-        auto first = take(events, seen);
-        co_await std::move(first);
-        auto feedOpen = waitUntil([&] { return standIn.host().openEventFeeds() == 1; });
-        co_await std::move(feedOpen);
-        changeSessions([](standin::SessionStore& store) {
-            store.open(named("A"));
-            store.create(named("B"));
-            store.close(false);
-        });
-        for (int i = 0; i < 4; ++i) {
-            auto next = take(events, seen);
-            co_await std::move(next);
-        }
-        co_return seen;
-    };
-    EXPECT_EQ(run(watch(client->sessionEventStream())),
+    EXPECT_EQ(run(watchSubscribedFeed(client->sessionEventStream())),
               (Events{Event::subscribed, Event::opened, Event::closed, Event::created, Event::closed}));
     // Dropping the stream cancelled the event call; the client is still registered.
     EXPECT_TRUE(standIn.host().waitForCancelledCall(std::chrono::seconds(10)));
@@ -145,11 +183,7 @@ TEST_F(SessionEvents, NewerHostsDeliverSubscribedEventsUntilTheStreamIsDropped) 
     const auto registrations = requestCount(PTSLCommand::registerConnection);
 
     // A second stream subscribes again; the host's "already subscribed" refusal is tolerated.
-    auto again = [&](EventStream events) -> asio::awaitable<Event> {
-        auto next = nextOf(events);
-        co_return co_await std::move(next);
-    };
-    EXPECT_EQ(run(again(client->sessionEventStream())), Event::subscribed);
+    EXPECT_EQ(run(firstOf(client->sessionEventStream())), Event::subscribed);
     EXPECT_EQ(requestCount(PTSLCommand::subscribeToEvents), 2u);
     EXPECT_EQ(requestCount(PTSLCommand::registerConnection), registrations);
 }
@@ -191,34 +225,7 @@ TEST_F(SessionEvents, OlderHostsArePolledForTheSessionName) {
     auto clock = std::make_shared<kadro::ManualClock>();
     auto client = clientOf(std::nullopt);
     client->useClock(clock);
-    // Two more polls have been answered since the change: one of them saw it.
-    auto settle = [&]() -> asio::awaitable<void> {
-        const auto from = requestCount(PTSLCommand::getSessionName);
-        auto waiting = waitUntil([&] { return requestCount(PTSLCommand::getSessionName) >= from + 2; });
-        co_await std::move(waiting);
-    };
-    auto watch = [&](EventStream events) -> asio::awaitable<Events> {
-        Events seen;
-        auto first = take(events, seen);
-        co_await std::move(first);
-        auto settling = settle();
-        co_await std::move(settling);
-        const std::function<void(standin::SessionStore&)> changes[] = {
-            [](standin::SessionStore& store) { store.open(named("A")); },
-            // Straight from A to B between two polls: only the opening is reported.
-            [](standin::SessionStore& store) { store.open(named("B")); },
-            [](standin::SessionStore& store) { store.close(false); },
-        };
-        for (const auto& change : changes) {
-            changeSessions(change);
-            auto next = take(events, seen);
-            co_await std::move(next);
-        }
-        auto settled = settle();
-        co_await std::move(settled);
-        co_return seen;
-    };
-    EXPECT_EQ(run(watch(client->sessionEventStream())),
+    EXPECT_EQ(run(watchPolledNames(client->sessionEventStream())),
               (Events{Event::subscribed, Event::opened, Event::opened, Event::closed}));
     EXPECT_EQ(requestCount(PTSLCommand::subscribeToEvents), 0u);
     EXPECT_EQ(requestCount(PTSLCommand::pollEvents), 0u);

@@ -49,16 +49,21 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+// Counts the batch into the caller's `windows`, which outlives the stream.
+asio::awaitable<void> countWindows(std::size_t& windows,
+                                   std::vector<kadro::KelvrinAudioWindows::Window> batch) {
+    windows += batch.size();
+    co_return;
+}
+
 void ReadWindowsOnly(benchmark::State& state) {
     const auto file = benchFolder() / "ten-minutes.wav";
     kadro::testing::TestLoop loop;
     const RealtimeFactor factor;
     for (auto _ : state) {
         std::size_t windows = 0;
-        auto consume =
-            [&windows](std::vector<kadro::KelvrinAudioWindows::Window> batch) -> asio::awaitable<void> {
-            windows += batch.size();
-            co_return;
+        auto consume = [&windows](std::vector<kadro::KelvrinAudioWindows::Window> batch) {
+            return countWindows(windows, std::move(batch));
         };
         const auto summary = loop.await(kadro::KelvrinAudioWindows::stream(file, {}, {}, 8, consume));
         benchmark::DoNotOptimize(summary);

@@ -43,6 +43,20 @@ bool samePath(const std::string& a, const std::string& b) {
     return resolvedPath(a).string() == resolvedPath(b).string();
 }
 
+// Records in `landed` the open session when it is the expected file; an unreadable session is not it.
+asio::awaitable<bool> sessionLanded(ProToolsSessionControlling& session, std::string expected,
+                                    std::optional<ProToolsSessionIdentity>& landed) {
+    std::optional<ProToolsSessionIdentity> open;
+    try {
+        open = co_await session.currentSession();
+    } catch (...) {
+        co_return false;
+    }
+    if (!open || !samePath(open->path, expected)) co_return false;
+    landed = std::move(open);
+    co_return true;
+}
+
 } // namespace
 
 std::string SplitSessionPreparer::sessionName(const std::string& filename) {
@@ -90,7 +104,7 @@ asio::awaitable<void> SplitSessionPreparer::closeOpenSession() const {
     } catch (...) {
         Log::ptsl().error("[Split] Could not close " + open->name + ": " + describeFailure(std::current_exception()));
     }
-    ConditionWait::Condition ready = [this]() -> asio::awaitable<bool> { co_return co_await session.isReady(); };
+    ConditionWait::Condition ready = [this] { return session.isReady(); };
     auto waiting = openWait.until(std::move(ready));
     co_await std::move(waiting);
 }
@@ -103,16 +117,8 @@ asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::createSession(con
     co_await std::move(creating);
 
     std::optional<ProToolsSessionIdentity> landed;
-    ConditionWait::Condition opened = [this, &expected, &landed]() -> asio::awaitable<bool> {
-        std::optional<ProToolsSessionIdentity> open;
-        try {
-            open = co_await session.currentSession();
-        } catch (...) {
-            co_return false;
-        }
-        if (!open || !samePath(open->path, expected)) co_return false;
-        landed = std::move(open);
-        co_return true;
+    ConditionWait::Condition opened = [this, &expected, &landed] {
+        return sessionLanded(session, expected, landed);
     };
     auto waiting = openWait.until(std::move(opened));
     const bool found = co_await std::move(waiting);

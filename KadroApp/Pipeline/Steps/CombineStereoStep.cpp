@@ -121,6 +121,13 @@ asio::awaitable<void> abandonMerge(ImportRunContext& context, const CombineStere
     co_await std::move(deleting);
 }
 
+// Renames the track and records the name it bears in the caller's `final`.
+asio::awaitable<void> renameInto(std::string& final, ProToolsSessionControlling& session, std::string current,
+                                 std::string to, std::set<std::string>& taken) {
+    auto renaming = renameTrack(session, std::move(current), std::move(to), taken);
+    final = co_await std::move(renaming);
+}
+
 void recordMerge(ImportRunContext& context, const Project& project, const CombineStereoStep::Pair& pair,
                  const std::string& final) {
     context.mergedStereoNames[pair.base] = final;
@@ -169,10 +176,8 @@ asio::awaitable<void> mergePair(ImportRunContext& context, const Project& projec
             " could not be deleted: empty leftovers remain, the clips are safe on the stereo track");
 
     std::string final;
-    auto naming = tryMergeCall([&]() -> asio::awaitable<void> {
-        auto renaming = renameTrack(session, temporary, choice.name, state.taken);
-        final = co_await std::move(renaming);
-    });
+    auto naming =
+        tryMergeCall([&] { return renameInto(final, session, temporary, choice.name, state.taken); });
     const auto namingError = co_await std::move(naming);
     if (namingError) {
         logMergeFailure(pair, namingError);

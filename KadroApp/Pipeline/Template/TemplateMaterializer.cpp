@@ -67,6 +67,28 @@ bool isCreatedSession(const std::optional<ProToolsSessionIdentity>& open, const 
     return !open->name.empty() && open->name == base;
 }
 
+// The open session; none when it cannot be read.
+asio::awaitable<std::optional<ProToolsSessionIdentity>> currentOrNone(ProToolsSessionControlling& on) {
+    std::optional<ProToolsSessionIdentity> open;
+    try {
+        auto asking = on.currentSession();
+        open = co_await std::move(asking);
+    } catch (const std::exception&) {
+    }
+    co_return open;
+}
+
+asio::awaitable<bool> createdSessionOpen(ProToolsSessionControlling& on, std::string target,
+                                         std::string base) {
+    const auto open = co_await currentOrNone(on);
+    co_return isCreatedSession(open, target, base);
+}
+
+asio::awaitable<bool> sessionBack(ProToolsSessionControlling& on, ProToolsSessionIdentity previous) {
+    const auto open = co_await currentOrNone(on);
+    co_return open && previous.isSameSession(*open);
+}
+
 std::string materializerFailureText(std::exception_ptr error) {
     return describeFailure(std::move(error));
 }
@@ -260,15 +282,8 @@ TemplateMaterializer::createAndRead(std::string base, std::string group, ProTool
 asio::awaitable<void> TemplateMaterializer::waitUntilOpen(std::string base,
                                                           ProToolsSessionControlling& on) const {
     const auto target = (location() / base / (base + ".ptx")).string();
-    auto waiting = sessionOpenWait_.until([&on, &target, &base]() -> asio::awaitable<bool> {
-        std::optional<ProToolsSessionIdentity> open;
-        try {
-            auto asking = on.currentSession();
-            open = co_await std::move(asking);
-        } catch (const std::exception&) {
-        }
-        co_return isCreatedSession(open, target, base);
-    });
+    auto waiting =
+        sessionOpenWait_.until([&on, &target, &base] { return createdSessionOpen(on, target, base); });
     const bool opened = co_await std::move(waiting);
     if (!opened) throw Failure(Failure::Case::sessionNeverOpened, base);
 }
@@ -335,25 +350,14 @@ asio::awaitable<bool> TemplateMaterializer::reopen(std::optional<ProToolsSession
         Log::ptsl().error("[Template] Could not reopen " + previous->path + ": " + refusal);
         co_return false;
     }
-    auto waiting = sessionOpenWait_.until([&on, &previous]() -> asio::awaitable<bool> {
-        std::optional<ProToolsSessionIdentity> open;
-        try {
-            auto asking = on.currentSession();
-            open = co_await std::move(asking);
-        } catch (const std::exception&) {
-        }
-        co_return open && previous->isSameSession(*open);
-    });
+    auto waiting = sessionOpenWait_.until([&on, &previous] { return sessionBack(on, *previous); });
     const bool back = co_await std::move(waiting);
     if (!back) Log::ptsl().error("[Template] " + previous->path + " did not come back after the conversion");
     co_return back;
 }
 
 asio::awaitable<void> TemplateMaterializer::waitUntilReady(ProToolsSessionControlling& on) const {
-    auto waiting = readyWait_.until([&on]() -> asio::awaitable<bool> {
-        auto asking = on.isReady();
-        co_return co_await std::move(asking);
-    });
+    auto waiting = readyWait_.until([&on] { return on.isReady(); });
     co_await std::move(waiting);
 }
 
