@@ -19,22 +19,50 @@ bool isWhole(double value) {
     return std::abs(value - std::round(value)) < 1e-6;
 }
 
-// Rows a band of the strip's row holds: the band is drawn down the run again and again, so only its
-// rows are copied, and the copies stay in cache.
+// Rows a band of the strip's row holds at least: the band is drawn down the run again and again, so
+// only its rows are copied, and the copies stay in cache. A narrow band holds more rows, up to
+// `bandBytes`, so that a thin rule is drawn in one go.
 constexpr int copiedRows = 32;
+constexpr int bandBytes = 64 * 1024;
 
-// The strip's row, `width` pixels at `row`, drawn down `rows` rows at the painter's origin, pixel for
-// pixel: an untransformed image blends fastest. The band is kept between calls, so its pixels are
-// allocated once, not each paint.
-void drawRowDown(QPainter& painter, const QRgb* row, int width, int rows) {
-    thread_local QImage band;
-    const int height = std::min(rows, copiedRows);
-    if (band.width() < width || band.height() < height)
-        band = QImage(std::max(band.width(), width), copiedRows, QImage::Format_ARGB32_Premultiplied);
+// Transparent columns narrower than this between painted ones are drawn with them: blending a few
+// clear pixels costs less than another draw.
+constexpr int mergedGap = 16;
+
+// `width` pixels of the strip's row at `row`, drawn down `rows` rows at (`x`, 0) of the painter, pixel
+// for pixel: an untransformed image blends fastest. The band's pixels are kept between calls, so they
+// are allocated once, not each paint.
+void drawRowDown(QPainter& painter, const QRgb* row, int x, int width, int rows) {
+    thread_local std::vector<QRgb> pixels;
+    const int height = std::min(rows, std::max(copiedRows, bandBytes / int(sizeof(QRgb)) / width));
+    if (pixels.size() < std::size_t(width) * std::size_t(height)) pixels.resize(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y)
-        std::copy_n(row, width, reinterpret_cast<QRgb*>(band.scanLine(y)));
-    for (int y = 0; y < rows; y += copiedRows)
-        painter.drawImage(QPointF(0, y), band, QRectF(0, 0, width, std::min(copiedRows, rows - y)));
+        std::copy_n(row, width, pixels.data() + std::size_t(y) * std::size_t(width));
+    const QImage band(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * int(sizeof(QRgb)),
+                      QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < rows; y += height)
+        painter.drawImage(QPointF(x, y), band, QRectF(0, 0, width, std::min(height, rows - y)));
+}
+
+// The strip's row drawn down `rows` rows, only where it has paint: a clear pixel over the target
+// leaves it as it is, so the columns between rules need no blending.
+void drawPaintedDown(QPainter& painter, const QRgb* row, int width, int rows) {
+    int x = 0;
+    while (x < width) {
+        while (x < width && row[x] == 0) ++x;
+        if (x == width) return;
+        int end = x + 1, gap = 0;
+        for (int next = end; next < width && gap < mergedGap; ++next) {
+            if (row[next] == 0) {
+                ++gap;
+                continue;
+            }
+            end = next + 1;
+            gap = 0;
+        }
+        drawRowDown(painter, row + x, x, end - x, rows);
+        x = end;
+    }
 }
 
 } // namespace
@@ -95,8 +123,8 @@ void fillRules(QPainter& painter, double top, double bottom, const std::vector<R
     const QTransform place = QTransform::fromTranslate(run.left(), run.top());
     painter.save();
     painter.setWorldTransform(place * device.inverted() * painter.worldTransform());
-    drawRowDown(painter, reinterpret_cast<const QRgb*>(strip.constBits()) + (run.left() - int(pixelLeft)),
-                run.width(), run.height());
+    drawPaintedDown(painter, reinterpret_cast<const QRgb*>(strip.constBits()) + (run.left() - int(pixelLeft)),
+                    run.width(), run.height());
     painter.restore();
 }
 

@@ -3,7 +3,7 @@
 // engine's per-row cost. It hands any blend of more than about a hundred spans to Qt's GUI thread pool,
 // so one translucent line down a 1080-row frame wakes a dozen threads for a few pixels each: a rule is
 // filled in bands of a few device rows instead, and rules sharing their top and bottom are filled once
-// into a strip one device row tall that is then drawn down through a band of a few rows. The pixels are
+// into a strip one device row tall that is then drawn down, only over its painted columns. The pixels are
 // those of plain fills.
 #include <QColor>
 
