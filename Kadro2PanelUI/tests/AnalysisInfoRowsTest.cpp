@@ -16,6 +16,20 @@ TEST(AnalysisInfoRows, FrameRateTextIsWholeOrThreeDecimals) {
         EXPECT_EQ(AnalysisInfoRows::frameRateText(c.fps), c.text) << c.fps;
 }
 
+// The narrow label: no trailing zeros; a whole drop-frame count read at 1000/1001 of it and marked.
+TEST(AnalysisInfoRows, ShortRateTextMarksDropFrame) {
+    const struct {
+        double fps;
+        bool drop;
+        const char* unit;
+        const char* text;
+    } cases[] = {{25, false, "", "25"},           {23.976, false, "", "23.976"},    {29.97, false, "", "29.97"},
+                 {29.97, true, "", "29.97 DF"},   {30, true, "", "29.97 DF"},       {30, false, " fps", "30 fps"},
+                 {60, true, " fps", "59.94 fps DF"}, {59.94, false, " fps", "59.94 fps"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AnalysisInfoRows::shortRateText(c.fps, c.drop, c.unit), c.text) << c.fps << " " << c.drop;
+}
+
 using Row = AnalysisInfoRows::Row;
 using Level = AnalysisStatus::Level;
 

@@ -174,19 +174,39 @@ TEST(MultiAAFBannerTexts, MixedRatesMessageMenuAndModes) {
                                       false, {});
     a.importMode = MultiAAFImportMode::consolidated;
     EXPECT_EQ(MultiAAFBannerTexts::frameRateMessage(a),
-              "AAFs with mixed FPS detected: 23.976, 25, 29.970. Consolidated shares tracks across frame rates: "
+              "AAFs with mixed FPS detected: 23.976, 25, 29.97. Consolidated shares tracks across frame rates: "
               "double-check clip positions after import.");
     a.importMode = MultiAAFImportMode::preserved;
-    EXPECT_EQ(MultiAAFBannerTexts::frameRateMessage(a), "AAFs with mixed FPS detected: 23.976, 25, 29.970.");
+    EXPECT_EQ(MultiAAFBannerTexts::frameRateMessage(a), "AAFs with mixed FPS detected: 23.976, 25, 29.97.");
 
     a.normalizationTargetFrameRate.reset(); // the label and check mark follow the suggestion
     EXPECT_EQ(MultiAAFBannerTexts::frameRateMenuTitle(a), "25 fps");
     using Item = MultiAAFBannerTexts::MenuItem;
     EXPECT_EQ(MultiAAFBannerTexts::frameRateMenu(a),
-              (std::vector<Item>{{23.976, "23.976 fps", false}, {25, "25 fps", true}, {29.97, "29.970 fps", false}}));
+              (std::vector<Item>{{23.976, "23.976 fps", false}, {25, "25 fps", true}, {29.97, "29.97 fps", false}}));
     a.normalizationTargetFrameRate = 29.97;
-    EXPECT_EQ(MultiAAFBannerTexts::frameRateMenuTitle(a), "29.970 fps");
+    EXPECT_EQ(MultiAAFBannerTexts::frameRateMenuTitle(a), "29.97 fps");
     EXPECT_TRUE(MultiAAFBannerTexts::frameRateMenu(a)[2].checked);
+    // A rate is marked drop-frame as the row badges mark it, when every AAF at it starts drop-frame.
+    auto dfMeta = [](double fps, const char* start) {
+        return MultiAAFArrangeEntry::Metadata{480000, 48000, fps, 1, 1, 0, start};
+    };
+    const struct {
+        const char* second;
+        const char* message;
+        const char* menuTitle;
+    } dropCases[] = {{"01:00:00;00", "AAFs with mixed FPS detected: 25, 29.97 DF.", "29.97 fps DF"},
+                     {"01:00:00:00", "AAFs with mixed FPS detected: 25, 29.97.", "29.97 fps"}};
+    for (const auto& c : dropCases) {
+        auto mixed = MultiAAFArranger::adding({{"/m/A", dfMeta(29.97, "01:00:00;00")}, {"/m/B", dfMeta(29.97, c.second)},
+                                               {"/m/C", dfMeta(25, "01:00:00:00")}},
+                                              false, {});
+        mixed.importMode = MultiAAFImportMode::preserved;
+        mixed.normalizationTargetFrameRate = 29.97;
+        EXPECT_EQ(MultiAAFBannerTexts::frameRateMessage(mixed), c.message) << c.second;
+        EXPECT_EQ(MultiAAFBannerTexts::frameRateMenuTitle(mixed), c.menuTitle) << c.second;
+        EXPECT_EQ(MultiAAFBannerTexts::frameRateMenu(mixed)[1].title, c.menuTitle) << c.second;
+    }
     EXPECT_EQ(MultiAAFBannerTexts::selectedFrameRate({}), 25);
 
     EXPECT_EQ(MultiAAFBannerTexts::modeTitle(MultiAAFImportMode::consolidated), "Consolidated");
@@ -223,6 +243,26 @@ TEST(MultiAAFEntryRowModel, WhatARowShows) {
         shown.entry.metadata.startTimecode = r.start;
         EXPECT_EQ(shown.frameRateText(), r.badge) << r.start;
         EXPECT_EQ(shown.frameRateTooltip(), r.tooltip) << r.start;
+    }
+    // A drop-frame AAF's start and duration are drop-frame labels; others keep ":".
+    const struct {
+        double fps;
+        const char* start;
+        std::int64_t startSample, durationSamples;
+        const char* startText;
+        const char* durationText;
+    } fields[] = {{30000.0 / 1001, "01:00:00;00", 172'799'827, 48000 * 600, "01:00:00;00", "00:10:00;00"},
+                  {30, "01:00:00;00", 172'799'827, 48000 * 60, "01:00:00;00", "00:00:59;28"},
+                  {30000.0 / 1001, "01:00:00:00", 172'800'000, 48000 * 60, "01:00:00:00", "00:01:00:00"},
+                  {25, "01:00:00:00", 172'800'000, 48000 * 60, "01:00:00:00", "00:01:00:00"}};
+    for (const auto& f : fields) {
+        auto shown = row;
+        shown.entry.metadata.frameRate = f.fps;
+        shown.entry.metadata.startTimecode = f.start;
+        shown.entry.metadata.durationSamples = f.durationSamples;
+        shown.entry.startSample = f.startSample;
+        EXPECT_EQ(shown.startText(), f.startText) << f.fps << " " << f.start;
+        EXPECT_EQ(shown.durationText(), f.durationText) << f.fps << " " << f.start;
     }
     // One of each: no "1 clips".
     auto single = row;

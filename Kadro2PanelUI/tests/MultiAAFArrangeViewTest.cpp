@@ -187,7 +187,7 @@ TEST_F(MultiAAFViewFixture, BannersAndTheirMenu) {
     view.importModeSelector().modeSwitch().press(1);
     settleView();
     EXPECT_EQ(model->arrangement().importMode, MultiAAFImportMode::preserved);
-    EXPECT_TRUE(view.frameRateBanner().message().endsWith("29.970."));
+    EXPECT_TRUE(view.frameRateBanner().message().endsWith("29.97."));
     EXPECT_TRUE(view.importModeSelector().helpText().startsWith("Each AAF keeps its own block"));
 }
 

@@ -1,5 +1,7 @@
 #include "KadroApp/AAF/ExtractionShortfallReport.h"
 
+#include "KadroShared/Core/Utils/NumberText.h"
+
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -38,8 +40,8 @@ ExtractionShortfallReport::of(const morvane::AAFSessionPayload& payload,
     if (missing.size() > namedInMessage)
         names += " and " + std::to_string(missing.size() - namedInMessage) + " more";
     const std::string why = folderProblem ? *folderProblem : "their media could not be found or read";
-    std::string message = "The audio of " + std::to_string(missing.size()) + " of " + std::to_string(all) +
-                          " clips was not extracted: " + why +
+    std::string message = "The audio of " + decimalText(missing.size()) + " of " +
+                          countText(all, "clip", "clips") + " was not extracted: " + why +
                           ". Classification and waveforms leave them out: " + names + ".";
     return morvane::AAFSessionPayload::ExtractionShortfall{std::move(message), std::move(missing)};
 }

@@ -8,6 +8,7 @@
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/NumberText.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ namespace kadro {
 
 namespace {
 
-std::string clipsText(std::size_t clips) { return std::to_string(clips) + (clips == 1 ? " clip" : " clips"); }
+std::string clipsText(std::size_t clips) { return countText(clips, "clip", "clips"); }
 
 asio::awaitable<std::vector<std::string>> deleted(ImportRunContext& context, const std::vector<std::string>& names) {
     std::exception_ptr failure;

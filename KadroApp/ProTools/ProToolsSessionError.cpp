@@ -1,29 +1,31 @@
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 
+#include "KadroShared/Core/Utils/NumberText.h"
+
 #include <fmt/format.h>
 
 namespace kadro {
 
 namespace {
 
-const char* pluralS(std::size_t count) { return count == 1 ? "" : "s"; }
+template <std::integral T> std::string tracksText(T count) { return countText(count, "track", "tracks"); }
 
 std::string compose(ProToolsSessionFailure kind, const ProToolsSessionFailureValues& p) {
     using Case = ProToolsSessionFailure;
     const std::size_t n = p.tracks.size();
     switch (kind) {
     case Case::channelWidthNotChanged:
-        return fmt::format("Pro Tools did not make {} track{} {}", n, pluralS(n), p.toStereo ? "stereo" : "mono");
+        return fmt::format("Pro Tools did not make {} {}", tracksText(n), p.toStereo ? "stereo" : "mono");
     case Case::duplicationIncomplete:
-        return fmt::format("Pro Tools duplicated {} of {} tracks{}", n, p.expected,
+        return fmt::format("Pro Tools duplicated {} of {}{}", n, tracksText(p.expected),
                            p.copiesRemoved ? "; the copies it made were removed" : "");
     case Case::trackOrderNotApplied:
         return "Pro Tools did not apply the track order";
     case Case::tracksMissingAfterReorder:
         return fmt::format("{} track{} missing after the reorder", n, n == 1 ? " is" : "s are");
     case Case::reorderFolderNotEmpty:
-        return fmt::format("The folder \u201c{}\u201d still holds {} track{}. Move them out of it in Pro Tools",
-                           p.folder, n, pluralS(n));
+        return fmt::format("The folder \u201c{}\u201d still holds {}. Move them out of it in Pro Tools", p.folder,
+                           tracksText(n));
     case Case::sessionDidNotOpen:
         return "Pro Tools did not open " + p.detail + ". Open it in Pro Tools and use the current session.";
     case Case::unreadable:

@@ -120,7 +120,7 @@ TEST(ProToolsSessionError, MessagesAndItems) {
     } cases[] = {
         {E::channelWidthNotChanged({"A", "B"}, true), "Pro Tools did not make 2 tracks stereo", 2},
         {E::channelWidthNotChanged({"A"}, false), "Pro Tools did not make 1 track mono", 1},
-        {E::duplicationIncomplete(1, {}), "Pro Tools duplicated 0 of 1 tracks", 0},
+        {E::duplicationIncomplete(1, {}), "Pro Tools duplicated 0 of 1 track", 0},
         {E::trackOrderNotApplied({"A", "B"}, {"B", "A"}), "Pro Tools did not apply the track order", 0},
         {E::tracksMissingAfterReorder({"A"}), "1 track is missing after the reorder", 1},
         {E::tracksMissingAfterReorder({}), "0 tracks are missing after the reorder", 0},

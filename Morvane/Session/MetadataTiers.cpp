@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
+#include "Morvane/Checks/AAFCheckBuilder.h"
 #include "Morvane/Domain/AAFSlotWalk.h"
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Domain/SourceMediaSearch.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -226,12 +226,7 @@ bool MetadataTiers::isMetadataTimecode(const AAFObject& segment) {
 }
 
 std::string MetadataTiers::rateLabel(double rate) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.3f", rate);
-    std::string text = buffer;
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text += '0';
-    return text;
+    return AAFCheckBuilder::rateLabel(rate);
 }
 
 namespace {

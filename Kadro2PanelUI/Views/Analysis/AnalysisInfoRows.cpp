@@ -51,6 +51,12 @@ std::string AnalysisInfoRows::frameRateText(double fps) {
     return fmt::format("{:.3f}", fps);
 }
 
+std::string AnalysisInfoRows::shortRateText(double fps, bool dropFrame, std::string_view unit) {
+    const double real = frameRate(fps, dropFrame);
+    const auto rate = real == std::round(real) ? frameRateText(real) : morvane::AAFCheckBuilder::rateLabel(real);
+    return rate + std::string(unit) + (dropFrame ? " DF" : "");
+}
+
 bool AnalysisInfoRows::isDropFrame(const morvane::AAFSessionPayload& from) {
     const auto& tier1 = from.metadata.tier1;
     return tier1 && tier1->timecodeRate && tier1->timecodeRate->isDropFrame.value_or(false);

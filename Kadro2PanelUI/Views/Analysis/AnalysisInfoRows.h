@@ -6,6 +6,7 @@
 #include "Morvane/Models/AAFSessionPayload.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kadro {
@@ -30,6 +31,9 @@ public:
     static double frameRate(double fps, bool dropFrame);
     // A whole rate without decimals (25), any other with three (29.970, 23.976).
     static std::string frameRateText(double fps);
+    // The narrow label of a timeline rate `fps`: no trailing zeros, " DF" after a drop-frame one ("25",
+    // "23.976", "29.97 DF"); `unit` goes between the rate and the mark ("29.97 fps DF").
+    static std::string shortRateText(double fps, bool dropFrame, std::string_view unit = {});
 
     // The check in the reading of `rows`, so that the panel, its issues and the report tell one value of a
     // fact: the rows' sample rate, bit depth and frame rate in the check's entries of those facts (their

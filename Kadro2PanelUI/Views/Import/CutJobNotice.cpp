@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Views/Import/CutJobNotice.h"
 
+#include "KadroShared/Core/Utils/NumberText.h"
+
 namespace kadro {
 
 namespace {
@@ -16,7 +18,7 @@ std::string listed(const std::vector<std::string>& names) {
 }
 
 std::string clipsText(std::int64_t clips) {
-    return std::to_string(clips) + (clips == 1 ? " clip" : " clips");
+    return countText(clips, "clip", "clips");
 }
 
 std::string stepLine(const JobJournal::Step& step) {

@@ -11,7 +11,7 @@ class MultiAAFBannerTexts {
 public:
     struct MenuItem {
         double rate = 0;
-        std::string title; // "29.970 fps"
+        std::string title; // "29.97 fps", "29.97 fps DF"
         bool checked = false;
         bool operator==(const MenuItem&) const = default;
     };
@@ -21,7 +21,8 @@ public:
 
     // The chosen normalisation rate, else the suggested one, else 25.
     static double selectedFrameRate(const MultiAAFArrangement& arrangement);
-    // "AAFs with mixed FPS detected: 23.976, 25, 29.970" and the ending of the import mode.
+    // "AAFs with mixed FPS detected: 23.976, 25, 29.97 DF" and the ending of the import mode; a rate is
+    // drop-frame when every entry at it starts on a drop-frame label.
     static std::string frameRateMessage(const MultiAAFArrangement& arrangement);
     static std::string frameRateMenuTitle(const MultiAAFArrangement& arrangement);
     // One item per distinct rate, ascending; the selected one checked.

@@ -5,19 +5,17 @@
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
-#include "Morvane/Checks/AAFCheckBuilder.h"
 
 #include <fmt/format.h>
-
-#include <cmath>
 
 namespace kadro {
 namespace {
 
-// A position as timecode at the entry's own rates; a rate of 0 shows zero.
-std::string timecodeOf(std::int64_t samples, const MultiAAFArrangeEntry::Metadata& m) {
+// A position as timecode at the entry's own rates, drop-frame when its start is; a rate of 0 shows zero.
+std::string timecodeOf(std::int64_t samples, const MultiAAFArrangeEntry::Metadata& m, bool dropFrame) {
     if (m.sampleRate < 1) return TimecodeLabel{}.formatted();
-    return TimecodeLabel::of(samples, m.sampleRate, m.frameRate).formatted();
+    return TimecodeLabel::of(samples, m.sampleRate, AnalysisInfoRows::frameRate(m.frameRate, dropFrame), dropFrame)
+        .formatted();
 }
 
 } // namespace
@@ -33,24 +31,19 @@ std::string MultiAAFEntryRowModel::infoLine() const {
 }
 
 std::string MultiAAFEntryRowModel::durationText() const {
-    return timecodeOf(entry.metadata.durationSamples, entry.metadata);
+    return timecodeOf(entry.metadata.durationSamples, entry.metadata, isDropFrame());
 }
 
 std::string MultiAAFEntryRowModel::startText() const {
-    return timecodeOf(entry.startSample, entry.metadata);
+    return timecodeOf(entry.startSample, entry.metadata, isDropFrame());
 }
 
 bool MultiAAFEntryRowModel::isDropFrame() const {
     return Timecode::saysDropFrame(entry.metadata.startTimecode);
 }
 
-// The badge is narrow: a rate without trailing zeros, "DF" after a drop-frame one.
 std::string MultiAAFEntryRowModel::frameRateText() const {
-    const bool drop = isDropFrame();
-    const double fps = AnalysisInfoRows::frameRate(entry.metadata.frameRate, drop);
-    const auto rate = fps == std::round(fps) ? AnalysisInfoRows::frameRateText(fps)
-                                             : morvane::AAFCheckBuilder::rateLabel(fps);
-    return rate + (drop ? " DF" : "");
+    return AnalysisInfoRows::shortRateText(entry.metadata.frameRate, isDropFrame());
 }
 
 std::string MultiAAFEntryRowModel::frameRateTooltip() const {
