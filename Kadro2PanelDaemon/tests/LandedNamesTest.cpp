@@ -321,7 +321,7 @@ TEST(LandedNamesMultiAAF, TwoAAFsWithTheTemplateThenAnOrganise) {
 }
 
 // The session as the panel's session read hands it over: positions from its first clip, the start
-// labelled by that clip's position from the session start.
+// labelled by that clip's frame on the session's clock.
 Project readFromTheFirstClip(Project project) {
     std::optional<std::int64_t> first;
     for (const auto& t : project.tracks)
@@ -330,7 +330,10 @@ Project readFromTheFirstClip(Project project) {
     for (auto& t : project.tracks)
         for (auto& c : t.clips)
             c.startSample -= first.value_or(0);
-    project.startTimecode = TimecodeLabel::of(first.value_or(0), project.sampleRate, project.frameRate).formatted();
+    const auto origin = TimecodeLabel::parsing(project.startTimecode).value_or(TimecodeLabel{});
+    project.startTimecode = TimecodeLabel::of(origin.samples(project.sampleRate, project.frameRate) + first.value_or(0),
+                                              project.sampleRate, project.frameRate)
+                                .formatted();
     return project;
 }
 
@@ -356,7 +359,7 @@ TEST(LandedNamesOrganise, AClipRenamedSinceTheReadIsFoundWhereItLies) {
     organise.targetSession = namesReel;
     organise.importSettings = settings;
     organise.original = organise.edited = readFromTheFirstClip(sessionProject(names.road.session()));
-    ASSERT_EQ(organise.original.startTimecode, "00:00:10:00") << "the AAF's first clip lands at 01:00:00:00";
+    ASSERT_EQ(organise.original.startTimecode, "01:00:00:00") << "the AAF's first clip lands at 01:00:00:00";
     auto& tracks = organise.edited.tracks;
     const auto from = std::find_if(tracks.begin(), tracks.end(), [](const Track& t) { return !t.clips.empty(); });
     ASSERT_NE(from, tracks.end());

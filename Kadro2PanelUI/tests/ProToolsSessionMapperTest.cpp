@@ -122,6 +122,32 @@ TEST(ProToolsSessionMapper, TheStartIsTheLabelOfTheFrameHoldingTheFirstRow) {
             << format;
 }
 
+// Rows count from the session start: the start label is the first row's frame on the session's clock,
+// its start time code included (a drop-frame session's start reads as drop frame however written).
+TEST(ProToolsSessionMapper, TheStartCountsFromTheSessionsStartTimecode) {
+    constexpr std::int64_t tenTimecodeSeconds = 480480; // 240 frames at 23.976, 300 at 29.97
+    const struct {
+        const char* format;
+        const char* sessionStart;
+        const char* start;
+    } cases[] = {
+        {"23.976 Frame", "01:00:00:00", "01:00:10:00"},
+        {"29.97 Drop Frame", "01:00:00;00", "01:00:10;00"},
+        {"29.97 Drop Frame", "01:00:00:00", "01:00:10;00"},
+        {"25 Frame", "00:59:50:00", "01:00:00:00"},
+        {"25 Frame", "not a label", "00:00:10:00"},
+    };
+    for (const auto& c : cases) {
+        auto text = mapperText({mapperTrack("A", {mapperRow("a", tenTimecodeSeconds, tenTimecodeSeconds + 48000,
+                                                            "/m/a.wav")})},
+                               "48000", c.format);
+        text.sessionStartTimecode = c.sessionStart;
+        const auto payload = ProToolsSessionMapper::payload(text, {});
+        EXPECT_EQ(payload.info.timecodeStart, c.start) << c.format << " " << c.sessionStart;
+        EXPECT_EQ(payload.tracks.at(0).clips.at(0).timelineStartSamples, 0) << c.format;
+    }
+}
+
 TEST(ProToolsSessionMapper, SourceFilesComeFromTheRowThenTheClipListThenTheShortenedName) {
     LogCapture log;
     auto text =
@@ -240,7 +266,7 @@ TEST(ProToolsSessionMapper, MapsTheCorpusSampleTimesExport) {
     EXPECT_EQ(payload.info.name, "Test");
     EXPECT_EQ(payload.info.sampleRate, 48000);
     EXPECT_EQ(payload.info.timelineFPS, 23.976);
-    EXPECT_EQ(payload.info.timecodeStart, "00:00:08:08");
+    EXPECT_EQ(payload.info.timecodeStart, "23:57:08:08"); // 401408 samples after its 23:57:00:00 start
     EXPECT_DOUBLE_EQ(payload.info.durationSeconds, (1843200 - 401408) / 48000.0);
     ASSERT_EQ(payload.tracks.size(), 2u);
     EXPECT_EQ(payload.tracks[0].name, "Audio A");

@@ -3,6 +3,8 @@
 // keyboard shortcuts from the key table to what they do.
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerShortcut.h"
 #include "Kadro2PanelUI/tests/VisualizerScreenFixtures.h"
+#include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
+#include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFormatter.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
@@ -171,6 +173,36 @@ TEST_F(VisualizerModelTest, TheReadoutStartsAtTheProjectsStartTimecode) {
         show(project);
         EXPECT_EQ(m.startTimecode(), c.given) << c.start;
         EXPECT_EQ(TimecodeFormatter::string(0, m.startTimecode(), m.frameRate()), c.readout) << c.start;
+    }
+}
+
+// An organise's project, read from the session's text, starts the readout at its first clip's time
+// code on the session's clock: ten time-code seconds into a session at 01:00:00:00.
+TEST_F(VisualizerModelTest, AnOrganisesReadoutCountsFromTheSessionsStart) {
+    auto& m = makeModel();
+    const std::pair<const char*, const char*> formats[] = {{"23.976 Frame", "01:00:00:00"},
+                                                           {"29.97 Drop Frame", "01:00:00;00"}};
+    for (const auto& [format, sessionStart] : formats) {
+        norvi::protools::ProToolsSessionText text;
+        text.sampleRate = "48000";
+        text.timecodeFormat = format;
+        text.sessionStartTimecode = sessionStart;
+        norvi::protools::ProToolsSessionText::Track track;
+        track.name = "A";
+        norvi::protools::ProToolsSessionText::Row row;
+        row.clipName = "a";
+        row.startSample = 480480;
+        row.endSample = row.durationSamples = 480480 + 48000;
+        row.sourceFile = kadro::SharedText("/m/a.wav");
+        track.rows.push_back(row);
+        text.tracks.push_back(track);
+        const auto mapped = AAFSessionMapper::project(ProToolsSessionMapper::payload(text, {}));
+        auto project = lanesProject(1);
+        project.startTimecode = mapped.startTimecode;
+        project.frameRate = mapped.frameRate;
+        show(project);
+        EXPECT_EQ(m.startTimecode(), "01:00:10:00") << format;
+        EXPECT_EQ(TimecodeFormatter::string(0, m.startTimecode(), m.frameRate()), "01:00:10:00") << format;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "KadroApp/Automation/MenuPath.h"
 #include "KadroApp/Automation/ProToolsMenus.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ asio::awaitable<bool> ProToolsWindows::closeWindow(std::string title, AXNode app
                                "' (accepted=" + acceptedFlag(accepted) + ")");
         co_return true;
     }
+    // A wait cut short by the caller's cancellation proves nothing about the window: an abort.
+    co_await endIfCancelled();
     Log::automation().error("ProToolsWindows: pressed the close button of '" + title +
                             "' (accepted=" + acceptedFlag(accepted) + ") but it is still open after " +
                             AutomationText::duration(wait.timeout));
@@ -122,6 +125,7 @@ asio::awaitable<void> ProToolsWindows::pressButton(std::vector<std::string> labe
         Log::automation().info(pressedLine);
         co_return;
     }
+    co_await endIfCancelled();
     Log::automation().error(pressedLine + " but the window is still open after " +
                             AutomationText::duration(wait.timeout));
     throw ProToolsUIAutomationError::notVerified("press '" + buttonName + "' in '" + windowName + "'");

@@ -26,14 +26,16 @@ public:
     // True when this very window is no longer among the application's windows (one read, no wait).
     static asio::awaitable<bool> isGone(AXNode window, AXNode application);
     // False when no window has this title; true when its close button closed it (no window of that
-    // title left); throws elementNotFound or notVerified.
+    // title left); throws elementNotFound or notVerified, or operation_aborted when cancelled while it
+    // waits for the window to close.
     static asio::awaitable<bool> closeWindow(std::string title, AXNode application, ConditionWait wait);
     // Unticks Window › Video when it is ticked, else closes a window titled Video.
     static asio::awaitable<ProToolsVideoWindowClosure> closeVideoWindow(AXNode application,
                                                                         ConditionWait wait);
     // Presses the button of the earliest label within three levels, then waits for this very window to
     // leave the application's windows (another of the same title does not hold the wait). `pressed`, when
-    // given, is called once the press is sent, before that wait.
+    // given, is called once the press is sent, before that wait. Throws elementNotFound, notVerified at
+    // the time-out, or operation_aborted when cancelled during that wait.
     static asio::awaitable<void> pressButton(std::vector<std::string> labels, AXNode window,
                                              AXNode application, ConditionWait wait,
                                              std::function<void()> pressed = {});

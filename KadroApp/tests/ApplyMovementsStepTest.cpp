@@ -422,16 +422,16 @@ TEST_F(ApplyMovementsOverTheStandIn, WithoutANameToVoteClipsAreLookedForFromTheS
                 ElementsAre("[Movements] offset " + std::to_string(minute) + ", 1 valid, 0 skipped of 1"));
 }
 
-// An organise's project is the session as read: its start is labelled by its first clip's position
-// from the session start. Without a name to vote, the clips of a session at 01:00:00:00 whose first clip
-// lies ten seconds in are looked for ten seconds in, not an hour before the session.
+// An organise's project is the session as read: its start is its first clip's frame on the session's
+// clock. Without a name to vote, the clips of a session at 01:00:00:00 whose first clip lies ten seconds
+// in (the project starting at 01:00:10:00) are looked for ten seconds in.
 TEST_F(ApplyMovementsOverTheStandIn, AnOrganiseLooksForClipsFromItsFirstClipsPlaceInTheSession) {
     auto live = facadeFor(hostWithoutClipList);
     jobs.job.kind = ImportJob::Kind::zedizove;
     jobs.track("A");
     jobs.track("B");
     for (auto* p : {&jobs.job.original, &jobs.job.edited})
-        p->startTimecode = "00:00:10:00";
+        p->startTimecode = "01:00:10:00";
     constexpr std::int64_t tenSeconds = 10 * 48000;
     openSession([](standin::StandInSession& s) {
         s.start = 3600 * 48000; // 01:00:00:00

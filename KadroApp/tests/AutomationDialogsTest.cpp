@@ -20,6 +20,7 @@
 using namespace kadro;
 using namespace kadro::testing;
 using namespace std::chrono_literals;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Windows = standin::StandInGestureWindows;
@@ -371,6 +372,20 @@ TEST_F(AutomationDialogs, FrameRateWatchStopsWithItsTaskAndLeavesOtherAlertsAlon
         lines("ProToolsFrameRateAlert: watcher"),
         std::vector<std::string>{"ProToolsFrameRateAlert: watcher stopped with the import (answered 2)"});
     EXPECT_EQ(run(app.windows()).back(), node(cancelOnly));
+}
+
+// The import ends, and stops the watch, while the alert it pressed is closing: no failure is logged.
+TEST_F(AutomationDialogs, FrameRateWatchStoppedWhileTheAlertClosesLogsNoFailure) {
+    parkSleeps();
+    const AXNode app = start();
+    const Id alert = windows->raiseFrameRateAlert();
+    model->setReaction(run(node(alert).children()).back().id(), Reaction{true, Reaction::Effect::delayed, 50ms});
+    const ProToolsFrameRateAlert::Policy policy{180s, 500ms};
+    EXPECT_GE(cancelledAfterParks(ProToolsFrameRateAlert::watch(app, policy, clock, standardWait()), 1), 1);
+    EXPECT_THAT(lines("ProToolsWindows: pressed 'OK'"),
+                Each("ProToolsWindows: pressed 'OK' in 'untitled window' (accepted=true)"));
+    EXPECT_THAT(lines("ProToolsFrameRateAlert: the"), IsEmpty());
+    EXPECT_EQ(run(ProToolsFrameRateAlert::alert(app)), std::nullopt);
 }
 
 // ---- Missing Files

@@ -148,6 +148,32 @@ TEST_F(AutomationDrivers, DialogReplacedBySameTitleIsGoneForPressButtonNotForClo
                                                "(accepted=true) but it is still open after 2.0 seconds");
 }
 
+// Cancelled while the window closes (the import ended and stopped the alert watcher): an abort, never
+// a window reported still open.
+TEST_F(AutomationDrivers, PressOrCloseCancelledWhileTheWindowClosesIsAnAbort) {
+    parkSleeps();
+    const AXNode app = launchProTools();
+    const Id dialog = model->addDialog(Element{"AXWindow", "AXDialog", "Slow"}, {"OK"});
+    model->setReaction(run(node(dialog).children()).front().id(), Reaction{true, Reaction::Effect::absent});
+    const Id close = model->setCloseButton(dialog, Element{"AXButton", "AXCloseButton"});
+    model->setReaction(close, Reaction{true, Reaction::Effect::absent});
+    const std::exception_ptr errors[] = {
+        cancelledWhenParked(ProToolsWindows::pressButton({"OK"}, node(dialog), app, waitOf(3s))),
+        cancelledWhenParked(ProToolsWindows::closeWindow("Slow", app, waitOf(3s))),
+    };
+    for (const auto& error : errors) {
+        ASSERT_TRUE(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), asio::error::operation_aborted);
+        } catch (...) {
+            ADD_FAILURE() << "not an abort";
+        }
+    }
+    EXPECT_THAT(lines("ProToolsWindows"), IsEmpty());
+}
+
 TEST_F(AutomationDrivers, DialogButtonErrors) {
     const AXNode app = launchProTools();
     const Id untitled = model->addDialog(Element{"AXWindow", "AXDialog"}, {"Other"});

@@ -63,6 +63,13 @@ bool SessionTextTimes::saysDropFrame(std::string_view timecodeFormat) {
            timecodeFormat.find("Non") == std::string_view::npos;
 }
 
+std::optional<kadro::TimecodeLabel> SessionTextTimes::sessionStartLabel(std::string_view sessionStart,
+                                                                        std::string_view timecodeFormat) {
+    auto label = kadro::TimecodeLabel::parsing(trimmed(sessionStart));
+    if (label && saysDropFrame(timecodeFormat)) label->dropFrame = true;
+    return label;
+}
+
 bool SessionTextTimes::isTimecode(std::string_view cell) {
     return std::count_if(cell.begin(), cell.end(), [](char c) { return c == ':' || c == ';'; }) == 3;
 }

@@ -3,6 +3,8 @@
 // start: samples, timecode (at the session's rate) and feet+frames (35 mm film at 24 frames a second),
 // each with or without hundredths of a frame, and minutes:seconds (to the second, or to the
 // millisecond with subframes). Bars|beats depend on the tempo and are refused.
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,6 +18,10 @@ public:
 
     // Whether a "TIMECODE FORMAT" text counts drop frame ("29.97 Drop Frame", not "Non-Drop").
     static bool saysDropFrame(std::string_view timecodeFormat);
+    // The "SESSION START TIMECODE" text as a label, drop frame when the format says so whichever
+    // separator it is written with; none when it is no label.
+    static std::optional<kadro::TimecodeLabel> sessionStartLabel(std::string_view sessionStart,
+                                                                 std::string_view timecodeFormat);
 
     // A start or end cell, or a duration cell (timecode durations count from zero, not from the
     // session's start); none when the cell is no time. Throws SessionTextError for bars|beats.

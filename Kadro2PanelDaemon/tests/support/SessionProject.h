@@ -1,10 +1,11 @@
 #pragma once
 // Test-only: the open session's tracks and clips as the panel hands them to classification for an organise.
 // Positions count from the session start, and the start is labelled as the panel's session read labels
-// it, by its position from the session start (here 0).
+// it: its frame on the session's clock (here the session start itself).
 #include "StandIns/ProTools/Session/StandInSession.h"
 
 #include "KadroShared/Core/Coding/Uuid.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Models/Project/Project.h"
 
 namespace kadro::testing {
@@ -14,7 +15,7 @@ inline Project sessionProject(const standin::StandInSession& session) {
     project.name = session.name;
     project.sampleRate = session.sampleRate;
     project.frameRate = 25;
-    project.startTimecode = "00:00:00:00";
+    project.startTimecode = TimecodeLabel::of(session.start, session.sampleRate, project.frameRate).formatted();
     for (const auto& t : session.tracks) {
         if (t.isFolder()) continue;
         Track track;

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Core/PTX/FadeAbsorber.h"
 
+#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
@@ -134,8 +135,12 @@ morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& tex
     payload.info.sampleRate = rate;
     payload.info.durationSeconds = static_cast<double>(sessionEnd - sessionStart) / static_cast<double>(rate);
     payload.info.timelineFPS = fps;
-    payload.info.timecodeStart = timecode(
-        sessionStart, rate, fps, norvi::protools::SessionTextTimes::saysDropFrame(text.timecodeFormat));
+    // The first row's frame on the session's own clock: its start time code plus the row's distance.
+    using norvi::protools::SessionTextTimes;
+    const auto origin = SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat);
+    const auto originSamples = origin ? origin->samples(rate, fps) : 0;
+    payload.info.timecodeStart = timecode(saturatingAdd(originSamples, sessionStart), rate, fps,
+                                          SessionTextTimes::saysDropFrame(text.timecodeFormat));
     return payload;
 }
 

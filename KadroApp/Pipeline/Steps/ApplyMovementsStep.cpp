@@ -13,6 +13,7 @@
 #include "KadroApp/ProTools/RetryingTrackRename.h"
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
+#include "NorviProToolsKit/SessionText/SessionTextTimes.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
@@ -29,6 +30,7 @@ namespace {
 
 using norvi::protools::ProToolsSessionText;
 using norvi::protools::SessionTextParser;
+using norvi::protools::SessionTextTimes;
 
 asio::awaitable<ProToolsSessionText> readSessionText(ProToolsSessionControlling& session) {
     auto reading = session.sessionReport();
@@ -44,15 +46,17 @@ std::int64_t targetChannelCount(const Project& edited, const ClipMovement& m) {
 
 // Where the project's start lies among the host's positions, which count from the session start. An
 // AAF's start is a time code: both start time codes read alike, so that their difference holds. An
-// organise's project is the session as read, its start labelled by its first clip's position from the
-// session start: that label is the position itself.
+// organise's project is the session as read, its start the first clip's frame on the session's clock:
+// the session start is read as that label was made, drop frame when the session's format is.
 std::int64_t projectStartOnHost(const ImportJob& job, const ProToolsSessionText& text) {
     const auto& edited = job.edited;
     const auto start = [&](const std::string& label) {
         return Timecode::samples(label, edited.frameRate, edited.sampleRate);
     };
-    if (job.kind == ImportJob::Kind::zedizove) return start(edited.startTimecode);
-    return start(edited.startTimecode) - start(text.sessionStartTimecode);
+    if (job.kind != ImportJob::Kind::zedizove)
+        return start(edited.startTimecode) - start(text.sessionStartTimecode);
+    const auto origin = SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat);
+    return start(edited.startTimecode) - (origin ? origin->samples(edited.sampleRate, edited.frameRate) : 0);
 }
 
 void keepTargetsInCategories(std::vector<ClipMovement>& movements, const ImportJob& job) {
