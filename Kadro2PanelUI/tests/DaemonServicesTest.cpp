@@ -247,17 +247,22 @@ TEST_F(DaemonServicesTest, BusyRefusalReachesTheCallerAndTheClientsError) {
     EXPECT_NE(client->error()->find(busy), std::string::npos);
 }
 
+// Reports an empty progress, then a classification stage, and answers `answer`.
+asio::awaitable<quillon::Bytes> servicesStagedAnswer(quillon::PanelDaemonRouter::Progress progress,
+                                                     ClassificationResult answer) {
+    auto empty = progress({0, 1, {}});
+    co_await std::move(empty);
+    auto stage =
+        progress({0, 1, quillon::PanelCodec::encode(ClassificationProgress::classifyingClips(3, 10))});
+    co_await std::move(stage);
+    co_return replyOf(answer);
+}
+
 TEST_F(DaemonServicesTest, ClassificationForwardsDecodableProgressBeforeItsResult) {
     const auto project = servicesProjectWithClips(2);
     ClassificationResult answer{std::nullopt, project, {}, 1};
-    serve([&](const ReceivedRequest&,
-              quillon::PanelDaemonRouter::Progress progress) -> asio::awaitable<quillon::Bytes> {
-        auto empty = progress({0, 1, {}});
-        co_await std::move(empty);
-        auto stage =
-            progress({0, 1, quillon::PanelCodec::encode(ClassificationProgress::classifyingClips(3, 10))});
-        co_await std::move(stage);
-        co_return replyOf(answer);
+    serve([&answer](const ReceivedRequest&, quillon::PanelDaemonRouter::Progress progress) {
+        return servicesStagedAnswer(std::move(progress), answer);
     });
     DaemonProjectClassifier classifier(client);
     std::vector<ClassificationProgress> seen;

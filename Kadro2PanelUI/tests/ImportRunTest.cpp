@@ -58,27 +58,31 @@ template <class F> void waitForRun(F done) {
 
 class ImportRunTest : public ::testing::Test {
 protected:
+    // The fixture outlives the daemon's answers.
+    asio::awaitable<quillon::Bytes> heldJobAnswer(ReceivedRequest request,
+                                                  quillon::PanelDaemonRouter::Progress progress) {
+        if (request.opcode.rawValue == 0x04) co_return replyOf(PanelEmpty{});
+        const auto job = request.value<ImportJob>();
+        auto released = std::make_shared<OneShot<std::variant<ImportOutcome, std::string>>>();
+        {
+            std::lock_guard lock(mutex);
+            releases[job.id] = released;
+        }
+        auto report = progress({0, 1, quillon::PanelCodec::encode(running())});
+        co_await std::move(report);
+        auto waiting = released->wait();
+        auto answer = co_await std::move(waiting);
+        if (auto* refusal = std::get_if<std::string>(&answer))
+            throw quillon::QuillonDaemonError::refused("operationFailed", *refusal);
+        co_return replyOf(std::get<ImportOutcome>(answer));
+    }
     // The daemon keeps each 0x03 job, reports one running step and answers once the test releases the
     // job's outcome; 0x04 is recorded and answered empty. A held job whose outcome is a failure text
     // is refused with that text.
     ImportRunTest() {
         daemon.emplace(KadroPanelClient::Configuration().paths,
-                       [this](const ReceivedRequest& request, quillon::PanelDaemonRouter::Progress progress)
-                           -> asio::awaitable<quillon::Bytes> {
-                           if (request.opcode.rawValue == 0x04) co_return replyOf(PanelEmpty{});
-                           const auto job = request.value<ImportJob>();
-                           auto released = std::make_shared<OneShot<std::variant<ImportOutcome, std::string>>>();
-                           {
-                               std::lock_guard lock(mutex);
-                               releases[job.id] = released;
-                           }
-                           auto report = progress({0, 1, quillon::PanelCodec::encode(running())});
-                           co_await std::move(report);
-                           auto waiting = released->wait();
-                           auto answer = co_await std::move(waiting);
-                           if (auto* refusal = std::get_if<std::string>(&answer))
-                               throw quillon::QuillonDaemonError::refused("operationFailed", *refusal);
-                           co_return replyOf(std::get<ImportOutcome>(answer));
+                       [this](const ReceivedRequest& request, quillon::PanelDaemonRouter::Progress progress) {
+                           return heldJobAnswer(request, std::move(progress));
                        });
         runner->remoteRun = [client = client](ImportJob job, JobRunner::ProgressCallback progress) {
             return client->run(std::move(job), std::move(progress));

@@ -41,6 +41,42 @@ asio::awaitable<bool> panelClientNotedTrust(std::vector<bool>& asked, bool promp
     co_return true;
 }
 
+// Refuses the analytics report, noting it in `refused` (which outlives the daemon's requests); answers the
+// rest.
+asio::awaitable<quillon::Bytes> panelClientRefusedReport(std::atomic<bool>& refused, std::uint8_t opcode) {
+    if (opcode == 0x1a) {
+        refused = true;
+        throw quillon::QuillonDaemonError::refused("operationFailed", "no analytics here");
+    }
+    co_return replyOf(std::optional<std::string>());
+}
+
+// Reports a foreign progress, then `running`, and answers `outcome`.
+asio::awaitable<quillon::Bytes> panelClientImportAnswer(quillon::PanelDaemonRouter::Progress progress,
+                                                        JobProgress running, ImportOutcome outcome) {
+    auto foreign = progress({0, 1, quillon::PanelCodec::encode(ClassificationProgress::reorganizing())});
+    co_await std::move(foreign);
+    auto step = progress({0, 1, quillon::PanelCodec::encode(running)});
+    co_await std::move(step);
+    co_return replyOf(outcome);
+}
+
+// `seen` outlives the run.
+asio::awaitable<void> panelClientNotedJobProgress(std::vector<JobProgress>& seen, JobProgress p) {
+    seen.push_back(std::move(p));
+    co_return;
+}
+
+// Answers 0x0d at once; every other request waits on a continuation of its own, kept in `held`.
+asio::awaitable<quillon::Bytes>
+panelClientHeldAnswer(std::shared_ptr<std::vector<std::shared_ptr<OneShot<quillon::Bytes>>>> held,
+                      std::uint8_t opcode) {
+    if (opcode == 0x0d) co_return replyOf(std::optional<std::string>());
+    auto never = held->emplace_back(std::make_shared<OneShot<quillon::Bytes>>());
+    auto waiting = never->wait();
+    co_return co_await std::move(waiting);
+}
+
 // A panel client and, once `serve` is called, a scripted daemon under the same scratch roots.
 class PanelClientTest : public ::testing::Test {
 protected:
@@ -182,12 +218,8 @@ TEST_F(PanelClientTest, ClosingEndsATrustRefreshInFlightFirst) {
 
 TEST_F(PanelClientTest, PanelOpenedReportIsSentAndItsFailureNeverShows) {
     std::atomic<bool> refused{false};
-    serve([&](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
-        if (request.opcode.rawValue == 0x1a) {
-            refused = true;
-            throw quillon::QuillonDaemonError::refused("operationFailed", "no analytics here");
-        }
-        co_return replyOf(std::optional<std::string>());
+    serve([&refused](const ReceivedRequest& request, auto) {
+        return panelClientRefusedReport(refused, request.opcode.rawValue);
     });
     client->report(PanelAnalyticsRequest::panelOpened);
     while (!refused)
@@ -212,19 +244,12 @@ TEST_F(PanelClientTest, ImportRunPassesOnlyJobProgressToItsHandler) {
     running.steps.push_back(step);
     ImportOutcome outcome;
     outcome.progress = running;
-    serve([&](const ReceivedRequest&,
-              quillon::PanelDaemonRouter::Progress progress) -> asio::awaitable<quillon::Bytes> {
-        auto foreign = progress({0, 1, quillon::PanelCodec::encode(ClassificationProgress::reorganizing())});
-        co_await std::move(foreign);
-        auto step = progress({0, 1, quillon::PanelCodec::encode(running)});
-        co_await std::move(step);
-        co_return replyOf(outcome);
+    serve([&](const ReceivedRequest&, quillon::PanelDaemonRouter::Progress progress) {
+        return panelClientImportAnswer(std::move(progress), running, outcome);
     });
     std::vector<JobProgress> seen;
-    const auto result = runOnMain(client->run(ImportJob{}, [&](JobProgress p) -> asio::awaitable<void> {
-        seen.push_back(std::move(p));
-        co_return;
-    }));
+    const auto result = runOnMain(client->run(
+        ImportJob{}, [&seen](JobProgress p) { return panelClientNotedJobProgress(seen, std::move(p)); }));
     EXPECT_EQ(result, outcome);
     EXPECT_EQ(seen, std::vector<JobProgress>{running});
     ASSERT_EQ(daemon->router->received(0x03).size(), 1u);
@@ -235,11 +260,8 @@ TEST_F(PanelClientTest, RequestsTimeOutAfterTheirCommandsTime) {
     // Held by the script: a request may reach the daemon only after its time-out here. Each waits on a
     // continuation of its own (one awaited twice would fail the request at once, as a remote error).
     auto held = std::make_shared<std::vector<std::shared_ptr<OneShot<quillon::Bytes>>>>();
-    serve([held](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
-        if (request.opcode.rawValue == 0x0d) co_return replyOf(std::optional<std::string>());
-        auto never = held->emplace_back(std::make_shared<OneShot<quillon::Bytes>>());
-        auto waiting = never->wait();
-        co_return co_await std::move(waiting);
+    serve([held](const ReceivedRequest& request, auto) {
+        return panelClientHeldAnswer(held, request.opcode.rawValue);
     });
     struct Case {
         Duration timeout;

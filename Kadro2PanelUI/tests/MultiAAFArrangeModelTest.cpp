@@ -29,12 +29,29 @@ using namespace std::chrono_literals;
 using LinkMode = MultiAAFArrangeEntry::LinkMode;
 using Text = std::optional<std::string>;
 
+asio::awaitable<Text> arrangeSessionStart(Text text, std::shared_ptr<bool> released) {
+    while (released && !*released)
+        co_await asio::post(MainExecutor::get(), asio::use_awaitable);
+    co_return text;
+}
+
 // A session start that answers `text` at once, or only once `released` is set.
 MultiAAFArrangeModel::SessionStart sessionStartOf(Text text, std::shared_ptr<bool> released = nullptr) {
-    return [text, released]() -> asio::awaitable<Text> {
-        while (released && !*released) co_await asio::post(MainExecutor::get(), asio::use_awaitable);
-        co_return text;
-    };
+    return [text, released] { return arrangeSessionStart(text, released); };
+}
+
+// Answers a read after `delay` with ten seconds at 48 kHz and 25 fps from 01:00:00:00; `failing` fails.
+asio::awaitable<quillon::Bytes> arrangeScriptedRead(ReceivedRequest request, std::chrono::milliseconds delay,
+                                                    std::string failing) {
+    asio::steady_timer timer(co_await asio::this_coro::executor, delay);
+    co_await timer.async_wait(asio::use_awaitable);
+    if (request.value<PanelPath>().path == failing) throw std::runtime_error("the AAF could not be read");
+    morvane::AAFSessionPayload payload;
+    payload.info.sampleRate = 48000;
+    payload.info.durationSeconds = 10;
+    payload.info.timelineFPS = 25;
+    payload.info.timecodeStart = "01:00:00:00";
+    co_return replyOf(payload);
 }
 
 std::shared_ptr<MultiAAFArrangeModel> makeModel(std::shared_ptr<AAFSessionReading> reader,
@@ -162,17 +179,8 @@ protected:
     // Reads answer after `delay` with ten seconds at 48 kHz and 25 fps from 01:00:00:00; `failing` fails.
     void serve(std::chrono::milliseconds delay, std::string failing = {}) {
         daemon.emplace(KadroPanelClient::Configuration().paths,
-                       [delay, failing](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
-                           asio::steady_timer timer(co_await asio::this_coro::executor, delay);
-                           co_await timer.async_wait(asio::use_awaitable);
-                           if (request.value<PanelPath>().path == failing)
-                               throw std::runtime_error("the AAF could not be read");
-                           morvane::AAFSessionPayload payload;
-                           payload.info.sampleRate = 48000;
-                           payload.info.durationSeconds = 10;
-                           payload.info.timelineFPS = 25;
-                           payload.info.timecodeStart = "01:00:00:00";
-                           co_return replyOf(payload);
+                       [delay, failing](const ReceivedRequest& request, auto) {
+                           return arrangeScriptedRead(request, delay, failing);
                        });
     }
     std::shared_ptr<AAFSessionReading> reader() { return std::make_shared<DaemonAAFReader>(client); }

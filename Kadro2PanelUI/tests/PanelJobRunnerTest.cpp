@@ -53,18 +53,22 @@ protected:
 
     // A remote run on a worker thread that reports `count` snapshots, then returns or fails.
     JobRunner::RemoteRun remoteOnWorker(int count, bool fails) {
-        return [this, count, fails](ImportJob,
-                                    JobRunner::ProgressCallback progress) -> asio::awaitable<ImportOutcome> {
-            auto work = [](int count, bool fails, JobRunner::ProgressCallback progress,
-                           bool* offMain) -> asio::awaitable<ImportOutcome> {
-                *offMain = !PanelMainThread::isCurrent();
-                for (int i = 1; i <= count; ++i)
-                    co_await progress(runnerProgressOf(i, i == count));
-                if (fails) throw std::runtime_error("daemon went away");
-                co_return ImportOutcome{runnerProgressOf(count, true), {}};
-            };
-            co_return co_await isolated(worker.get_executor(), work(count, fails, progress, &ranOffMain));
+        return [this, count, fails](ImportJob, JobRunner::ProgressCallback progress) {
+            return runOnWorker(count, fails, std::move(progress));
         };
+    }
+    // The fixture outlives the run.
+    asio::awaitable<ImportOutcome> runOnWorker(int count, bool fails, JobRunner::ProgressCallback progress) {
+        co_return co_await isolated(worker.get_executor(),
+                                    reportedOnWorker(count, fails, progress, &ranOffMain));
+    }
+    static asio::awaitable<ImportOutcome>
+    reportedOnWorker(int count, bool fails, JobRunner::ProgressCallback progress, bool* offMain) {
+        *offMain = !PanelMainThread::isCurrent();
+        for (int i = 1; i <= count; ++i)
+            co_await progress(runnerProgressOf(i, i == count));
+        if (fails) throw std::runtime_error("daemon went away");
+        co_return ImportOutcome{runnerProgressOf(count, true), {}};
     }
 
     asio::thread_pool worker{1};

@@ -22,6 +22,16 @@ using PanelLoadingError = ProToolsSessionError;
 
 constexpr const char* panelReel2 = "/Sessions/Reel 2/Reel 2.ptx";
 
+// Hooks that only note their call; what they fill outlives the loader's calls.
+asio::awaitable<void> loaderNotedOpen(std::vector<std::filesystem::path>& opened, std::filesystem::path p) {
+    opened.push_back(std::move(p));
+    co_return;
+}
+asio::awaitable<void> loaderCountedReady(int& readied) {
+    ++readied;
+    co_return;
+}
+
 // Pro Tools switches to another session while the clip list is read.
 class PanelSwitchingSession : public ForwardingProToolsSession {
 public:
@@ -81,14 +91,8 @@ TEST_F(PanelSessionLoader, HooksCarryOpeningAndReadinessWithoutAnyCallOfTheirOwn
     auto l = loader();
     std::vector<std::filesystem::path> opened;
     int readied = 0;
-    l->remoteOpen = [&opened](std::filesystem::path p) -> asio::awaitable<void> {
-        opened.push_back(std::move(p));
-        co_return;
-    };
-    l->remoteEnsureReady = [&readied]() -> asio::awaitable<void> {
-        ++readied;
-        co_return;
-    };
+    l->remoteOpen = [&opened](std::filesystem::path p) { return loaderNotedOpen(opened, std::move(p)); };
+    l->remoteEnsureReady = [&readied] { return loaderCountedReady(readied); };
     run(l->open(panelReel2, recorder()));
     run(l->ensureReady(recorder()));
     EXPECT_THAT(progress, ElementsAre("Opening Reel 2.ptx…"));
@@ -132,10 +136,7 @@ TEST_F(PanelSessionLoader, TheReadinessHookServesALocalOpen) {
     });
     auto l = loader();
     int readied = 0;
-    l->remoteEnsureReady = [&readied]() -> asio::awaitable<void> {
-        ++readied;
-        co_return;
-    };
+    l->remoteEnsureReady = [&readied] { return loaderCountedReady(readied); };
     run(l->open(panelReel2, recorder()));
     EXPECT_EQ(readied, 1);
     EXPECT_THAT(progress, ElementsAre("Opening Reel 2.ptx…"));

@@ -106,13 +106,18 @@ TEST(ProcessingPresentationTest, TitlesBadgesStatusBandsAndActivityByPhase) {
 class ProcessingViewTest : public ::testing::Test {
 protected:
     ProcessingViewTest() {
-        runner->remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
-            co_await report(runningProgress());
-            co_return co_await release.wait();
+        runner->remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) {
+            return reportedThenReleased(std::move(report), runningProgress());
         };
         runner->remoteStop = [this] { ++stops; };
         view.resize(700, 600);
         view.show();
+    }
+    // Reports `progress`, then ends when the test releases it; the fixture outlives the run.
+    asio::awaitable<ImportOutcome> reportedThenReleased(JobRunner::ProgressCallback report,
+                                                        JobProgress progress) {
+        co_await report(progress);
+        co_return co_await release.wait();
     }
     // A job still running ends before the runner goes.
     void TearDown() override {
@@ -211,9 +216,8 @@ TEST_F(ProcessingViewTest, AFinishedSnapshotOfARunningJobOffersNoStop) {
     auto finished = runningProgress();
     finished.steps[1].state = JobProgress::StepState::completed;
     finished.endedAt = Date::now();
-    runner->remoteRun = [this, finished](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
-        co_await report(finished);
-        co_return co_await release.wait();
+    runner->remoteRun = [this, finished](ImportJob, JobRunner::ProgressCallback report) {
+        return reportedThenReleased(std::move(report), finished);
     };
     startJob();
     ASSERT_TRUE(run->canStop()); // the runner still holds the job
@@ -231,15 +235,19 @@ class ProcessingMotionTest : public ProcessingViewTest, public ::testing::WithPa
 protected:
     ProcessingMotionTest() {
         norvi::editor::ReduceMotion::set(GetParam());
-        runner->remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) -> asio::awaitable<ImportOutcome> {
-            auto starting = runningProgress();
-            starting.steps[0].state = JobProgress::StepState::running;
-            starting.steps[1].state = JobProgress::StepState::pending;
-            co_await report(starting);
-            co_await advance.wait();
-            co_await report(runningProgress());
-            co_return co_await release.wait();
+        runner->remoteRun = [this](ImportJob, JobRunner::ProgressCallback report) {
+            return advancedThenReleased(std::move(report));
         };
+    }
+    // Reports nothing done, then one step done once advanced; the fixture outlives the run.
+    asio::awaitable<ImportOutcome> advancedThenReleased(JobRunner::ProgressCallback report) {
+        auto starting = runningProgress();
+        starting.steps[0].state = JobProgress::StepState::running;
+        starting.steps[1].state = JobProgress::StepState::pending;
+        co_await report(starting);
+        co_await advance.wait();
+        co_await report(runningProgress());
+        co_return co_await release.wait();
     }
     ~ProcessingMotionTest() override { norvi::editor::ReduceMotion::set(false); }
     void TearDown() override {

@@ -256,6 +256,19 @@ morvane::AAFSessionPayload scriptedPayload() {
     return p;
 }
 
+// Answers reads and checks at once and the cancel by resuming `cancelSeen`; the rest wait for the cancel.
+asio::awaitable<quillon::Bytes> cancelAwareAnswer(OneShot<quillon::Bytes> cancelSeen, std::uint8_t opcode) {
+    switch (opcode) {
+    case 0x07: co_return replyOf(scriptedPayload());
+    case 0x09: co_return replyOf(morvane::AAFCheckResult{});
+    case 0x17: cancelSeen.resume({}); co_return replyOf(PanelEmpty{});
+    default: break;
+    }
+    auto waiting = cancelSeen.wait();
+    co_await std::move(waiting);
+    co_return replyOf(ClassificationResult{std::nullopt, Project{}, {}, 0});
+}
+
 TEST_F(SessionAnalysisScriptedDaemonTest, RefusedReadFailsReadingAndLeavesTheClientsError) {
     daemon.emplace(KadroPanelClient::Configuration().paths,
                    [](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
@@ -276,16 +289,8 @@ TEST_F(SessionAnalysisScriptedDaemonTest, CancelDuringClassificationStopsTheDaem
     // cancel arrive and ended.
     OneShot<quillon::Bytes> cancelSeen;
     daemon.emplace(KadroPanelClient::Configuration().paths,
-                   [cancelSeen](const ReceivedRequest& request, auto) -> asio::awaitable<quillon::Bytes> {
-                       switch (request.opcode.rawValue) {
-                       case 0x07: co_return replyOf(scriptedPayload());
-                       case 0x09: co_return replyOf(morvane::AAFCheckResult{});
-                       case 0x17: cancelSeen.resume({}); co_return replyOf(PanelEmpty{});
-                       default: break;
-                       }
-                       auto waiting = cancelSeen.wait();
-                       co_await std::move(waiting);
-                       co_return replyOf(ClassificationResult{std::nullopt, Project{}, {}, 0});
+                   [cancelSeen](const ReceivedRequest& request, auto) {
+                       return cancelAwareAnswer(cancelSeen, request.opcode.rawValue);
                    });
     auto analysis = analysisOver(client, AnalysisSource::aaf("/media/x.aaf"), manager);
     analysis->start();

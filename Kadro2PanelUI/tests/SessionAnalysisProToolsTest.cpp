@@ -93,6 +93,21 @@ private:
     std::vector<std::string> lines_;
 };
 
+// Says another panel's job runs for the first three asks, noting what the analysis shows at the third, then
+// asks the daemon. The counters, the notes and `analysis` (set after this is bound) outlive the analysis.
+asio::awaitable<PanelJobStatus> busyThenDaemonsStatus(int& asked, std::optional<AnalysisStatus>& whileWaiting,
+                                                      std::optional<AnalysisDialogModel>& dialogWhileWaiting,
+                                                      const std::shared_ptr<SessionAnalysis>& analysis,
+                                                      std::shared_ptr<KadroPanelClient> client) {
+    if (++asked == 3) {
+        whileWaiting = analysis->status();
+        dialogWhileWaiting = AnalysisDialogModel::of(*analysis, true, false);
+    }
+    if (asked <= 3) co_return PanelJobStatus{true, "Reel 1", false, {}};
+    auto asking = AppContainerRemoteCalls::jobStatus(client);
+    co_return co_await std::move(asking);
+}
+
 class ProToolsSessionAnalysisTest : public LaidOutDaemonTest {
 protected:
     void TearDown() override {
@@ -155,14 +170,8 @@ TEST_F(ProToolsSessionAnalysisTest, AnotherPanelsJobHoldsTheOpenAndReadUntilItEn
     std::optional<AnalysisStatus> whileWaiting;
     std::optional<AnalysisDialogModel> dialogWhileWaiting;
     std::shared_ptr<SessionAnalysis> analysis;
-    jobStatus = [&]() -> asio::awaitable<PanelJobStatus> {
-        if (++asked == 3) {
-            whileWaiting = analysis->status();
-            dialogWhileWaiting = AnalysisDialogModel::of(*analysis, true, false);
-        }
-        if (asked <= 3) co_return PanelJobStatus{true, "Reel 1", false, {}};
-        auto asking = AppContainerRemoteCalls::jobStatus(client);
-        co_return co_await std::move(asking);
+    jobStatus = [&] {
+        return busyThenDaemonsStatus(asked, whileWaiting, dialogWhileWaiting, analysis, client);
     };
     analysis = analysisOf(ZedizoveSource::sessionFile(mix));
     WaitingLines lines(analysis);

@@ -40,6 +40,31 @@ const std::vector<TemplateTrack> sessionTracks = {
     {"FX", std::nullopt, TemplateTrack::Kind::folder, std::nullopt},
 };
 
+// Answers `reply` once `release` is resumed.
+asio::awaitable<quillon::Bytes> settingsReplyOnRelease(OneShot<bool> release, PanelTemplateReply reply) {
+    auto waiting = release.wait();
+    co_await std::move(waiting);
+    co_return replyOf(reply);
+}
+
+asio::awaitable<quillon::Bytes> settingsRefusal(std::string refusal) {
+    throw quillon::QuillonDaemonError::refused("template", refusal);
+    co_return quillon::Bytes{};
+}
+
+// Loads the template `at`, then notes it in `done`; the model and `done` outlive the load.
+asio::awaitable<void> settingsLoadNoted(Model& model, std::string at, std::optional<bool>& done) {
+    auto loading = model.loadTemplate(std::move(at));
+    co_await std::move(loading);
+    done = true;
+}
+
+// Awaits `work`, then notes it in `done`, which outlives it.
+asio::awaitable<void> settingsWorkNoted(asio::awaitable<void> work, std::optional<bool>& done) {
+    co_await std::move(work);
+    done = true;
+}
+
 class SettingsPanelModelTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -212,19 +237,13 @@ TEST_F(SettingsPanelModelTest, DescribeRows) {
 
 TEST_F(SettingsPanelModelTest, TemplateFromTheOpenSession) {
     OneShot<bool> release;
-    serve([&](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
-        auto waiting = release.wait();
-        co_await std::move(waiting);
-        co_return replyOf(PanelTemplateReply{"/Sessions/Mix/Mix.ptx", sessionTracks});
+    serve([&release](const ReceivedRequest&, auto) {
+        return settingsReplyOnRelease(release, PanelTemplateReply{"/Sessions/Mix/Mix.ptx", sessionTracks});
     });
     auto model = makeModel();
     EXPECT_TRUE(model->isDefaultTemplate());
     std::optional<bool> firstDone;
-    auto first = [&]() -> asio::awaitable<void> {
-        auto loading = model->loadTemplate("ignored");
-        co_await std::move(loading);
-        firstDone = true;
-    };
+    auto first = [&] { return settingsLoadNoted(*model, "ignored", firstDone); };
     spawn(MainExecutor::get(), first(), "first load");
     while (daemon->router->received(0x15).empty())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -255,10 +274,7 @@ TEST_F(SettingsPanelModelTest, TemplateFromTheOpenSession) {
 
 TEST_F(SettingsPanelModelTest, FailedLoadsTellTheUser) {
     const std::string refusal = "Save the current Pro Tools session, then use it as your template.";
-    serve([&](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
-        throw quillon::QuillonDaemonError::refused("template", refusal);
-        co_return quillon::Bytes{};
-    });
+    serve([&refusal](const ReceivedRequest&, auto) { return settingsRefusal(refusal); });
     auto model = makeModel();
     runOnMain(model->loadTemplate(""));
     EXPECT_EQ(model->templateError(), "Failed to load template: " + refusal);
@@ -293,17 +309,14 @@ TEST_F(SettingsPanelModelTest, FailedLoadsTellTheUser) {
 
 TEST_F(SettingsPanelModelTest, ModelReleasedDuringALoad) {
     OneShot<bool> release;
-    serve([&](const ReceivedRequest&, auto) -> asio::awaitable<quillon::Bytes> {
-        auto waiting = release.wait();
-        co_await std::move(waiting);
-        co_return replyOf(PanelTemplateReply{"/Sessions/Late.ptx", std::nullopt});
+    serve([&release](const ReceivedRequest&, auto) {
+        return settingsReplyOnRelease(release, PanelTemplateReply{"/Sessions/Late.ptx", std::nullopt});
     });
     auto model = makeModel();
     std::weak_ptr<Model> watched = model;
     std::optional<bool> done;
-    auto loading = [&, work = model->loadTemplate("x")]() mutable -> asio::awaitable<void> {
-        co_await std::move(work);
-        done = true;
+    auto loading = [&done, work = model->loadTemplate("x")]() mutable {
+        return settingsWorkNoted(std::move(work), done);
     };
     spawn(MainExecutor::get(), loading(), "load");
     while (daemon->router->received(0x15).empty())

@@ -31,13 +31,7 @@ struct SettingsTestBindings {
         auto downloads = this->downloads;
         SettingsTemplateActions a;
         a.isProToolsReady = []() -> asio::awaitable<bool> { co_return true; };
-        a.loadTemplate = [client, library](std::string) -> asio::awaitable<std::string> {
-            auto asking =
-                client->request<PanelTemplateReply>(KadroCommand::templateFromSession, PanelPath{"", false});
-            auto reply = co_await std::move(asking);
-            library->useCurrent(reply.path, reply.tracks.value_or(std::vector<TemplateTrack>{}));
-            co_return reply.path;
-        };
+        a.loadTemplate = [client, library](std::string) { return sessionAsTemplate(client, library); };
         a.openTemplate = [](std::string) -> asio::awaitable<void> {
             throw PanelError("Open your template in Pro Tools, then use the current session.");
             co_return;
@@ -46,9 +40,7 @@ struct SettingsTestBindings {
             if (!library->selection()) return std::nullopt;
             return library->selection()->tracks;
         };
-        a.readTracks = [library]() -> asio::awaitable<std::vector<TemplateTrack>> {
-            co_return library->selection() ? library->selection()->tracks : std::vector<TemplateTrack>{};
-        };
+        a.readTracks = [library] { return selectedTracks(library); };
         a.saveTemplatePath = [](const std::optional<std::string>&) {};
         a.clearTracks = [] {};
         a.factoryTemplateName =
@@ -61,6 +53,20 @@ struct SettingsTestBindings {
             return library->applyingFactoryReferences(s, true);
         };
         return a;
+    }
+
+    // Asks the daemon for the open session and keeps it as the current template.
+    static asio::awaitable<std::string> sessionAsTemplate(std::shared_ptr<KadroPanelClient> client,
+                                                          std::shared_ptr<PanelTemplateLibrary> library) {
+        auto asking =
+            client->request<PanelTemplateReply>(KadroCommand::templateFromSession, PanelPath{"", false});
+        auto reply = co_await std::move(asking);
+        library->useCurrent(reply.path, reply.tracks.value_or(std::vector<TemplateTrack>{}));
+        co_return reply.path;
+    }
+    static asio::awaitable<std::vector<TemplateTrack>>
+    selectedTracks(std::shared_ptr<PanelTemplateLibrary> library) {
+        co_return library->selection() ? library->selection()->tracks : std::vector<TemplateTrack>{};
     }
 
     SettingsPresetActions presetActions() const {

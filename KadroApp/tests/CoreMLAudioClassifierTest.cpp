@@ -40,15 +40,16 @@ struct GatedStream {
 
     CoreMLAudioClassifier::WindowStream source() {
         return [this](std::filesystem::path file, std::optional<std::int64_t>, std::optional<std::int64_t>,
-                      std::size_t,
-                      KelvrinAudioWindows::Consume) -> asio::awaitable<KelvrinAudioWindows::Summary> {
-            const auto name = file.filename().string();
-            events.push_back("start " + name);
-            auto gate = gates[name];
-            co_await gate.wait();
-            events.push_back("end " + name);
-            co_return KelvrinAudioWindows::Summary{};
-        };
+                      std::size_t, KelvrinAudioWindows::Consume) { return parked(std::move(file)); };
+    }
+    // The stream outlives the classifier's reads.
+    asio::awaitable<KelvrinAudioWindows::Summary> parked(std::filesystem::path file) {
+        const auto name = file.filename().string();
+        events.push_back("start " + name);
+        auto gate = gates[name];
+        co_await gate.wait();
+        events.push_back("end " + name);
+        co_return KelvrinAudioWindows::Summary{};
     }
     std::size_t starts() const {
         return std::size_t(std::count_if(events.begin(), events.end(),

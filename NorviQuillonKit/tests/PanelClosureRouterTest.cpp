@@ -13,8 +13,26 @@ using namespace quillon;
 
 namespace {
 
+asio::awaitable<Bytes> answeredWith(Bytes bytes) {
+    co_return bytes;
+}
+
 PanelClosureRouter::Handler returning(Bytes bytes) {
-    return [bytes](PanelDaemonRequest) -> asio::awaitable<Bytes> { co_return bytes; };
+    return [bytes](PanelDaemonRequest) { return answeredWith(bytes); };
+}
+
+// `reports` outlives the routing.
+asio::awaitable<void> recordedIn(std::vector<PanelProgress>& reports, PanelProgress p) {
+    reports.push_back(std::move(p));
+    co_return;
+}
+
+// Finishes with a result whatever happens to the request meanwhile; `calls` and `gate` outlive the routing.
+asio::awaitable<Bytes> shieldedAnswer(int& calls, kadro::OneShot<Bytes>& gate) {
+    ++calls;
+    gate.resume(Bytes{9});
+    auto shielded = asio::bind_cancellation_slot(asio::cancellation_slot(), asio::use_awaitable);
+    co_return co_await asio::co_spawn(co_await asio::this_coro::executor, gate.wait(), shielded);
 }
 
 QuillonDaemonError routerError(std::map<PanelOpcode, PanelClosureRouter::Handler> commands) {
@@ -78,10 +96,7 @@ TEST(PanelClosureRouter, RoutesToItsHandlersAndRefusesTheRest) {
                                   echoed.push_back(static_cast<std::uint8_t>(request.id));
                                   co_return echoed;
                               });
-    auto record = [&](PanelProgress p) -> asio::awaitable<void> {
-        reports.push_back(p);
-        co_return;
-    };
+    auto record = [&reports](PanelProgress p) { return recordedIn(reports, std::move(p)); };
     EXPECT_EQ(std::get<Bytes>(routeOnce(router, PanelOpcode{0x20}, record)), (Bytes{1, 2, 7}));
     EXPECT_EQ(reports, (std::vector<PanelProgress>{{3, 10, {}}}));
 
@@ -96,13 +111,8 @@ TEST(PanelClosureRouter, RoutesToItsHandlersAndRefusesTheRest) {
 TEST(PanelClosureRouter, AResultAfterCancellationIsDiscarded) {
     kadro::OneShot<Bytes> gate;
     int calls = 0;
-    PanelClosureRouter router(PanelOpcode{0x20}, {}, {}, [&](PanelDaemonRequest) -> asio::awaitable<Bytes> {
-        ++calls;
-        // Finishes with a result whatever happens to the request meanwhile.
-        gate.resume(Bytes{9});
-        auto shielded = asio::bind_cancellation_slot(asio::cancellation_slot(), asio::use_awaitable);
-        co_return co_await asio::co_spawn(co_await asio::this_coro::executor, gate.wait(), shielded);
-    });
+    PanelClosureRouter router(PanelOpcode{0x20}, {}, {},
+                              [&calls, &gate](PanelDaemonRequest) { return shieldedAnswer(calls, gate); });
     asio::cancellation_signal cancel;
     EXPECT_TRUE(isAbort(routeOnce(router, PanelOpcode{0x20}, {}, &cancel)));
     EXPECT_EQ(calls, 1);

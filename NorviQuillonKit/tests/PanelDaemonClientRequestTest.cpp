@@ -46,6 +46,20 @@ struct ReceivedFrames {
     }
 };
 
+// Handlers of progress and state; what they fill or wait on outlives the request.
+asio::awaitable<void> progressNotedIn(std::vector<PanelProgress>& seen, PanelProgress progress) {
+    seen.push_back(std::move(progress));
+    co_return;
+}
+asio::awaitable<void> enteredThenHeld(std::promise<void>& entered, kadro::OneShot<bool>& release) {
+    entered.set_value();
+    co_await release.wait();
+}
+asio::awaitable<void> stateKeptIn(std::promise<Bytes>& state, Bytes payload) {
+    state.set_value(std::move(payload));
+    co_return;
+}
+
 } // namespace
 
 TEST(PanelProgressInbox, CoalescesPerRequestInFirstReportOrder) {
@@ -208,10 +222,7 @@ TEST(PanelDaemonClient, ProgressSentWithTheResultReachesTheHandlerFirstAndInOrde
     harness.makeClient(daemon.socket());
 
     std::vector<PanelProgress> seen;
-    auto handler = [&seen](PanelProgress progress) -> asio::awaitable<void> {
-        seen.push_back(std::move(progress));
-        co_return;
-    };
+    auto handler = [&seen](PanelProgress progress) { return progressNotedIn(seen, std::move(progress)); };
     EXPECT_EQ(harness.finished(harness.send({}, 30s, handler)), requestTestText("done"));
     const std::vector<PanelProgress> expected = {{1, 3, {1}}, {2, 3, {2}}, {3, 3, {3}}};
     EXPECT_EQ(seen, expected);
@@ -234,9 +245,8 @@ TEST(PanelDaemonClient, ResultSentJustBeforeTheDaemonClosesIsNotLost) {
     DaemonClientHarness harness;
     harness.makeClient(daemon.socket());
     kadro::OneShot<bool> release;
-    auto handler = [&](PanelProgress) -> asio::awaitable<void> {
-        handlerEntered.set_value();
-        co_await release.wait();
+    auto handler = [&handlerEntered, &release](PanelProgress) {
+        return enteredThenHeld(handlerEntered, release);
     };
     auto reply = harness.send({}, 30s, handler);
     entered.wait();
@@ -304,10 +314,7 @@ TEST(PanelDaemonClient, StateSubscription) {
     harness.makeClient(daemon.socket(), options);
 
     std::promise<Bytes> state;
-    auto handler = [&state](Bytes payload) -> asio::awaitable<void> {
-        state.set_value(std::move(payload));
-        co_return;
-    };
+    auto handler = [&state](Bytes payload) { return stateKeptIn(state, std::move(payload)); };
     harness.run(harness.client->subscribeToState(5s, handler));
     EXPECT_EQ(DaemonClientHarness::finished(state.get_future()), requestTestText("busy"));
 }

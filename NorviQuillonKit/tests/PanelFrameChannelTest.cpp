@@ -44,6 +44,13 @@ Bytes concatenated(const std::vector<PanelFrame>& frames) {
     return out;
 }
 
+// Writes `frames` in order, then closes; `channel` outlives the writing.
+asio::awaitable<void> writeAllThenClose(PanelFrameChannel& channel, std::vector<PanelFrame> frames) {
+    for (const auto& f : frames)
+        co_await channel.write(f);
+    channel.socket().close();
+}
+
 } // namespace
 
 TEST(PanelFrameChannel, FramesSentJustBeforeTheCloseAreDelivered) {
@@ -76,14 +83,7 @@ TEST(PanelFrameChannel, WritesAndReadsBothWays) {
                                        PanelFrame(PanelOpcode(0x40), 2, Bytes(200000, 7))};
     Reader reader;
     asio::co_spawn(context, readAll(right, reader), asio::detached);
-    asio::co_spawn(
-        context,
-        [&]() -> asio::awaitable<void> {
-            for (const auto& f : sent)
-                co_await left.write(f);
-            left.socket().close();
-        },
-        asio::detached);
+    asio::co_spawn(context, writeAllThenClose(left, sent), asio::detached);
     context.run();
     EXPECT_TRUE(reader.closed);
     EXPECT_EQ(reader.frames, sent);

@@ -57,6 +57,12 @@ struct InstallerFolders {
     }
 };
 
+// A daemon shutdown that only counts; `shutdowns` outlives the install.
+asio::awaitable<void> countedShutdown(int& shutdowns) {
+    ++shutdowns;
+    co_return;
+}
+
 } // namespace
 
 TEST(PanelHelperBundleValidator, IdentifiesAGoodBundle) {
@@ -273,10 +279,7 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
             PanelHelperInstaller::make(io.get_executor(), helperTestPaths(), helperTestPackaging(),
                                        PanelHelperSignaturePolicy::development(), f.root, "com.norvi.test");
         int shutdowns = 0;
-        auto shutdown = [&shutdowns]() -> asio::awaitable<void> {
-            ++shutdowns;
-            co_return;
-        };
+        auto shutdown = [&shutdowns] { return countedShutdown(shutdowns); };
         std::optional<QuillonError> error;
         try {
             const auto identity = runHelperCall(io, installer->install(f.shipped, shutdown));

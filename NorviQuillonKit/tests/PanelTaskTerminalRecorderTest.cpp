@@ -10,6 +10,19 @@
 
 using namespace quillon;
 
+namespace {
+
+// Hands both requests to `handler`'s base entry points; the handler and the results outlive the run.
+asio::awaitable<void> bothFamiliesHandled(PanelTaskHandler& handler, PanelDropToTrackRequest trackRequest,
+                                          PanelDropToFileRequest fileRequest,
+                                          std::optional<PanelTaskResult>& track,
+                                          std::optional<PanelTaskResult>& file) {
+    track = co_await handler.handle(trackRequest, PanelTaskHandler::Progress());
+    file = co_await handler.handle(fileRequest, PanelTaskHandler::Progress());
+}
+
+} // namespace
+
 TEST(PanelTaskTerminalRecorder, AcceptsOnlyRisingFractionsWithinZeroToOne) {
     std::vector<double> told;
     PanelTaskTerminalRecorder recorder([&](PanelTaskProgress p) { told.push_back(p.fraction()); }, nullptr);
@@ -70,11 +83,8 @@ TEST(PanelTaskHandler, UnimplementedFamiliesAnswerUnsupported) {
     PanelDropToTrackRequest trackRequest({{"T", 1}}, {PanelHostEditMode::Base::slip, false, false, false}, 0,
                                          "");
     PanelDropToFileRequest fileRequest(std::nullopt, "");
-    auto run = [&]() -> asio::awaitable<void> {
-        track = co_await base.handle(trackRequest, PanelTaskHandler::Progress());
-        file = co_await base.handle(fileRequest, PanelTaskHandler::Progress());
-    };
-    asio::co_spawn(context, run(), asio::detached);
+    asio::co_spawn(context, bothFamiliesHandled(base, trackRequest, fileRequest, track, file),
+                   asio::detached);
     context.run();
     ASSERT_TRUE(track && file);
     const auto failure = track->asFailed();

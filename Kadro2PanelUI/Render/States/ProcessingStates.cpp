@@ -46,6 +46,13 @@ JobProgress shownProgress(std::vector<State> states, bool finished, std::optiona
     return p;
 }
 
+// Reports `progress`, then waits for `release`, which outlives the run.
+asio::awaitable<ImportOutcome> shownRemoteRun(JobRunner::ProgressCallback report, JobProgress progress,
+                                              OneShot<ImportOutcome>& release) {
+    co_await report(progress);
+    co_return co_await release.wait();
+}
+
 // A run whose daemon reports `progress`, is asked to stop when `stopping`, and then ends with `outcome`,
 // or keeps running without one.
 struct ShownRun {
@@ -56,10 +63,8 @@ struct ShownRun {
     std::shared_ptr<ImportRun> run;
 
     ShownRun(JobProgress progress, std::optional<ImportOutcome> outcome, bool stopping = false) {
-        runner->remoteRun = [this, progress](ImportJob, JobRunner::ProgressCallback report)
-            -> asio::awaitable<ImportOutcome> {
-            co_await report(progress);
-            co_return co_await release.wait();
+        runner->remoteRun = [this, progress](ImportJob, JobRunner::ProgressCallback report) {
+            return shownRemoteRun(std::move(report), progress, release);
         };
         runner->remoteStop = [] {};
         run = std::make_shared<ImportRun>(runner, [] {});
