@@ -11,8 +11,11 @@
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 
+#include "NorviQuillonKit/QuillonWire/PanelCodec.h"
+
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Jobs/JobProgress.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 
@@ -30,14 +33,13 @@ using standin::TemplateTrackNode;
 
 const ProToolsSessionIdentity routingReel{"Routing Reel", "/Sessions/Routing Reel/Routing Reel.ptx"};
 constexpr const char* routingTemplatePath = "/Templates/Routing_template.ptx";
-constexpr int routedTracks = 10;
 constexpr std::size_t clipsPerRoutedTrack = 4;
 
 const std::vector<TemplateTrackNode> routingTree{
     TemplateTrackNode::folder("DX", {TemplateTrackNode::audio("Sync Dialogue")})};
 
 // Tracks "Dialog 1" ... of a few short clips each, at 25 fps from 01:00:00:00.
-morvane::fixtures::FixtureScenario routedScenario() {
+morvane::fixtures::FixtureScenario routedScenario(int routedTracks) {
     morvane::fixtures::FixtureScenario s;
     s.name = "Routed";
     for (int t = 1; t <= routedTracks; ++t) {
@@ -87,9 +89,12 @@ bool untilCopiesHoldClips(RoadStandIn& side, std::size_t copies, std::chrono::se
     return false;
 }
 
-TEST(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLeft) {
+class StopDuringRouting : public ::testing::TestWithParam<int> {};
+
+TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLeft) {
+    const int routedTracks = GetParam();
     DaemonProgram daemon;
-    const auto aaf = morvane::fixtures::FixtureWriter::write(routedScenario(), daemon.folder / "aaf").aaf;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(routedScenario(routedTracks), daemon.folder / "aaf").aaf;
     RoadStandIn side(daemon, routingReel);
     side.openEmpty(routingReel, standin::StandInTimecodeRate(25),
                    standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
@@ -108,10 +113,11 @@ TEST(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLeft
     ASSERT_TRUE(untilCopiesHoldClips(side, 2, 300s)) << daemon.logText();
     const auto stoppedAt = std::chrono::steady_clock::now();
     client->command(KadroCommand::stopJob, 4, job.id);
-    const auto outcome = client->answer(3).value<ImportOutcome>();
+    const auto answer = client->answer(3);
+    const auto outcome = answer.value<ImportOutcome>();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stoppedAt);
     RecordProperty("stopToJobEndMs", static_cast<int>(took.count()));
-    std::cout << "[ figure ] stop to the job's end: " << took.count() << " ms\n";
+    std::cout << "[ figure ] " << routedTracks << " tracks, stop to the job's end: " << took.count() << " ms\n";
 
     const auto session = side.session();
     std::vector<std::string> names;
@@ -139,15 +145,29 @@ TEST(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLeft
         EXPECT_THAT(w, ::testing::Not(::testing::AnyOf(::testing::HasSubstr("CANCELLED"),
                                                        ::testing::HasSubstr("commandFailed"),
                                                        ::testing::HasSubstr("left as imported"))));
-        // Past five tracks the list is cut short.
+        // Past five tracks the list is cut short; the routing's own result closes the stop's warning.
         if (w.starts_with("Stopped by the user")) {
             EXPECT_THAT(w, ::testing::HasSubstr(" more ("));
+            EXPECT_THAT(w, ::testing::EndsWith(std::to_string(routedTracks - onTemplate) + " of " +
+                                               std::to_string(routedTracks) +
+                                               " track(s) were not moved onto the template\u2019s tracks "
+                                               "before the stop and stay as imported"));
         }
     }
+    // While it routed, the row's line said so, though the row is the stereo merge's.
+    bool routingShown = false;
+    for (const auto& report : answer.progress)
+        for (const auto& step : quillon::PanelCodec::decode<JobProgress>(report.detail).steps)
+            routingShown |= step.id == "combiningStereo" && step.state == JobProgress::StepState::running &&
+                            step.detail == "Routing " + std::to_string(routedTracks) +
+                                               " track(s) onto the template\u2019s tracks";
+    EXPECT_TRUE(routingShown);
     EXPECT_NE(daemon.logText().find("[Import] Stopped by the user during MatchTemplate"), std::string::npos)
         << daemon.logText();
     EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, StopDuringRouting, ::testing::Values(10, 48));
 
 } // namespace
 } // namespace kadro::testing

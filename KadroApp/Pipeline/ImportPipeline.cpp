@@ -347,6 +347,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         });
 
     bool stopped = false;
+    std::string cutShort;
     for (std::size_t index = 0; index < steps.size(); ++index) {
         auto& step = *steps[index];
         const auto row = step.row();
@@ -380,6 +381,8 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         if (isStopped()) {
             if (failure && !isAbortFailure(failure))
                 Log::ptsl().error("[Import] " + step.name() + " failed as the job stopped: " + message(failure));
+            // What the step cut short left undone is said with the stop.
+            if (failure && isPartialFailure(failure)) cutShort = message(failure);
             // A step that ended before the stop reached it is done.
             if (!failure && !laterStepShares(steps, index)) state.complete(row, now());
             Log::ptsl().info("[Import] Stopped by the user during " + step.name());
@@ -436,7 +439,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         auto tidying = leftoversOf(context, journal);
         const auto left = co_await std::move(tidying);
         state.stop(now(), left.keptText());
-        left.warn(context, "Stopped by the user");
+        left.warn(context, "Stopped by the user", cutShort);
     }
     auto checking = warnTemporaryNames(context);
     co_await std::move(checking);

@@ -107,14 +107,16 @@ std::vector<IssueItem> JobLeftovers::items() const {
     return out;
 }
 
-void JobLeftovers::warn(ImportRunContext& context, const std::string& why) const {
-    if (kept.empty() && empty.empty()) return;
-    std::string message = why + ": the job left ";
+void JobLeftovers::warn(ImportRunContext& context, const std::string& why, const std::string& undone) const {
+    if (kept.empty() && empty.empty() && undone.empty()) return;
+    std::string message = why + ": ";
+    if (!kept.empty() || !empty.empty()) message += "the job left ";
     if (!kept.empty())
         message += std::to_string(kept.size()) + " track(s) with clips in the session: " + keptText();
     if (!empty.empty())
         message += std::string(kept.empty() ? "" : "; and ") + std::to_string(empty.size()) +
                    " empty track(s) it could not remove: " + NameList::joined(empty);
+    if (!undone.empty()) message += (kept.empty() && empty.empty() ? "" : ". ") + undone;
     context.warn(message, items());
 }
 

@@ -38,9 +38,10 @@ public:
     static constexpr std::size_t keptTextNames = 5;
     // One item per track left: the kept ones, then the empty ones.
     std::vector<IssueItem> items() const;
-    // Records what is left as a warning of the outcome, opened by `why` ("Stopped by the user"); records
-    // nothing when the job left nothing.
-    void warn(ImportRunContext& context, const std::string& why) const;
+    // Records what is left as a warning of the outcome, opened by `why` ("Stopped by the user") and closed
+    // by `undone` (what the step cut short did not do, when anything); records nothing when the job left
+    // nothing and nothing was undone.
+    void warn(ImportRunContext& context, const std::string& why, const std::string& undone = {}) const;
 };
 
 } // namespace kadro

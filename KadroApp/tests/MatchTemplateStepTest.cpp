@@ -159,7 +159,8 @@ TEST_F(MatchTemplateStepOverTheStandIn, MatchesTracksAndDeletesOnlyEmptyLeftover
 
     EXPECT_TRUE(run(context, ImportRow::matchingTemplate).empty());
     EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Speech A", "MX", "Score", "Pair_R"));
-    EXPECT_THAT(details, ElementsAre("2 of 2 track(s) matched to the template"));
+    EXPECT_THAT(details, ElementsAre("Routing 2 track(s) onto the template\u2019s tracks",
+                                     "2 of 2 track(s) matched to the template"));
     EXPECT_TRUE(context.liveNames.empty());
     EXPECT_THAT(log.messages("[Template]", "ptsl"),
                 ::testing::IsSupersetOf(
@@ -215,7 +216,9 @@ TEST_F(MatchTemplateStepOverTheStandIn, ACopyThatKeepsItsNameBecomesTheLiveNameO
             "The copy holding \"Speech A\"'s clips could not be renamed: it is still \"DX Main.dup1\""));
     EXPECT_EQ(context.liveNames.at(matchStepID(1)), "DX Main.dup1");
     EXPECT_EQ(context.liveNames.at(matchStepID(3)), "DX Main.dup1");
-    EXPECT_TRUE(details.empty()); // the AAF pipelines report no detail
+    // The AAF pipelines report no result: the row's line says the routing, then is the row's own again.
+    EXPECT_THAT(details, ElementsAre("Routing 1 track(s) onto the template\u2019s tracks",
+                                     "Merging L/R mono pairs into stereo tracks"));
 }
 
 } // namespace

@@ -10,8 +10,11 @@
 #include "KadroApp/Pipeline/Template/TemplateRouting.h"
 #include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
 
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
+
+#include <asio/this_coro.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +31,19 @@ std::string matchRouteList(const std::vector<TemplateRouting::Route>& routes) {
         out += (out.size() > 1 ? ", " : "") + r.track + " \u2192 " + r.templateTrack;
     return out + "]";
 }
+
+// Gives the row its own pending detail back when the routing ends, however it ends.
+struct RowDetailBack {
+    ImportRunContext& context;
+    ImportRow row;
+    ~RowDetailBack() {
+        if (row == ImportRow::matchingTemplate) return;
+        try {
+            context.reportDetail(std::string(pendingDetail(row)));
+        } catch (...) {
+        }
+    }
+};
 
 } // namespace
 
@@ -59,6 +75,10 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
     }
     if (plan.routes.empty()) co_return;
 
+    // The row may be another step's: while the routing runs its line says so.
+    context.reportDetail("Routing " + std::to_string(plan.routes.size()) +
+                         " track(s) onto the template\u2019s tracks");
+    const RowDetailBack detailBack{context, row()};
     TemplateTrackMatcher matcher(context.session, context.waitClock);
     auto listing = matcher.readTrackList(5);
     const auto list = co_await std::move(listing);
@@ -94,8 +114,11 @@ asio::awaitable<void> MatchTemplateStep::run(ImportRunContext& context) {
         if (std::find(outcome.moved.begin(), outcome.moved.end(), route.track) == outcome.moved.end())
             left.push_back(IssueItem{route.track, std::nullopt, std::nullopt});
     if (left.empty()) co_return;
+    const bool stopped = isCancelled(co_await asio::this_coro::cancellation_state);
     const auto message = std::to_string(left.size()) + " of " + std::to_string(plan.routes.size()) +
-                         " track(s) could not be moved onto the template\u2019s tracks and stay as imported";
+                         (stopped ? " track(s) were not moved onto the template\u2019s tracks before the stop"
+                                  : " track(s) could not be moved onto the template\u2019s tracks") +
+                         " and stay as imported";
     throw ImportStepError(message, true, std::move(left));
 }
 
