@@ -37,7 +37,9 @@ struct LoneMonoCase {
     bool landsStereo = false;         // they end on one stereo track; else each on a mono one
 };
 
-void PrintTo(const LoneMonoCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LoneMonoCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 const std::vector<std::string> loneMonoTemplate{"Sync Dialogue", "Hard FX", "Foley", "MX temp"};
 
@@ -72,7 +74,8 @@ void fillLoneMonoSession(standin::StandInSession& session, const std::vector<Lon
 }
 
 // The session's track names that hold a clip named as one of `clipNames`.
-std::set<std::string> tracksHolding(const standin::StandInSession& session, const std::set<std::string>& clipNames) {
+std::set<std::string> tracksHolding(const standin::StandInSession& session,
+                                    const std::set<std::string>& clipNames) {
     std::set<std::string> out;
     for (const auto& c : session.clips)
         if (clipNames.contains(c.name)) out.insert(c.track);
@@ -89,7 +92,8 @@ std::vector<std::string> sidesWithoutTheirOther(const std::vector<std::string>& 
     std::vector<std::string> out;
     for (const auto& n : names)
         if (const auto side = StereoSuffix::ofCreated(n);
-            side && !was.contains(n) && !lower.contains(UnicodeText::lowerCased(side->base) + side->lowerPartner()))
+            side && !was.contains(n) &&
+            !lower.contains(UnicodeText::lowerCased(side->base) + side->lowerPartner()))
             out.push_back(n);
     return out;
 }
@@ -151,13 +155,15 @@ TEST_P(OrganiseLoneMono, ALoneMonoTrackGetsNoSideSuffix) {
     std::vector<std::string> names;
     for (const auto& t : after.tracks)
         names.push_back(t.name);
-    EXPECT_THAT(sidesWithoutTheirOther(names, sessionNames), ::testing::IsEmpty()) << ::testing::PrintToString(names);
+    EXPECT_THAT(sidesWithoutTheirOther(names, sessionNames), ::testing::IsEmpty())
+        << ::testing::PrintToString(names);
     const auto landed = tracksHolding(after, watchedClips);
     if (c.landsStereo) ASSERT_EQ(landed.size(), 1u) << ::testing::PrintToString(names);
     for (const auto& name : landed) {
         const auto* track = after.track(name);
         ASSERT_NE(track, nullptr);
-        EXPECT_EQ(track->format, c.landsStereo ? standin::StandInTrack::Format::stereo : standin::StandInTrack::Format::mono)
+        EXPECT_EQ(track->format,
+                  c.landsStereo ? standin::StandInTrack::Format::stereo : standin::StandInTrack::Format::mono)
             << name << " in " << ::testing::PrintToString(names);
     }
     EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
@@ -166,18 +172,19 @@ TEST_P(OrganiseLoneMono, ALoneMonoTrackGetsNoSideSuffix) {
 using F = standin::StandInTrack::Format;
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrganiseLoneMono,
-    ::testing::Values(LoneMonoCase{"StoppedImport", {{"A1", F::mono, {0}}}, {"A1"}},
-                      LoneMonoCase{"LoneLeftName", {{"Room_L", F::mono, {0, 4}}}, {"Room_L"}},
-                      LoneMonoCase{"LeftOfAnEmptyRight", {{"Room_L", F::mono, {0, 4}}, {"Room_R", F::mono, {}}},
-                                   {"Room_L"}},
-                      LoneMonoCase{"AmongStereo", {{"Stereo Bed", F::stereo, {0, 6}}, {"A1", F::mono, {2}}}, {"A1"}},
-                      // Paired by its clips with a lane an earlier run named, which keeps its name.
-                      LoneMonoCase{"PartnerKeepsItsName",
-                                   {{"Unknown 1", F::mono, {0}, "Clip"}, {"A1", F::mono, {0}, "Clip"}},
-                                   {"Unknown 1", "A1"},
-                                   true},
-                      LoneMonoCase{"RealPair", {{"Amb_L", F::mono, {0, 4}}, {"Amb_R", F::mono, {0, 4}}},
-                                   {"Amb_L", "Amb_R"}, true}),
+    ::testing::Values(
+        LoneMonoCase{"StoppedImport", {{"A1", F::mono, {0}}}, {"A1"}},
+        LoneMonoCase{"LoneLeftName", {{"Room_L", F::mono, {0, 4}}}, {"Room_L"}},
+        LoneMonoCase{
+            "LeftOfAnEmptyRight", {{"Room_L", F::mono, {0, 4}}, {"Room_R", F::mono, {}}}, {"Room_L"}},
+        LoneMonoCase{"AmongStereo", {{"Stereo Bed", F::stereo, {0, 6}}, {"A1", F::mono, {2}}}, {"A1"}},
+        // Paired by its clips with a lane an earlier run named, which keeps its name; the pair merges.
+        LoneMonoCase{"PartnerKeepsItsName",
+                     {{"Unknown 1", F::mono, {0}, "Clip"}, {"A1", F::mono, {0}, "Clip"}},
+                     {"Unknown 1", "A1"},
+                     true},
+        LoneMonoCase{
+            "RealPair", {{"Amb_L", F::mono, {0, 4}}, {"Amb_R", F::mono, {0, 4}}}, {"Amb_L", "Amb_R"}, true}),
     [](const auto& info) { return info.param.label; });
 
 } // namespace
