@@ -754,8 +754,9 @@ TEST_F(PanelContentModelTest, TheConfirmationNamesTheChecksCriticalIssues) {
 }
 
 // An AAF whose first clip lands before the session start: the job would refuse it at its first step, so
-// the confirmation says so, with the option that places it; a mapped start leaves nothing to say.
-TEST_F(PanelContentModelTest, TheConfirmationSaysTheFirstClipWouldLandBeforeTheSessionStart) {
+// the confirmation says so, with the option that places it, and offers no import; a mapped start leaves
+// nothing to say and the import is offered again.
+TEST_F(PanelContentModelTest, TheConfirmationOffersNoImportWhoseFirstClipWouldLandBeforeTheSessionStart) {
     auto early = payloadOf("e.aaf");
     early.info.timecodeStart = "00:59:50:00";
     early.metadata.tier1.emplace();
@@ -774,7 +775,15 @@ TEST_F(PanelContentModelTest, TheConfirmationSaysTheFirstClipWouldLandBeforeTheS
         model->run().runConfirmation()->message,
         "Into Mix.ptx.\nThe AAF\u2019s first clip (00:59:50:00) would land before the session start "
         "(01:00:00:00), so the import would fail. Choose \u201cMap start timecode to\u201d under Timecode "
-        "Mapping to place it at a start of your choosing.");
+        "Mapping to place it at a start of your choosing.\nImport is off until \u201cMap start timecode "
+        "to\u201d is chosen.");
+    EXPECT_FALSE(model->run().runConfirmation()->canConfirm);
+    EXPECT_EQ(model->run().runConfirmation()->primary, "Import 1 Track");
+    EXPECT_EQ(model->run().confirmedJob(), std::nullopt);
+    model->run().confirmRun(); // Return on the sheet: nothing starts and the sheet stays
+    settle();
+    EXPECT_TRUE(model->run().runConfirmation());
+    EXPECT_FALSE(importRun->isRunning());
     model->run().cancelRun();
 
     sessionData->update([](SessionData d) {
@@ -784,6 +793,13 @@ TEST_F(PanelContentModelTest, TheConfirmationSaysTheFirstClipWouldLandBeforeTheS
     model->run().confirmImport();
     ASSERT_TRUE(model->run().runConfirmation());
     EXPECT_EQ(model->run().runConfirmation()->message, "Into Mix.ptx.");
+    EXPECT_TRUE(model->run().runConfirmation()->canConfirm);
+    ASSERT_TRUE(model->run().confirmedJob());
+    model->run().confirmRun();
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return jobsSent.size() == 1; }));
+    EXPECT_EQ(model->run().runConfirmation(), std::nullopt);
+    jobEnd.resume(true);
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !importRun->isRunning(); }));
 }
 
 TEST_F(PanelContentModelTest, AnOrganizeRunOfTheOpenSession) {

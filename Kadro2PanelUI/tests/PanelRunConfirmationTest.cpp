@@ -1,5 +1,6 @@
 // The run confirmation as the root view shows it over its sheet: the card's height follows its wrapped
-// lines with no empty band, the buttons span the card, Return confirms and Escape cancels.
+// lines with no empty band, the buttons span the card, Return confirms and Escape cancels; a run that
+// cannot be confirmed has its button off, and Return does nothing.
 #include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 
@@ -68,6 +69,22 @@ TEST(PanelRunConfirmation, ReturnConfirmsAndEscapeCancels) {
     EXPECT_EQ(cancelled, 1);
     QTest::mouseClick(card->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(cancelled, 2);
+}
+
+TEST(PanelRunConfirmation, ARunThatCannotBeConfirmedIsNotConfirmedByReturnOrClick) {
+    QWidget sheet;
+    sheet.resize(600, 600);
+    sheet.show();
+    int confirmed = 0, cancelled = 0;
+    RunConfirmation refused{"Import into Pro Tools?", "Import 5 Tracks", "Into Mix.ptx."};
+    refused.canConfirm = false;
+    auto* card = PanelRunConfirmation::presentOver(sheet, refused, [&] { ++confirmed; }, [&] { ++cancelled; });
+    EXPECT_FALSE(card->confirmButton()->isEnabled());
+    QTest::keyClick(card, Qt::Key_Return);
+    QTest::mouseClick(card->confirmButton(), Qt::LeftButton);
+    QTest::keyClick(card, Qt::Key_Escape);
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_EQ(cancelled, 1);
 }
 
 } // namespace

@@ -76,26 +76,36 @@ TimelineReorganizer::sceneDisplayNames(const std::vector<Track>& tracks, const C
     return out;
 }
 
+namespace {
+
+// A track without clips is the user's (a template's "Foley"): nothing moved onto it to rename for.
+// A lane in category form stays in any letter case: the naming style re-cased the lanes an earlier run
+// named ("Unknown 1_L"), and organising them again must not rename them.
+bool takesCategoryName(const Track& track) {
+    return track.mediaType != MediaType::video && !track.isAutoCreated && !track.clips.empty() &&
+           !TimelineReorganizer::categoryLaneName().wholeMatch(UnicodeText::upperCased(track.name));
+}
+
+} // namespace
+
 std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track> tracks) {
     std::set<std::string> names;
     for (const auto& t : tracks)
         names.insert(t.name);
     FreeLaneNames inUse(std::move(names));
+    // Only a pair renamed as a whole gets side suffixes: a side whose partner keeps its name is renamed
+    // as a lone track, or it would carry a suffix with no other side.
     std::unordered_map<EntityID<Track>, std::pair<std::size_t, bool>> sideOf;
     const auto pairs = ContextResolver::stereoPairs(tracks);
     for (std::size_t j = 0; j < pairs.size(); ++j) {
+        if (!takesCategoryName(pairs[j].left) || !takesCategoryName(pairs[j].right)) continue;
         sideOf[pairs[j].left.id] = {j, true};
         sideOf[pairs[j].right.id] = {j, false};
     }
     auto nextFree = [&](ClipCategory category) { return inUse.numbered(categoryWord(category), 1); };
     std::unordered_map<std::size_t, std::string> pairBase;
     for (auto& track : tracks) {
-        // A track without clips is the user's (a template's "Foley"): nothing moved onto it to rename for.
-        // A lane in category form stays in any letter case: the naming style re-cased the lanes an
-        // earlier run named ("Unknown 1_L"), and organising them again must not rename them.
-        if (track.mediaType == MediaType::video || track.isAutoCreated || track.clips.empty() ||
-            categoryLaneName().wholeMatch(UnicodeText::upperCased(track.name)))
-            continue;
+        if (!takesCategoryName(track)) continue;
         std::string renamed;
         if (auto side = sideOf.find(track.id); side != sideOf.end()) {
             auto [it, fresh] = pairBase.try_emplace(side->second.first);

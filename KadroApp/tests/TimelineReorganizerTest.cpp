@@ -458,6 +458,7 @@ TEST(TimelineReorganizer, RenamingOriginalTracks) {
     track("VIDEO 1", sfx);
     track("Boom L", speech);
     track("Boom R", speech);
+    // A side whose other side keeps its name takes no side suffix: no "_R" without its "_L".
     auto half = track("SPEECH 1_L", speech);
     auto partner = track("Lav", speech);
     f.tracks[half].stereoPairID = f.tracks[partner].stereoPairID = "pair";
@@ -467,7 +468,7 @@ TEST(TimelineReorganizer, RenamingOriginalTracks) {
     auto renamed = TimelineReorganizer::renamingOriginalTracks(f.tracks);
     EXPECT_EQ(namesOf(renamed), (std::vector<std::string>{
                                     "MUSIC 2", "MUSIC 1_L", "SFX 4", "SPEECH 2_R", "OTHERS", "Sfx 4", "SFX 1",
-                                    "SPEECH 3_L", "SPEECH 3_R", "SPEECH 1_L", "SPEECH 4_R", "Picture"}));
+                                    "SPEECH 3_L", "SPEECH 3_R", "SPEECH 1_L", "SPEECH 4", "Picture"}));
     EXPECT_EQ(renamed[0].proToolsName, "Atmos 3");
     EXPECT_EQ(log.messages("[RenameAll] ").front(), "[RenameAll] \"Atmos 3\" → \"MUSIC 2\"");
 

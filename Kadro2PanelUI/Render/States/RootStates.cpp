@@ -16,6 +16,7 @@
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
+#include "Kadro2PanelUI/Views/Root/PanelImportRunModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelRunConfirmation.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
@@ -243,7 +244,7 @@ RenderStateGroup group{
          return holder;
      }},
     // An AAF at 29.97 whose first clip lands a few samples before a 24 fps session's start: the
-    // confirmation repeats the analysis's warning.
+    // confirmation repeats the analysis's warning and offers no import.
     {"root-run-confirmation-before-start",
      [] {
          auto holder = std::make_unique<QWidget>();
@@ -259,7 +260,8 @@ RenderStateGroup group{
              aaf, OpenSessionClock{{24, false}, "01:00:00:00"}, SessionData{});
          RunConfirmation confirmation{"Import into Pro Tools?", "Import 5 Tracks",
                                       "Into Mix.ptx.\nTemplate tracks from Dialog Stems.\n" +
-                                          before.value_or("")};
+                                          before.value_or("") + "\n" + PanelImportRunModel::beforeStartLine};
+         confirmation.canConfirm = false;
          PanelRunConfirmation::presentOver(
              *holder, confirmation, [] {}, [] {});
          return holder;

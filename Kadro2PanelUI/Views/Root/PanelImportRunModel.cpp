@@ -117,7 +117,6 @@ void PanelImportRunModel::confirmImport() {
         run.setRefusal(refusalText(*refused));
         return;
     }
-    publish(confirmedJob_, std::optional<ImportJob>(std::get<ImportJob>(result)));
 
     // The tracks that land: the session-data rows (a merged pair once, no empty track the job deletes).
     long long tracks = 0;
@@ -139,20 +138,28 @@ void PanelImportRunModel::confirmImport() {
         message += "\nTemplate tracks from " + name + ".";
     }
     if (organize) message += std::string("\n") + organizeLine;
+    // The job refuses an import whose first clip lands before the session start at its first step: it
+    // is not offered, and the confirmation says what lets it run.
+    bool refused = false;
     if (const auto& analysis = analysis_.analysis()) {
         if (const auto critical = criticalLine(*analysis); !critical.empty()) message += "\n" + critical;
-        // The job refuses such an import at its first step: said here before it is started.
-        if (const auto before = analysis->beforeStartNotice()) message += "\n" + *before;
+        if (const auto before = analysis->beforeStartNotice()) {
+            message += "\n" + *before + "\n" + beforeStartLine;
+            refused = true;
+        }
     }
+    if (!refused) publish(confirmedJob_, std::optional<ImportJob>(std::get<ImportJob>(result)));
     RunConfirmation confirmation;
     confirmation.title = organize ? "Zedizove the Pro Tools session?" : "Import into Pro Tools?";
     confirmation.primary = std::string(organize ? "Zedizove" : "Import") + " " + std::to_string(tracks) + " Track" +
                            (tracks == 1 ? "" : "s");
     confirmation.message = std::move(message);
+    confirmation.canConfirm = !refused;
     publish(runConfirmation_, std::optional<RunConfirmation>(std::move(confirmation)));
 }
 
 void PanelImportRunModel::confirmRun() {
+    if (runConfirmation_ && !runConfirmation_->canConfirm) return;
     const auto job = confirmedJob_;
     publish(runConfirmation_, std::optional<RunConfirmation>());
     publish(confirmedJob_, std::optional<ImportJob>());

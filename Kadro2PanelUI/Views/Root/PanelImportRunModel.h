@@ -20,6 +20,8 @@ class PanelImportRunModel final : public PanelModelPart {
 public:
     static constexpr const char* noSessionRefusal = "Open a session in Pro Tools before importing.";
     static constexpr const char* organizeLine = "Tracks in the session are renamed, recoloured and moved.";
+    static constexpr const char* beforeStartLine =
+        "Import is off until \u201cMap start timecode to\u201d is chosen.";
 
     PanelImportRunModel(const PanelContentServices& services, PanelAnalysisModel& analysis);
     PanelImportRunModel(const PanelImportRunModel&) = delete;
@@ -33,6 +35,7 @@ public:
     void confirmImport();
     const std::optional<RunConfirmation>& runConfirmation() const { return runConfirmation_; }
     const std::optional<ImportJob>& confirmedJob() const { return confirmedJob_; }
+    // Does nothing while the confirmation offers no run.
     void confirmRun();
     void cancelRun();
     // Starting new lets go of the confirmed job.

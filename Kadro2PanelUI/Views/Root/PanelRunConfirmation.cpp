@@ -71,6 +71,7 @@ PanelRunConfirmation::PanelRunConfirmation(RunConfirmation confirmation, std::fu
     buttons->addWidget(confirm_, 0, Qt::AlignHCenter);
     buttons->addWidget(cancel_, 0, Qt::AlignHCenter);
     layout->addLayout(buttons);
+    confirm_->setEnabled(confirmation.canConfirm);
     connect(confirm_, &QAbstractButton::clicked, this, [this] { onConfirm_(); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { onCancel_(); });
 }
@@ -89,12 +90,13 @@ PanelRunConfirmation* PanelRunConfirmation::presentOver(QWidget& sheet, RunConfi
 }
 
 void PanelRunConfirmation::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        onConfirm_();
-    else if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (confirm_->isEnabled()) onConfirm_();
+    } else if (event->key() == Qt::Key_Escape) {
         onCancel_();
-    else
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void PanelRunConfirmation::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 // The compact sheet before a run: the title, the lines of what will happen, the confirming button
-// (Return) and "Keep Editing" (Escape). 260 points wide, dark, on opaque grey 18/255. Holds no state.
+// (Return; disabled when the run cannot be confirmed) and "Keep Editing" (Escape). 260 points wide,
+// dark, on opaque grey 18/255. Holds no state.
 #include "Kadro2PanelUI/Core/Services/Splitter/RunConfirmation.h"
 
 #include <QWidget>

@@ -12,6 +12,8 @@ struct RunConfirmation {
     std::string title;
     std::string primary; // the confirming button's label
     std::string message; // lines separated by "\n"
+    // Off when the job would refuse the run at once: the confirming button is disabled.
+    bool canConfirm = true;
 
     bool operator==(const RunConfirmation&) const = default;
 
