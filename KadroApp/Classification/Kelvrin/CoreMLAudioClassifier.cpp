@@ -146,7 +146,8 @@ asio::awaitable<KelvrinLightOutput> CoreMLAudioClassifier::output(const AudioCla
         Log::audio().error("Kelvrin dropped " + decimalText(dropped) +
                            " window(s) with non-finite logits on " + request.fileURL.filename().string());
     const bool groupsOnly = inference_->predictsGroupsOnly();
-    auto found = output(summary, rows, groupsOnly);
+    const auto calibration = inference_->verdictCalibration();
+    auto found = output(summary, rows, groupsOnly, *calibration);
     if (groupsOnly && found.stem && *found.stem != "silence")
         Log::audio().debug("Kelvrin heard " + *found.stem + " in " + request.fileURL.filename().string() +
                            ": the model predicts groups only, the subcategory is left to names and context");
@@ -155,7 +156,8 @@ asio::awaitable<KelvrinLightOutput> CoreMLAudioClassifier::output(const AudioCla
 
 KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summary& summary,
                                                  const std::vector<KelvrinRules::Logits>& windowLogits,
-                                                 bool groupsOnly) {
+                                                 bool groupsOnly,
+                                                 const KelvrinVerdictCalibration& calibration) {
     using Stem = KelvrinRules::Stem;
     if (summary.sampleCount == 0 || summary.rms < quietRMS ||
         (windowLogits.empty() && summary.quietWindowCount > 0))
@@ -168,7 +170,8 @@ KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summ
         const auto it = verdict->stemMasses.find(stem);
         return KelvrinNumbers::rounded4(it == verdict->stemMasses.end() ? 0.0 : it->second);
     };
-    return KelvrinLightOutput{std::string(verdict->label), KelvrinNumbers::rounded4(verdict->confidence),
+    const double confidence = calibration.mapped(verdict->stem, verdict->confidence);
+    return KelvrinLightOutput{std::string(verdict->label), KelvrinNumbers::rounded4(confidence),
                               std::string(KelvrinRules::rawValue(verdict->stem)),
                               std::map<ClipCategory, double>{{ClipCategory::speech, mass(Stem::dialogue)},
                                                              {ClipCategory::music, mass(Stem::music)},

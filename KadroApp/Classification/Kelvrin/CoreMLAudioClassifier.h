@@ -54,11 +54,13 @@ public:
     int maxConcurrency() const { return maxConcurrency_; }
 
     // The verdict of a read span: silence, "others (not found)" without usable rows, else the rules'
-    // verdict with its confidence and all four stem masses rounded to 4 decimals. Rows of a group
-    // model (`groupsOnly`) give the stem's word as the label and no subcategory.
+    // verdict with its confidence through `calibration` and all four stem masses, rounded to 4
+    // decimals. Rows of a group model (`groupsOnly`) give the stem's word as the label and no
+    // subcategory.
     static KelvrinLightOutput output(const KelvrinAudioWindows::Summary& summary,
                                      const std::vector<KelvrinRules::Logits>& windowLogits,
-                                     bool groupsOnly = false);
+                                     bool groupsOnly = false,
+                                     const KelvrinVerdictCalibration& calibration = {});
 
 private:
     asio::awaitable<MLClassification> classifyOnStrand(AudioClassificationRequest request);

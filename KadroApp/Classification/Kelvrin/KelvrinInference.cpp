@@ -189,6 +189,7 @@ const KelvrinInference::Models& KelvrinInference::loadedModels() {
         throw;
     }
     groupsOnly_ = !models.body.groups().empty();
+    calibration_ = std::make_shared<const KelvrinVerdictCalibration>(KelvrinVerdictCalibration::read(bodyURL_));
     Log::audio().info(groupsOnly_ ? "Kelvrin models loaded (body on CPU, predicting groups only)"
                                   : "Kelvrin models loaded (body on CPU)");
     return models_.emplace(std::move(models));

@@ -4,6 +4,7 @@
 // time on a strand of the worker pool, so clips queue for the models batch by batch.
 #include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinVerdictCalibration.h"
 #include "KadroShared/Core/Async/Executor.h"
 
 #include <asio/awaitable.hpp>
@@ -40,6 +41,10 @@ public:
     // label; false before the models load.
     bool predictsGroupsOnly() const { return groupsOnly_; }
 
+    // The verdict calibration the body's folder ships (KelvrinVerdictCalibration); the identity before
+    // the models load and without one.
+    std::shared_ptr<const KelvrinVerdictCalibration> verdictCalibration() const { return calibration_; }
+
     // One row per window, in order; loads the models first when needed. A group model's rows hold
     // KelvrinRules::labelLogits of its group logits.
     asio::awaitable<std::vector<KelvrinRules::Logits>> logits(std::vector<Window> windows);
@@ -73,6 +78,8 @@ private:
     std::optional<Models> models_;
     std::optional<std::string> selfCheckFailure_;
     std::atomic<bool> groupsOnly_{false};
+    std::atomic<std::shared_ptr<const KelvrinVerdictCalibration>> calibration_{
+        std::make_shared<const KelvrinVerdictCalibration>()};
     Strand strand_;
     // The work under way on the strand, so that finish can wait for it.
     class Running;
