@@ -18,6 +18,9 @@
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 
+#include <chrono>
+#include <thread>
+
 namespace kadro::testing {
 
 class AutomationFixture : public norvi::protools::testing::TypedClientFixture {
@@ -75,8 +78,8 @@ protected:
         return ProToolsUIAutomationError::proToolsNotRunning();
     }
 
-    // Runs `work` until it parks in a sleep of the clock, cancels it there and runs it to its end.
-    // The error it ended with, if any; its value is dropped.
+    // Runs `work` until it parks in a sleep of the clock (also work it hands to the worker pool), cancels
+    // it there and runs it to its end. The error it ended with, if any; its value is dropped.
     template <class T> std::exception_ptr cancelledWhenParked(asio::awaitable<T> work) {
         asio::cancellation_signal signal;
         bool done = false;
@@ -89,10 +92,17 @@ protected:
                        }));
         for (int i = 0; i < 10000 && !done && clock->parkedSleeps() == 0; ++i)
             io.poll();
+        for (int i = 0; i < 5000 && !done && clock->parkedSleeps() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            io.poll();
+        }
         EXPECT_GT(clock->parkedSleeps(), 0u) << "the work never waited";
         signal.emit(asio::cancellation_type::terminal);
         io.restart();
-        io.run();
+        for (int i = 0; i < 5000 && !done; ++i) {
+            io.poll();
+            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         EXPECT_TRUE(done);
         return error;
     }
