@@ -150,7 +150,8 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
     };
     auto reading = wait.until(closed);
     const bool gone = co_await std::move(reading);
-    if (!gone && !isCancelled(co_await asio::this_coro::cancellation_state))
+    const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+    if (!gone && !cancelled)
         Log::automation().error("ProToolsDuplicateTracks: the dialog is still open after Cancel and Escape");
 }
 
