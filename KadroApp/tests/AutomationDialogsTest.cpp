@@ -721,7 +721,8 @@ TEST_F(AutomationDialogs, AWaitCutShortByCancellationIsAnAbortWithNoFailureOfIts
         parkSleeps();
         markLog();
         const AXNode app = start();
-        EXPECT_TRUE(isAbortFailure(c.cancelled(app))) << c.what;
+        const auto error = c.cancelled(app);
+        EXPECT_TRUE(error && isAbortFailure(error)) << c.what;
         EXPECT_THAT(lines(c.driver), IsEmpty()) << c.what;
         EXPECT_EQ(windows->countText().value_or("1"), "1") << c.what;
     }

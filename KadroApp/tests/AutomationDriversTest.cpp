@@ -97,7 +97,7 @@ TEST_F(AutomationDrivers, SetCheckedCancelledIsAnAbort) {
                        Reaction{true, Reaction::Effect::absent});
     const auto error = cancelledWhenParked(
         ProToolsMenus::setChecked(true, MenuPath::linkTrackAndEditSelection, app, waitOf(3s)));
-    EXPECT_TRUE(isAbortFailure(error));
+    EXPECT_TRUE(error && isAbortFailure(error));
     EXPECT_THAT(lines("ProToolsMenus: pressed"), IsEmpty());
 }
 

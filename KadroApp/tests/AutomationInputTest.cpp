@@ -180,7 +180,8 @@ TEST_F(AutomationInput, FocusCancelledEndsWithoutTheErrorLine) {
     EXPECT_FALSE(cancelledWhenParked(env.bringToFront()));
     EXPECT_THAT(lines("ProToolsFocus"), IsEmpty());
     // Through the automator, as a job's step runs it: an abort, not Pro Tools behind another application.
-    EXPECT_TRUE(isAbortFailure(cancelledWhenParked(cooperative(automator().pressTab()))));
+    const auto error = cancelledWhenParked(cooperative(automator().pressTab()));
+    EXPECT_TRUE(error && isAbortFailure(error));
 }
 
 TEST_F(AutomationInput, HoldDropsTheUsersKeysAndIsLiftedAfterABodyThatThrows) {

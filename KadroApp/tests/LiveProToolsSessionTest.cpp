@@ -138,7 +138,7 @@ TEST_F(LiveSession, ACallCutShortByCancellationIsAnAbort) {
         } catch (...) {
             failure = std::current_exception();
         }
-        EXPECT_TRUE(isAbortFailure(failure))
+        EXPECT_TRUE(failure && isAbortFailure(failure))
             << c.what << ": " << (failure ? describeFailure(failure) : "no failure");
         run(c.call(facade));
     }

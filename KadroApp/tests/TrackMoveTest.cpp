@@ -162,7 +162,7 @@ TEST_F(TrackMove, AGestureCutShortByCancellationIsAnAbortThatClosesItsMenus) {
             c.scrolls
                 ? cancelledWhenParked(cooperative(automation.scrollSelectedTrackIntoView("Missing", false)))
                 : cancelledWhenParked(cooperative(automation.moveSelectedTracks("B", "NorviMove")));
-        EXPECT_TRUE(isAbortFailure(error)) << c.what;
+        EXPECT_TRUE(error && isAbortFailure(error)) << c.what;
         EXPECT_THAT(lines("ProToolsTrackReorder"), ::testing::IsEmpty()) << c.what;
         EXPECT_TRUE(run(ProToolsTrackReorder::popUpWindows(*app)).empty()) << c.what;
         EXPECT_EQ(layout(), unmoved) << c.what;
