@@ -3,6 +3,7 @@
 // movement row says it stopped part-way and what the session holds, and no clip is lost on the way
 // (each is on its old track or its new one).
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
@@ -12,8 +13,6 @@
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
-#include "KadroShared/Models/Panel/PanelPath.h"
-#include "KadroShared/Models/Panel/PanelTrust.h"
 
 #include <gtest/gtest.h>
 
@@ -96,13 +95,10 @@ TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
     RoadStandIn side(daemon, stopReel);
     side.openEmpty(stopReel, standin::StandInTimecodeRate(25),
                    standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
-    auto client = daemon.start(120s);
-    ASSERT_NE(client, nullptr) << daemon.systemLog();
-    client->handshake();
-    client->command(KadroCommand::trust, 1, false);
-    ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
-    client->command(KadroCommand::readSession, 2, PanelPath{aaf.string(), true});
-    const auto job = movingJob(roadProject(client->answer(2).value<morvane::AAFSessionPayload>()), aaf);
+    auto road = RoadOpening::open(daemon, aaf);
+    ASSERT_NE(road.client, nullptr) << daemon.systemLog();
+    auto& client = road.client;
+    const auto job = movingJob(road.project, aaf);
 
     client->command(KadroCommand::runJob, 3, job);
     ASSERT_TRUE(untilMoving(*client, 3)) << daemon.logText();

@@ -3,6 +3,7 @@
 // clips or as imported, never under a copy's temporary name and never emptied; the job says once that it
 // was stopped and what it left, in a short list, with no failure of its own.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
@@ -16,8 +17,6 @@
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Models/Jobs/JobProgress.h"
-#include "KadroShared/Models/Panel/PanelPath.h"
-#include "KadroShared/Models/Panel/PanelTrust.h"
 
 #include <gmock/gmock.h>
 
@@ -101,13 +100,10 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
     side.standIn.host().withSessions([](standin::SessionStore& store) {
         store.files[routingTemplatePath] = standin::TemplateFixtures::session("Routing_template", routingTree);
     });
-    auto client = daemon.start(120s);
-    ASSERT_NE(client, nullptr) << daemon.systemLog();
-    client->handshake();
-    client->command(KadroCommand::trust, 1, false);
-    ASSERT_TRUE(client->answer(1).value<PanelTrust>().trusted);
-    client->command(KadroCommand::readSession, 2, PanelPath{aaf.string(), true});
-    const auto job = routingJob(roadProject(client->answer(2).value<morvane::AAFSessionPayload>()), aaf);
+    auto road = RoadOpening::open(daemon, aaf);
+    ASSERT_NE(road.client, nullptr) << daemon.systemLog();
+    auto& client = road.client;
+    const auto job = routingJob(road.project, aaf);
 
     client->command(KadroCommand::runJob, 3, job);
     ASSERT_TRUE(untilCopiesHoldClips(side, 2, 300s)) << daemon.logText();

@@ -7,6 +7,7 @@
 #include "KadroApp/Automation/ProToolsTrackReorder.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Coding/EnumTexts.h"
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -75,6 +76,7 @@ asio::awaitable<void> AXProToolsUIAutomator::bringToFront() {
     auto bringing = environment_.bringToFront();
     const bool inFront = co_await std::move(bringing);
     if (inFront) co_return;
+    co_await endIfCancelled(); // the focus watch cut short by the caller: an abort
     auto naming = environment_.frontmostBundleIdentifier();
     auto front = co_await std::move(naming);
     throw ProToolsUIAutomationError::notFrontmost(std::move(front));

@@ -5,6 +5,7 @@
 #include "KadroApp/Automation/MenuPath.h"
 #include "KadroApp/Automation/ProToolsMenus.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {
@@ -67,6 +68,7 @@ asio::awaitable<AXNode> ProToolsColorPalette::open(AXNode application, Condition
     auto waiting = wait.until(std::move(shown));
     const bool opened = co_await std::move(waiting);
     if (!opened) {
+        co_await endIfCancelled(); // cut short by the caller: an abort
         Log::automation().error(
             std::string("ProToolsColorPalette: pressed Window \u203A Color Palette (accepted=") +
             paletteAccepted(accepted) + "), no window after " + AutomationText::duration(wait.timeout));
@@ -84,6 +86,7 @@ asio::awaitable<bool> ProToolsColorPalette::close(AXNode application, ConditionW
     auto waiting = wait.until(std::move(gone));
     const bool closed = co_await std::move(waiting);
     if (!closed) {
+        co_await endIfCancelled();
         Log::automation().error(
             std::string("ProToolsColorPalette: pressed Window \u203A Color Palette (accepted=") +
             paletteAccepted(accepted) + ") but the palette is still open");

@@ -95,6 +95,8 @@ asio::awaitable<std::int64_t> answerUntilQuiet(std::string mentioning, std::vect
         auto pause = clock->sleep(std::min(policy.pollInterval, appearDeadline - now));
         co_await std::move(pause);
     }
+    // A look cut short by the caller's cancellation is an abort, not a quiet time-out.
+    co_await endIfCancelled();
     Log::automation().info("ProToolsConfirmations: no dialog mentioning '" + mentioning + "' within " +
                            AutomationText::duration(policy.appearTimeout));
     co_return 0;

@@ -5,6 +5,9 @@
 #include "KadroApp/Automation/ProToolsMenus.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Async/CancelToken.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <exception>
@@ -73,6 +76,8 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
         written = co_await std::move(reading);
     }
     if (written) co_return;
+    // Cut short by the caller's cancellation: an abort, and nothing typed.
+    co_await endIfCancelled();
     Log::automation().info(
         std::string("ProToolsDuplicateTracks: the count field did not take an AX write (accepted=") +
         duplicateAccepted(accepted) + "); typing");
@@ -85,6 +90,7 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
     auto reading = wait.until(shows);
     const bool typed = co_await std::move(reading);
     if (typed) co_return;
+    co_await endIfCancelled();
     const std::string reads = (co_await field->stringValue()).value_or("nothing");
     Log::automation().error("ProToolsDuplicateTracks: the count field reads '" + reads +
                             "' after asking for " + text);
@@ -110,6 +116,7 @@ asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::tickOptions(A
         auto reading = wait.until([&box] { return boxTicked(*box); });
         const bool nowTicked = co_await std::move(reading);
         if (nowTicked) continue;
+        co_await endIfCancelled();
         Log::automation().error("ProToolsDuplicateTracks: pressed '" + name +
                                 "' (accepted=" + duplicateAccepted(accepted) + ") but it is still unticked");
         throw ProToolsUIAutomationError::notVerified("tick '" + name + "' in 'Duplicate Tracks'");
@@ -127,7 +134,8 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure) co_return;
+    // A press whose wait the caller's cancellation cut short went out: no Escape after it.
+    if (!failure || isAbortFailure(failure)) co_return;
     auto looking = keyboard.isFrontmost();
     const bool inFront = co_await std::move(looking);
     if (!inFront) {
@@ -142,7 +150,8 @@ asio::awaitable<void> ProToolsDuplicateTracks::cancel(AXNode window, AXNode appl
     };
     auto reading = wait.until(closed);
     const bool gone = co_await std::move(reading);
-    if (!gone)
+    const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
+    if (!gone && !cancelled)
         Log::automation().error("ProToolsDuplicateTracks: the dialog is still open after Cancel and Escape");
 }
 
@@ -155,6 +164,7 @@ asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::duplicate(std
     auto waiting = ProToolsWindows::waitForWindow(windowTitle, application, wait);
     const auto window = co_await std::move(waiting);
     if (!window) {
+        co_await endIfCancelled();
         Log::automation().error(
             "ProToolsDuplicateTracks: Track \u203A Duplicate\u2026 pressed, no 'Duplicate Tracks' "
             "window after " +

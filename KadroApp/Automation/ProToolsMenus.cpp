@@ -3,6 +3,7 @@
 #include "KadroApp/Automation/AXQuery.h"
 #include "KadroApp/Automation/AutomationText.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {
@@ -77,6 +78,8 @@ asio::awaitable<bool> ProToolsMenus::setChecked(bool checked, MenuPath path, AXN
                                " (accepted=" + acceptedText(accepted) + ")");
         co_return true;
     }
+    // A read-back cut short by the caller's cancellation proves nothing about the item: an abort.
+    co_await endIfCancelled();
     Log::automation().error("ProToolsMenus: pressed '" + path.text() +
                             "' (accepted=" + acceptedText(accepted) + ") but it still reads " +
                             stateText(!checked) + " after " + AutomationText::duration(wait.timeout));

@@ -47,6 +47,8 @@ asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode applicati
     auto waiting = ProToolsWindows::waitForWindow(missingFilesTitle, application, appearWait);
     const auto window = co_await std::move(waiting);
     if (!window) {
+        // A wait cut short by the caller's cancellation is an abort, not a window that never came.
+        co_await endIfCancelled();
         Log::automation().info("ProToolsMissingFiles: no Missing Files window within " +
                                AutomationText::duration(appearWait.timeout));
         co_return std::nullopt;
@@ -78,6 +80,7 @@ asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode applicati
         auto checking = selectedWithin(*radio, wait);
         const bool selected = co_await std::move(checking);
         if (!selected) {
+            co_await endIfCancelled();
             Log::automation().error("ProToolsMissingFiles: pressed '" + label + "' (accepted=" +
                                     (accepted ? "true" : "false") + ") but it does not read selected");
             throw ProToolsUIAutomationError::notVerified("select '" + label + "' in 'Missing Files'");

@@ -4,6 +4,7 @@
 
 #include "KadroApp/Automation/AXQuery.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Protocols/InputBackend.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -135,6 +136,8 @@ asio::awaitable<void> ProToolsTrackReorder::scrollIntoView(std::string track, bo
     auto settling = settledTrackMenuControl(track, application, input);
     const auto control = co_await std::move(settling);
     if (control) co_return;
+    // A search cut short by the caller's cancellation proves nothing about the control: an abort.
+    co_await endIfCancelled();
     Log::automation().error("ProToolsTrackReorder: no name control on screen for '" + track +
                             "' after the scroll");
     throw ProToolsUIAutomationError::elementNotFound("name control of track '" + track +

@@ -2,6 +2,8 @@
 #include "KadroApp/Automation/AutomationText.h"
 #include "KadroApp/Automation/ProToolsTrackReorder.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
@@ -83,6 +85,7 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
     auto appearing = Reorder::awaitPopUpWindow(application, baseline, near, input.timing.menuAppear, input);
     const auto menu = co_await std::move(appearing);
     if (!menu) {
+        co_await endIfCancelled(); // a wait cut short by the caller proves nothing about the menu
         Log::automation().error("ProToolsTrackReorder: the name menu of '" + leader + "' never appeared");
         co_return ProToolsUIAutomationError::elementNotFound("name menu of track '" + leader + "'");
     }
@@ -133,6 +136,8 @@ asio::awaitable<Failure> driveMenu(AXNode application, AXPoint near, std::string
         co_await std::move(escaping);
         co_return ProToolsUIAutomationError::elementNotFound(menuPath(entry));
     } else {
+        // Unseen because the caller's cancellation cut the wait short: nothing is typed blindly.
+        co_await endIfCancelled();
         Log::automation().info("ProToolsTrackReorder: '" + entry +
                                "' not among the readable 'Move to' entries (submenu unseen); typing it");
         auto typingEntry = typeThenPause(entry, input);
@@ -186,9 +191,17 @@ asio::awaitable<void> ProToolsTrackReorder::moveSelection(std::string throughMen
     auto holding = input.holdUserInput([&failure, &application, &near, &to, &baseline, &leader, &input] {
         return driveMenuInto(failure, application, near, to, baseline, leader, input);
     });
-    co_await std::move(holding);
+    std::exception_ptr aborted;
+    try {
+        co_await std::move(holding);
+    } catch (...) {
+        aborted = std::current_exception();
+    }
+    if (aborted && !isAbortFailure(aborted)) std::rethrow_exception(aborted);
+    // A drive the caller's cancellation cut short still closes the menus before its abort.
     auto closing = closePopUpWindows(application, baseline, input);
     co_await std::move(closing);
+    if (aborted) std::rethrow_exception(aborted);
     if (failure) throw *failure;
     Log::automation().info("ProToolsTrackReorder: " + menuPath(to) + " committed from '" + leader + "'");
 }

@@ -230,6 +230,21 @@ bool isPartialFailure(std::exception_ptr error) {
     }
 }
 
+// Runs the step; once the stop has reached it, its failure is the stop's, whatever the call it cut short
+// made of it. What a step cut short says it left undone stays its own.
+asio::awaitable<void> runUntilStopped(ProToolsImportStep& step, ImportRunContext& context) {
+    std::exception_ptr failure;
+    try {
+        auto running = step.run(context);
+        co_await std::move(running);
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!isPartialFailure(failure)) co_await endIfCancelled();
+    std::rethrow_exception(failure);
+}
+
 // What a job that ends early leaves in the session; nothing known when the session cannot tell.
 asio::awaitable<JobLeftovers> leftoversOf(ImportRunContext& context, const JobJournalFile* journal) {
     std::exception_ptr failure;
@@ -372,17 +387,22 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         } else {
             try {
                 // A stop cancels the step as it runs.
-                auto running = withCancelToken(stopSource_.token(), cooperative(step.run(context)));
+                auto running =
+                    withCancelToken(stopSource_.token(), cooperative(runUntilStopped(step, context)));
                 co_await std::move(running);
             } catch (...) {
                 failure = std::current_exception();
             }
         }
         if (isStopped()) {
-            if (failure && !isAbortFailure(failure))
+            // What the step cut short left undone is said with the stop; a failure of its own came before
+            // the stop reached it.
+            if (failure && isPartialFailure(failure)) {
+                cutShort = message(failure);
+                Log::ptsl().info("[Import] " + step.name() + " cut short by the stop: " + cutShort);
+            } else if (failure && !isAbortFailure(failure)) {
                 Log::ptsl().error("[Import] " + step.name() + " failed as the job stopped: " + message(failure));
-            // What the step cut short left undone is said with the stop.
-            if (failure && isPartialFailure(failure)) cutShort = message(failure);
+            }
             // A step that ended before the stop reached it is done.
             if (!failure && !laterStepShares(steps, index)) state.complete(row, now());
             Log::ptsl().info("[Import] Stopped by the user during " + step.name());

@@ -12,6 +12,7 @@
 #include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
@@ -131,7 +132,7 @@ private:
     // Runs `work` on the main executor, the facade kept alive meanwhile.
     template <class T> asio::awaitable<T> onMain(asio::awaitable<T> work);
     // The typed and raw connection rules: register when the flag is clear, run the body, clear the
-    // flag after any failure and pass it on.
+    // flag after any failure and pass it on (as an abort once the caller is cancelled).
     template <class T> asio::awaitable<T> withKit(KitBody<T> body);
     template <class T> asio::awaitable<T> withExtension(ExtensionBody<T> body);
 
@@ -189,6 +190,7 @@ template <class T> asio::awaitable<T> LiveProToolsSession::onMain(asio::awaitabl
 }
 
 template <class T> asio::awaitable<T> LiveProToolsSession::withKit(KitBody<T> body) {
+    std::exception_ptr failure;
     try {
         if (!kitIsConnected_) {
             auto connecting = kit_->connect(companyName, applicationName);
@@ -198,12 +200,16 @@ template <class T> asio::awaitable<T> LiveProToolsSession::withKit(KitBody<T> bo
         auto work = body(*kit_);
         co_return co_await std::move(work);
     } catch (...) {
-        kitIsConnected_ = false;
-        throw;
+        failure = std::current_exception();
     }
+    kitIsConnected_ = false;
+    // A call cut short by the caller's cancellation is an abort, whatever the wire made of it.
+    co_await endIfCancelled();
+    std::rethrow_exception(failure);
 }
 
 template <class T> asio::awaitable<T> LiveProToolsSession::withExtension(ExtensionBody<T> body) {
+    std::exception_ptr failure;
     try {
         if (!extensionIsConnected_) {
             auto connecting = extended_->connect();
@@ -213,9 +219,11 @@ template <class T> asio::awaitable<T> LiveProToolsSession::withExtension(Extensi
         auto work = body(*extended_);
         co_return co_await std::move(work);
     } catch (...) {
-        extensionIsConnected_ = false;
-        throw;
+        failure = std::current_exception();
     }
+    extensionIsConnected_ = false;
+    co_await endIfCancelled();
+    std::rethrow_exception(failure);
 }
 
 } // namespace kadro

@@ -2,6 +2,7 @@
 // alert watcher beside it, then the Missing Files answers around Pro Tools' relink search.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskGroup.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -43,7 +44,7 @@ std::string secondsText(Duration duration) {
 }
 
 // One answer to the Missing Files dialog: the button pressed, none when no dialog came or the answer
-// failed (logged).
+// failed (logged); an answer cut short by cancellation ends as its abort.
 asio::awaitable<std::optional<MissingFilesChoice>>
 answerMissingFiles(ProToolsUIAutomating& ui, Duration within, MissingFilesChoice preferring) {
     std::exception_ptr failure;
@@ -53,6 +54,7 @@ answerMissingFiles(ProToolsUIAutomating& ui, Duration within, MissingFilesChoice
     } catch (...) {
         failure = std::current_exception();
     }
+    if (isAbortFailure(failure)) std::rethrow_exception(failure);
     Log::automation().error("[PT] Could not answer Missing Files: " + describeFailure(failure));
     co_return std::nullopt;
 }
@@ -119,11 +121,14 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
         // Pro Tools answers the readiness check again once its relink search is over.
         auto relinking = self.policy_.relinkWait.until([&self] { return self.hostReadyOrFalse(); });
         const bool searchEnded = co_await std::move(relinking);
-        if (searchEnded)
+        if (searchEnded) {
             Log::automation().info("[PT] Relink search finished");
-        else
+        } else {
+            // A wait cut short by cancellation is an abort, not a search still running.
+            co_await endIfCancelled();
             Log::automation().error("[PT] Pro Tools still busy relinking after " +
                                     secondsText(self.policy_.relinkWait.timeout));
+        }
 
         auto second = answerMissingFiles(*self.ui_, self.policy_.missingFilesAfterRelinkTimeout,
                                          MissingFilesChoice::skipAll);

@@ -13,8 +13,11 @@
 
 #include "StandIns/ProTools/UI/StandInGestureWindows.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <thread>
 
 using namespace kadro;
@@ -665,4 +668,62 @@ TEST_F(AutomationDialogs, WidthChangeAnswersItsConfirmationsAndLeavesOtherWindow
     model->setMenuLanguage(standin::UIModel::MenuLanguage::french);
     EXPECT_EQ(uiFailure(ProToolsChannelWidth::change(true, again, widthPolicy(), clock, standardWait())),
               ProToolsUIAutomationError::menuItemNotFound("Track \u203A Change Track Width \u203A Stereo"));
+}
+
+// ---- cancellation
+
+// A driver whose wait its caller's cancellation cuts short (a Stop during an import) ends as an abort: no
+// window that never came, radio that did not select, count field that did not take its write or quiet
+// time-out is reported, and nothing more is typed.
+TEST_F(AutomationDialogs, AWaitCutShortByCancellationIsAnAbortWithNoFailureOfItsOwn) {
+    using Cancelled = std::function<std::exception_ptr(const AXNode&)>;
+    const struct {
+        const char* what;
+        Cancelled cancelled;
+        const char* driver;
+    } cases[] = {
+        {"no Missing Files window yet",
+         [this](const AXNode& app) {
+             return cancelledWhenParked(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll,
+                                                                     waitOf(10s, 500ms), standardWait()));
+         },
+         "ProToolsMissingFiles"},
+        {"a Missing Files radio not selected yet",
+         [this](const AXNode& app) {
+             windows->raiseMissingFiles({{"Skip All"}, true, 0});
+             return cancelledWhenParked(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll,
+                                                                     waitOf(10s, 500ms), standardWait()));
+         },
+         "ProToolsMissingFiles"},
+        {"a count field that has not taken its write yet",
+         [this](const AXNode& app) {
+             windows->setDuplicateScenario(countFieldThat(Field::ignoresWrites));
+             return cancelledWhenParked(
+                 ProToolsDuplicateTracks::duplicate(2, app, keyboard(), standardWait()));
+         },
+         "ProToolsDuplicateTracks"},
+        {"no Color Palette yet",
+         [this](const AXNode& app) {
+             model->setReaction(menuItem({"Window", "Color Palette"}),
+                                Reaction{true, Reaction::Effect::absent});
+             return cancelledWhenParked(ProToolsColorPalette::click(1, 1, app, keyboard(), standardWait()));
+         },
+         "ProToolsColorPalette"},
+        {"no width confirmation yet",
+         [this](const AXNode& app) {
+             return cancelledWhenParked(ProToolsConfirmations::acceptUntilQuiet(
+                 widthText, okYes, app, widthPolicy(), clock, standardWait()));
+         },
+         "ProToolsConfirmations"},
+    };
+    for (const auto& c : cases) {
+        freshModel();
+        parkSleeps();
+        markLog();
+        const AXNode app = start();
+        const auto error = c.cancelled(app);
+        EXPECT_TRUE(error && isAbortFailure(error)) << c.what;
+        EXPECT_THAT(lines(c.driver), IsEmpty()) << c.what;
+        EXPECT_EQ(windows->countText().value_or("1"), "1") << c.what;
+    }
 }

@@ -6,6 +6,8 @@
 #include "KadroApp/Automation/ProToolsPreparation.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+
 #include <gmock/gmock.h>
 
 using namespace kadro;
@@ -87,20 +89,16 @@ TEST_F(AutomationDrivers, SetCheckedIsConfirmedByReadingBack) {
     EXPECT_EQ(run(ProToolsMenus::isChecked(MenuPath{{"Options", "Missing"}}, app)), std::nullopt);
 }
 
-TEST_F(AutomationDrivers, SetCheckedCancelledIsNotVerified) {
+// A read-back cut short by cancellation is no failed tick: an abort, and no "still reads" line.
+TEST_F(AutomationDrivers, SetCheckedCancelledIsAnAbort) {
     parkSleeps();
     const AXNode app = launchProTools();
     model->setReaction(menuItem({"Options", "Link Track and Edit Selection"}),
                        Reaction{true, Reaction::Effect::absent});
     const auto error = cancelledWhenParked(
         ProToolsMenus::setChecked(true, MenuPath::linkTrackAndEditSelection, app, waitOf(3s)));
-    ASSERT_TRUE(error);
-    EXPECT_THROW(std::rethrow_exception(error), ProToolsUIAutomationError);
-    EXPECT_THAT(
-        lines("ProToolsMenus: pressed"),
-        ElementsAre(
-            "ProToolsMenus: pressed 'Options \u203A Link Track and Edit Selection' (accepted=true) but "
-            "it still reads unticked after 3.0 seconds"));
+    EXPECT_TRUE(error && isAbortFailure(error));
+    EXPECT_THAT(lines("ProToolsMenus: pressed"), IsEmpty());
 }
 
 TEST_F(AutomationDrivers, VideoWindowClosesFromTheMenuWithItsButtonOrIsNotOpen) {

@@ -18,6 +18,10 @@
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 namespace kadro::testing {
 
 class AutomationFixture : public norvi::protools::testing::TypedClientFixture {
@@ -75,26 +79,38 @@ protected:
         return ProToolsUIAutomationError::proToolsNotRunning();
     }
 
-    // Runs `work` until it parks in a sleep of the clock, cancels it there and runs it to its end.
-    // The error it ended with, if any; its value is dropped.
+    // Runs `work` until it parks in a sleep of the clock (also work it hands to the worker pool), cancels
+    // it there and runs it to its end. The error it ended with, if any; its value is dropped.
     template <class T> std::exception_ptr cancelledWhenParked(asio::awaitable<T> work) {
-        asio::cancellation_signal signal;
-        bool done = false;
-        std::exception_ptr error;
+        // Shared with the work, which may still end after a failed test has given up on it.
+        struct Ending {
+            asio::cancellation_signal signal;
+            bool done = false;
+            std::exception_ptr error;
+        };
+        auto ending = std::make_shared<Ending>();
         io.restart();
-        asio::co_spawn(io, std::move(work),
-                       asio::bind_cancellation_slot(signal.slot(), [&](std::exception_ptr e, auto&&...) {
-                           done = true;
-                           error = e;
-                       }));
-        for (int i = 0; i < 10000 && !done && clock->parkedSleeps() == 0; ++i)
+        asio::co_spawn(
+            io, std::move(work),
+            asio::bind_cancellation_slot(ending->signal.slot(), [ending](std::exception_ptr e, auto&&...) {
+                ending->done = true;
+                ending->error = e;
+            }));
+        for (int i = 0; i < 10000 && !ending->done && clock->parkedSleeps() == 0; ++i)
             io.poll();
+        for (int i = 0; i < 5000 && !ending->done && clock->parkedSleeps() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            io.poll();
+        }
         EXPECT_GT(clock->parkedSleeps(), 0u) << "the work never waited";
-        signal.emit(asio::cancellation_type::terminal);
+        ending->signal.emit(asio::cancellation_type::terminal);
         io.restart();
-        io.run();
-        EXPECT_TRUE(done);
-        return error;
+        for (int i = 0; i < 5000 && !ending->done; ++i) {
+            io.poll();
+            if (!ending->done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(ending->done);
+        return ending->error;
     }
 
     LogCapture log;

@@ -5,6 +5,8 @@
 #include "KadroApp/Automation/KeyboardEvents.h"
 #include "KadroApp/Automation/MenuPath.h"
 #include "KadroApp/Automation/MouseEvents.h"
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 
 #include <gmock/gmock.h>
 
@@ -177,6 +179,9 @@ TEST_F(AutomationInput, FocusCancelledEndsWithoutTheErrorLine) {
     const auto env = environment();
     EXPECT_FALSE(cancelledWhenParked(env.bringToFront()));
     EXPECT_THAT(lines("ProToolsFocus"), IsEmpty());
+    // Through the automator, as a job's step runs it: an abort, not Pro Tools behind another application.
+    const auto error = cancelledWhenParked(cooperative(automator().pressTab()));
+    EXPECT_TRUE(error && isAbortFailure(error));
 }
 
 TEST_F(AutomationInput, HoldDropsTheUsersKeysAndIsLiftedAfterABodyThatThrows) {

@@ -38,6 +38,8 @@ enum class Does {
     loseProToolsInExtension,
     failCommand,
     stopMidway,
+    failAtTheStop,
+    failPartlyAtTheStop,
     failWithTemporaryName
 };
 
@@ -116,6 +118,18 @@ private:
             asio::steady_timer never(co_await asio::this_coro::executor, std::chrono::hours(1));
             co_await never.async_wait(asio::use_awaitable);
             break;
+        }
+        case Does::failAtTheStop:
+        case Does::failPartlyAtTheStop: {
+            // The stop cancels the call under way, which its client reports as a failure of its own.
+            pipeline->stop();
+            asio::steady_timer never(co_await asio::this_coro::executor, std::chrono::hours(1));
+            try {
+                co_await never.async_wait(asio::use_awaitable);
+            } catch (const std::system_error&) {
+            }
+            if (does == Does::failPartlyAtTheStop) throw ImportStepError("half done", true, {});
+            throw norvi::protools::PTSLError::connectionFailed("Cancelled");
         }
         }
         co_return;
@@ -277,6 +291,36 @@ TEST(ImportPipelineTest, StopEndsTheRunningStepAndStartsNoOther) {
     EXPECT_TRUE(run.pipeline->isStopped());
     EXPECT_EQ(log.messages("[Import] Stopped", "ptsl"),
               std::vector<std::string>{"[Import] Stopped by the user during B"});
+}
+
+// Once the stop has reached a step, its failure is the stop's: the job reads stopped, with no error of the
+// step's own and nothing of Pro Tools having stopped answering; what a step cut short says it left undone
+// closes the stop's warning.
+TEST(ImportPipelineTest, AStepThatFailsOnceStoppedEndsAsTheStop) {
+    const struct {
+        Does does;
+        std::vector<std::string> warnings;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {Does::failAtTheStop, {}, {"[Import] Stopped by the user during B"}},
+        {Does::failPartlyAtTheStop,
+         {"Stopped by the user: half done"},
+         {"[Import] B cut short by the stop: half done", "[Import] Stopped by the user during B",
+          "[Import] Warning: Stopped by the user: half done"}},
+    };
+    for (const auto& c : cases) {
+        testing::LogCapture log;
+        PipelineRun run({{"A", prep, stops}, {"B", importing, stops, c.does}, {"C", moving, stops}});
+        const auto outcome = run.run();
+        expectRows(outcome.progress, {{State::completed, std::nullopt},
+                                      {State::completed, "Stopped by the user part-way"},
+                                      {State::skipped, "Stopped by the user"}});
+        EXPECT_EQ(outcome.warnings(), c.warnings);
+        auto lines = log.messages("[Import] ", "ptsl");
+        std::erase_if(lines,
+                      [](const std::string& line) { return line.find(" finished: ") != std::string::npos; });
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 TEST(ImportPipelineTest, LogLinesNameTheStepTheMessageAndTheCounts) {

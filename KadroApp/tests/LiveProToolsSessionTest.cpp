@@ -3,9 +3,12 @@
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <gmock/gmock.h>
+
+#include <thread>
 
 namespace kadro::testing {
 namespace {
@@ -15,6 +18,13 @@ using Kind = ProToolsTrackInfo::Kind;
 using Width = ProToolsTrackInfo::Width;
 
 class LiveSession : public LiveSessionFixture {};
+
+asio::awaitable<void> heldTrackNamesRead(std::shared_ptr<LiveProToolsSession> facade) {
+    co_await facade->trackNames(false);
+}
+asio::awaitable<void> heldMarkerCreation(std::shared_ptr<LiveProToolsSession> facade) {
+    co_await facade->createMarker("Reel", "01:00:00:00", "");
+}
 
 // ---- reads and the connection rule ----
 
@@ -88,6 +98,50 @@ TEST_F(LiveSession, AFailedTypedCommandMakesTheNextOperationRegisterAgain) {
     // The typed client keeps its registration, so connecting again sends nothing; the flag shows it.
     run(facade->trackNames(false));
     EXPECT_TRUE(facade->kitIsConnected());
+}
+
+// A call the caller's cancellation (a Stop) cuts short ends as an abort on either channel, whatever its
+// client makes of the cancelled call; the next call goes through.
+TEST_F(LiveSession, ACallCutShortByCancellationIsAnAbort) {
+    openSession();
+    const struct {
+        const char* what;
+        ptsl::CommandId held;
+        asio::awaitable<void> (*call)(std::shared_ptr<LiveProToolsSession>);
+    } cases[] = {
+        {"typed", ptsl::CId_GetTrackList, heldTrackNamesRead},
+        {"raw", ptsl::CId_CreateMemoryLocation, heldMarkerCreation},
+    };
+    for (const auto& c : cases) {
+        auto facade = facadeFor();
+        standin::ScriptedReply slow;
+        slow.delay = std::chrono::minutes(2);
+        script(c.held, slow);
+        asio::cancellation_signal cancel;
+        auto done =
+            asio::co_spawn(io, c.call(facade), asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+        io.restart();
+        for (int i = 0; i < 5000 && requestsOf(c.held).empty(); ++i) {
+            io.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(requestsOf(c.held).size(), 1u) << c.what;
+        cancel.emit(asio::cancellation_type::terminal);
+        for (int i = 0; i < 5000 && done.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+             ++i) {
+            io.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::exception_ptr failure;
+        try {
+            done.get();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        EXPECT_TRUE(failure && isAbortFailure(failure))
+            << c.what << ": " << (failure ? describeFailure(failure) : "no failure");
+        run(c.call(facade));
+    }
 }
 
 TEST_F(LiveSession, SettleSleepsOnThePolicyClockAndEndsQuietlyWhenCancelled) {

@@ -7,6 +7,8 @@
 
 #include "StandIns/ProTools/UI/UISocketServer.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -137,6 +139,34 @@ TEST_F(TrackMove, AMenuAwayFromTheControlFailsAfterItsTimeLimitAndIsClosed) {
     EXPECT_LT(clock->now() - start, 3000ms);
     EXPECT_THAT(edit->effects(), ElementsAre("menu B", "escape"));
     EXPECT_EQ(layout(), unmoved);
+}
+
+// A gesture whose wait the caller's cancellation (a Stop) cuts short ends as an abort, as it runs under a
+// job's step: no control or menu reported missing, nothing typed blindly into the menu, its menus closed.
+TEST_F(TrackMove, AGestureCutShortByCancellationIsAnAbortThatClosesItsMenus) {
+    const struct {
+        const char* what;
+        Scenario scenario;
+        bool scrolls;
+    } cases[] = {
+        {"a name menu not seen yet", Scenario{.menuAway = true}, false},
+        {"a submenu not seen yet", Scenario{.submenu = Scenario::Submenu::unseen}, false},
+        {"a name control not found yet", Scenario{}, true},
+    };
+    for (const auto& c : cases) {
+        freshModel();
+        parkSleeps();
+        showEditWindow(c.scenario);
+        auto automation = automator();
+        const auto error =
+            c.scrolls
+                ? cancelledWhenParked(cooperative(automation.scrollSelectedTrackIntoView("Missing", false)))
+                : cancelledWhenParked(cooperative(automation.moveSelectedTracks("B", "NorviMove")));
+        EXPECT_TRUE(error && isAbortFailure(error)) << c.what;
+        EXPECT_THAT(lines("ProToolsTrackReorder"), ::testing::IsEmpty()) << c.what;
+        EXPECT_TRUE(run(ProToolsTrackReorder::popUpWindows(*app)).empty()) << c.what;
+        EXPECT_EQ(layout(), unmoved) << c.what;
+    }
 }
 
 TEST_F(TrackMove, APopUpOpenBeforeTheCallIsNeitherUsedNorClosed) {

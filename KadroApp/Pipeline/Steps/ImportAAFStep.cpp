@@ -10,6 +10,7 @@
 #include "KadroApp/Pipeline/SessionDataImport.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
@@ -181,6 +182,8 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
         markerError = e.what();
     }
     if (!markerError.empty()) {
+        // A call cut short by the stop lost no marker: the step ends as stopped.
+        co_await endIfCancelled();
         Log::ptsl().error("[Marker] Could not create " + Log::quoted(markerName) + " at " + markerAt +
                           ": " + markerError);
         context.warn("The AAF's start marker could not be created at " + markerAt);
