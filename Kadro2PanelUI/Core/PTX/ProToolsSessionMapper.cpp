@@ -5,6 +5,7 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "NorviProToolsKit/SessionText/SessionTextTimes.h"
 
@@ -137,10 +138,12 @@ morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& tex
     payload.info.timelineFPS = fps;
     // The first row's frame on the session's own clock: its start time code plus the row's distance.
     using norvi::protools::SessionTextTimes;
+    TimecodeLabel from;
+    from.dropFrame = SessionTextTimes::saysDropFrame(text.timecodeFormat);
     const auto origin = SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat);
-    const auto originSamples = origin ? origin->samples(rate, fps) : 0;
-    payload.info.timecodeStart = timecode(saturatingAdd(originSamples, sessionStart), rate, fps,
-                                          SessionTextTimes::saysDropFrame(text.timecodeFormat));
+    const auto first = fps > 0 ? TimecodeClock::countedLabel(sessionStart, rate, fps, origin.value_or(from))
+                               : std::nullopt;
+    payload.info.timecodeStart = first ? first->formatted() : TimecodeLabel{}.formatted();
     return payload;
 }
 
