@@ -107,8 +107,9 @@ std::optional<std::string> ProToolsSessionMapper::side(const std::string& trackN
 }
 
 std::string ProToolsSessionMapper::timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate,
-                                            bool dropFrame) {
-    return TimecodeLabel::of(sample, sampleRate, frameRate, dropFrame).formatted();
+                                            const TimecodeLabel& from) {
+    const auto label = frameRate > 0 ? TimecodeClock::countedLabel(sample, sampleRate, frameRate, from) : std::nullopt;
+    return label.value_or(TimecodeLabel{}).formatted();
 }
 
 morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& text,
@@ -141,9 +142,7 @@ morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& tex
     TimecodeLabel from;
     from.dropFrame = SessionTextTimes::saysDropFrame(text.timecodeFormat);
     const auto origin = SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat);
-    const auto first = fps > 0 ? TimecodeClock::countedLabel(sessionStart, rate, fps, origin.value_or(from))
-                               : std::nullopt;
-    payload.info.timecodeStart = first ? first->formatted() : TimecodeLabel{}.formatted();
+    payload.info.timecodeStart = timecode(sessionStart, rate, fps, origin.value_or(from));
     return payload;
 }
 
