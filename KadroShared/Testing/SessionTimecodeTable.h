@@ -5,6 +5,7 @@
 // after the start begins at the sample nearest k × 48000 / rate.
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct SessionTimecodeCase {
     static constexpr std::int64_t sampleRate = 48000;
     std::string name() const { return label + " at " + std::to_string(frameRate) + (dropFrame ? " DF" : ""); }
 };
+
+// Names a case in a parameterised test's output.
+inline void PrintTo(const SessionTimecodeCase& c, std::ostream* os) {
+    *os << c.name();
+}
 
 // Frames from 00:00:00:00 to h:m:s:f counted at `nominal` a label second.
 inline std::int64_t sessionTimecodeFrames(std::int64_t h, std::int64_t m, std::int64_t s, std::int64_t f,
