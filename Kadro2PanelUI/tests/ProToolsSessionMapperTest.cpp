@@ -160,7 +160,8 @@ TEST(ProToolsSessionMapper, TheStartIsTheSessionsLabelFarFromTheSessionStart) {
                                         : (c.frameRate == 29.97 ? std::string("29.97 Non-Drop")
                                                                 : fmt::format("{} Frame", c.frameRate));
         for (auto at : {c.sample, c.midSample}) {
-            auto text = mapperText({mapperTrack("A", {mapperRow("a", at, at + 48000, "/m/a.wav")})}, "48000", format);
+            auto text =
+                mapperText({mapperTrack("A", {mapperRow("a", at, at + 48000, "/m/a.wav")})}, "48000", format);
             text.sessionStartTimecode = c.start;
             EXPECT_EQ(ProToolsSessionMapper::payload(text, {}).info.timecodeStart, c.label) << format;
         }

@@ -94,9 +94,9 @@ TEST(TimelineTimecodeText, ReadoutAndMarkersCountAsTheSessionFarFromTheStart) {
         EXPECT_EQ(MarkerTimecode::startOffsetSamples(c.label, c.sampleRate, c.frameRate), c.fromZero);
         const double seconds = double(c.midSample) / double(c.sampleRate);
         EXPECT_EQ(TimecodeFormatter::string(seconds, c.start, c.frameRate), c.label);
-        EXPECT_EQ(MarkerTooltip::comment(marker(c.sample, "CommentMarker"), c.start, c.sampleRate, c.frameRate)
-                      .rows[0].value,
-                  c.label);
+        const auto tip =
+            MarkerTooltip::comment(marker(c.sample, "CommentMarker"), c.start, c.sampleRate, c.frameRate);
+        EXPECT_EQ(tip.rows.at(0).value, c.label);
     }
     // A drop-frame start counts drop-frame only at a rate that drops frames.
     EXPECT_EQ(TimecodeFormatter::string(0, "01:00:00;00", 29.97), "01:00:00;00");

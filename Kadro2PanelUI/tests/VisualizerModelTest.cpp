@@ -184,7 +184,8 @@ TEST_F(VisualizerModelTest, AnOrganisesReadoutCountsFromTheSessionsStart) {
         const char* format;
         const char* sessionStart;
         const char* first;
-    } formats[] = {{"23.976 Frame", "01:00:00:00", "01:00:10:00"}, {"29.97 Drop Frame", "01:00:00;00", "01:00:10;00"}};
+    } formats[] = {{"23.976 Frame", "01:00:00:00", "01:00:10:00"},
+                   {"29.97 Drop Frame", "01:00:00;00", "01:00:10;00"}};
     for (const auto& [format, sessionStart, first] : formats) {
         norvi::protools::ProToolsSessionText text;
         text.sampleRate = "48000";

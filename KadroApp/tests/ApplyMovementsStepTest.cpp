@@ -469,7 +469,8 @@ TEST_P(ApplyMovementsFromAStartFarIn, LooksForClipsWhereTheSessionCountsTheProje
     }
     const std::int64_t nominal = std::llround(c.frameRate);
     openSession([&](standin::StandInSession& s) {
-        s.timecodeRate = standin::StandInTimecodeRate(nominal, nominal != std::int64_t(c.frameRate), c.dropFrame);
+        s.timecodeRate =
+            standin::StandInTimecodeRate(nominal, nominal != std::int64_t(c.frameRate), c.dropFrame);
         s.start = sessionTimecodeSample(sessionTimecodeFrames(1, 0, 0, 0, nominal, c.dropFrame), c.frameRate);
         s.addTrack(audio("A"));
         s.addTrack(audio("B"));

@@ -14,11 +14,11 @@ namespace kadro::testing {
 struct SessionTimecodeCase {
     double frameRate = 25;
     bool dropFrame = false;
-    std::string start;            // 01:00:00:00, or 01:00:00;00 drop-frame
-    std::string label;            // the session's label of the position
-    std::int64_t sample = 0;      // first sample of the label's frame, counted from the start
-    std::int64_t midSample = 0;   // a sample half a frame later, still in that frame
-    std::int64_t fromZero = 0;    // first sample of the label's frame, counted from 00:00:00:00
+    std::string start;          // 01:00:00:00, or 01:00:00;00 drop-frame
+    std::string label;          // the session's label of the position
+    std::int64_t sample = 0;    // first sample of the label's frame, counted from the start
+    std::int64_t midSample = 0; // a sample half a frame later, still in that frame
+    std::int64_t fromZero = 0;  // first sample of the label's frame, counted from 00:00:00:00
 
     static constexpr std::int64_t sampleRate = 48000;
     std::string name() const { return label + " at " + std::to_string(frameRate) + (dropFrame ? " DF" : ""); }
@@ -50,8 +50,10 @@ inline std::vector<SessionTimecodeCase> sessionTimecodeCases() {
     struct Fields {
         std::int64_t h, m, s, f;
     };
-    const Rate rates[] = {{23.976, 24, false}, {24, 24, false}, {25, 25, false}, {29.97, 30, false}, {29.97, 30, true}};
-    // Near the start, 20 minutes in, the first frame of minute 21 (drop-frame skips 00 and 01), 60 minutes in.
+    const Rate rates[] = {
+        {23.976, 24, false}, {24, 24, false}, {25, 25, false}, {29.97, 30, false}, {29.97, 30, true}};
+    // Near the start, 20 minutes in, the first frame of minute 21 (drop-frame skips 00 and 01), 60 minutes
+    // in.
     const Fields positions[] = {{1, 0, 0, 12}, {1, 20, 0, 7}, {1, 21, 0, 2}, {2, 0, 0, 5}};
     auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
     std::vector<SessionTimecodeCase> cases;

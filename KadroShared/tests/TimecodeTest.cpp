@@ -253,13 +253,16 @@ TEST(TimecodeClock, CountedLabelsNameTheSessionsFrameFarFromTheStart) {
         ASSERT_TRUE(start && label);
         const auto rate = c.sampleRate;
         for (auto at : {c.sample, c.midSample})
-            EXPECT_EQ(TimecodeClock::countedLabel(at, rate, c.frameRate, *start).value_or(TimecodeLabel{}).formatted(),
+            EXPECT_EQ(TimecodeClock::countedLabel(at, rate, c.frameRate, *start)
+                          .value_or(TimecodeLabel{})
+                          .formatted(),
                       c.label)
                 << at;
         EXPECT_NE(TimecodeClock::countedLabel(c.sample - 1, rate, c.frameRate, *start)->formatted(), c.label);
         EXPECT_EQ(TimecodeClock::countedSamples(*label, rate, c.frameRate, *start), c.sample);
         EXPECT_EQ(TimecodeClock::countedSamples(*label, rate, c.frameRate), c.fromZero);
-        EXPECT_EQ(TimecodeClock::countedLabel(c.fromZero, rate, c.frameRate, {0, 0, 0, 0, c.dropFrame})->formatted(),
+        EXPECT_EQ(TimecodeClock::countedLabel(c.fromZero, rate, c.frameRate, {0, 0, 0, 0, c.dropFrame})
+                      ->formatted(),
                   c.label);
     }
     // Before 00:00:00:00 the label stays at zero; fields beyond 64 bits give none.

@@ -659,7 +659,9 @@ std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t 
     if (sampleRate <= 0 || !(fps > 0)) return 0;
     // An AAF's start timecode counts frames at the nominal rate, as its timecode slot does.
     const auto label = kadro::TimecodeLabel::parsing(timecode);
-    return label ? std::max<std::int64_t>(kadro::TimecodeClock::countedSamples(*label, sampleRate, fps).value_or(0), 0) : 0;
+    return label ? std::max<std::int64_t>(
+                       kadro::TimecodeClock::countedSamples(*label, sampleRate, fps).value_or(0), 0)
+                 : 0;
 }
 
 std::string SessionJSON::samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps) {

@@ -3,8 +3,8 @@
 #include "KadroShared/Testing/SessionTimecodeTable.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace morvane {
 namespace {
@@ -164,7 +164,8 @@ TEST(SessionJSONTest, AStartTimecodeCountsFramesAtTheNominalRate) {
     for (const auto& c : kadro::testing::sessionTimecodeCases()) {
         SCOPED_TRACE(c.name());
         EXPECT_EQ(SessionJSON::tcToSamples(c.label, c.sampleRate, c.frameRate), c.fromZero);
-        if (!c.dropFrame) EXPECT_EQ(SessionJSON::samplesToTimecode(c.fromZero, c.sampleRate, c.frameRate), c.label);
+        if (!c.dropFrame)
+            EXPECT_EQ(SessionJSON::samplesToTimecode(c.fromZero, c.sampleRate, c.frameRate), c.label);
         SessionFacts facts;
         facts.sampleRate = c.sampleRate;
         facts.timecodeRate = c.frameRate;

@@ -108,7 +108,8 @@ std::optional<std::string> ProToolsSessionMapper::side(const std::string& trackN
 
 std::string ProToolsSessionMapper::timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate,
                                             const TimecodeLabel& from) {
-    const auto label = frameRate > 0 ? TimecodeClock::countedLabel(sample, sampleRate, frameRate, from) : std::nullopt;
+    const auto label =
+        frameRate > 0 ? TimecodeClock::countedLabel(sample, sampleRate, frameRate, from) : std::nullopt;
     return label.value_or(TimecodeLabel{}).formatted();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The four fields of a start timecode text ("01:00:00:00"), shared by the timecode readout and the
-// marker timecode: split at every colon (and a drop-frame semicolon where the rate drops frames), each piece a signed 64-bit decimal or missing. Counting goes
-// through the timecode core.
+// marker timecode: split at every colon (and a drop-frame semicolon where the rate drops frames), each piece
+// a signed 64-bit decimal or missing. Counting goes through the timecode core.
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <cstdint>

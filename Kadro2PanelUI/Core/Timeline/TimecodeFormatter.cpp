@@ -24,7 +24,8 @@ std::int64_t readoutStartFrame(const std::string& startTimecode, double frameRat
     const auto fields = TimecodeFields::parse(startTimecode, dropFrame);
     if (fields.size() != 4 || std::any_of(fields.begin(), fields.end(), [](const auto& f) { return !f; })) return 0;
     if (!TimecodeFields::wholeSeconds(*fields[0], *fields[1], *fields[2])) return 0;
-    return TimecodeClock::countedFrame({*fields[0], *fields[1], *fields[2], *fields[3], dropFrame}, rate).value_or(0);
+    return TimecodeClock::countedFrame({*fields[0], *fields[1], *fields[2], *fields[3], dropFrame}, rate)
+        .value_or(0);
 }
 
 // A position before zero: each field truncated toward zero, the frames from the whole milliseconds.
@@ -43,25 +44,29 @@ double TimecodeFormatter::startOffset(const std::string& startTimecode, double f
     return double(readoutStartFrame(startTimecode, frameRate)) / readoutRate(frameRate);
 }
 
-std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::string& startTimecode, double frameRate) {
+std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::string& startTimecode,
+                                                     double frameRate) {
     const double t = time >= 0 ? time : 0;
     const double x = startOffset(startTimecode, frameRate) + t;
     const double nominalRate = frameRate > 0 ? std::round(frameRate) : 25;
-    if (!TimecodeFields::fitsInteger(x * 1000) || !TimecodeFields::fitsInteger(nominalRate)) return {0, 0, 0, 0};
+    if (!TimecodeFields::fitsInteger(x * 1000) || !TimecodeFields::fitsInteger(nominalRate))
+        return {0, 0, 0, 0};
     const auto nominal = std::int64_t(nominalRate);
     if (x < 0) return readoutBeforeZero(x, nominal);
     const double rate = readoutRate(frameRate);
-    const auto frame = checkedAdd(readoutStartFrame(startTimecode, frameRate),
-                                  TimecodeClock::frameHoldingSeconds(t, rate));
+    const auto frame =
+        checkedAdd(readoutStartFrame(startTimecode, frameRate), TimecodeClock::frameHoldingSeconds(t, rate));
     if (!frame) return {0, 0, 0, 0};
-    const auto fields = TimecodeCount::fields(
-        *frame, TimecodeClock::numbering(rate), TimecodeClock::dropped(rate, TimecodeFields::dropsFrames(startTimecode, rate)));
+    const auto fields =
+        TimecodeCount::fields(*frame, TimecodeClock::numbering(rate),
+                              TimecodeClock::dropped(rate, TimecodeFields::dropsFrames(startTimecode, rate)));
     return {fields.hours, fields.minutes, fields.seconds, fields.frames};
 }
 
 std::string TimecodeFormatter::string(double time, const std::string& startTimecode, double frameRate) {
     const auto p = parts(time, startTimecode, frameRate);
-    return TimecodeLabel{p[0], p[1], p[2], p[3], TimecodeFields::dropsFrames(startTimecode, readoutRate(frameRate))}
+    return TimecodeLabel{p[0], p[1], p[2], p[3],
+                         TimecodeFields::dropsFrames(startTimecode, readoutRate(frameRate))}
         .formatted();
 }
 

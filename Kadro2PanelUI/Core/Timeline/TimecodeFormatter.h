@@ -11,7 +11,8 @@ namespace kadro {
 struct TimecodeFormatter {
     TimecodeFormatter() = delete;
 
-    // Real seconds from 00:00:00:00 to the start's frame; 0 for a malformed start (any field missing, not four fields, out of range).
+    // Real seconds from 00:00:00:00 to the start's frame; 0 for a malformed start (any field missing, not
+    // four fields, out of range).
     static double startOffset(const std::string& startTimecode, double frameRate);
     // Hours, minutes, seconds, frames; all 0 when the sum is not finite or out of range.
     static std::array<std::int64_t, 4> parts(double time, const std::string& startTimecode, double frameRate);

@@ -53,9 +53,10 @@ std::int64_t targetChannelCount(const Project& edited, const ClipMovement& m) {
 // format is. A label that does not read stands at 00:00:00:00.
 std::int64_t projectStartOnHost(const ImportJob& job, const ProToolsSessionText& text) {
     const auto& edited = job.edited;
-    const auto origin = job.kind == ImportJob::Kind::zedizove
-                            ? SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat)
-                            : TimecodeLabel::parsing(text.sessionStartTimecode);
+    const auto origin =
+        job.kind == ImportJob::Kind::zedizove
+            ? SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat)
+            : TimecodeLabel::parsing(text.sessionStartTimecode);
     const auto start = TimecodeLabel::parsing(edited.startTimecode);
     return TimecodeClock::countedSamples(start.value_or(TimecodeLabel{}), edited.sampleRate, edited.frameRate,
                                          origin.value_or(TimecodeLabel{}))

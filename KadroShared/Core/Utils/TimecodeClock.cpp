@@ -85,7 +85,8 @@ std::optional<std::int64_t> TimecodeClock::countedSamples(const TimecodeLabel& l
 std::optional<TimecodeLabel> TimecodeClock::countedLabel(std::int64_t sample, std::int64_t sampleRate,
                                                          double frameRate, const TimecodeLabel& from) {
     const auto origin = countedFrame(from, frameRate);
-    const auto frame = origin ? checkedAdd(*origin, frameHolding(sample, sampleRate, frameRate)) : std::nullopt;
+    const auto frame =
+        origin ? checkedAdd(*origin, frameHolding(sample, sampleRate, frameRate)) : std::nullopt;
     if (!frame) return std::nullopt;
     const auto d = dropped(frameRate, from.dropFrame);
     auto label = TimecodeCount::fields(*frame, numbering(frameRate), d);
@@ -95,7 +96,8 @@ std::optional<TimecodeLabel> TimecodeClock::countedLabel(std::int64_t sample, st
 
 std::int64_t TimecodeClock::frameHoldingSeconds(double seconds, double frameRate) {
     auto k = floorSaturated(seconds * frameRate);
-    if (k < std::numeric_limits<std::int64_t>::max() && static_cast<double>(k + 1) / frameRate <= seconds) ++k;
+    if (k < std::numeric_limits<std::int64_t>::max() && static_cast<double>(k + 1) / frameRate <= seconds)
+        ++k;
     if (k > std::numeric_limits<std::int64_t>::min() && static_cast<double>(k) / frameRate > seconds) --k;
     return k;
 }

@@ -58,8 +58,8 @@ struct TimecodeClock {
     // The frame-count label of the frame holding `sample`, counted from the point labelled `from`, drop-frame
     // when `from` is (a frame before 00:00:00:00 reads 00:00:00:00); none beyond 64 bits. `sampleRate`
     // and `frameRate` above 0.
-    static std::optional<TimecodeLabel> countedLabel(std::int64_t sample, std::int64_t sampleRate, double frameRate,
-                                                     const TimecodeLabel& from = {});
+    static std::optional<TimecodeLabel> countedLabel(std::int64_t sample, std::int64_t sampleRate,
+                                                     double frameRate, const TimecodeLabel& from = {});
     // The frame holding a time in seconds (floor, corrected at frame boundaries); `frameRate` above 0.
     static std::int64_t frameHoldingSeconds(double seconds, double frameRate);
 
