@@ -7,6 +7,9 @@
 
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
+#include "KadroShared/Testing/SessionTimecodeTable.h"
+
+#include <fmt/format.h>
 
 #include <gmock/gmock.h>
 
@@ -106,11 +109,11 @@ TEST(ProToolsSessionMapper, TimesCountFromTheFirstRowOfAnyTrack) {
 }
 
 TEST(ProToolsSessionMapper, TheStartIsTheLabelOfTheFrameHoldingTheFirstRow) {
-    // 3725.5 s: the frame holding it, and a drop-frame label (it wrote ":" and real-time frames before).
+    // 3725.5 s: the frame holding it, counted as the session counts (at 23.976 frame 89322 is 01:02:01:18).
     const std::pair<const char*, const char*> cases[] = {
-        {"23.976 Frame", "01:02:05:11"},    {"24 Frame", "01:02:05:12"},   {"25 Frame", "01:02:05:12"},
-        {"29.97 Non-Drop", "01:02:05:14"},  {"29.97 Drop", "01:02:05;15"}, {"59.94 Drop", "01:02:05;30"},
-        {"119.88 Non-Drop", "01:02:05:59"}, {"119.88 Drop", "01:02:05;60"}};
+        {"23.976 Frame", "01:02:01:18"},    {"24 Frame", "01:02:05:12"},   {"25 Frame", "01:02:05:12"},
+        {"29.97 Non-Drop", "01:02:01:23"},  {"29.97 Drop", "01:02:05;15"}, {"59.94 Drop", "01:02:05;30"},
+        {"119.88 Non-Drop", "01:02:01:92"}, {"119.88 Drop", "01:02:05;60"}};
     for (const auto& [format, start] : cases)
         EXPECT_EQ(ProToolsSessionMapper::payload(
                       mapperText({mapperTrack("A", {mapperRow("a", 48000LL * 3725 + 24000, 48000LL * 3726,
@@ -145,6 +148,23 @@ TEST(ProToolsSessionMapper, TheStartCountsFromTheSessionsStartTimecode) {
         const auto payload = ProToolsSessionMapper::payload(text, {});
         EXPECT_EQ(payload.info.timecodeStart, c.start) << c.format << " " << c.sessionStart;
         EXPECT_EQ(payload.tracks.at(0).clips.at(0).timelineStartSamples, 0) << c.format;
+    }
+}
+
+// Far from the session's start the first row's label is still the session's own: frames at the nominal
+// rate, not real seconds.
+TEST(ProToolsSessionMapper, TheStartIsTheSessionsLabelFarFromTheSessionStart) {
+    for (const auto& c : testing::sessionTimecodeCases()) {
+        SCOPED_TRACE(c.name());
+        const auto format = c.dropFrame ? "29.97 Drop Frame"
+                                        : (c.frameRate == 29.97 ? std::string("29.97 Non-Drop")
+                                                                : fmt::format("{} Frame", c.frameRate));
+        for (auto at : {c.sample, c.midSample}) {
+            auto text =
+                mapperText({mapperTrack("A", {mapperRow("a", at, at + 48000, "/m/a.wav")})}, "48000", format);
+            text.sessionStartTimecode = c.start;
+            EXPECT_EQ(ProToolsSessionMapper::payload(text, {}).info.timecodeStart, c.label) << format;
+        }
     }
 }
 

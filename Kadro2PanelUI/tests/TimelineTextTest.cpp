@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Core/Timeline/MarkerTooltip.h"
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFormatter.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineMarkerLayout.h"
+#include "KadroShared/Testing/SessionTimecodeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ TEST(TimecodeFormatter, PrintsTheReadoutsOfTheTable) {
     const std::vector<Case> cases = {
         {0, "01:00:00:00", 25, "01:00:00:00"},      {3.5, "00:00:00:00", 25, "00:00:03:12"},
         {1.04, "00:00:00:00", 25, "00:00:01:01"},   {0.999, "00:00:00:00", 29.97, "00:00:00:29"},
-        {1.0, "00:00:00:00", 29.97, "00:00:01:00"}, {0.5, "00:00:00:00", 23.976, "00:00:00:12"},
+        {1.0, "00:00:00:00", 29.97, "00:00:00:29"}, {0.5, "00:00:00:00", 23.976, "00:00:00:11"},
+        {1.0011, "00:00:00:00", 29.97, "00:00:01:00"}, {0.5006, "00:00:00:00", 23.976, "00:00:00:12"},
         {-5, "01:00:00:00", 25, "01:00:00:00"},     {0, "01:00:00;00", 25, "00:00:00:00"},
         {0, " 01:00:00:00", 25, "00:00:00:00"},     {0, "01:00:00:00:", 25, "00:00:00:00"},
         {0, "+01:00:00:00", 25, "01:00:00:00"},     {0, "1:2:3:4", 25, "01:02:03:04"},
@@ -80,6 +82,26 @@ TEST(MarkerTimecode, PrintsAndOffsetsTheMarkersOfTheTable) {
 
 Marker marker(std::int64_t at, std::string kind, std::string comment = "") {
     return Marker{std::move(comment), at, Marker::Kind{std::move(kind)}};
+}
+
+// The readout and the markers name a position as the session counts its timecode, drop-frame when the
+// start is written so: far from the start at 23.976 and 29.97 that is not the real-time label.
+TEST(TimelineTimecodeText, ReadoutAndMarkersCountAsTheSessionFarFromTheStart) {
+    for (const auto& c : testing::sessionTimecodeCases()) {
+        SCOPED_TRACE(c.name());
+        EXPECT_EQ(MarkerTimecode::string(c.sample, c.start, c.sampleRate, c.frameRate), c.label);
+        EXPECT_EQ(MarkerTimecode::string(c.midSample, c.start, c.sampleRate, c.frameRate), c.label);
+        EXPECT_EQ(MarkerTimecode::startOffsetSamples(c.label, c.sampleRate, c.frameRate), c.fromZero);
+        const double seconds = double(c.midSample) / double(c.sampleRate);
+        EXPECT_EQ(TimecodeFormatter::string(seconds, c.start, c.frameRate), c.label);
+        const auto tip =
+            MarkerTooltip::comment(marker(c.sample, "CommentMarker"), c.start, c.sampleRate, c.frameRate);
+        EXPECT_EQ(tip.rows.at(0).value, c.label);
+    }
+    // A drop-frame start counts drop-frame only at a rate that drops frames.
+    EXPECT_EQ(TimecodeFormatter::string(0, "01:00:00;00", 29.97), "01:00:00;00");
+    EXPECT_EQ(MarkerTimecode::startOffsetSamples("01:00:00;00", 48000, 29.97), 172'800'000);
+    EXPECT_EQ(MarkerTimecode::startOffsetSamples("01;00:00;00", 48000, 29.97), 0);
 }
 
 TEST(TimelineMarkerLayout, SplitsBoundariesFromCommentsAndFindsSourceBlocks) {

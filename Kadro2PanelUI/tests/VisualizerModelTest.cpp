@@ -150,7 +150,7 @@ TEST_F(VisualizerModelTest, SourceLabelsAndTitleShortenFromFifteenCharacters) {
     EXPECT_EQ(m.sourceTitle(), "Source: A long reel na...");
 }
 
-// The readout counts from the displayed project's start, a drop-frame one included; a start it cannot
+// The readout counts from the displayed project's start, a drop-frame one counted so; a start it cannot
 // read is handed on as it stands.
 TEST_F(VisualizerModelTest, TheReadoutStartsAtTheProjectsStartTimecode) {
     auto& m = makeModel();
@@ -160,8 +160,8 @@ TEST_F(VisualizerModelTest, TheReadoutStartsAtTheProjectsStartTimecode) {
         std::string given;
         std::string readout; // at the playhead's start
     } cases[] = {
-        {"01:00:00;00", 29.97, "01:00:00:00", "01:00:00:00"},
-        {"00:59:58;12", 29.97, "00:59:58:12", "00:59:58:12"},
+        {"01:00:00;00", 29.97, "01:00:00;00", "01:00:00;00"},
+        {"00:59:58;12", 29.97, "00:59:58;12", "00:59:58;12"},
         {"01:00:00:00", 23.976, "01:00:00:00", "01:00:00:00"},
         {"10:00:00:00.40", 25, "10:00:00:00", "10:00:00:00"},
         {"garbled", 25, "garbled", "00:00:00:00"},
@@ -180,9 +180,13 @@ TEST_F(VisualizerModelTest, TheReadoutStartsAtTheProjectsStartTimecode) {
 // code on the session's clock: ten time-code seconds into a session at 01:00:00:00.
 TEST_F(VisualizerModelTest, AnOrganisesReadoutCountsFromTheSessionsStart) {
     auto& m = makeModel();
-    const std::pair<const char*, const char*> formats[] = {{"23.976 Frame", "01:00:00:00"},
-                                                           {"29.97 Drop Frame", "01:00:00;00"}};
-    for (const auto& [format, sessionStart] : formats) {
+    const struct {
+        const char* format;
+        const char* sessionStart;
+        const char* first;
+    } formats[] = {{"23.976 Frame", "01:00:00:00", "01:00:10:00"},
+                   {"29.97 Drop Frame", "01:00:00;00", "01:00:10;00"}};
+    for (const auto& [format, sessionStart, first] : formats) {
         norvi::protools::ProToolsSessionText text;
         text.sampleRate = "48000";
         text.timecodeFormat = format;
@@ -201,8 +205,8 @@ TEST_F(VisualizerModelTest, AnOrganisesReadoutCountsFromTheSessionsStart) {
         project.startTimecode = mapped.startTimecode;
         project.frameRate = mapped.frameRate;
         show(project);
-        EXPECT_EQ(m.startTimecode(), "01:00:10:00") << format;
-        EXPECT_EQ(TimecodeFormatter::string(0, m.startTimecode(), m.frameRate()), "01:00:10:00") << format;
+        EXPECT_EQ(m.startTimecode(), first) << format;
+        EXPECT_EQ(TimecodeFormatter::string(0, m.startTimecode(), m.frameRate()), first) << format;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "KadroApp/tests/MovementJobBuilder.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
+#include "KadroShared/Testing/SessionTimecodeTable.h"
+
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/use_future.hpp>
@@ -450,6 +452,40 @@ TEST_F(ApplyMovementsOverTheStandIn, AnOrganiseLooksForClipsFromItsFirstClipsPla
         movementLog("[Movements] offset"),
         ElementsAre("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
 }
+
+// The project's start lies where the session counts its label: 01:20:00:07 at 23.976 is 1201.49 s after
+// a session start of 01:00:00:00, not 1200.29 s. The clips are looked for there and found.
+class ApplyMovementsFromAStartFarIn : public ApplyMovementsOverTheStandIn,
+                                      public ::testing::WithParamInterface<SessionTimecodeCase> {};
+
+TEST_P(ApplyMovementsFromAStartFarIn, LooksForClipsWhereTheSessionCountsTheProjectsStart) {
+    const auto& c = GetParam();
+    auto live = facadeFor(hostWithoutClipList);
+    jobs.track("A");
+    jobs.track("B");
+    for (auto* p : {&jobs.job.original, &jobs.job.edited}) {
+        p->startTimecode = c.label;
+        p->frameRate = c.frameRate;
+    }
+    const std::int64_t nominal = std::llround(c.frameRate);
+    openSession([&](standin::StandInSession& s) {
+        s.timecodeRate =
+            standin::StandInTimecodeRate(nominal, nominal != std::int64_t(c.frameRate), c.dropFrame);
+        s.start = sessionTimecodeSample(sessionTimecodeFrames(1, 0, 0, 0, nominal, c.dropFrame), c.frameRate);
+        s.addTrack(audio("A"));
+        s.addTrack(audio("B"));
+        place(s, "A", "A_01", c.sample + 48000, c.sample + 96000);
+    });
+    jobs.moveTo(jobs.clip("Line 4", "A", 48000, 48000), "B");
+
+    EXPECT_EQ(runStep(*live), nullptr);
+
+    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"A_01", c.sample + 48000}));
+    EXPECT_THAT(movementLog("[Movements] offset"),
+                ElementsAre("[Movements] offset " + std::to_string(c.sample) + ", 1 valid, 0 skipped of 1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ApplyMovementsFromAStartFarIn, ::testing::ValuesIn(sessionTimecodeCases()));
 
 // However many runs move, the session is read before the moves (the validation's reading) and once after
 // them, which also serves the verification; the edit selection link and the automation dialog are seen

@@ -1,6 +1,7 @@
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Testing/SessionTimecodeTable.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,37 @@ TEST(TimecodeClock, DropsAtEveryMultipleOfThirty) {
     EXPECT_EQ(TimecodeClock::frameNearest(1.5, 29.97), 45);
     // A negative position lies in a frame before zero.
     EXPECT_EQ(TimecodeClock::frameHolding(-1, 48000, 25), -1);
+}
+
+// Frame-count labels count as the session does: far from the start at 23.976 and 29.97 they part from
+// the real-time form (01:20:00:07 at 23.976 is 1201.49 s after 01:00:00:00, not 1200.29 s).
+TEST(TimecodeClock, CountedLabelsNameTheSessionsFrameFarFromTheStart) {
+    for (const auto& c : testing::sessionTimecodeCases()) {
+        SCOPED_TRACE(c.name());
+        const auto start = TimecodeLabel::parsing(c.start), label = TimecodeLabel::parsing(c.label);
+        ASSERT_TRUE(start && label);
+        const auto rate = c.sampleRate;
+        for (auto at : {c.sample, c.midSample})
+            EXPECT_EQ(TimecodeClock::countedLabel(at, rate, c.frameRate, *start)
+                          .value_or(TimecodeLabel{})
+                          .formatted(),
+                      c.label)
+                << at;
+        EXPECT_NE(TimecodeClock::countedLabel(c.sample - 1, rate, c.frameRate, *start)->formatted(), c.label);
+        EXPECT_EQ(TimecodeClock::countedSamples(*label, rate, c.frameRate, *start), c.sample);
+        EXPECT_EQ(TimecodeClock::countedSamples(*label, rate, c.frameRate), c.fromZero);
+        EXPECT_EQ(TimecodeClock::countedLabel(c.fromZero, rate, c.frameRate, {0, 0, 0, 0, c.dropFrame})
+                      ->formatted(),
+                  c.label);
+    }
+    // Before 00:00:00:00 the label stays at zero; fields beyond 64 bits give none.
+    EXPECT_EQ(TimecodeClock::countedLabel(-48000, 48000, 25, {}), TimecodeLabel{});
+    EXPECT_EQ(TimecodeClock::countedLabel(-1, 48000, 25, {1, 0, 0, 0})->formatted(), "00:59:59:24");
+    EXPECT_EQ(TimecodeClock::countedSamples({INT64_MAX / 2, 0, 0, 0}, 48000, 25), std::nullopt);
+    EXPECT_EQ(TimecodeClock::countedLabel(0, 48000, 25, {INT64_MAX / 2, 0, 0, 0}), std::nullopt);
+    EXPECT_EQ(TimecodeClock::frameHoldingSeconds(1.0, 29.97), 29);
+    EXPECT_EQ(TimecodeClock::frameHoldingSeconds(1001.0 / 30000.0 * 3, 30000.0 / 1001.0), 3);
+    EXPECT_EQ(TimecodeClock::frameHoldingSeconds(-0.01, 25), -1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/NumberedCopyNames.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Domain/SourceMediaSearch.h"
@@ -656,12 +657,17 @@ std::string SessionJSON::exportText(const AAFSessionEngine& engine, const Sessio
 
 std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {
     if (sampleRate <= 0 || !(fps > 0)) return 0;
+    // An AAF's start timecode counts frames at the nominal rate, as its timecode slot does.
     const auto label = kadro::TimecodeLabel::parsing(timecode);
-    return label ? label->samples(sampleRate, fps, std::numeric_limits<std::int64_t>::max()) : 0;
+    return label ? std::max<std::int64_t>(
+                       kadro::TimecodeClock::countedSamples(*label, sampleRate, fps).value_or(0), 0)
+                 : 0;
 }
 
 std::string SessionJSON::samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps) {
-    return kadro::TimecodeLabel::of(samples, sampleRate, fps).formatted();
+    if (sampleRate <= 0 || !(fps > 0) || !std::isfinite(fps)) return kadro::TimecodeLabel{}.formatted();
+    const auto label = kadro::TimecodeClock::countedLabel(samples, sampleRate, fps);
+    return label ? label->formatted() : kadro::TimecodeLabel{}.formatted();
 }
 
 std::string SessionJSON::serialise(const nlohmann::json& document) {

@@ -39,10 +39,11 @@ struct SessionJSON {
     // The record that decoding `serialise(document)` gives, made without the text.
     static AAFSessionPayload payloadOf(const nlohmann::json& document);
 
-    // The first sample of a real-time label ("HH:MM:SS:FF", ";" before drop frames) at `fps`, as
-    // TimecodeClock places frames; 0 for other forms, a sample rate below 1 or fps <= 0.
+    // The first sample of a label's frame ("HH:MM:SS:FF", ";" before drop frames), counting frames at the
+    // nominal rate as TimecodeClock does; 0 for other forms, a sample rate below 1 or fps <= 0.
     static std::int64_t tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps);
-    // The real-time label of the frame holding `samples` at `fps`; hours do not wrap.
+    // The label, counting frames at the nominal rate, of the frame holding `samples` at `fps`; hours do
+    // not wrap.
     static std::string samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps);
 
     // The pretty-printed, key-sorted text with "/" unescaped.

@@ -1,9 +1,10 @@
 #include "Morvane/Session/SessionJSON.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/SessionTimecodeTable.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace morvane {
 namespace {
@@ -134,7 +135,8 @@ TEST(SessionJSONTest, StartOffsetAndTimecodes) {
     EXPECT_EQ(SessionJSON::samplesToTimecode(48000LL * 3600 * 30, 48000, 25), "30:00:00:00");
     for (const char* text : {"01:00:00", "1:2:3:4:5", "01:xx:00:00"})
         EXPECT_EQ(SessionJSON::tcToSamples(text, 48000, 25), 0) << text;
-    // A label's first sample is the nearest one (truncation read 29.97's frame 1 a sample early), and a
+    // A label's first sample is the nearest one (truncation read 29.97's frame 1 a sample early), a label
+    // counts frames at the nominal rate (01:00:00:12 at 23.976 is frame 86 412, 3604.104 s), and a
     // drop-frame label counts as one where the rate drops (it read as 0 before).
     struct StartCase {
         const char* label;
@@ -142,7 +144,7 @@ TEST(SessionJSONTest, StartOffsetAndTimecodes) {
         std::int64_t sampleRate, samples;
     };
     for (const auto& c :
-         {StartCase{"01:00:00:12", 23.976, 48000, 172824024}, StartCase{"00:00:00:01", 24, 48000, 2000},
+         {StartCase{"01:00:00:12", 23.976, 48000, 172996997}, StartCase{"00:00:00:01", 24, 48000, 2000},
           StartCase{"01;00;00;00", 25, 48000, 172800000}, StartCase{"00:00:00:01", 29.97, 48000, 1602},
           StartCase{"00:01:00;02", 29.97, 48000, 2882883}, StartCase{"00:31:00;04", 59.94, 96000, 178565766},
           StartCase{"00:00:00:02", 119.88, 48000, 801}}) {
@@ -155,6 +157,24 @@ TEST(SessionJSONTest, StartOffsetAndTimecodes) {
     facts.tcSlotEditRate = 1e-300;
     doc = documentFor({track("A", {clipNamed("x", INT64_MAX, INT64_MAX)})}, facts);
     EXPECT_TRUE(doc["tracks"][0]["clips"][0]["timeline_start_timecode"].is_string());
+}
+
+// An AAF's start timecode without a timecode slot's edit rate counts as its timecode does, far from zero too.
+TEST(SessionJSONTest, AStartTimecodeCountsFramesAtTheNominalRate) {
+    for (const auto& c : kadro::testing::sessionTimecodeCases()) {
+        SCOPED_TRACE(c.name());
+        EXPECT_EQ(SessionJSON::tcToSamples(c.label, c.sampleRate, c.frameRate), c.fromZero);
+        if (!c.dropFrame)
+            EXPECT_EQ(SessionJSON::samplesToTimecode(c.fromZero, c.sampleRate, c.frameRate), c.label);
+        SessionFacts facts;
+        facts.sampleRate = c.sampleRate;
+        facts.timecodeRate = c.frameRate;
+        facts.timecodeDropFrame = c.dropFrame;
+        facts.timecodeStart = c.label;
+        facts.tcSlotEditRate = 0;
+        const auto doc = documentFor({track("A", {clipNamed("x", 0)})}, facts);
+        EXPECT_EQ(doc["tracks"][0]["clips"][0]["timeline_start_timecode"], c.label);
+    }
 }
 
 TEST(SessionJSONTest, ExternalAndEmbeddedClips) {

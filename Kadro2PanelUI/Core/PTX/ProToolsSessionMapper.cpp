@@ -5,6 +5,7 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "NorviProToolsKit/SessionText/SessionTextTimes.h"
 
@@ -106,8 +107,10 @@ std::optional<std::string> ProToolsSessionMapper::side(const std::string& trackN
 }
 
 std::string ProToolsSessionMapper::timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate,
-                                            bool dropFrame) {
-    return TimecodeLabel::of(sample, sampleRate, frameRate, dropFrame).formatted();
+                                            const TimecodeLabel& from) {
+    const auto label =
+        frameRate > 0 ? TimecodeClock::countedLabel(sample, sampleRate, frameRate, from) : std::nullopt;
+    return label.value_or(TimecodeLabel{}).formatted();
 }
 
 morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& text,
@@ -137,10 +140,10 @@ morvane::AAFSessionPayload ProToolsSessionMapper::payload(const SessionText& tex
     payload.info.timelineFPS = fps;
     // The first row's frame on the session's own clock: its start time code plus the row's distance.
     using norvi::protools::SessionTextTimes;
+    TimecodeLabel from;
+    from.dropFrame = SessionTextTimes::saysDropFrame(text.timecodeFormat);
     const auto origin = SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat);
-    const auto originSamples = origin ? origin->samples(rate, fps) : 0;
-    payload.info.timecodeStart = timecode(saturatingAdd(originSamples, sessionStart), rate, fps,
-                                          SessionTextTimes::saysDropFrame(text.timecodeFormat));
+    payload.info.timecodeStart = timecode(sessionStart, rate, fps, origin.value_or(from));
     return payload;
 }
 

@@ -8,6 +8,8 @@
 
 #include "Morvane/Models/AAFSessionPayload.h"
 
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -48,9 +50,10 @@ private:
     // "left", "right" or none, from the track's name, else from its clips' names.
     static std::optional<std::string> side(const std::string& trackName,
                                            const std::vector<std::string>& clipNames);
-    // The real-time label of the frame holding `sample`, "HH:MM:SS;FF" counted as drop frame when asked.
+    // The session's label of the frame holding `sample`, counted from the point labelled `from` as the
+    // session counts timecode ("HH:MM:SS;FF" when `from` is drop-frame); 00:00:00:00 at a rate not above 0.
     static std::string timecode(std::int64_t sample, std::int64_t sampleRate, double frameRate,
-                                bool dropFrame);
+                                const TimecodeLabel& from);
     static morvane::AAFSessionPayload::Track track(const norvi::protools::ProToolsSessionText::Track& track,
                                                    std::int64_t index, std::int64_t sessionStart,
                                                    const std::map<std::string, std::string>& files,

@@ -1,6 +1,7 @@
 #pragma once
-// A marker's timecode: a sample position counted from the project's start timecode, in real-time form
-// as TimecodeClock places frames (before zero, each field the floor of its signed remainder). Pure.
+// A marker's timecode: a sample position counted from the project's start timecode, labelled as the
+// session counts its timecode (frame-count form through TimecodeClock, drop-frame when the start is
+// written so at a rate that drops frames); before zero, each field the floor of its signed remainder. Pure.
 #include <cstdint>
 #include <string>
 

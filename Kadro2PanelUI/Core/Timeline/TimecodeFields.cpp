@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFields.h"
 
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
 
 #include <charconv>
@@ -22,14 +23,25 @@ std::optional<std::int64_t> field(std::string_view piece) {
 
 } // namespace
 
-std::vector<std::optional<std::int64_t>> TimecodeFields::parse(std::string_view text) {
+std::vector<std::optional<std::int64_t>> TimecodeFields::parse(std::string_view text, bool dropFrame) {
     std::vector<std::optional<std::int64_t>> out;
-    for (;;) {
-        const auto colon = text.find(':');
-        out.push_back(field(text.substr(0, colon)));
+    const auto semicolon = dropFrame && saysDropFrame(text) ? text.rfind(';') : std::string_view::npos;
+    for (std::size_t from = 0;;) {
+        auto colon = text.find(':', from);
+        if (semicolon != std::string_view::npos && semicolon >= from && semicolon < colon) colon = semicolon;
+        out.push_back(field(text.substr(from, colon == std::string_view::npos ? colon : colon - from)));
         if (colon == std::string_view::npos) return out;
-        text.remove_prefix(colon + 1);
+        from = colon + 1;
     }
+}
+
+bool TimecodeFields::saysDropFrame(std::string_view text) {
+    const auto last = text.find_last_of(":;");
+    return last != std::string_view::npos && text[last] == ';';
+}
+
+bool TimecodeFields::dropsFrames(std::string_view text, double frameRate) {
+    return saysDropFrame(text) && TimecodeClock::dropped(frameRate, true) > 0;
 }
 
 std::optional<std::int64_t> TimecodeFields::wholeSeconds(std::int64_t hours, std::int64_t minutes,

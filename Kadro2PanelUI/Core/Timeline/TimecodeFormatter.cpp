@@ -2,27 +2,34 @@
 
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFields.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace kadro {
 
-double TimecodeFormatter::startOffset(const std::string& startTimecode, double frameRate) {
-    const auto fields = TimecodeFields::parse(startTimecode);
-    if (fields.size() != 4 || std::any_of(fields.begin(), fields.end(), [](const auto& f) { return !f; })) return 0;
-    const auto whole = TimecodeFields::wholeSeconds(*fields[0], *fields[1], *fields[2]);
-    if (!whole) return 0;
-    const double rate = frameRate > 0 ? frameRate : 25;
-    return double(*whole) + double(*fields[3]) / rate;
+namespace {
+
+double readoutRate(double frameRate) {
+    return frameRate > 0 ? frameRate : 25;
 }
 
-std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::string& startTimecode, double frameRate) {
-    const double t = time >= 0 ? time : 0;
-    const double x = startOffset(startTimecode, frameRate) + t;
-    const double nominalRate = frameRate > 0 ? std::round(frameRate) : 25;
-    if (!TimecodeFields::fitsInteger(x * 1000) || !TimecodeFields::fitsInteger(nominalRate)) return {0, 0, 0, 0};
-    const auto nominal = std::int64_t(nominalRate);
+// The frame the start names as the session counts it; 0 for a malformed start (any field missing, not
+// four fields, out of range).
+std::int64_t readoutStartFrame(const std::string& startTimecode, double frameRate) {
+    const double rate = readoutRate(frameRate);
+    const bool dropFrame = TimecodeFields::dropsFrames(startTimecode, rate);
+    const auto fields = TimecodeFields::parse(startTimecode, dropFrame);
+    if (fields.size() != 4 || std::any_of(fields.begin(), fields.end(), [](const auto& f) { return !f; })) return 0;
+    if (!TimecodeFields::wholeSeconds(*fields[0], *fields[1], *fields[2])) return 0;
+    return TimecodeClock::countedFrame({*fields[0], *fields[1], *fields[2], *fields[3], dropFrame}, rate)
+        .value_or(0);
+}
+
+// A position before zero: each field truncated toward zero, the frames from the whole milliseconds.
+std::array<std::int64_t, 4> readoutBeforeZero(double x, std::int64_t nominal) {
     const auto ms = std::int64_t(std::trunc(std::fmod(x * 1000, 1000)));
     const auto scaled = checkedMul(ms, nominal);
     if (!scaled) return {0, 0, 0, 0};
@@ -31,9 +38,36 @@ std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::str
     return {whole.hours, whole.minutes, whole.seconds, frames};
 }
 
+} // namespace
+
+double TimecodeFormatter::startOffset(const std::string& startTimecode, double frameRate) {
+    return double(readoutStartFrame(startTimecode, frameRate)) / readoutRate(frameRate);
+}
+
+std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::string& startTimecode,
+                                                     double frameRate) {
+    const double t = time >= 0 ? time : 0;
+    const double x = startOffset(startTimecode, frameRate) + t;
+    const double nominalRate = frameRate > 0 ? std::round(frameRate) : 25;
+    if (!TimecodeFields::fitsInteger(x * 1000) || !TimecodeFields::fitsInteger(nominalRate))
+        return {0, 0, 0, 0};
+    const auto nominal = std::int64_t(nominalRate);
+    if (x < 0) return readoutBeforeZero(x, nominal);
+    const double rate = readoutRate(frameRate);
+    const auto frame =
+        checkedAdd(readoutStartFrame(startTimecode, frameRate), TimecodeClock::frameHoldingSeconds(t, rate));
+    if (!frame) return {0, 0, 0, 0};
+    const auto fields =
+        TimecodeCount::fields(*frame, TimecodeClock::numbering(rate),
+                              TimecodeClock::dropped(rate, TimecodeFields::dropsFrames(startTimecode, rate)));
+    return {fields.hours, fields.minutes, fields.seconds, fields.frames};
+}
+
 std::string TimecodeFormatter::string(double time, const std::string& startTimecode, double frameRate) {
     const auto p = parts(time, startTimecode, frameRate);
-    return TimecodeLabel{p[0], p[1], p[2], p[3], false}.formatted();
+    return TimecodeLabel{p[0], p[1], p[2], p[3],
+                         TimecodeFields::dropsFrames(startTimecode, readoutRate(frameRate))}
+        .formatted();
 }
 
 } // namespace kadro

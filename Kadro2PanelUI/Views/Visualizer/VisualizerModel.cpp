@@ -231,11 +231,9 @@ std::string VisualizerModel::sourceTitle() const {
 std::string VisualizerModel::startTimecode() const {
     const auto& displayed = parts_.projectManager.displayedProject();
     if (!displayed) return fallbackStartTimecode;
-    // A drop-frame start ("01:00:00;00") is given on with colons, as the readout and the markers read it.
-    auto label = TimecodeLabel::parsing(displayed->startTimecode);
-    if (!label) return displayed->startTimecode;
-    label->dropFrame = false;
-    return label->formatted();
+    // A drop-frame start ("01:00:00;00") keeps its ";", so the readout and the markers count drop-frame.
+    const auto label = TimecodeLabel::parsing(displayed->startTimecode);
+    return label ? label->formatted() : displayed->startTimecode;
 }
 
 double VisualizerModel::frameRate() const {

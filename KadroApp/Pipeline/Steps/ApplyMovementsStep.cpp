@@ -19,6 +19,8 @@
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Project/TrackNameDedupe.h"
 
@@ -44,19 +46,21 @@ std::int64_t targetChannelCount(const Project& edited, const ClipMovement& m) {
     return edited.tracks.empty() ? 1 : edited.tracks.front().channelCount;
 }
 
-// Where the project's start lies among the host's positions, which count from the session start. An
-// AAF's start is a time code: both start time codes read alike, so that their difference holds. An
-// organise's project is the session as read, its start the first clip's frame on the session's clock:
-// the session start is read as that label was made, drop frame when the session's format is.
+// Where the project's start lies among the host's positions, which count from the session start as the
+// session counts its timecode. An AAF's start is a time code: both start time codes read alike, so that
+// their difference holds. An organise's project is the session as read, its start the first clip's frame
+// on the session's clock: the session start is read as that label was made, drop frame when the session's
+// format is. A label that does not read stands at 00:00:00:00.
 std::int64_t projectStartOnHost(const ImportJob& job, const ProToolsSessionText& text) {
     const auto& edited = job.edited;
-    const auto start = [&](const std::string& label) {
-        return Timecode::samples(label, edited.frameRate, edited.sampleRate);
-    };
-    if (job.kind != ImportJob::Kind::zedizove)
-        return start(edited.startTimecode) - start(text.sessionStartTimecode);
-    const auto origin = SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat);
-    return start(edited.startTimecode) - (origin ? origin->samples(edited.sampleRate, edited.frameRate) : 0);
+    const auto origin =
+        job.kind == ImportJob::Kind::zedizove
+            ? SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat)
+            : TimecodeLabel::parsing(text.sessionStartTimecode);
+    const auto start = TimecodeLabel::parsing(edited.startTimecode);
+    return TimecodeClock::countedSamples(start.value_or(TimecodeLabel{}), edited.sampleRate, edited.frameRate,
+                                         origin.value_or(TimecodeLabel{}))
+        .value_or(0);
 }
 
 void keepTargetsInCategories(std::vector<ClipMovement>& movements, const ImportJob& job) {

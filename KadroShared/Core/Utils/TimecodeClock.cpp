@@ -68,6 +68,40 @@ std::int64_t TimecodeClock::frameNearest(double seconds, double frameRate) {
     return nearest(seconds * frameRate);
 }
 
+std::optional<std::int64_t> TimecodeClock::countedFrame(const TimecodeLabel& label, double frameRate) {
+    return TimecodeCount::frames(label, numbering(frameRate), dropped(frameRate, label.dropFrame));
+}
+
+std::optional<std::int64_t> TimecodeClock::countedSamples(const TimecodeLabel& label, std::int64_t sampleRate,
+                                                          double frameRate, const TimecodeLabel& from) {
+    const auto frame = countedFrame(label, frameRate), origin = countedFrame(from, frameRate);
+    const auto after = frame && origin ? checkedSub(*frame, *origin) : std::nullopt;
+    if (!after) return std::nullopt;
+    const double samples = (static_cast<double>(*after) / frameRate) * static_cast<double>(sampleRate);
+    if (!(std::abs(samples) < 9.2e18)) return std::nullopt;
+    return nearest(samples);
+}
+
+std::optional<TimecodeLabel> TimecodeClock::countedLabel(std::int64_t sample, std::int64_t sampleRate,
+                                                         double frameRate, const TimecodeLabel& from) {
+    const auto origin = countedFrame(from, frameRate);
+    const auto frame =
+        origin ? checkedAdd(*origin, frameHolding(sample, sampleRate, frameRate)) : std::nullopt;
+    if (!frame) return std::nullopt;
+    const auto d = dropped(frameRate, from.dropFrame);
+    auto label = TimecodeCount::fields(*frame, numbering(frameRate), d);
+    label.dropFrame = d > 0;
+    return label;
+}
+
+std::int64_t TimecodeClock::frameHoldingSeconds(double seconds, double frameRate) {
+    auto k = floorSaturated(seconds * frameRate);
+    if (k < std::numeric_limits<std::int64_t>::max() && static_cast<double>(k + 1) / frameRate <= seconds)
+        ++k;
+    if (k > std::numeric_limits<std::int64_t>::min() && static_cast<double>(k) / frameRate > seconds) --k;
+    return k;
+}
+
 rate_math::Wide TimecodeClock::realTimeSamples(const TimecodeLabel& label, std::int64_t sampleRate,
                                                double frameRate) {
     if (const auto d = dropped(frameRate, label.dropFrame); d > 0 && label.hours <= maxDropFrameHours) {

@@ -13,7 +13,10 @@
 // - Seconds become frames at the nearest whole frame.
 // - A label names its frame by fields: counted at the nominal rate (the rate's nearest integer, at
 //   least 1) through TimecodeCount, drop-frame when the label says so and the nominal rate is a
-//   multiple of 30. A real-time label (hours, minutes and seconds elapsed, the frame within that
+//   multiple of 30. A frame-count label (a session's or an AAF's timecode: at 23.976 and 29.97 a label
+//   second is 1.001 real seconds) names frame k of that count, which starts at firstSample(k) counted
+//   from 00:00:00:00; a position counted from a labelled point lies in the frame holding it counted from
+//   that point's frame. A real-time label (hours, minutes and seconds elapsed, the frame within that
 //   second) starts at its exact second plus the start of its frame counted from that second.
 #include "KadroShared/Core/Utils/RateMath.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
@@ -45,6 +48,20 @@ struct TimecodeClock {
     static std::int64_t frameHoldingTruncated(std::int64_t sample, std::int64_t sampleRate, double frameRate);
     // The nearest whole frame of a count of seconds.
     static std::int64_t frameNearest(double seconds, double frameRate);
+
+    // The frame a label names in frame-count form; none beyond 64 bits.
+    static std::optional<std::int64_t> countedFrame(const TimecodeLabel& label, double frameRate);
+    // The first sample of the frame `label` names in frame-count form, counted from the first sample of
+    // `from`'s frame; none beyond 64 bits. `sampleRate` and `frameRate` above 0.
+    static std::optional<std::int64_t> countedSamples(const TimecodeLabel& label, std::int64_t sampleRate,
+                                                      double frameRate, const TimecodeLabel& from = {});
+    // The frame-count label of the frame holding `sample`, counted from the point labelled `from`, drop-frame
+    // when `from` is (a frame before 00:00:00:00 reads 00:00:00:00); none beyond 64 bits. `sampleRate`
+    // and `frameRate` above 0.
+    static std::optional<TimecodeLabel> countedLabel(std::int64_t sample, std::int64_t sampleRate,
+                                                     double frameRate, const TimecodeLabel& from = {});
+    // The frame holding a time in seconds (floor, corrected at frame boundaries); `frameRate` above 0.
+    static std::int64_t frameHoldingSeconds(double seconds, double frameRate);
 
     // The first sample of a label's frame in real-time form, counted in 128 bits so a huge field can
     // be bounded by the caller; `frameRate` above 0 and finite.
