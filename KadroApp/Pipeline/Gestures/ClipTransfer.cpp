@@ -93,6 +93,8 @@ asio::awaitable<std::vector<ClipTransferResult>> ClipTransfer::runEach(std::vect
     }
     auto confirming = uninterrupted(batch.confirm());
     settle(co_await std::move(confirming));
+    confirmedText_.reset();
+    if (const auto* text = batch.freshText()) confirmedText_ = *text;
     co_return results;
 }
 

@@ -103,6 +103,8 @@ public:
     // Never throws but for cancellation.
     asio::awaitable<std::vector<ClipTransferResult>> runEach(std::vector<ClipTransferOnto> moves,
                                                              norvi::protools::ProToolsSessionText before);
+    // The session as the last runEach's confirmation read it, when nothing was moved after that read.
+    const std::optional<norvi::protools::ProToolsSessionText>& confirmedText() const { return confirmedText_; }
 
     // From the first clip's start to the last clip's end over the tracks' rows (fades included); none
     // when they hold no rows.
@@ -114,6 +116,7 @@ public:
 private:
     ProToolsSessionControlling& session_;
     ClipTransferOptions options_;
+    std::optional<norvi::protools::ProToolsSessionText> confirmedText_;
 };
 
 } // namespace kadro

@@ -96,6 +96,11 @@ private:
         bool begun = false;
         std::exception_ptr failure;
     };
+    struct Transfers {
+        std::vector<Transfer> each; // one per pending pair
+        // The session as read after the last move, when nothing moved since.
+        std::optional<norvi::protools::ProToolsSessionText> confirmed;
+    };
 
     // Makes the group's copies at the incoming tracks' widths; the pairs whose copies are ready.
     asio::awaitable<std::vector<PendingMove>>
@@ -105,9 +110,8 @@ private:
     // the pass between two pairs, or in a pair before its cut; the deletions and names are carried out
     // all the same.
     asio::awaitable<void> moveAll(std::vector<PendingMove> pending, Outcome& outcome);
-    asio::awaitable<std::vector<Transfer>> transferAll(const std::vector<PendingMove>& pending);
-    asio::awaitable<void> finishMoves(std::vector<PendingMove> pending, std::vector<Transfer> transfers,
-                                      Outcome& outcome);
+    asio::awaitable<Transfers> transferAll(const std::vector<PendingMove>& pending);
+    asio::awaitable<void> finishMoves(std::vector<PendingMove> pending, Transfers transfers, Outcome& outcome);
     asio::awaitable<void> nameCopy(const PendingMove& move, const std::vector<std::string>& deleted,
                                    const std::vector<TrackDeletionGuard::Kept>& kept, Outcome& outcome);
     // The copies of `pairs` given the incoming tracks' widths; the pairs that could not be are deleted,
