@@ -98,8 +98,8 @@ bool untilCopiesHoldClips(RoadStandIn& side, std::size_t copies, std::chrono::se
 
 std::size_t routingRequestsOf(RoadStandIn& side, ptsl::CommandId command) {
     const auto requests = side.standIn.host().requests();
-    return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(),
-                                                  [&](const auto& r) { return r.command == command; }));
+    return static_cast<std::size_t>(
+        std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.command == command; }));
 }
 
 bool untilRoutingRequests(RoadStandIn& side, ptsl::CommandId command, std::size_t count) {
@@ -149,7 +149,8 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
     const auto stopTaken = std::make_shared<std::atomic<bool>>(false);
     std::optional<standin::ReceivedRequest> heldSelection;
     if (beforeACut) {
-        ASSERT_TRUE(untilRoutingRequests(side, ptsl::CId_Paste, routingRequestsOf(side, ptsl::CId_Paste) + 1));
+        ASSERT_TRUE(
+            untilRoutingRequests(side, ptsl::CId_Paste, routingRequestsOf(side, ptsl::CId_Paste) + 1));
         const auto selections = routingRequestsOf(side, ptsl::CId_SelectTracksByName);
         standin::ScriptedReply held;
         held.holdUntil = [stopTaken] { return stopTaken->load(); };
@@ -230,7 +231,8 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, StopDuringRouting,
-                         ::testing::Values(RoutingStop{10, false}, RoutingStop{48, false}, RoutingStop{10, true}));
+                         ::testing::Values(RoutingStop{10, false}, RoutingStop{48, false},
+                                           RoutingStop{10, true}));
 
 } // namespace
 } // namespace kadro::testing

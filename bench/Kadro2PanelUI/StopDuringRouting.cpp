@@ -109,13 +109,23 @@ std::vector<ServedCall> servedCalls(const std::string& log) {
 class WindowRoad {
 public:
     WindowRoad() {
-        for (const auto* name : {"support", "sessions", "ui"}) fs::create_directories(folder_ / name);
+        for (const auto* name : {"support", "sessions", "ui"})
+            fs::create_directories(folder_ / name);
         fs::permissions(folder_ / "ui", fs::perms::owner_all, fs::perm_options::replace);
-        std::vector<std::string> arguments{"--port", "0", "--new-session", "Reel 1", "--in",
-                                           (folder_ / "sessions").string(), "--time-code-rate", "24",
-                                           "--ui-socket-dir", (folder_ / "ui").string(), "--log",
+        std::vector<std::string> arguments{"--port",
+                                           "0",
+                                           "--new-session",
+                                           "Reel 1",
+                                           "--in",
+                                           (folder_ / "sessions").string(),
+                                           "--time-code-rate",
+                                           "24",
+                                           "--ui-socket-dir",
+                                           (folder_ / "ui").string(),
+                                           "--log",
                                            standInLog().string()};
-        if (dumpAfterEachCall) arguments.insert(arguments.end(), {"--dump", (folder_ / "session.json").string()});
+        if (dumpAfterEachCall)
+            arguments.insert(arguments.end(), {"--dump", (folder_ / "session.json").string()});
         standIn_.emplace(folder_.path(), std::move(arguments));
         const auto port = standIn_->port();
         if (!port) throw std::runtime_error("the stand-in did not start: " + standIn_->errors());
@@ -153,10 +163,11 @@ public:
         const auto aaf = morvane::fixtures::FixtureWriter::write(reel, folder_ / reel.name).aaf;
         const auto templatePath = folder_ / "Routing_template.ptx";
         standin::SessionFile::write(
-            templatePath, standin::TemplateFixtures::session(
-                              "Routing_template",
-                              {standin::TemplateTrackNode::folder("DX", {standin::TemplateTrackNode::audio(templateTrack)})},
-                              standin::StandInTimecodeRate(24)));
+            templatePath,
+            standin::TemplateFixtures::session("Routing_template",
+                                               {standin::TemplateTrackNode::folder(
+                                                   "DX", {standin::TemplateTrackNode::audio(templateTrack)})},
+                                               standin::StandInTimecodeRate(24)));
         const ImportSettings settings;
         const auto payload =
             ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), true});
@@ -194,7 +205,8 @@ public:
         client_->command(KadroCommand::runJob, runID, job);
         const auto limit = std::chrono::steady_clock::now() + 600s;
         while (pastesServed() < pastes) {
-            if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("the routing never got there");
+            if (std::chrono::steady_clock::now() > limit)
+                throw std::runtime_error("the routing never got there");
             std::this_thread::sleep_for(5ms);
         }
         std::this_thread::sleep_for(offset);
@@ -203,7 +215,8 @@ public:
         const auto started = std::chrono::steady_clock::now();
         client_->command(KadroCommand::stopJob, nextID_++, job.id);
         const auto outcome = client_->answer(runID).value<ImportOutcome>();
-        out.stopToEndMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        out.stopToEndMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         out.endedAt = WallClock::now();
         for (const auto& warning : outcome.warnings())
             if (warning.starts_with("Stopped by the user")) out.stopWarning = warning;
@@ -229,14 +242,16 @@ private:
 
     std::int64_t pastesServed() const {
         const auto calls = servedCalls(standInText());
-        return std::count_if(calls.begin(), calls.end(), [](const ServedCall& c) { return c.kind == "ptsl Paste"; });
+        return std::count_if(calls.begin(), calls.end(),
+                             [](const ServedCall& c) { return c.kind == "ptsl Paste"; });
     }
 
     std::unique_ptr<PanelTestClient> connect() const {
-        const auto socket = quillon::Kadro2Wire::standard()
-                                .paths()
-                                .socketLocation(folder_ / "support", folder_ / ("kadro-" + std::to_string(::geteuid())))
-                                .socket;
+        const auto socket =
+            quillon::Kadro2Wire::standard()
+                .paths()
+                .socketLocation(folder_ / "support", folder_ / ("kadro-" + std::to_string(::geteuid())))
+                .socket;
         for (int i = 0; i < 1000; ++i) {
             try {
                 return std::make_unique<PanelTestClient>(socket, 600s);
@@ -266,7 +281,8 @@ void printWhereTheTimeWent(const std::vector<ServedCall>& calls, WallClock::time
     double beforeFirst = -1;
     for (std::size_t i = 0; i < calls.size(); ++i) {
         if (calls[i].at < from || calls[i].at > to) continue;
-        if (beforeFirst < 0) beforeFirst = std::chrono::duration<double, std::milli>(calls[i].at - from).count();
+        if (beforeFirst < 0)
+            beforeFirst = std::chrono::duration<double, std::milli>(calls[i].at - from).count();
         const auto next = i + 1 < calls.size() && calls[i + 1].at <= to ? calls[i + 1].at : to;
         auto& kind = kinds[calls[i].kind];
         ++kind.count;
@@ -274,12 +290,14 @@ void printWhereTheTimeWent(const std::vector<ServedCall>& calls, WallClock::time
         kind.untilNextMs += std::chrono::duration<double, std::milli>(next - calls[i].at).count();
     }
     std::vector<std::pair<double, std::string>> order;
-    for (const auto& [name, kind] : kinds) order.emplace_back(kind.untilNextMs, name);
+    for (const auto& [name, kind] : kinds)
+        order.emplace_back(kind.untilNextMs, name);
     std::sort(order.rbegin(), order.rend());
-    std::cerr << "  after the stop, " << std::max(beforeFirst, 0.0) << " ms to the first call; by time until the next call:\n";
+    std::cerr << "  after the stop, " << std::max(beforeFirst, 0.0)
+              << " ms to the first call; by time until the next call:\n";
     for (const auto& [ms, name] : order)
-        std::cerr << "    " << name << ": " << kinds[name].count << " call(s), served in " << kinds[name].servingMs
-                  << " ms, " << ms << " ms until the next\n";
+        std::cerr << "    " << name << ": " << kinds[name].count << " call(s), served in "
+                  << kinds[name].servingMs << " ms, " << ms << " ms until the next\n";
 }
 
 void BM_StopDuringRouting(benchmark::State& state) {
@@ -291,12 +309,13 @@ void BM_StopDuringRouting(benchmark::State& state) {
         road.emplace();
         const auto job = road->routingJob();
         state.ResumeTiming();
-        const auto stopped = road->runAndStop(job, routedBeforeStop, std::chrono::milliseconds(run * offsetStepMs));
+        const auto stopped =
+            road->runAndStop(job, routedBeforeStop, std::chrono::milliseconds(run * offsetStepMs));
         state.PauseTiming();
         figures.push_back(stopped.stopToEndMs);
-        std::cerr << "run " << run + 1 << ", stopped " << run * offsetStepMs << " ms after paste " << routedBeforeStop
-                  << ": " << stopped.stopToEndMs << " ms to the job's end\n  " << stopped.stopWarning.substr(0, 160)
-                  << "\n";
+        std::cerr << "run " << run + 1 << ", stopped " << run * offsetStepMs << " ms after paste "
+                  << routedBeforeStop << ": " << stopped.stopToEndMs << " ms to the job's end\n  "
+                  << stopped.stopWarning.substr(0, 160) << "\n";
         printWhereTheTimeWent(servedCalls(road->standInText()), stopped.stoppedAt, stopped.endedAt);
         for (const auto& line : road->daemonLinesFrom(stopped.stoppedAt - 1ms))
             std::cerr << "    | " << line.substr(0, 220) << "\n";
@@ -305,7 +324,8 @@ void BM_StopDuringRouting(benchmark::State& state) {
     }
     if (figures.empty()) return;
     double sum = 0;
-    for (const auto f : figures) sum += f;
+    for (const auto f : figures)
+        sum += f;
     state.counters["stop_to_end_ms"] = sum / static_cast<double>(figures.size());
     state.counters["stop_to_end_max_ms"] = *std::max_element(figures.begin(), figures.end());
     state.counters["goal_ratio"] = *std::max_element(figures.begin(), figures.end()) / 2000;
@@ -323,6 +343,7 @@ int main(int argc, char** argv) {
         ->Iterations(5);
     return kadro::bench::runWithRatios(
         argc, argv,
-        {kadro::bench::Ratio::ofCounter("BM_StopDuringRouting", "goal_ratio",
-                                        "the 2 s goal from the stop to the job's end, the slowest of the runs")});
+        {kadro::bench::Ratio::ofCounter(
+            "BM_StopDuringRouting", "goal_ratio",
+            "the 2 s goal from the stop to the job's end, the slowest of the runs")});
 }

@@ -104,7 +104,9 @@ public:
     asio::awaitable<std::vector<ClipTransferResult>> runEach(std::vector<ClipTransferOnto> moves,
                                                              norvi::protools::ProToolsSessionText before);
     // The session as the last runEach's confirmation read it, when nothing was moved after that read.
-    const std::optional<norvi::protools::ProToolsSessionText>& confirmedText() const { return confirmedText_; }
+    const std::optional<norvi::protools::ProToolsSessionText>& confirmedText() const {
+        return confirmedText_;
+    }
 
     // From the first clip's start to the last clip's end over the tracks' rows (fades included); none
     // when they hold no rows.

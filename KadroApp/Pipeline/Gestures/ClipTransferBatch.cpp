@@ -12,7 +12,8 @@ ClipTransferBatch::ClipTransferBatch(ProToolsSessionControlling& session, ClipTr
     : session_(session), options_(options), text_(std::move(before)) {}
 
 asio::awaitable<std::vector<ClipTransferBatch::Outcome>>
-ClipTransferBatch::move(ClipTransferMove move, std::string destination, ClipTransferOfOneMove::StopCheck stopBeforeCut) {
+ClipTransferBatch::move(ClipTransferMove move, std::string destination,
+                        ClipTransferOfOneMove::StopCheck stopBeforeCut) {
     const auto number = next_++;
     abandonedLast_ = false;
     std::vector<Outcome> settled;

@@ -102,12 +102,14 @@ bool touch(SampleRange a, SampleRange b) {
 
 } // namespace
 
-ClipTransferOfOneMove::ClipTransferOfOneMove(ProToolsSessionControlling& session, const ClipTransferOptions& options,
-                                             ClipTransferMove move, std::string destination, SessionText& text,
-                                             bool deferred, StopCheck stopBeforeCut)
+ClipTransferOfOneMove::ClipTransferOfOneMove(ProToolsSessionControlling& session,
+                                             const ClipTransferOptions& options, ClipTransferMove move,
+                                             std::string destination, SessionText& text, bool deferred,
+                                             StopCheck stopBeforeCut)
     : session_(session), options_(options), move_(std::move(move)), destination_(std::move(destination)),
-      text_(text), deferred_(deferred), stopBeforeCut_(std::move(stopBeforeCut)), clips_(clipsOf(text, move_)),
-      destinationBefore_(clipRowsOf(text, destination_)), landing_(landingChannels(text, move_, clips_)) {}
+      text_(text), deferred_(deferred), stopBeforeCut_(std::move(stopBeforeCut)),
+      clips_(clipsOf(text, move_)), destinationBefore_(clipRowsOf(text, destination_)),
+      landing_(landingChannels(text, move_, clips_)) {}
 
 asio::awaitable<bool> ClipTransferOfOneMove::run(ClipTransferResult& result) {
     if (!listsTrack(text_, destination_)) {
@@ -224,7 +226,8 @@ asio::awaitable<ClipTransferOfOneMove::Effect> ClipTransferOfOneMove::cutHalf() 
     for (int attempt = 1;; ++attempt) {
         bool sent = false;
         const bool answered = co_await selectAndEdit(
-            move_.range, move_.sources, [this] { return session_.cut(); }, options_.afterCut, sent, stopBeforeCut_);
+            move_.range, move_.sources, [this] { return session_.cut(); }, options_.afterCut, sent,
+            stopBeforeCut_);
         if (abandoned_) co_return Effect::abandoned;
         if (answered) co_return succeeded();
         co_await clearDialogsAfterFailure();

@@ -111,7 +111,8 @@ private:
     // all the same.
     asio::awaitable<void> moveAll(std::vector<PendingMove> pending, Outcome& outcome);
     asio::awaitable<Transfers> transferAll(const std::vector<PendingMove>& pending);
-    asio::awaitable<void> finishMoves(std::vector<PendingMove> pending, Transfers transfers, Outcome& outcome);
+    asio::awaitable<void> finishMoves(std::vector<PendingMove> pending, Transfers transfers,
+                                      Outcome& outcome);
     asio::awaitable<void> nameCopy(const PendingMove& move, const std::vector<std::string>& deleted,
                                    const std::vector<TrackDeletionGuard::Kept>& kept, Outcome& outcome);
     // The copies of `pairs` given the incoming tracks' widths; the pairs that could not be are deleted,
