@@ -1,19 +1,23 @@
 // A job stopped while it routes its tracks onto copies of a template track, run by the daemon program over
 // the stand-in: every track ends under its own name, either as the template's copy that received its
 // clips or as imported, never under a copy's temporary name and never emptied; the job says once that it
-// was stopped and what it left, in a short list, with no failure of its own.
+// was stopped and what it left, in a short list, with no failure of its own. A stop that comes while a
+// move selects its track, before its cut, abandons that move: the track stays as imported.
 #include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
+#include "StandIns/ProTools/Host/ReceivedRequest.h"
+#include "StandIns/ProTools/Host/ScriptedReply.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 
+#include "KadroShared/Core/Coding/Coding.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Models/Jobs/JobProgress.h"
@@ -21,8 +25,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace kadro::testing {
@@ -88,10 +95,36 @@ bool untilCopiesHoldClips(RoadStandIn& side, std::size_t copies, std::chrono::se
     return false;
 }
 
-class StopDuringRouting : public ::testing::TestWithParam<int> {};
+std::size_t routingRequestsOf(RoadStandIn& side, ptsl::CommandId command) {
+    const auto requests = side.standIn.host().requests();
+    return static_cast<std::size_t>(
+        std::count_if(requests.begin(), requests.end(), [&](const auto& r) { return r.command == command; }));
+}
+
+bool untilRoutingRequests(RoadStandIn& side, ptsl::CommandId command, std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (routingRequestsOf(side, command) < count) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+struct RoutingStop {
+    int routedTracks;
+    // The stop comes while the next move's track selection is answered, before its cut.
+    bool beforeACut;
+};
+
+void PrintTo(const RoutingStop& stop, std::ostream* out) {
+    *out << stop.routedTracks << " tracks" << (stop.beforeACut ? ", before a cut" : "");
+}
+
+class StopDuringRouting : public ::testing::TestWithParam<RoutingStop> {};
 
 TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLeft) {
-    const int routedTracks = GetParam();
+    const int routedTracks = GetParam().routedTracks;
+    const bool beforeACut = GetParam().beforeACut;
     DaemonProgram daemon;
     const auto aaf = morvane::fixtures::FixtureWriter::write(routedScenario(routedTracks), daemon.folder / "aaf").aaf;
     RoadStandIn side(daemon, routingReel);
@@ -107,8 +140,26 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
 
     client->command(KadroCommand::runJob, 3, job);
     ASSERT_TRUE(untilCopiesHoldClips(side, 2, 300s)) << daemon.logText();
+    // Before a cut: after the next paste, the following move's selection of its track is held until the
+    // stop has been taken.
+    const auto stopTaken = std::make_shared<std::atomic<bool>>(false);
+    std::optional<standin::ReceivedRequest> heldSelection;
+    if (beforeACut) {
+        ASSERT_TRUE(
+            untilRoutingRequests(side, ptsl::CId_Paste, routingRequestsOf(side, ptsl::CId_Paste) + 1));
+        const auto selections = routingRequestsOf(side, ptsl::CId_SelectTracksByName);
+        standin::ScriptedReply held;
+        held.holdUntil = [stopTaken] { return stopTaken->load(); };
+        side.standIn.host().script(ptsl::CId_SelectTracksByName, held);
+        ASSERT_TRUE(untilRoutingRequests(side, ptsl::CId_SelectTracksByName, selections + 1));
+        heldSelection = side.standIn.host().requests().back();
+    }
     const auto stoppedAt = std::chrono::steady_clock::now();
     client->command(KadroCommand::stopJob, 4, job.id);
+    if (beforeACut) {
+        EXPECT_TRUE(client->answer(4).result.has_value());
+        *stopTaken = true;
+    }
     const auto answer = client->answer(3);
     const auto outcome = answer.value<ImportOutcome>();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - stoppedAt);
@@ -131,6 +182,18 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
     EXPECT_EQ(session.clips.size(), routedTracks * clipsPerRoutedTrack) << "a clip was lost or doubled";
     EXPECT_GE(onTemplate, 2u) << ::testing::PrintToString(names);
     EXPECT_LT(onTemplate, static_cast<std::size_t>(routedTracks)) << "the routing ran to its end";
+    if (beforeACut) {
+        // The track whose selection was held was not cut: it stays beside the template, as imported.
+        ASSERT_EQ(heldSelection->command, ptsl::CId_SelectTracksByName);
+        const auto selected = Json::parse(heldSelection->body).at("track_names").at(0).get<std::string>();
+        const auto held = std::find_if(session.tracks.begin(), session.tracks.end(),
+                                       [&](const auto& t) { return t.name == selected; });
+        ASSERT_NE(held, session.tracks.end()) << selected;
+        EXPECT_TRUE(selected.starts_with("Dialog ")) << selected;
+        EXPECT_NE(held->parent, "DX") << selected;
+        EXPECT_EQ(clipsOnTrack(session, selected), clipsPerRoutedTrack) << selected;
+        EXPECT_EQ(routingRequestsOf(side, ptsl::CId_Cut), onTemplate) << "a cut for the abandoned move";
+    }
 
     const auto warnings = outcome.warnings();
     const auto stopped = std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) {
@@ -163,7 +226,9 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
     EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, StopDuringRouting, ::testing::Values(10, 48));
+INSTANTIATE_TEST_SUITE_P(Tracks, StopDuringRouting,
+                         ::testing::Values(RoutingStop{10, false}, RoutingStop{48, false},
+                                           RoutingStop{10, true}));
 
 } // namespace
 } // namespace kadro::testing

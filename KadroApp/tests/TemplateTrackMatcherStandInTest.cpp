@@ -99,15 +99,15 @@ TEST_F(TemplateMatcherOverTheStandIn, AllGroupsMoveInOnePassOfTheSession) {
         std::vector<std::string> moved;
         std::size_t reads; // session texts exported
     } cases[] = {
-        {"every move lands: one read before, one after, one for the deletion",
+        {"every move lands: one read before, one after that the deletion goes by",
          false,
          {"Speech A", "Speech B", "Speech C", "Score"},
-         3},
+         2},
         {"Speech B's pastes never act: only its move reads again (after each failed paste and its put-back), "
          "and it alone stays as imported",
          true,
          {"Speech A", "Speech C", "Score"},
-         6},
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);

@@ -78,16 +78,23 @@ asio::awaitable<std::vector<ClipTransferResult>> ClipTransfer::runEach(std::vect
         for (auto& outcome : outcomes)
             results[outcome.move] = std::move(outcome.result);
     };
-    // A stop comes between two moves, never between a cut and its paste, and the moves begun are
-    // confirmed all the same.
+    // A stop comes between two moves, or in a move before its cut is sent (the move is abandoned),
+    // never between a cut and its paste; the moves begun are confirmed all the same.
+    const auto cancellation = co_await asio::this_coro::cancellation_state;
+    const ClipTransferOfOneMove::StopCheck stopped = [cancellation] { return isCancelled(cancellation); };
     for (auto& onto : moves) {
-        if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
+        if (stopped()) break;
         results.emplace_back();
-        auto moving = uninterrupted(batch.move(std::move(onto.move), std::move(onto.destination)));
+        auto moving = uninterrupted(batch.move(std::move(onto.move), std::move(onto.destination), stopped));
         settle(co_await std::move(moving));
+        if (!batch.abandonedLast()) continue;
+        results.pop_back();
+        break;
     }
     auto confirming = uninterrupted(batch.confirm());
     settle(co_await std::move(confirming));
+    confirmedText_.reset();
+    if (const auto* text = batch.freshText()) confirmedText_ = *text;
     co_return results;
 }
 

@@ -98,10 +98,15 @@ public:
     // first, and confirms them all by one fresh read after the last; a move on a track that an earlier
     // one acted on first reads the session afresh, which confirms the moves before it. A move that does
     // not land leaves its clips on their sources as far as possible; the others go on. One result per
-    // move begun, in order: a cancelled task begins no further move, but the move under way and the
-    // confirmation run to their end. Never throws but for cancellation.
+    // move begun, in order: a cancelled task begins no further move and abandons the move under way
+    // while its cut is not sent yet; a move whose cut was sent and the confirmation run to their end.
+    // Never throws but for cancellation.
     asio::awaitable<std::vector<ClipTransferResult>> runEach(std::vector<ClipTransferOnto> moves,
                                                              norvi::protools::ProToolsSessionText before);
+    // The session as the last runEach's confirmation read it, when nothing was moved after that read.
+    const std::optional<norvi::protools::ProToolsSessionText>& confirmedText() const {
+        return confirmedText_;
+    }
 
     // From the first clip's start to the last clip's end over the tracks' rows (fades included); none
     // when they hold no rows.
@@ -113,6 +118,7 @@ public:
 private:
     ProToolsSessionControlling& session_;
     ClipTransferOptions options_;
+    std::optional<norvi::protools::ProToolsSessionText> confirmedText_;
 };
 
 } // namespace kadro

@@ -11,16 +11,19 @@ ClipTransferBatch::ClipTransferBatch(ProToolsSessionControlling& session, ClipTr
                                      SessionText before)
     : session_(session), options_(options), text_(std::move(before)) {}
 
-asio::awaitable<std::vector<ClipTransferBatch::Outcome>> ClipTransferBatch::move(ClipTransferMove move,
-                                                                                 std::string destination) {
+asio::awaitable<std::vector<ClipTransferBatch::Outcome>>
+ClipTransferBatch::move(ClipTransferMove move, std::string destination,
+                        ClipTransferOfOneMove::StopCheck stopBeforeCut) {
     const auto number = next_++;
+    abandonedLast_ = false;
     std::vector<Outcome> settled;
     const bool touchesWaiting = std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
         return w.transfer.touches(move, destination);
     });
     // The moves waiting there are confirmed first; what they changed is in the fresh text then.
     if (touchesWaiting) settled = co_await confirm();
-    ClipTransferOfOneMove transfer(session_, options_, std::move(move), std::move(destination), text_, true);
+    ClipTransferOfOneMove transfer(session_, options_, std::move(move), std::move(destination), text_, true,
+                                   std::move(stopBeforeCut));
     Outcome own{number, {}};
     if (transfer.empty()) {
         settled.push_back(std::move(own));
@@ -28,6 +31,8 @@ asio::awaitable<std::vector<ClipTransferBatch::Outcome>> ClipTransferBatch::move
     }
     fresh_ = false;
     const bool waits = co_await transfer.run(own.result);
+    abandonedLast_ = transfer.abandoned();
+    if (abandonedLast_) co_return settled;
     if (waits)
         waiting_.push_back({number, std::move(transfer)});
     else

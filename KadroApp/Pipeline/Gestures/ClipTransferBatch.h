@@ -25,8 +25,12 @@ public:
     ClipTransferBatch(ProToolsSessionControlling& session, ClipTransferOptions options, SessionText before);
 
     // Cuts and pastes one move: the outcomes settled by it, its own when a call failed (or the move has
-    // no clips), and those of earlier moves it had to confirm first. Throws only for cancellation.
-    asio::awaitable<std::vector<Outcome>> move(ClipTransferMove move, std::string destination);
+    // no clips), and those of earlier moves it had to confirm first. A move that `stopBeforeCut`
+    // abandons sent no cut and has no outcome. Throws only for cancellation.
+    asio::awaitable<std::vector<Outcome>> move(ClipTransferMove move, std::string destination,
+                                               ClipTransferOfOneMove::StopCheck stopBeforeCut = {});
+    // Whether the last move was abandoned before its cut.
+    bool abandonedLast() const { return abandonedLast_; }
     // Reads the session once and confirms every move still waiting; reads nothing when none waits.
     asio::awaitable<std::vector<Outcome>> confirm();
     // The session as last read, when nothing was moved since.
@@ -42,6 +46,7 @@ private:
     ClipTransferOptions options_;
     SessionText text_;
     bool fresh_ = false;
+    bool abandonedLast_ = false;
     std::size_t next_ = 0;
     std::vector<Waiting> waiting_;
 };

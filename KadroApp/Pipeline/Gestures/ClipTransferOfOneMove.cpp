@@ -102,12 +102,14 @@ bool touch(SampleRange a, SampleRange b) {
 
 } // namespace
 
-ClipTransferOfOneMove::ClipTransferOfOneMove(ProToolsSessionControlling& session, const ClipTransferOptions& options,
-                                             ClipTransferMove move, std::string destination, SessionText& text,
-                                             bool deferred)
+ClipTransferOfOneMove::ClipTransferOfOneMove(ProToolsSessionControlling& session,
+                                             const ClipTransferOptions& options, ClipTransferMove move,
+                                             std::string destination, SessionText& text, bool deferred,
+                                             StopCheck stopBeforeCut)
     : session_(session), options_(options), move_(std::move(move)), destination_(std::move(destination)),
-      text_(text), deferred_(deferred), clips_(clipsOf(text, move_)),
-      destinationBefore_(clipRowsOf(text, destination_)), landing_(landingChannels(text, move_, clips_)) {}
+      text_(text), deferred_(deferred), stopBeforeCut_(std::move(stopBeforeCut)),
+      clips_(clipsOf(text, move_)), destinationBefore_(clipRowsOf(text, destination_)),
+      landing_(landingChannels(text, move_, clips_)) {}
 
 asio::awaitable<bool> ClipTransferOfOneMove::run(ClipTransferResult& result) {
     if (!listsTrack(text_, destination_)) {
@@ -117,6 +119,7 @@ asio::awaitable<bool> ClipTransferOfOneMove::run(ClipTransferResult& result) {
         co_return false;
     }
     const auto cut = co_await cutHalf();
+    if (cut == Effect::abandoned) co_return false;
     if (cut != Effect::acted) {
         append(cut == Effect::none ? result.putBack : result.unconfirmed, clips_);
         result.failure = failure_;
@@ -185,16 +188,22 @@ asio::awaitable<bool> ClipTransferOfOneMove::reread() {
 }
 
 // Selects the range on the tracks and runs `edit` (cut or paste). True when every call answered;
-// `sent` tells whether the edit itself was sent.
+// `sent` tells whether the edit itself was sent. A `stopFirst` that holds once the tracks are selected
+// abandons the move instead of sending the edit.
 template <class Edit>
 asio::awaitable<bool> ClipTransferOfOneMove::selectAndEdit(SampleRange range, std::vector<std::string> tracks,
-                                                           Edit edit, std::int64_t pauseAfter, bool& sent) {
+                                                           Edit edit, std::int64_t pauseAfter, bool& sent,
+                                                           const StopCheck& stopFirst) {
     sent = false;
     try {
         co_await session_.setTimelineSelection(range.start, range.end);
         co_await session_.settle(options_.afterSelection);
         co_await session_.selectTracks(tracks);
         co_await session_.settle(options_.afterSelection);
+        if (stopFirst && stopFirst()) {
+            abandoned_ = true;
+            co_return false;
+        }
         sent = true;
         co_await edit();
         co_await session_.settle(pauseAfter);
@@ -211,12 +220,15 @@ asio::awaitable<void> ClipTransferOfOneMove::clearDialogsAfterFailure() {
     if (deferred_) co_await session_.dismissAutomationMismatch();
 }
 
-// Acted once the clips have left the sources (the cut answered, or the session shows it acted).
+// Acted once the clips have left the sources (the cut answered, or the session shows it acted); a stop
+// before a cut is sent abandons the move, whose clips no cut has touched.
 asio::awaitable<ClipTransferOfOneMove::Effect> ClipTransferOfOneMove::cutHalf() {
     for (int attempt = 1;; ++attempt) {
         bool sent = false;
         const bool answered = co_await selectAndEdit(
-            move_.range, move_.sources, [this] { return session_.cut(); }, options_.afterCut, sent);
+            move_.range, move_.sources, [this] { return session_.cut(); }, options_.afterCut, sent,
+            stopBeforeCut_);
+        if (abandoned_) co_return Effect::abandoned;
         if (answered) co_return succeeded();
         co_await clearDialogsAfterFailure();
         if (sent) {

@@ -2,9 +2,10 @@
 // One cut and paste of a clip transfer: cut on the sources, paste on the destination, put back on
 // failure, then confirm against a fresh session text. Deferred, a move whose every call answered leaves
 // its confirmation to the caller (one text for many moves), and the automation dialog is answered only
-// after a call failed.
+// after a call failed. A move may be abandoned when a stop comes before its cut is sent.
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
 
+#include <functional>
 #include <utility>
 
 namespace kadro {
@@ -12,13 +13,19 @@ namespace kadro {
 class ClipTransferOfOneMove {
 public:
     using SessionText = norvi::protools::ProToolsSessionText;
+    // Asked once the sources are selected, before the cut is sent: true abandons the move.
+    using StopCheck = std::function<bool()>;
 
     // `text` is the session as it stands before the move; the move reads into it when it looks up a
     // failed call.
     ClipTransferOfOneMove(ProToolsSessionControlling& session, const ClipTransferOptions& options,
-                          ClipTransferMove move, std::string destination, SessionText& text, bool deferred);
+                          ClipTransferMove move, std::string destination, SessionText& text, bool deferred,
+                          StopCheck stopBeforeCut = {});
 
     bool empty() const { return clips_.empty(); }
+    // Whether run() ended before the cut was sent because `stopBeforeCut` said so: nothing was moved
+    // and the result is untouched.
+    bool abandoned() const { return abandoned_; }
 
     // True when the move waits for confirm(): deferred, and every call answered.
     asio::awaitable<bool> run(ClipTransferResult& result);
@@ -34,7 +41,7 @@ public:
 private:
     enum class Where { destination, source, neither };
     // What a half did: its edit took effect, took none, or the session could not be read to tell.
-    enum class Effect { acted, none, unknown };
+    enum class Effect { acted, none, unknown, abandoned };
     using TextRow = SessionText::Row;
     using LandingChannels = std::vector<std::pair<TransferredClip, std::int64_t>>;
 
@@ -47,7 +54,7 @@ private:
     asio::awaitable<bool> reread();
     template <class Edit>
     asio::awaitable<bool> selectAndEdit(SampleRange range, std::vector<std::string> tracks, Edit edit,
-                                        std::int64_t pauseAfter, bool& sent);
+                                        std::int64_t pauseAfter, bool& sent, const StopCheck& stopFirst = {});
     // After a call that did not answer, when deferred: a dialog the last paste raised may be in the way.
     asio::awaitable<void> clearDialogsAfterFailure();
     asio::awaitable<Effect> cutHalf();
@@ -61,6 +68,8 @@ private:
     std::string destination_;
     SessionText& text_;
     bool deferred_;
+    StopCheck stopBeforeCut_;
+    bool abandoned_ = false;
     std::vector<TransferredClip> clips_;
     std::vector<TextRow> destinationBefore_;
     LandingChannels landing_; // read before the cut, while the clips are on their sources

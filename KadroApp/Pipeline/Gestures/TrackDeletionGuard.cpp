@@ -72,14 +72,14 @@ TrackDeletionGuard::Outcome TrackDeletionGuard::decide(const std::vector<std::st
 
 asio::awaitable<TrackDeletionGuard::Outcome>
 TrackDeletionGuard::deleteTracks(ProToolsSessionControlling& session, std::vector<std::string> asked,
-                                 UnwantedRow unwanted) {
+                                 UnwantedRow unwanted, std::optional<SessionText> known) {
     Outcome outcome;
     if (asked.empty()) co_return outcome;
     std::exception_ptr unreadable;
     try {
         const auto tracks = co_await session.trackList();
-        const auto report = co_await session.sessionReport();
-        outcome = decide(asked, tracks, norvi::protools::SessionTextParser::parse(report), unwanted);
+        if (!known) known = norvi::protools::SessionTextParser::parse(co_await session.sessionReport());
+        outcome = decide(asked, tracks, *known, unwanted);
     } catch (...) {
         if (isAbortFailure(std::current_exception())) throw;
         unreadable = std::current_exception();

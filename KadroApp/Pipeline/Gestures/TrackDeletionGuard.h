@@ -8,6 +8,7 @@
 #include <asio/awaitable.hpp>
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -43,9 +44,11 @@ public:
                           const norvi::protools::ProToolsSessionText& text, const UnwantedRow& unwanted = {});
 
     // Reads the track list and the session text, deletes what `decide` allows; never throws but for
-    // cancellation (an unreadable session keeps every name).
-    static asio::awaitable<Outcome> deleteTracks(ProToolsSessionControlling& session,
-                                                 std::vector<std::string> asked, UnwantedRow unwanted = {});
+    // cancellation (an unreadable session keeps every name). `known`, a session text read after the
+    // session last changed, stands in for reading the text again.
+    static asio::awaitable<Outcome>
+    deleteTracks(ProToolsSessionControlling& session, std::vector<std::string> asked,
+                 UnwantedRow unwanted = {}, std::optional<norvi::protools::ProToolsSessionText> known = {});
 };
 
 } // namespace kadro

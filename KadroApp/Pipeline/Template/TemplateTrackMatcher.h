@@ -90,10 +90,16 @@ private:
         Pair pair;
         std::string templateTrack;
     };
-    // How a pending pair's move ended: not begun (the task was cancelled first), landed, or failed.
+    // How a pending pair's move ended: not begun (the task was cancelled first, or before its cut was
+    // sent), landed, or failed.
     struct Transfer {
         bool begun = false;
         std::exception_ptr failure;
+    };
+    struct Transfers {
+        std::vector<Transfer> each; // one per pending pair
+        // The session as read after the last move, when nothing moved since.
+        std::optional<norvi::protools::ProToolsSessionText> confirmed;
     };
 
     // Makes the group's copies at the incoming tracks' widths; the pairs whose copies are ready.
@@ -101,10 +107,11 @@ private:
     prepareGroup(Group group, const std::map<std::string, std::int64_t>& channelCounts, Outcome& outcome);
     // Moves every pending pair's clips in one pass, deletes the emptied tracks (or the copies of the
     // pairs that failed or were not begun) together and names each copy after its track. A stop ends
-    // the pass between two pairs; the deletions and names are carried out all the same.
+    // the pass between two pairs, or in a pair before its cut; the deletions and names are carried out
+    // all the same.
     asio::awaitable<void> moveAll(std::vector<PendingMove> pending, Outcome& outcome);
-    asio::awaitable<std::vector<Transfer>> transferAll(const std::vector<PendingMove>& pending);
-    asio::awaitable<void> finishMoves(std::vector<PendingMove> pending, std::vector<Transfer> transfers,
+    asio::awaitable<Transfers> transferAll(const std::vector<PendingMove>& pending);
+    asio::awaitable<void> finishMoves(std::vector<PendingMove> pending, Transfers transfers,
                                       Outcome& outcome);
     asio::awaitable<void> nameCopy(const PendingMove& move, const std::vector<std::string>& deleted,
                                    const std::vector<TrackDeletionGuard::Kept>& kept, Outcome& outcome);

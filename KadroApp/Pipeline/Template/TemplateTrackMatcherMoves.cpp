@@ -178,16 +178,18 @@ asio::awaitable<void> TemplateTrackMatcher::moveAll(std::vector<PendingMove> pen
     co_await std::move(finishing);
 }
 
-asio::awaitable<void> TemplateTrackMatcher::finishMoves(std::vector<PendingMove> pending,
-                                                        std::vector<Transfer> transfers, Outcome& outcome) {
+asio::awaitable<void> TemplateTrackMatcher::finishMoves(std::vector<PendingMove> pending, Transfers all,
+                                                        Outcome& outcome) {
     // The emptied tracks go, and the copies of the moves that failed or never began, when a fresh read
-    // shows them empty: clips a failed put-back left on a copy stay.
+    // (the moves' confirmation, when nothing moved after it) shows them empty: clips a failed put-back
+    // left on a copy stay.
+    const auto& transfers = all.each;
     std::vector<std::string> doomed;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const bool landed = transfers[i].begun && !transfers[i].failure;
         doomed.push_back(landed ? pending[i].pair.incoming : pending[i].pair.copy);
     }
-    auto deleting = TrackDeletionGuard::deleteTracks(session_, doomed);
+    auto deleting = TrackDeletionGuard::deleteTracks(session_, doomed, {}, std::move(all.confirmed));
     const auto deletion = co_await std::move(deleting);
 
     for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -207,9 +209,10 @@ asio::awaitable<void> TemplateTrackMatcher::finishMoves(std::vector<PendingMove>
     }
 }
 
-asio::awaitable<std::vector<TemplateTrackMatcher::Transfer>>
+asio::awaitable<TemplateTrackMatcher::Transfers>
 TemplateTrackMatcher::transferAll(const std::vector<PendingMove>& pending) {
-    std::vector<Transfer> transfers(pending.size());
+    Transfers all{std::vector<Transfer>(pending.size()), std::nullopt};
+    auto& transfers = all.each;
     norvi::protools::ProToolsSessionText text;
     std::exception_ptr unreadable;
     try {
@@ -218,11 +221,11 @@ TemplateTrackMatcher::transferAll(const std::vector<PendingMove>& pending) {
     } catch (...) {
         unreadable = std::current_exception();
     }
-    if (unreadable && isAbortFailure(unreadable)) co_return transfers; // stopped: no move begun
+    if (unreadable && isAbortFailure(unreadable)) co_return all; // stopped: no move begun
     if (unreadable) {
         for (auto& transfer : transfers)
             transfer = {true, unreadable};
-        co_return transfers;
+        co_return all;
     }
 
     // A track with nothing on it has nothing to move.
@@ -245,7 +248,8 @@ TemplateTrackMatcher::transferAll(const std::vector<PendingMove>& pending) {
         transfers[i].begun = true;
     for (std::size_t k = 0; k < results.size(); ++k)
         transfers[moving[k]].failure = copyTransferFailure(results[k], pending[moving[k]].pair.copy);
-    co_return transfers;
+    all.confirmed = transfer.confirmedText();
+    co_return all;
 }
 
 asio::awaitable<void> TemplateTrackMatcher::nameCopy(const PendingMove& move,

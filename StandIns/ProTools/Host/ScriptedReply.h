@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct ScriptedReply {
     std::string errorJSON;  // the error text
     int progress = 0;
     std::chrono::milliseconds delay{0}; // waited before answering
+    std::function<bool()> holdUntil{};  // then, when set, polled until it holds (or the call ends)
     std::optional<GrpcFailure> failure; // the call fails instead of answering
     std::size_t padBodyTo = 0;          // the body grows to this many bytes (a JSON object with filler)
 

@@ -178,6 +178,7 @@ std::optional<StreamScript> StandInHost::takeStreamScript(ptsl::CommandId comman
 Answer StandInHost::scripted(const ptsl::Request& request, const ScriptedReply& reply) const {
     Answer answer;
     answer.delay = reply.delay;
+    answer.holdUntil = reply.holdUntil;
     if (reply.failure) {
         answer.failure = reply.failure;
         return answer;
