@@ -277,6 +277,61 @@ Bytes CFBFile::streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) 
     return out;
 }
 
+std::optional<std::span<const std::uint8_t>> CFBFile::streamView(const CFBDirectoryEntry& of) const {
+    if (whole_.empty()) return std::nullopt;
+    if (of.byteSize == 0) return std::span<const std::uint8_t>{};
+    return isMiniStream(of) ? miniView(of.startSector, of.byteSize) : regularView(of.startSector, of.byteSize);
+}
+
+CFBFile::Content CFBFile::streamContent(const CFBDirectoryEntry& of) const {
+    Content content;
+    content.view_ = streamView(of);
+    if (!content.view_) content.copy_ = streamBytes(of);
+    return content;
+}
+
+// A chain whose first sectors, as many as `size` needs, follow one another; chains that end early
+// or jump are left to streamBytes.
+std::optional<std::span<const std::uint8_t>> CFBFile::regularView(std::uint32_t start, std::uint64_t size) const {
+    const auto sectorBytes = static_cast<std::uint64_t>(header_.sectorSize);
+    const std::uint64_t needed = (size + sectorBytes - 1) / sectorBytes;
+    if (start > cfbMaxRegularSector || needed > fat_.size()) return std::nullopt;
+    for (std::uint64_t k = 0; k < needed; ++k) {
+        const auto sid = static_cast<std::uint64_t>(start) + k;
+        if (static_cast<std::int64_t>(sid) > maxValidSid_ || sid >= fat_.size()) return std::nullopt;
+        if (k + 1 < needed && fat_[static_cast<std::size_t>(sid)] != sid + 1) return std::nullopt;
+    }
+    const auto* first = inMemory((static_cast<std::int64_t>(start) + 1) * header_.sectorSize, size);
+    if (!first) return std::nullopt;
+    return std::span<const std::uint8_t>(first, static_cast<std::size_t>(size));
+}
+
+// Consecutive mini sectors, as many as readMiniStream takes, lying in consecutive sectors of the
+// root's chain.
+std::optional<std::span<const std::uint8_t>> CFBFile::miniView(std::uint32_t start, std::uint64_t size) const {
+    const auto m = header_.miniSectorSize;
+    if (m <= 0) return std::span<const std::uint8_t>{};
+    const auto width = static_cast<std::uint64_t>(m);
+    const std::uint64_t wanted = std::min<std::uint64_t>(size, miniStreamSize_);
+    if (wanted == 0) return std::span<const std::uint8_t>{};
+    const std::uint64_t limit = (wanted + width - 1) / width;
+    const std::uint64_t whole = miniStreamSize_ / width;
+    if (start > cfbMaxRegularSector || static_cast<std::uint64_t>(start) + limit > whole) return std::nullopt;
+    for (std::uint64_t k = 0; k + 1 < limit; ++k) {
+        const auto s = static_cast<std::uint64_t>(start) + k;
+        if (s >= miniFAT_.size() || miniFAT_[static_cast<std::size_t>(s)] != s + 1) return std::nullopt;
+    }
+    const auto sectorBytes = static_cast<std::uint64_t>(header_.sectorSize);
+    const std::uint64_t offset = static_cast<std::uint64_t>(start) * width;
+    const auto firstSector = static_cast<std::size_t>(offset / sectorBytes);
+    const auto lastSector = static_cast<std::size_t>((offset + wanted - 1) / sectorBytes);
+    for (std::size_t i = firstSector + 1; i <= lastSector; ++i)
+        if (rootChain_[i] != rootChain_[firstSector] + (i - firstSector)) return std::nullopt;
+    const auto* first = whole_.data() + (static_cast<std::uint64_t>(rootChain_[firstSector]) + 1) * sectorBytes +
+                        offset % sectorBytes;
+    return std::span<const std::uint8_t>(first, static_cast<std::size_t>(wanted));
+}
+
 void CFBFile::appendMini(Bytes& out, std::uint64_t offset, std::uint64_t length) const {
     if (whole_.empty()) {
         const auto first = miniStream_.begin() + static_cast<std::ptrdiff_t>(offset);

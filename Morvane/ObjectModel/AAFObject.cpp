@@ -122,7 +122,8 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     const auto& cfb = store_->cfb();
     const auto indexEntry = cfb.child(dirIndex_, *name + " index");
     if (!indexEntry) return {};
-    const Bytes index = cfb.streamBytes(*indexEntry->entry);
+    const auto content = cfb.streamContent(*indexEntry->entry);
+    const auto index = content.bytes();
     if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return {};
 
     const std::uint64_t count = loadU32LE(index.data());
