@@ -183,13 +183,13 @@ const std::uint8_t* CFBFile::inMemory(std::int64_t at, std::uint64_t length) con
 std::vector<std::uint32_t> CFBFile::readU32Sectors(const std::vector<std::uint32_t>& sectors) const {
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
     if (whole_.empty()) return toU32s(readSectors(sectors, sectors.size() * size));
-    std::vector<std::uint32_t> out;
-    out.reserve(static_cast<std::size_t>(sectors.size() * size / 4));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(sectors.size() * size / 4));
+    auto* into = out.data();
     for (const auto sid : sectors) {
         const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
         if (!first) throwCFBFailure(CFBFailure::truncated);
         for (std::uint64_t k = 0; k < size; k += 4)
-            out.push_back(loadU32LE(first + k));
+            *into++ = loadU32LE(first + k);
     }
     return out;
 }
