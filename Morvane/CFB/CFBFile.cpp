@@ -25,17 +25,17 @@ bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
     const auto& parent = index.parents();
     enum : std::uint8_t { unseen, onPath, clear };
     std::vector<std::uint8_t> state(count, unseen);
-    std::vector<std::size_t> path;
     for (std::size_t start = 0; start < count; ++start) {
-        path.clear();
         std::int32_t at = static_cast<std::int32_t>(start);
         while (at >= 0 && state[static_cast<std::size_t>(at)] == unseen) {
             state[static_cast<std::size_t>(at)] = onPath;
-            path.push_back(static_cast<std::size_t>(at));
             at = parent[static_cast<std::size_t>(at)];
         }
         if (at >= 0 && state[static_cast<std::size_t>(at)] == onPath) return true;
-        for (const auto entry : path) state[entry] = clear;
+        // The same walk again, clearing the path it marked.
+        for (at = static_cast<std::int32_t>(start); at >= 0 && state[static_cast<std::size_t>(at)] == onPath;
+             at = parent[static_cast<std::size_t>(at)])
+            state[static_cast<std::size_t>(at)] = clear;
     }
     return false;
 }
