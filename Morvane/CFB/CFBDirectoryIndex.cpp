@@ -1,6 +1,7 @@
 #include "Morvane/CFB/CFBDirectoryIndex.h"
 
 #include <functional>
+#include <memory>
 
 namespace morvane {
 
@@ -33,28 +34,32 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
         links[i] = {e.leftID, e.rightID, e.childID, e.type == T::storage || e.type == T::root};
     }
     childStart_.resize(n + 1);
-    childList_.reserve(n);
+    // Each entry is placed once, and a walk stacks at most two links per entry it places, so both
+    // arrays are sized once and filled by position.
+    childList_.resize(n);
     parents_.assign(n, -1); // also marks an entry as placed: each goes under one storage at most
     tableOf_.assign(n, -1);
     std::int32_t tables = 0;
-    std::vector<std::uint32_t> stack;
+    const auto stack = std::make_unique_for_overwrite<std::uint32_t[]>(2 * n + 1);
+    std::size_t placed = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const auto first = childList_.size();
+        const auto first = placed;
         childStart_[i] = static_cast<std::int32_t>(first);
         if (!links[i].holdsChildren || links[i].child >= n) continue;
-        stack.assign(1, links[i].child);
-        while (!stack.empty()) {
-            const std::uint32_t s = stack.back();
-            stack.pop_back();
+        std::size_t top = 0;
+        stack[top++] = links[i].child;
+        while (top > 0) {
+            const std::uint32_t s = stack[--top];
             if (parents_[s] >= 0) continue;
             parents_[s] = static_cast<std::int32_t>(i);
-            childList_.push_back(static_cast<std::int32_t>(s));
+            childList_[placed++] = static_cast<std::int32_t>(s);
             // Most links are "none": only entries are stacked.
-            if (links[s].left < n) stack.push_back(links[s].left);
-            if (links[s].right < n) stack.push_back(links[s].right);
+            if (links[s].left < n) stack[top++] = links[s].left;
+            if (links[s].right < n) stack[top++] = links[s].right;
         }
-        if (childList_.size() - first > scanLimit) tableOf_[i] = tables++;
+        if (placed - first > scanLimit) tableOf_[i] = tables++;
     }
+    childList_.resize(placed);
     childStart_[n] = static_cast<std::int32_t>(childList_.size());
     tables_ = std::make_unique<Table[]>(static_cast<std::size_t>(tables));
 }

@@ -25,17 +25,17 @@ bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
     const auto& parent = index.parents();
     enum : std::uint8_t { unseen, onPath, clear };
     std::vector<std::uint8_t> state(count, unseen);
-    std::vector<std::size_t> path;
     for (std::size_t start = 0; start < count; ++start) {
-        path.clear();
         std::int32_t at = static_cast<std::int32_t>(start);
         while (at >= 0 && state[static_cast<std::size_t>(at)] == unseen) {
             state[static_cast<std::size_t>(at)] = onPath;
-            path.push_back(static_cast<std::size_t>(at));
             at = parent[static_cast<std::size_t>(at)];
         }
         if (at >= 0 && state[static_cast<std::size_t>(at)] == onPath) return true;
-        for (const auto entry : path) state[entry] = clear;
+        // The same walk again, clearing the path it marked.
+        for (at = static_cast<std::int32_t>(start); at >= 0 && state[static_cast<std::size_t>(at)] == onPath;
+             at = parent[static_cast<std::size_t>(at)])
+            state[static_cast<std::size_t>(at)] = clear;
     }
     return false;
 }
@@ -183,13 +183,13 @@ const std::uint8_t* CFBFile::inMemory(std::int64_t at, std::uint64_t length) con
 std::vector<std::uint32_t> CFBFile::readU32Sectors(const std::vector<std::uint32_t>& sectors) const {
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
     if (whole_.empty()) return toU32s(readSectors(sectors, sectors.size() * size));
-    std::vector<std::uint32_t> out;
-    out.reserve(static_cast<std::size_t>(sectors.size() * size / 4));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(sectors.size() * size / 4));
+    auto* into = out.data();
     for (const auto sid : sectors) {
         const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
         if (!first) throwCFBFailure(CFBFailure::truncated);
         for (std::uint64_t k = 0; k < size; k += 4)
-            out.push_back(loadU32LE(first + k));
+            *into++ = loadU32LE(first + k);
     }
     return out;
 }
@@ -275,6 +275,61 @@ Bytes CFBFile::streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) 
     auto out = readSectors(chain, std::min(chain.size() * size, wanted));
     cutTo(out, wanted);
     return out;
+}
+
+std::optional<std::span<const std::uint8_t>> CFBFile::streamView(const CFBDirectoryEntry& of) const {
+    if (whole_.empty()) return std::nullopt;
+    if (of.byteSize == 0) return std::span<const std::uint8_t>{};
+    return isMiniStream(of) ? miniView(of.startSector, of.byteSize) : regularView(of.startSector, of.byteSize);
+}
+
+CFBFile::Content CFBFile::streamContent(const CFBDirectoryEntry& of) const {
+    Content content;
+    content.view_ = streamView(of);
+    if (!content.view_) content.copy_ = streamBytes(of);
+    return content;
+}
+
+// A chain whose first sectors, as many as `size` needs, follow one another; chains that end early
+// or jump are left to streamBytes.
+std::optional<std::span<const std::uint8_t>> CFBFile::regularView(std::uint32_t start, std::uint64_t size) const {
+    const auto sectorBytes = static_cast<std::uint64_t>(header_.sectorSize);
+    const std::uint64_t needed = (size + sectorBytes - 1) / sectorBytes;
+    if (start > cfbMaxRegularSector || needed > fat_.size()) return std::nullopt;
+    for (std::uint64_t k = 0; k < needed; ++k) {
+        const auto sid = static_cast<std::uint64_t>(start) + k;
+        if (static_cast<std::int64_t>(sid) > maxValidSid_ || sid >= fat_.size()) return std::nullopt;
+        if (k + 1 < needed && fat_[static_cast<std::size_t>(sid)] != sid + 1) return std::nullopt;
+    }
+    const auto* first = inMemory((static_cast<std::int64_t>(start) + 1) * header_.sectorSize, size);
+    if (!first) return std::nullopt;
+    return std::span<const std::uint8_t>(first, static_cast<std::size_t>(size));
+}
+
+// Consecutive mini sectors, as many as readMiniStream takes, lying in consecutive sectors of the
+// root's chain.
+std::optional<std::span<const std::uint8_t>> CFBFile::miniView(std::uint32_t start, std::uint64_t size) const {
+    const auto m = header_.miniSectorSize;
+    if (m <= 0) return std::span<const std::uint8_t>{};
+    const auto width = static_cast<std::uint64_t>(m);
+    const std::uint64_t wanted = std::min<std::uint64_t>(size, miniStreamSize_);
+    if (wanted == 0) return std::span<const std::uint8_t>{};
+    const std::uint64_t limit = (wanted + width - 1) / width;
+    const std::uint64_t whole = miniStreamSize_ / width;
+    if (start > cfbMaxRegularSector || static_cast<std::uint64_t>(start) + limit > whole) return std::nullopt;
+    for (std::uint64_t k = 0; k + 1 < limit; ++k) {
+        const auto s = static_cast<std::uint64_t>(start) + k;
+        if (s >= miniFAT_.size() || miniFAT_[static_cast<std::size_t>(s)] != s + 1) return std::nullopt;
+    }
+    const auto sectorBytes = static_cast<std::uint64_t>(header_.sectorSize);
+    const std::uint64_t offset = static_cast<std::uint64_t>(start) * width;
+    const auto firstSector = static_cast<std::size_t>(offset / sectorBytes);
+    const auto lastSector = static_cast<std::size_t>((offset + wanted - 1) / sectorBytes);
+    for (std::size_t i = firstSector + 1; i <= lastSector; ++i)
+        if (rootChain_[i] != rootChain_[firstSector] + (i - firstSector)) return std::nullopt;
+    const auto* first = whole_.data() + (static_cast<std::uint64_t>(rootChain_[firstSector]) + 1) * sectorBytes +
+                        offset % sectorBytes;
+    return std::span<const std::uint8_t>(first, static_cast<std::size_t>(wanted));
 }
 
 void CFBFile::appendMini(Bytes& out, std::uint64_t offset, std::uint64_t length) const {

@@ -58,6 +58,20 @@ public:
     // chain lies past the file's end, or the file no longer holds what it held when opened.
     Bytes streamBytes(const CFBDirectoryEntry& of) const;
     Bytes streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) const;
+    // The bytes streamBytes gives, in place, when the source holds them in memory and they lie in
+    // one run of the file; nothing otherwise. Valid while the source lives.
+    std::optional<std::span<const std::uint8_t>> streamView(const CFBDirectoryEntry& of) const;
+    // A stream's bytes: in place where streamView allows, else a copy held by the content.
+    class Content {
+    public:
+        std::span<const std::uint8_t> bytes() const { return view_ ? *view_ : std::span<const std::uint8_t>(copy_); }
+
+    private:
+        friend class CFBFile;
+        std::optional<std::span<const std::uint8_t>> view_;
+        Bytes copy_;
+    };
+    Content streamContent(const CFBDirectoryEntry& of) const;
 
     // Layout for in-place patching: file ranges, in logical order, one per sector or mini sector
     // touched. An empty list means the span is not inside the chain.
@@ -84,6 +98,8 @@ private:
     const std::uint8_t* inMemory(std::int64_t at, std::uint64_t length) const;
     void appendMini(Bytes& out, std::uint64_t offset, std::uint64_t length) const;
     Bytes readMiniStream(std::uint32_t start, std::uint64_t size) const;
+    std::optional<std::span<const std::uint8_t>> regularView(std::uint32_t start, std::uint64_t size) const;
+    std::optional<std::span<const std::uint8_t>> miniView(std::uint32_t start, std::uint64_t size) const;
     void loadDirectory();
     void loadMiniStream();
     std::vector<ByteRange> chainPhysicalRanges(const std::vector<std::uint32_t>& chain,

@@ -67,9 +67,16 @@ std::optional<std::string> decodeUTF16LE(std::span<const std::uint8_t> bytes) {
 }
 
 std::string decodeUTF16LEReplacing(std::span<const std::uint8_t> bytes) {
+    // Leading ASCII units, often the whole text, are narrowed in one pass.
+    std::size_t ascii = 0;
+    while (2 * ascii + 1 < bytes.size() && bytes[2 * ascii + 1] == 0 && bytes[2 * ascii] != 0 && bytes[2 * ascii] < 0x80)
+        ++ascii;
     std::string out;
     out.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    out.resize(ascii);
+    for (std::size_t k = 0; k < ascii; ++k)
+        out[k] = static_cast<char>(bytes[2 * k]);
+    for (std::size_t i = 2 * ascii; i + 1 < bytes.size(); i += 2) {
         const char32_t unit = loadU16LE(bytes.data() + i);
         if (unit == 0) break;
         if (unit < 0x80) { // ASCII, the usual case, needs no encoding

@@ -26,6 +26,15 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 
 // Written files give each element its own key; a repeat would make walks revisit it.
 void throwOnRepeatedKey(const std::vector<std::uint32_t>& keys, const std::string& collection) {
+    // Short lists, the usual case, are compared pair by pair without a sorted copy.
+    constexpr std::size_t pairwiseLimit = 16;
+    if (keys.size() <= pairwiseLimit) {
+        bool repeated = false;
+        for (std::size_t i = 1; i < keys.size() && !repeated; ++i)
+            repeated = std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) !=
+                       keys.begin() + static_cast<std::ptrdiff_t>(i);
+        if (!repeated) return;
+    }
     auto sorted = keys;
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return;
@@ -117,12 +126,17 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
 // counts come from the file, so the walk is bounded by the bytes the index holds, never by the
 // count. A key listed twice throws `morvane::AAFParseError::unsupported`.
 std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSet) const {
-    const auto name = collectionName(pid);
-    if (!name) return {};
+    auto decoded = collectionName(pid);
+    if (!decoded) return {};
+    // One buffer holds the collection's name, then its index's, then each element's.
+    std::string name = std::move(*decoded);
+    const auto nameSize = name.size();
     const auto& cfb = store_->cfb();
-    const auto indexEntry = cfb.child(dirIndex_, *name + " index");
+    const auto indexEntry = cfb.child(dirIndex_, name.append(" index"));
+    name.resize(nameSize);
     if (!indexEntry) return {};
-    const Bytes index = cfb.streamBytes(*indexEntry->entry);
+    const auto content = cfb.streamContent(*indexEntry->entry);
+    const auto index = content.bytes();
     if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return {};
 
     const std::uint64_t count = loadU32LE(index.data());
@@ -131,14 +145,14 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     const auto listed = static_cast<std::size_t>(std::min<std::uint64_t>(count, (index.size() - first) / elementSize));
     std::vector<std::uint32_t> keys(listed);
     for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
-    throwOnRepeatedKey(keys, *name);
+    throwOnRepeatedKey(keys, name);
     std::vector<std::int32_t> out;
     out.reserve(listed);
-    std::string element = *name + "{";
-    const auto prefix = element.size();
+    name += '{';
+    const auto prefix = name.size();
     for (const auto key : keys) {
-        StorageName::writeElementKey(element, prefix, key);
-        if (const auto child = cfb.child(dirIndex_, element)) out.push_back(child->index);
+        StorageName::writeElementKey(name, prefix, key);
+        if (const auto child = cfb.child(dirIndex_, name)) out.push_back(child->index);
     }
     return out;
 }

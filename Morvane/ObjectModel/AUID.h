@@ -20,10 +20,22 @@ struct AUID {
 
     // From stored bytes of any length: missing bytes count as zero, bytes after the 16th are ignored.
     constexpr explicit AUID(std::span<const std::uint8_t> bytesLE) {
-        for (std::size_t k = 0; k < bytesLE.size() && k < 16; ++k) {
+        if (bytesLE.size() >= 16) { // the usual case: two whole words
+            lo = wordLE(bytesLE.data());
+            hi = wordLE(bytesLE.data() + 8);
+            return;
+        }
+        for (std::size_t k = 0; k < bytesLE.size(); ++k) {
             auto& half = k < 8 ? lo : hi;
             half |= std::uint64_t{bytesLE[k]} << (8 * (k % 8));
         }
+    }
+
+    // Eight bytes as a little-endian number, written out so that it compiles to one load.
+    static constexpr std::uint64_t wordLE(const std::uint8_t* p) {
+        return std::uint64_t{p[0]} | std::uint64_t{p[1]} << 8 | std::uint64_t{p[2]} << 16 | std::uint64_t{p[3]} << 24 |
+               std::uint64_t{p[4]} << 32 | std::uint64_t{p[5]} << 40 | std::uint64_t{p[6]} << 48 |
+               std::uint64_t{p[7]} << 56;
     }
 
     // The 16 stored bytes, the inverse of the byte constructor.

@@ -38,6 +38,11 @@ void expectSameReading(const Bytes& bytes, const std::string& label) {
         if (entry.type != CFBDirectoryEntry::EntryType::stream) continue;
         const auto& same = held.entries()[i];
         ASSERT_EQ(held.streamBytes(same), read.streamBytes(entry)) << "entry " << i;
+        if (const auto view = held.streamView(same))
+            ASSERT_EQ(Bytes(view->begin(), view->end()), read.streamBytes(entry)) << "entry " << i;
+        const auto content = held.streamContent(same);
+        ASSERT_EQ(Bytes(content.bytes().begin(), content.bytes().end()), read.streamBytes(entry)) << "entry " << i;
+        EXPECT_FALSE(read.streamView(entry)) << "entry " << i;
         for (const std::int64_t prefix : {1, 63, 65, 4097})
             ASSERT_EQ(held.streamPrefix(same, prefix), read.streamPrefix(entry, prefix)) << "entry " << i;
         EXPECT_EQ(held.children(static_cast<std::int64_t>(i)).size(), read.children(static_cast<std::int64_t>(i)).size());
@@ -125,6 +130,50 @@ TEST(CFBInMemory, MiniChainRunsAcrossTheMiniStreamsSectors) {
         const auto& small = *file.child(0, "small")->entry;
         EXPECT_EQ(file.streamBytes(small), expected) << inPlace;
         EXPECT_EQ(file.streamPrefix(small, 200), Bytes(expected.begin(), expected.begin() + 200)) << inPlace;
+    }
+}
+
+TEST(CFBInMemory, StreamsInOneRunAreViewedInPlace) {
+    // The directory fills sectors 1 and 4; the mini stream spans sectors 3 and 5 (eight mini
+    // sectors apiece). "regular" runs over sectors 6 to 14, "jumping" over 15 to 22, then 24.
+    CFBTestImage image(9, 40);
+    image.chain({1, 4});
+    image.chain({3, 5});
+    const auto run = [](std::uint32_t from, std::uint32_t to) {
+        std::vector<std::uint32_t> sids;
+        for (auto s = from; s <= to; ++s) sids.push_back(s);
+        return sids;
+    };
+    auto jumping = run(15, 22);
+    jumping.push_back(24);
+    image.chain(run(6, 14));
+    image.chain(jumping);
+    const std::vector<std::uint32_t> directory{1, 4};
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 1024}, directory);
+    image.entry(1, TestEntry{"inOne", 2, kNone, 2, kNone, 1, 150}, directory);
+    image.entry(2, TestEntry{"acrossTwo", 2, kNone, 3, kNone, 6, 150}, directory);
+    image.entry(3, TestEntry{"jumpsBack", 2, kNone, 4, kNone, 11, 100}, directory);
+    image.entry(4, TestEntry{"regular", 2, kNone, 5, kNone, 6, 4500}, directory);
+    image.entry(5, TestEntry{"jumping", 2, kNone, kNone, kNone, 15, 4500}, directory);
+    image.miniChain({1, 2, 3});
+    image.miniChain({6, 7, 8});
+    image.miniChain({11, 4});
+    image.fillSectors({3, 5}, 5);
+    image.fillSectors(run(6, 14), 6);
+    image.fillSectors(jumping, 7);
+    const CFBFile file(std::make_shared<InMemorySource>(image.bytes));
+    const CFBFile read(std::make_shared<MemorySource>(image.bytes));
+    for (const auto& [name, inPlace] : {std::pair{"inOne", true}, {"acrossTwo", false}, {"jumpsBack", false},
+                                        {"regular", true}, {"jumping", false}}) {
+        SCOPED_TRACE(name);
+        const auto& entry = *file.child(0, name)->entry;
+        const auto expected = read.streamBytes(entry);
+        ASSERT_EQ(expected.size(), entry.byteSize);
+        const auto view = file.streamView(entry);
+        EXPECT_EQ(view.has_value(), inPlace);
+        if (view) EXPECT_EQ(Bytes(view->begin(), view->end()), expected);
+        const auto content = file.streamContent(entry);
+        EXPECT_EQ(Bytes(content.bytes().begin(), content.bytes().end()), expected);
     }
 }
 

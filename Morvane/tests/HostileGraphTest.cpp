@@ -71,6 +71,11 @@ TEST(HostileGraphTest, repeatedElementKeysAreRefused) {
     EXPECT_THROW(NativeAAFValidator().sessionJSON(file), morvane::AAFParseError);
     EXPECT_THROW(NativeAAFValidator().automation(file), morvane::AAFParseError);
 
+    // Lists too long to compare pair by pair are refused alike.
+    const auto longList = nested(1, [](const TestObject& inner) { return repeatingSequence(inner, 40); });
+    EXPECT_EQ(parseErrorOf([&] { NativeAAFValidator::tracks(engineFor(longList)); }).kind(),
+              morvane::AAFParseError::Case::unsupported);
+
     // One listing of each key is a normal file.
     const auto once = nested(12, [](const TestObject& inner) { return repeatingSequence(inner, 1); });
     const auto tracks = NativeAAFValidator::tracks(engineFor(once));

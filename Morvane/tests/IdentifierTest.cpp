@@ -16,6 +16,8 @@ TEST(IdentifierTest, storedBytesFillTheHalvesLittleEndian) {
     const auto ten = fromBytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     EXPECT_EQ(ten.lo, 0x0807060504030201ULL);
     EXPECT_EQ(ten.hi, 0x0A09ULL);
+    EXPECT_EQ(fromBytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+              AUID(0x0807060504030201ULL, 0x100F0E0D0C0B0A09ULL));
     std::vector<std::uint8_t> long20(20, 0xAB);
     EXPECT_EQ(fromBytes(long20), AUID(0xABABABABABABABABULL, 0xABABABABABABABABULL));
     const auto stored = ten.bytesLE();

@@ -144,6 +144,8 @@ TEST(SessionFactsTest, textHelpers) {
 
     EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x41, 0, 0x42, 0, 0, 0, 0x43, 0}), "AB");
     EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x41, 0, 0x42}), "A");
+    // ASCII runs around units whose low byte alone would read as ASCII.
+    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x41, 0, 0x62, 0, 0xE9, 0, 0x41, 0x01, 0x63, 0}), "Ab\xC3\xA9\xC5\x81" "c");
     EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{}), "");
     EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xD8, 0x41, 0}), "\xF0\x9F\x98\x80\xEF\xBF\xBD" "A");
 
