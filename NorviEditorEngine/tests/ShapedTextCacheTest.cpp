@@ -105,6 +105,21 @@ TEST(ShapedTextCache, AChangedFontShapesTheTextAnew) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST(ShapedTextCache, PastItsCapacityANewTextStartsItAfresh) {
+    viewtests::viewApplication();
+    const ShapedTextSetup& setup = shapedTextSetups[0];
+    ShapedTextCache cache(2);
+    const auto draw = [&](const QString& text) {
+        paintedText(setup, shapedTextFont(), [&](QPainter& p) { cache.draw(p, setup.rect, Qt::AlignLeft, text); });
+    };
+    draw("0:01");
+    draw("0:02");
+    draw("0:01"); // kept: no new text
+    EXPECT_EQ(cache.size(), 2u);
+    draw("0:03");
+    EXPECT_EQ(cache.size(), 1u);
+}
+
 TEST(ShapedTextCache, AnEmptyTextOrNoPenDrawsNothing) {
     viewtests::viewApplication();
     const ShapedTextSetup& setup = shapedTextSetups[0];

@@ -52,7 +52,7 @@ std::unique_ptr<QTextLayout> layOut(const QString& text, const QFont& font, Qt::
 
 } // namespace
 
-ShapedTextCache::ShapedTextCache() = default;
+ShapedTextCache::ShapedTextCache(std::size_t capacity) : capacity_(capacity) {}
 ShapedTextCache::~ShapedTextCache() = default;
 ShapedTextCache::ShapedTextCache(ShapedTextCache&&) noexcept = default;
 ShapedTextCache& ShapedTextCache::operator=(ShapedTextCache&&) noexcept = default;
@@ -65,6 +65,7 @@ const ShapedTextCache::Line& ShapedTextCache::shaped(QPainter& painter, const QS
     const QFont& font = painter.font();
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
     const Qt::LayoutDirection direction = painter.layoutDirection();
+    if (lines_.size() >= capacity_ && !lines_.contains(text)) lines_.clear();
     Line& line = lines_[text];
     if (line.laidOut && line.font == font && line.dpi == dpi && line.direction == direction) return line;
     line.font = font;

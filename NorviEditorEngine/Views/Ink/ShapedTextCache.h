@@ -20,7 +20,8 @@ namespace norvi::editor {
 
 class ShapedTextCache {
 public:
-    ShapedTextCache();
+    // Past `capacity` texts, a new one starts the cache afresh.
+    explicit ShapedTextCache(std::size_t capacity = 512);
     ~ShapedTextCache();
     ShapedTextCache(ShapedTextCache&&) noexcept;
     ShapedTextCache& operator=(ShapedTextCache&&) noexcept;
@@ -44,6 +45,7 @@ private:
     };
     const Line& shaped(QPainter& painter, const QString& text);
 
+    std::size_t capacity_;
     std::unordered_map<QString, Line> lines_;
 };
 
