@@ -30,8 +30,12 @@ const ShapedTextSetup shapedTextSetups[] = {
     {"left to right", 0, 0, 1, QRectF(10, 10, 200, 20), Qt::LeftToRight},
     {"right to left", 0, 0, 1, QRectF(10, 10, 200, 20), Qt::RightToLeft}};
 
-const char* const shapedTexts[] = {"Marker 12", "Dialogue: \"pick-up\" ffi AV Wa", "two\nlines\tand\rtabs",
-                                   "\xd7\xa2\xd7\x91\xd7\xa8\xd7\x99\xd7\xaa mixed", "  spaced  ", "A&B"};
+const char* const shapedTexts[] = {"Marker 12",
+                                   "Dialogue: \"pick-up\" ffi AV Wa",
+                                   "two\nlines\tand\rtabs",
+                                   "\xd7\xa2\xd7\x91\xd7\xa8\xd7\x99\xd7\xaa mixed",
+                                   "  spaced  ",
+                                   "A&B"};
 
 QFont shapedTextFont(bool underlined = false) {
     QFont font = QApplication::font();
@@ -42,7 +46,8 @@ QFont shapedTextFont(bool underlined = false) {
     return font;
 }
 
-QImage paintedText(const ShapedTextSetup& setup, const QFont& font, const std::function<void(QPainter&)>& draw) {
+QImage paintedText(const ShapedTextSetup& setup, const QFont& font,
+                   const std::function<void(QPainter&)>& draw) {
     QImage image(420, 120, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(58, 53, 32));
     QPainter painter(&image);
@@ -73,10 +78,11 @@ TEST(ShapedTextCache, KeptLinesLeaveThePixelsOfThePaintersText) {
                     const QImage expected =
                         paintedText(setup, font, [&](QPainter& p) { p.drawText(setup.rect, flags, s); });
                     for (int pass = 0; pass < 2; ++pass) // shaped, then kept
-                        EXPECT_EQ(paintedText(setup, font, [&](QPainter& p) { cache.draw(p, setup.rect, flags, s); }),
+                        EXPECT_EQ(paintedText(setup, font,
+                                              [&](QPainter& p) { cache.draw(p, setup.rect, flags, s); }),
                                   expected)
-                            << setup.name << " '" << text << "' flags " << flags << " underlined " << underlined
-                            << " pass " << pass;
+                            << setup.name << " '" << text << "' flags " << flags << " underlined "
+                            << underlined << " pass " << pass;
                 }
                 const bool kept = !underlined && setup.direction != Qt::RightToLeft &&
                                   !(flags & ~ShapedTextCache::keptFlags);
@@ -95,11 +101,18 @@ TEST(ShapedTextCache, AChangedFontShapesTheTextAnew) {
     larger.setPointSizeF(14);
     ShapedTextCache cache;
     const QString text = "Marker 7";
-    paintedText(setup, shapedTextFont(), [&](QPainter& p) { cache.draw(p, setup.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text); });
+    paintedText(setup, shapedTextFont(), [&](QPainter& p) {
+        cache.draw(p, setup.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    });
     const QImage expected = paintedText(setup, larger, [&](QPainter& p) {
         p.drawText(setup.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     });
-    EXPECT_EQ(paintedText(setup, larger, [&](QPainter& p) { cache.draw(p, setup.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text); }), expected);
+    EXPECT_EQ(paintedText(setup, larger,
+                          [&](QPainter& p) {
+                              cache.draw(p, setup.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                         text);
+                          }),
+              expected);
     EXPECT_EQ(cache.size(), 1u);
     cache.clear();
     EXPECT_EQ(cache.size(), 0u);
@@ -110,7 +123,8 @@ TEST(ShapedTextCache, PastItsCapacityANewTextStartsItAfresh) {
     const ShapedTextSetup& setup = shapedTextSetups[0];
     ShapedTextCache cache(2);
     const auto draw = [&](const QString& text) {
-        paintedText(setup, shapedTextFont(), [&](QPainter& p) { cache.draw(p, setup.rect, Qt::AlignLeft, text); });
+        paintedText(setup, shapedTextFont(),
+                    [&](QPainter& p) { cache.draw(p, setup.rect, Qt::AlignLeft, text); });
     };
     draw("0:01");
     draw("0:02");
@@ -125,7 +139,9 @@ TEST(ShapedTextCache, AnEmptyTextOrNoPenDrawsNothing) {
     const ShapedTextSetup& setup = shapedTextSetups[0];
     ShapedTextCache cache;
     const QImage blank = paintedText(setup, shapedTextFont(), [](QPainter&) {});
-    EXPECT_EQ(paintedText(setup, shapedTextFont(), [&](QPainter& p) { cache.draw(p, setup.rect, Qt::AlignLeft, ""); }), blank);
+    EXPECT_EQ(paintedText(setup, shapedTextFont(),
+                          [&](QPainter& p) { cache.draw(p, setup.rect, Qt::AlignLeft, ""); }),
+              blank);
     EXPECT_EQ(paintedText(setup, shapedTextFont(),
                           [&](QPainter& p) {
                               p.setPen(Qt::NoPen);

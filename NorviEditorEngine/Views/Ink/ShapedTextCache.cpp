@@ -12,8 +12,9 @@ namespace {
 bool keepsShape(const QPainter& painter, int flags, const QString& text) {
     const QFont& font = painter.font();
     const bool breaks = !(flags & Qt::TextSingleLine) && text.contains(u'\n');
-    return !(flags & ~ShapedTextCache::keptFlags) && !breaks && painter.layoutDirection() != Qt::RightToLeft &&
-           !font.underline() && !font.overline() && !font.strikeOut() && !text.contains(QChar(0x9c));
+    return !(flags & ~ShapedTextCache::keptFlags) && !breaks &&
+           painter.layoutDirection() != Qt::RightToLeft && !font.underline() && !font.overline() &&
+           !font.strikeOut() && !text.contains(QChar(0x9c));
 }
 
 // A centring offset rounded to whole device pixels along `scale`, as the painter rounds it.
@@ -87,7 +88,8 @@ void ShapedTextCache::draw(QPainter& painter, const QRectF& rect, int flags, con
     }
     const QTransform& transform = painter.transform();
     double top = 0, left = 0, boundsLeft = 0;
-    if (flags & Qt::AlignVCenter) top = -roundedOffset(-(rect.height() - line->size.height()) / 2, transform, transform.m22());
+    if (flags & Qt::AlignVCenter)
+        top = -roundedOffset(-(rect.height() - line->size.height()) / 2, transform, transform.m22());
     if (flags & Qt::AlignHCenter) {
         boundsLeft = roundedOffset((rect.width() - line->size.width()) / 2, transform, transform.m11());
         left = (rect.width() - line->advance) / 2;

@@ -1,9 +1,10 @@
 #pragma once
 // Single lines of text kept shaped between paints. Drawing a text leaves the pixels of
-// painter.drawText(rect, flags, text) in the painter's font, without laying the text out again, for flags
-// of left or centred alignment and single lines; a text is shaped anew when the painter's font, its layout
-// direction or the device's resolution changes. What a kept line cannot stand for (other flags, right-to-left painters, decorated
-// fonts, texts of several lines or length variants) is drawn by the painter as it is.
+// painter.drawText(rect, flags, text) in the painter's font, without laying the text out again, for
+// flags of left or centred alignment and single lines; a text is shaped anew when the painter's font,
+// its layout direction or the device's resolution changes. What a kept line cannot stand for (other
+// flags, right-to-left painters, decorated fonts, texts of several lines or length variants) is drawn
+// by the painter as it is.
 #include <QFont>
 #include <QSizeF>
 #include <QString>
@@ -26,7 +27,8 @@ public:
     ShapedTextCache(ShapedTextCache&&) noexcept;
     ShapedTextCache& operator=(ShapedTextCache&&) noexcept;
 
-    static constexpr int keptFlags = Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignVCenter | Qt::TextSingleLine;
+    static constexpr int keptFlags =
+        Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignVCenter | Qt::TextSingleLine;
 
     void draw(QPainter& painter, const QRectF& rect, int flags, const QString& text);
     void clear();

@@ -464,8 +464,9 @@ void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMark
         painter.setClipRect(QRectF(mark.x + 7, mark.label->top(), mark.textWidth, mark.label->height()), Qt::IntersectClip);
         painter.setFont(kernedCommentFont());
         painter.setPen(yellow);
-        commentLabels_.draw(painter, QRectF(mark.x + 7, mark.label->top() + 1, mark.textWidth + 40, mark.label->height()),
-                            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(mark.marker.comment));
+        commentLabels_.draw(
+            painter, QRectF(mark.x + 7, mark.label->top() + 1, mark.textWidth + 40, mark.label->height()),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(mark.marker.comment));
         painter.restore();
     }
 }
