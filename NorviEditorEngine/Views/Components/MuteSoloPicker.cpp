@@ -92,7 +92,7 @@ void MuteSoloPicker::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     for (const bool mute : {true, false}) {
         painter.setPen(labelColor(mute));
-        painter.drawText(cellRect(mute), Qt::AlignCenter, mute ? "M" : "S");
+        labels_.draw(painter, QRectF(cellRect(mute)), Qt::AlignCenter, mute ? "M" : "S");
     }
     QColor border = palette().color(QPalette::WindowText);
     border.setAlphaF(0.12f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorviEditorEngine/Views/Components/MuteSoloSelection.h"
+#include "NorviEditorEngine/Views/Ink/ShapedTextCache.h"
 
 #include <QWidget>
 
@@ -49,6 +50,7 @@ private:
     bool placed_ = false;
     double column_ = 0, thumbOpacity_ = 0, targetColumn_ = 0;
     QVariantAnimation* slide_ = nullptr;
+    ShapedTextCache labels_;
 };
 
 } // namespace norvi::editor

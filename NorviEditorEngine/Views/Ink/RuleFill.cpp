@@ -35,13 +35,17 @@ constexpr int mergedGap = 16;
 void drawRowDown(QPainter& painter, const QRgb* row, int x, int width, int rows) {
     thread_local std::vector<QRgb> pixels;
     const int height = std::min(rows, std::max(copiedRows, bandBytes / int(sizeof(QRgb)) / width));
-    if (pixels.size() < std::size_t(width) * std::size_t(height)) pixels.resize(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y)
-        std::copy_n(row, width, pixels.data() + std::size_t(y) * std::size_t(width));
-    const QImage band(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * int(sizeof(QRgb)),
-                      QImage::Format_ARGB32_Premultiplied);
+    const std::size_t total = std::size_t(width) * std::size_t(height);
+    if (pixels.size() < total) pixels.resize(total);
+    // The row, then the rows copied so far, doubling: a few long copies rather than one a row.
+    QRgb* const band = pixels.data();
+    std::copy_n(row, width, band);
+    for (std::size_t done = std::size_t(width); done < total; done *= 2)
+        std::copy_n(band, std::min(done, total - done), band + done);
+    const QImage image(reinterpret_cast<const uchar*>(band), width, height, width * int(sizeof(QRgb)),
+                       QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < rows; y += height)
-        painter.drawImage(QPointF(x, y), band, QRectF(0, 0, width, std::min(height, rows - y)));
+        painter.drawImage(QPointF(x, y), image, QRectF(0, 0, width, std::min(height, rows - y)));
 }
 
 // The strip's row drawn down `rows` rows, only where it has paint: a clear pixel over the target

@@ -126,6 +126,7 @@ void MarkerLayer::adopt(Inputs inputs) {
     inputs_ = std::move(inputs);
     chipWidths_.clear();
     commentWidths_.clear();
+    commentLabels_.clear();
     QWidget::update();
     closeHover();
 }
@@ -463,8 +464,9 @@ void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMark
         painter.setClipRect(QRectF(mark.x + 7, mark.label->top(), mark.textWidth, mark.label->height()), Qt::IntersectClip);
         painter.setFont(kernedCommentFont());
         painter.setPen(yellow);
-        painter.drawText(QRectF(mark.x + 7, mark.label->top() + 1, mark.textWidth + 40, mark.label->height()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(mark.marker.comment));
+        commentLabels_.draw(
+            painter, QRectF(mark.x + 7, mark.label->top() + 1, mark.textWidth + 40, mark.label->height()),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::fromStdString(mark.marker.comment));
         painter.restore();
     }
 }

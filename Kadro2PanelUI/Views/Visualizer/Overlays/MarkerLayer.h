@@ -10,6 +10,7 @@
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/RoutedEvent.h"
 
 #include "KadroShared/Core/Async/Clock.h"
+#include "NorviEditorEngine/Views/Ink/ShapedTextCache.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
@@ -127,6 +128,7 @@ private:
     std::function<void(double)> onSeek_;
     Inputs inputs_;
     mutable std::unordered_map<std::string, double> chipWidths_, commentWidths_;
+    mutable norvi::editor::ShapedTextCache commentLabels_; // shaped while the inputs last
     QPointer<norvi::editor::MultiTrackLayoutView> layoutView_;
     QPointer<norvi::editor::PaneContentHost> observedHost_;
     int scrollToken_ = 0;

@@ -238,8 +238,8 @@ void TimeRulerView::paintSecondsScale(QPainter& painter) const {
     painter.setPen(label);
     for (const auto& tick : TimeRuler::ticks(visible_.left(), visible_.width(), pointsPerSecond_, end, 80)) {
         ticks.addRect(QRectF(tick.x, height() - 1 - barTickLength, 1, barTickLength));
-        painter.drawText(QRectF(tick.x + 1 + labelGap, labelTopInset, 200, 14), Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromStdString(tick.label));
+        labels_.draw(painter, QRectF(tick.x + 1 + labelGap, labelTopInset, 200, 14),
+                     Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(tick.label));
     }
     painter.fillPath(ticks, label);
 }
@@ -256,8 +256,8 @@ void TimeRulerView::paintMusicalScale(QPainter& painter) const {
         (tick.isBar ? bars : beats).addRect(QRectF(tick.x, height() - 1 - length, 1, length));
         painter.setFont(tick.isBar ? majorFont : minorFont);
         painter.setPen(tick.isBar ? major : minor);
-        painter.drawText(QRectF(tick.x + 1 + labelGap, labelTopInset, 200, 14), Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromStdString(tick.label));
+        labels_.draw(painter, QRectF(tick.x + 1 + labelGap, labelTopInset, 200, 14),
+                     Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(tick.label));
     }
     painter.fillPath(bars, major);
     painter.fillPath(beats, minor);

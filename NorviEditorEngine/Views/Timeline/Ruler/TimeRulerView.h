@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
+#include "NorviEditorEngine/Views/Ink/ShapedTextCache.h"
 
 #include <QWidget>
 
@@ -79,6 +80,7 @@ private:
     bool didDrag_ = false;
     std::optional<Marker> pressedMarker_;
     std::optional<double> resizingAnchorTime_;
+    mutable ShapedTextCache labels_;
 };
 
 // The ruler's surface colours and separator, for a dark or light appearance.
