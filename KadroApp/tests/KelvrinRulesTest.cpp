@@ -100,10 +100,42 @@ TEST(KelvrinRules, Verdicts) {
         ASSERT_TRUE(verdict);
         EXPECT_EQ(verdict->label, c.label);
         EXPECT_EQ(verdict->stem, c.stem);
-        // The confidence is the chosen stem's mass.
-        EXPECT_DOUBLE_EQ(verdict->confidence, verdict->stemMasses.at(c.stem));
+        // From 3 s the confidence is the chosen stem's mass (under 3 s its share: see below).
+        if (!(c.duration < 3.0)) EXPECT_DOUBLE_EQ(verdict->confidence, verdict->stemMasses.at(c.stem));
     }
     EXPECT_FALSE(KelvrinRules::determineVerdict({}, 10));
+}
+
+TEST(KelvrinRules, ShortClipConfidenceIsTheShareOfTheStemsCounted) {
+    // Music 0.7 and speech 0.1; the other 17 labels 0.2 / 17 each: dialogue 0.1 + 2 x, effects 10 x.
+    const double x = 0.2 / 17;
+    const double dialogue = 0.1 + 2 * x, effects = 10 * x;
+    const auto row = probabilityRow({{5, 0.7}, {1, 0.1}});
+    for (bool groupsOnly : {false, true}) {
+        SCOPED_TRACE(groupsOnly);
+        const auto shortClip = KelvrinRules::determineVerdict({row}, 2.9, groupsOnly);
+        ASSERT_TRUE(shortClip);
+        EXPECT_EQ(shortClip->stem, Stem::dialogue);
+        EXPECT_NEAR(shortClip->confidence, dialogue / (dialogue + effects), 1e-12);
+        // The masses stay as they were counted: no music, dialogue's own mass.
+        EXPECT_EQ(shortClip->stemMasses.size(), 2u);
+        EXPECT_NEAR(shortClip->stemMasses.at(Stem::dialogue), dialogue, 1e-12);
+        EXPECT_NEAR(shortClip->labelProbability, groupsOnly ? dialogue : 0.1, 1e-12);
+
+        const auto threeSeconds = KelvrinRules::determineVerdict({row}, 3.0, groupsOnly);
+        ASSERT_TRUE(threeSeconds);
+        EXPECT_EQ(threeSeconds->stem, Stem::music);
+        EXPECT_NEAR(threeSeconds->confidence, 0.7 + 4 * x, 1e-12);
+    }
+    // A rescue under 3 s: dialogue's share, below one half as the effects mass is larger.
+    const auto rescued =
+        KelvrinRules::determineVerdict({probabilityRow({{10, 0.97}}), probabilityRow({{1, 0.81}})}, 2.0);
+    ASSERT_TRUE(rescued);
+    const auto& m = rescued->stemMasses;
+    EXPECT_EQ(rescued->stem, Stem::dialogue);
+    const double share = m.at(Stem::dialogue) / (m.at(Stem::dialogue) + m.at(Stem::effects));
+    EXPECT_NEAR(rescued->confidence, share, 1e-12);
+    EXPECT_LT(share, 0.5);
 }
 
 TEST(KelvrinRules, SilenceAndMasses) {

@@ -57,6 +57,15 @@ std::optional<Stem> heaviest(const std::map<Stem, double>& masses) {
     return chosen;
 }
 
+// Under 3 s the music mass is left out, so a clip whose windows favour music would give its verdict
+// the few hundredths left over as its confidence; its share of the stems counted says how sure it is.
+double shareOf(double mass, const std::map<Stem, double>& masses) {
+    double counted = 0;
+    for (const auto& [stem, m] : masses)
+        counted += m;
+    return counted > 0 ? mass / counted : mass;
+}
+
 bool dialogueRescues(const std::vector<Window>& windows) {
     return std::any_of(windows.begin(), windows.end(), [](const Window& w) {
         double dialogue = 0;
@@ -187,9 +196,10 @@ std::optional<KelvrinRules::Verdict> KelvrinRules::determineVerdict(const std::v
         chosen = Stem::dialogue;
     const auto mass = masses.find(*chosen);
     const double chosenMass = mass == masses.end() ? 0.0 : mass->second;
-    if (groupsOnly) return Verdict{rawValue(*chosen), *chosen, chosenMass, chosenMass, masses};
+    const double confidence = duration < shortestMusic ? shareOf(chosenMass, masses) : chosenMass;
+    if (groupsOnly) return Verdict{rawValue(*chosen), *chosen, confidence, chosenMass, masses};
     const auto label = bestLabel(pooled, *chosen);
-    return Verdict{labels[label], *chosen, chosenMass, pooled[label], masses};
+    return Verdict{labels[label], *chosen, confidence, pooled[label], masses};
 }
 
 } // namespace kadro

@@ -29,7 +29,7 @@ public:
     struct Verdict {
         std::string_view label;
         Stem stem = Stem::silence;
-        double confidence = 0;             // the chosen stem's mass
+        double confidence = 0;             // the chosen stem's mass; under 3 s its share of stemMasses
         double labelProbability = 0;       // the pooled probability of the label
         std::map<Stem, double> stemMasses; // only stems that received mass
 
