@@ -11,6 +11,8 @@
 #include "Morvane/Session/DocumentReadBack.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
+#include "Morvane/Session/TextMembers.h"
+#include "Morvane/Session/TreeMembers.h"
 #include "Morvane/Session/TimecodeCounting.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 
@@ -177,85 +179,6 @@ private:
 };
 
 using Metadata = std::map<std::string, std::string>;
-using Texts = std::vector<std::string>;
-
-// An audio clip's placement hints, its document's "pro_tools_import" object.
-struct ImportHints {
-    std::string notes;
-    std::int64_t placeAtSamples = 0;
-    std::int64_t sourceOffsetSamples = 0;
-
-    // In the keys' sorted order.
-    template <typename Out> void members(Out& out) const {
-        out.member(Keys::ProToolsImport::importFullFile, false);
-        out.member(Keys::ProToolsImport::notes, notes);
-        out.member(Keys::ProToolsImport::placeAtSamples, placeAtSamples);
-        out.member(Keys::ProToolsImport::sourceOffsetSamples, sourceOffsetSamples);
-    }
-};
-
-// A document object's members given to a JSON object.
-class TreeMembers {
-public:
-    explicit TreeMembers(Json& object) : object_(object) {}
-
-    template <typename T> void member(std::string_view key, const T& value) {
-        object_[std::string(key)] = value;
-    }
-    // Records the document writes as their own coding gives them.
-    template <kadro::KeyedRecord R> void member(std::string_view key, const std::vector<R>& records) {
-        object_[std::string(key)] = kadro::encode(records);
-    }
-    void member(std::string_view key, const ImportHints& hints) {
-        TreeMembers inner(object_[std::string(key)] = Json::object());
-        hints.members(inner);
-    }
-
-private:
-    Json& object_;
-};
-
-// A document object's members written as text, in the order given, which must be the keys' sorted order.
-class TextMembers {
-public:
-    explicit TextMembers(PrettyJSONWriter& writer) : writer_(writer) {}
-
-    void member(std::string_view key, std::string_view text) {
-        writer_.key(key);
-        writer_.text(text);
-    }
-    void member(std::string_view key, const std::string& text) { member(key, std::string_view(text)); }
-    void member(std::string_view key, const char* text) { member(key, std::string_view(text)); }
-    void member(std::string_view key, const Json& value) {
-        writer_.key(key);
-        writer_.value(value);
-    }
-    // Numbers, booleans and null: values that hold no text.
-    template <typename T> void member(std::string_view key, const T& value) { member(key, Json(value)); }
-    void member(std::string_view key, const Texts& texts) {
-        writer_.key(key);
-        writer_.openArray();
-        for (const auto& text : texts)
-            writer_.text(text);
-        writer_.closeArray();
-    }
-    void member(std::string_view key, const Metadata& metadata) {
-        writer_.key(key);
-        writer_.openObject();
-        for (const auto& [name, value] : metadata)
-            member(name, value);
-        writer_.closeObject();
-    }
-    void member(std::string_view key, const ImportHints& hints) {
-        writer_.key(key);
-        writer_.openObject();
-        hints.members(*this);
-        writer_.closeObject();
-    }
-
-private:
-    PrettyJSONWriter& writer_;
-};
 
 // A video clip's object: its record's members beside the document's own.
 Json videoClipObject(const AAFSessionPayload::VideoClip& record, const Clip& clip, const Timing& timing) {
@@ -277,10 +200,7 @@ Json videoClipObject(const AAFSessionPayload::VideoClip& record, const Clip& cli
     members.add(Keys::Clip::originalSourceDurationSeconds, durationSeconds);
     members.add(Keys::Clip::mediaReferenceType, "ExternalReference");
     members.add(Keys::Clip::notes, "Video file reference (not extracted)");
-    Json object = Json::object();
-    TreeMembers out(object);
-    members.write(out);
-    return object;
+    return TreeMembers::objectOf(members);
 }
 
 // One audio clip of the document: its record, and its object's members (the record's and the
@@ -494,7 +414,7 @@ private:
         members.add(Keys::Info::sourceAAF, sourceAAF_);
         members.add(Keys::Info::extractionDate, extractionDate_);
         members.add(Keys::Info::trimmedAudioFiles, trimmed);
-        return objectOf(members);
+        return TreeMembers::objectOf(members);
     }
 
     Json summaryObject() const {
@@ -509,7 +429,7 @@ private:
         members.add(Keys::Summary::totalEmbeddedEssenceFiles, counts_.embeddedFiles);
         members.add(Keys::Summary::outputDirectory, outputDirectory);
         members.add(Keys::Summary::allFilesTrimmed, trimmed);
-        return objectOf(members);
+        return TreeMembers::objectOf(members);
     }
 
     // Tracks' objects of one kind, "clips" as their records hold them.
@@ -520,7 +440,7 @@ private:
             DocumentMembers<TreeMembers> members;
             fields(members, record);
             members.add(Keys::Track::type, type);
-            objects.push_back(objectOf(members));
+            objects.push_back(TreeMembers::objectOf(members));
         }
         return objects;
     }
@@ -535,13 +455,6 @@ private:
                 into.push_back(videoClipObject(record_.videoTracks[v].clips[i], clips[i], timing_));
         }
         return objects;
-    }
-
-    static Json objectOf(DocumentMembers<TreeMembers>& members) {
-        Json object = Json::object();
-        TreeMembers out(object);
-        members.write(out);
-        return object;
     }
 
     // Every audio clip's embedded essence file, when there is essence; the count of clips matched.
