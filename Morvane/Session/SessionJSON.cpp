@@ -282,9 +282,8 @@ template <typename Out> void ClipPlace::members(Out& out) const {
     members.write(out);
 }
 
-// The document of one session: its records (all but the audio clips and the metadata tiers, which
-// are built as JSON) made at once; the audio clips are made on demand, track by track in order,
-// since their names are numbered in that order.
+// The document of one session: its records but the audio clips made at once; the audio clips are
+// made on demand, track by track in order, since their names are numbered in that order.
 class SessionDocument {
 public:
     SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts,
@@ -306,7 +305,7 @@ public:
     // Everything but the audio clips, and an empty "clips" in each audio track.
     Json skeleton() const {
         return {{Keys::Document::sessionInfo, infoObject()},
-                {Keys::Document::metadata, tiers_},
+                {Keys::Document::metadata, tiers_.object()},
                 {Keys::Document::summary, summaryObject()},
                 {Keys::Document::tracks, objectsOf(record_.tracks, "audio")},
                 {Keys::Document::videoTracks, videoTrackObjects()}};
@@ -315,7 +314,7 @@ public:
     // The record of everything but the audio clips; texts as the AAF and the disk give them.
     AAFSessionPayload record() const {
         auto out = record_;
-        out.metadata = kadro::decode<AAFSessionPayload::Metadata>(tiers_, Keys::Document::metadata);
+        out.metadata = tiers_.payload();
         return out;
     }
 
@@ -482,7 +481,7 @@ private:
     std::string extractionDate_;
     AAFSessionPayload record_;
     Counts counts_;
-    Json tiers_;
+    DocumentTiers tiers_;
     std::vector<std::size_t> audioTrackIndexes_;
     std::vector<std::size_t> videoTrackIndexes_;
     std::vector<std::vector<std::optional<Path>>> essenceFiles_;
