@@ -114,29 +114,6 @@ void ExtractionRun::discardOutput(const fs::path& folder) {
     emptyFolder(folder);
 }
 
-void ExtractionRun::recordMergedOffsets(Json& document, const Tracks& tracks,
-                                        const std::map<TrackClip, fs::path>& merged) {
-    auto found = document.find("tracks");
-    if (found == document.end() || &AAFSessionTrimmer::objectList(document, "tracks") != &*found) return;
-    for (const auto& [key, file] : merged) {
-        if (key.track < 0 || std::size_t(key.track) >= tracks.size() ||
-            tracks[std::size_t(key.track)].isVideo)
-            continue;
-        const auto audioIndex = std::count_if(tracks.begin(), tracks.begin() + key.track,
-                                              [](const auto& track) { return !track.isVideo; });
-        if (std::size_t(audioIndex) >= found->size()) continue;
-        auto& track = (*found)[std::size_t(audioIndex)];
-        const auto& clips = AAFSessionTrimmer::objectList(track, "clips");
-        if (key.clip < 0 || std::size_t(key.clip) >= clips.size()) continue;
-        auto& clip = track["clips"][std::size_t(key.clip)];
-        const auto path = clip.find("extracted_essence_path");
-        const auto import = clip.find("pro_tools_import");
-        if (path == clip.end() || *path != file.string() || import == clip.end() || !import->is_object())
-            continue;
-        (*import)["source_offset_samples"] = 0;
-    }
-}
-
 asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine, fs::path outputDir,
                                                  bool trim, FFmpegRunner ffmpeg, kadro::Executor pool) {
     const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), outputDir, ffmpeg);
@@ -163,9 +140,7 @@ asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine,
 
     auto exporting = kadro::runOn(pool, [&] {
         EssenceContext context{std::move(essenceMap), outputDir.string(), read.refs, std::move(merged)};
-        auto document = SessionJSON::exportJSON(engine, read.facts, tracks, context);
-        recordMergedOffsets(document, tracks, context.mergedFiles);
-        return document;
+        return SessionJSON::exportJSON(engine, read.facts, tracks, context);
     });
     auto document = co_await std::move(exporting);
 

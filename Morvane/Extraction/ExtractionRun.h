@@ -5,10 +5,8 @@
 
 #include <asio/awaitable.hpp>
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <vector>
 
 namespace morvane {
 
@@ -43,11 +41,6 @@ public:
     // {"total_clips", "clips_without_essence"} over the document's audio clips; a clip lacks
     // essence when its "extracted_essence_path" names nothing that exists.
     static nlohmann::json extractionWarnings(const nlohmann::json& document);
-
-    // A merged file holds exactly its clip from its first sample: each clip that plays one records
-    // offset 0. `merged` is keyed by positions in `tracks`; the document lists audio tracks only.
-    static void recordMergedOffsets(nlohmann::json& document, const std::vector<AAFClipParser::Track>& tracks,
-                                    const std::map<TrackClip, std::filesystem::path>& merged);
 
     // The document as "session_data.json" writes it: pretty-printed, keys sorted, "/" as "\/".
     static std::string sessionFileText(const nlohmann::json& document);

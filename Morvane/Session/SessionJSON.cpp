@@ -212,6 +212,7 @@ struct ClipPlace {
     const Timing& timing;
     const std::optional<Path>& essenceFile;
     const Metadata* wavKeys; // those of the WAV file it plays, if any
+    bool playsMergedFile;    // a file that holds exactly the clip, from its first sample
 
     // Texts as the AAF and the disk give them.
     AAFSessionPayload::Clip record() const;
@@ -262,7 +263,7 @@ template <typename Out> void ClipPlace::members(Out& out) const {
     const ImportHints hints{essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
                                         : "External media file required: " + clip.sourceFileName +
                                               ", place at " + startTC,
-                            clip.startPosition, clip.sourceIn};
+                            clip.startPosition, playsMergedFile ? 0 : clip.sourceIn};
     Json ranges = Json::array();
     if (clip.mergedClipRanges)
         for (const auto& [first, count] : *clip.mergedClipRanges)
@@ -326,12 +327,17 @@ public:
             const auto& clip = clips[i];
             const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
             const auto name = namer_.next(baseName(clip));
-            each(ClipPlace{clip, static_cast<std::int64_t>(i), name, timing_, file, media_.wavKeys(clip, file)});
+            each(ClipPlace{clip, static_cast<std::int64_t>(i), name, timing_, file, media_.wavKeys(clip, file),
+                           playsMergedFile(t, i)});
         }
         ++nextTrack_;
     }
 
 private:
+    bool playsMergedFile(std::size_t track, std::size_t clip) const {
+        return essence_ && essence_->mergedFiles.count({static_cast<std::int64_t>(track), static_cast<std::int64_t>(clip)});
+    }
+
     // What the summary counts beside its record's totals.
     struct Counts {
         std::int64_t videoTracks = 0;

@@ -16,7 +16,8 @@ class AAFSessionEngine;
 
 // The session document of one AAF: "session_info", "aaf_metadata", "summary", "tracks" and
 // "video_tracks". Building it never fails and writes nothing; it reads the clips' WAV metadata
-// and searches source media beside the AAF.
+// and searches source media beside the AAF. A clip that plays a merged file of `essence` records
+// source offset 0: the file holds exactly the clip.
 struct SessionJSON {
     using Clock = std::chrono::system_clock;
 

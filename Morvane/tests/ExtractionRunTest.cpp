@@ -123,28 +123,6 @@ TEST(ExtractionRun, SessionFileEscapesSlashesAndReadsBackTheSame) {
     EXPECT_EQ(Json::parse(text), document);
 }
 
-TEST(ExtractionRun, MergedClipsRecordTheOffsetOfTheirMergedFile) {
-    // Parsed tracks: video, audio, audio; the document lists the two audio tracks only.
-    std::vector<morvane::AAFClipParser::Track> tracks(3);
-    tracks[0].isVideo = true;
-    const auto clip = [](const char* path, std::int64_t offset) {
-        return Json{{"extracted_essence_path", path},
-                    {"pro_tools_import", {{"source_offset_samples", offset}}}};
-    };
-    Json document = {{"tracks",
-                      {{{"clips", {clip("/o/a.wav", 700)}}},
-                       {{"clips", {clip("/o/b.wav", 800), clip("/o/essence_merged_000_x.wav", 900)}}}}}};
-    auto expected = document;
-    expected["tracks"][1]["clips"][1]["pro_tools_import"]["source_offset_samples"] = 0;
-    // (0, 0) is the video track; (2, 0) names a file its clip does not play; (9, 9) is no clip.
-    ExtractionRun::recordMergedOffsets(document, tracks,
-                                       {{{0, 0}, "/o/a.wav"},
-                                        {{2, 0}, "/o/other.wav"},
-                                        {{2, 1}, "/o/essence_merged_000_x.wav"},
-                                        {{9, 9}, "/o/y.wav"}});
-    EXPECT_EQ(document, expected);
-}
-
 // Linked media written index-coded beside the AAF, where its locator's file name is looked for, at
 // the session's rate or twice it: every clip's recorded offset must land on its source position in
 // the file it names.

@@ -226,6 +226,29 @@ TEST(SessionJSONTest, ExternalAndEmbeddedClips) {
     EXPECT_EQ(doc["summary"]["output_directory"], dir.string());
 }
 
+// A merged file holds exactly its clip from its first sample; merged files are keyed by positions
+// among all tracks, video ones too.
+TEST(SessionJSONTest, ClipsPlayingMergedFilesRecordOffsetZero) {
+    const auto withSource = [](std::int64_t sourceIn) {
+        Clip c = clipNamed("c");
+        c.mobID = "m";
+        c.sourceIn = sourceIn;
+        return c;
+    };
+    EssenceContext essence;
+    essence.essenceMap["m"] = "/o/essence.wav";
+    essence.mergedFiles = {{TrackClip{2, 1}, "/o/essence_merged_000_x.wav"}, {TrackClip{0, 0}, "/o/v.wav"}};
+    const auto doc = documentFor({track("V", {clipNamed("v")}, true), track("A", {withSource(700)}),
+                                  track("B", {withSource(800), withSource(900)})},
+                                 {}, essence);
+    std::vector<std::pair<std::string, std::int64_t>> got;
+    for (const auto& t : doc["tracks"])
+        for (const auto& c : t["clips"])
+            got.emplace_back(c["extracted_essence_path"], c["pro_tools_import"]["source_offset_samples"]);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::int64_t>>{
+                       {"/o/essence.wav", 700}, {"/o/essence.wav", 800}, {"/o/essence_merged_000_x.wav", 0}}));
+}
+
 TEST(SessionJSONTest, SessionEndTakesEachTracksLastClip) {
     const auto doc = documentFor({track("A", {clipNamed("long", 0, 480000), clipNamed("short", 96000, 48000)})});
     EXPECT_EQ(doc["session_info"]["duration_seconds"], 3.0);
