@@ -94,7 +94,8 @@ void addExtraProperties(const AAFObject& component, const MarkerExtractor::Prope
 } // namespace
 
 std::optional<DocumentMarker> MarkerExtractor::marker(const AAFObject& component, double slotEditRate,
-                                                      std::int64_t tcStartFrames, const TimecodeCounting& counting,
+                                                      std::int64_t tcStartFrames,
+                                                      const TimecodeCounting& counting,
                                                       const PropertyNames& pidNames) {
     const auto type = markerType(component);
     if (!type) return std::nullopt;
@@ -115,8 +116,10 @@ std::optional<DocumentMarker> MarkerExtractor::marker(const AAFObject& component
     return out;
 }
 
-std::vector<DocumentMarker> MarkerExtractor::extractMarkers(const AAFFile& aaf, const std::optional<AAFObject>& timeline,
-                                                            std::int64_t tcStartFrames, const TimecodeCounting& counting) {
+std::vector<DocumentMarker> MarkerExtractor::extractMarkers(const AAFFile& aaf,
+                                                            const std::optional<AAFObject>& timeline,
+                                                            std::int64_t tcStartFrames,
+                                                            const TimecodeCounting& counting) {
     std::vector<DocumentMarker> records;
     if (!timeline) return records;
     // The dictionary walk names a marker's extra properties; a timeline without markers skips it.

@@ -18,8 +18,10 @@ struct MarkerExtractor {
     using PropertyNames = std::map<std::uint16_t, std::string>;
 
     // Records in slot order, then component order; empty without a timeline.
-    static std::vector<DocumentMarker> extractMarkers(const AAFFile& aaf, const std::optional<AAFObject>& timeline,
-                                                      std::int64_t tcStartFrames, const TimecodeCounting& counting);
+    static std::vector<DocumentMarker> extractMarkers(const AAFFile& aaf,
+                                                      const std::optional<AAFObject>& timeline,
+                                                      std::int64_t tcStartFrames,
+                                                      const TimecodeCounting& counting);
 
     // One record, or nothing when the component is not a marker.
     static std::optional<DocumentMarker> marker(const AAFObject& component, double slotEditRate,

@@ -121,8 +121,9 @@ TimecodeCounting countingOf(const SlotTiming& t) {
     return {fps, TimecodeSlotStart::value(rate), t.drop};
 }
 
-std::optional<std::string> firstClip(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts,
-                                     const SlotTiming& t, const TimecodeCounting& counting) {
+std::optional<std::string> firstClip(const std::vector<AAFClipParser::Track>& tracks,
+                                     const SessionFacts& facts, const SlotTiming& t,
+                                     const TimecodeCounting& counting) {
     std::optional<std::int64_t> earliest;
     for (const auto& track : tracks)
         if (!track.isVideo && !track.clips.empty() && (!earliest || track.clips.front().startPosition < *earliest))
@@ -136,7 +137,8 @@ std::optional<std::string> firstClip(const std::vector<AAFClipParser::Track>& tr
 
 std::string dropSuffix(bool drop) { return drop ? " drop-frame" : " non-drop"; }
 
-Rate videoRate(const SlotTiming& t, const SessionFacts& facts, const std::vector<AAFClipParser::Track>& tracks) {
+Rate videoRate(const SlotTiming& t, const SessionFacts& facts,
+               const std::vector<AAFClipParser::Track>& tracks) {
     std::optional<double> v;
     if (t.tcRate) v = AAFSlotWalk::snapVideoRate(*t.tcRate);
     else if (t.firstRate) v = AAFSlotWalk::snapVideoRate(*t.firstRate);
@@ -234,7 +236,8 @@ Tier1 timingTier(const SlotTiming& t, const TimecodeCounting& counting, const Se
                  const std::vector<AAFClipParser::Track>& tracks) {
     Tier1 out;
     out.start = counting.label(t.tcStart);
-    if (const auto end = t.length ? checkedAdd(t.tcStart, *t.length) : std::nullopt) out.end = counting.label(*end);
+    if (const auto end = t.length ? checkedAdd(t.tcStart, *t.length) : std::nullopt)
+        out.end = counting.label(*end);
     out.firstClip = firstClip(tracks, facts, t, counting);
     out.videoRate = videoRate(t, facts, tracks);
     out.timecodeRate = timecodeRate(t);
@@ -323,7 +326,8 @@ DocumentTiers MetadataTiers::build(const AAFSessionEngine& engine, const Session
 }
 
 DocumentTiers MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
-                                   const std::vector<AAFClipParser::Track>& tracks, SourceMediaSearch& nearAAF) {
+                                   const std::vector<AAFClipParser::Track>& tracks,
+                                   SourceMediaSearch& nearAAF) {
     const auto& aaf = engine.aaf();
     const auto& mobs = engine.mobs();
     SlotTiming t = readSlotTiming(engine.timeline());

@@ -26,7 +26,9 @@ public:
         writer_.value(value);
     }
     // Numbers, booleans and null: values that hold no text.
-    template <typename T> void member(std::string_view key, const T& value) { member(key, nlohmann::json(value)); }
+    template <typename T> void member(std::string_view key, const T& value) {
+        member(key, nlohmann::json(value));
+    }
     void member(std::string_view key, const std::vector<std::string>& texts) {
         writer_.key(key);
         writer_.openArray();
