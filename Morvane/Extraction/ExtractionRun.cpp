@@ -49,6 +49,32 @@ struct Reading {
     AAFEssenceExtractor::EssenceMap embedded;
 };
 
+// Gives `each` every audio clip with its place among all tracks and among the audio tracks.
+template <class Each> void eachAudioClip(const Tracks& tracks, Each each) {
+    std::int64_t audioTrack = 0;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        if (tracks[t].isVideo) continue;
+        const auto& clips = tracks[t].clips;
+        for (std::size_t i = 0; i < clips.size(); ++i)
+            each(clips[i], TrackClip{std::int64_t(t), std::int64_t(i)},
+                 TrackClip{audioTrack, std::int64_t(i)});
+        ++audioTrack;
+    }
+}
+
+// The audio clips that play an extracted file, as the document records them.
+std::vector<AAFSessionTrimmer::Source> trimSources(const Tracks& tracks, const EssenceContext& context) {
+    std::vector<AAFSessionTrimmer::Source> sources;
+    eachAudioClip(tracks, [&](const AAFClipParser::Clip& clip, TrackClip place, TrackClip audioPlace) {
+        auto file = AAFSessionEngine::resolveClipEssence(clip, place.track, place.clip, context);
+        if (!file) return;
+        const bool merged = clip.mergedMobIDs && clip.mergedMobIDs->size() >= 2;
+        sources.push_back({audioPlace, std::move(*file), SessionJSON::sourceOffset(clip, place, context),
+                           clip.duration, merged});
+    });
+    return sources;
+}
+
 // Written beside the essence through a temporary name; a failure leaves no file and is ignored.
 void writeSessionFile(const Json& document, const fs::path& outputDir) {
     try {
@@ -59,7 +85,7 @@ void writeSessionFile(const Json& document, const fs::path& outputDir) {
     }
 }
 
-bool exists(const fs::path& path) {
+bool existsQuietly(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
 }
@@ -138,39 +164,38 @@ asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine,
     auto merging = extractor.mergedClipFiles(tracks, essenceMap, read.refs);
     auto merged = co_await std::move(merging);
 
-    auto exporting = kadro::runOn(pool, [&] {
-        EssenceContext context{std::move(essenceMap), outputDir.string(), read.refs, std::move(merged)};
-        return SessionJSON::exportJSON(engine, read.facts, tracks, context);
-    });
-    auto document = co_await std::move(exporting);
-
+    EssenceContext context{std::move(essenceMap), outputDir.string(), read.refs, std::move(merged), {}};
     if (trim) {
-        auto trimming = AAFSessionTrimmer::trimClips(document, outputDir, ffmpeg, pool);
-        const auto trimmed = co_await std::move(trimming);
-        if (!trimmed.empty()) {
-            AAFSessionTrimmer::updateSession(document, trimmed);
-            auto writing = kadro::runOn(pool, [&] { writeSessionFile(document, outputDir); });
-            co_await std::move(writing);
-        }
+        auto sourcing = kadro::runOn(pool, [&] { return trimSources(tracks, context); });
+        auto sources = co_await std::move(sourcing);
+        auto trimming =
+            AAFSessionTrimmer::trimClips(std::move(sources), read.facts.sampleRate, outputDir, ffmpeg, pool);
+        context.cutFiles = co_await std::move(trimming);
+    }
+    auto exporting =
+        kadro::runOn(pool, [&] { return SessionJSON::exportJSON(engine, read.facts, tracks, context); });
+    auto document = co_await std::move(exporting);
+    if (!context.cutFiles.empty()) {
+        auto writing = kadro::runOn(pool, [&] { writeSessionFile(document, outputDir); });
+        co_await std::move(writing);
     }
     // One flush for the names of every file the run wrote.
     auto flushing = kadro::runOn(pool, [&] { OutputFile::flushFolder(outputDir); });
     co_await std::move(flushing);
-    document["extraction_warnings"] = extractionWarnings(document);
+    document["extraction_warnings"] = extractionWarnings(tracks, context);
     co_return document;
 }
 
-Json ExtractionRun::extractionWarnings(const Json& document) {
+Json ExtractionRun::extractionWarnings(const Tracks& tracks, const EssenceContext& context) {
     std::int64_t total = 0, missing = 0;
-    for (const auto& track : AAFSessionTrimmer::objectList(document, "tracks"))
-        for (const auto& clip : AAFSessionTrimmer::objectList(track, "clips")) {
-            ++total;
-            const auto path = clip.find("extracted_essence_path");
-            const bool usable = path != clip.end() && path->is_string() &&
-                                !path->get_ref<const std::string&>().empty() &&
-                                exists(path->get_ref<const std::string&>());
-            if (!usable) ++missing;
-        }
+    eachAudioClip(tracks, [&](const AAFClipParser::Clip& clip, TrackClip place, TrackClip audioPlace) {
+        ++total;
+        const auto cut = context.cutFiles.find(audioPlace);
+        const auto file = cut != context.cutFiles.end()
+                              ? std::optional(cut->second)
+                              : AAFSessionEngine::resolveClipEssence(clip, place.track, place.clip, context);
+        if (!file || file->empty() || !existsQuietly(*file)) ++missing;
+    });
     return {{"total_clips", total}, {"clips_without_essence", missing}};
 }
 

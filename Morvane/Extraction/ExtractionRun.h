@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -38,9 +39,10 @@ public:
     // finish, so it leaves no partial output.
     static void discardOutput(const std::filesystem::path& folder);
 
-    // {"total_clips", "clips_without_essence"} over the document's audio clips; a clip lacks
-    // essence when its "extracted_essence_path" names nothing that exists.
-    static nlohmann::json extractionWarnings(const nlohmann::json& document);
+    // {"total_clips", "clips_without_essence"} over the audio clips of `tracks`; a clip lacks essence
+    // when the file the document points it at (its cut file, else its essence) does not exist.
+    static nlohmann::json extractionWarnings(const std::vector<AAFClipParser::Track>& tracks,
+                                             const EssenceContext& context);
 
     // The document as "session_data.json" writes it: pretty-printed, keys sorted, "/" as "\/".
     static std::string sessionFileText(const nlohmann::json& document);

@@ -12,8 +12,8 @@
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
 #include "Morvane/Session/TextMembers.h"
-#include "Morvane/Session/TreeMembers.h"
 #include "Morvane/Session/TimecodeCounting.h"
+#include "Morvane/Session/TreeMembers.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 
 #include "Morvane/Models/AAFSessionFields.h"
@@ -212,10 +212,12 @@ struct ClipPlace {
     const Timing& timing;
     const std::optional<Path>& essenceFile;
     const Metadata* wavKeys; // those of the WAV file it plays, if any
-    bool playsMergedFile;    // a file that holds exactly the clip, from its first sample
+    std::int64_t sourceOffset; // in the file it plays, before any cut
+    const Path* cutFile;       // the file of its range alone the extraction cut, if any
 
     // Texts as the AAF and the disk give them.
     AAFSessionPayload::Clip record() const;
+    const Path* playedFile() const { return cutFile ? cutFile : essenceFile ? &*essenceFile : nullptr; }
     template <typename Out> void members(Out& out) const;
 };
 
@@ -241,7 +243,7 @@ AAFSessionPayload::Clip ClipPlace::record() const {
     }
     auto& paths = out.originalMediaPaths.emplace();
     if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
-    if (essenceFile) out.extractedEssencePath = essenceFile->string();
+    if (const auto* played = playedFile()) out.extractedEssencePath = played->string();
     out.mergedMobIDs = clip.mergedMobIDs;
     return out;
 }
@@ -257,20 +259,21 @@ template <typename Out> void ClipPlace::members(Out& out) const {
     const double sourceInSeconds = timing.seconds(clip.sourceIn);
     const auto sourceInTC = timing.timecode(clip.sourceIn);
     const double startSeconds = timing.seconds(clip.startPosition);
-    const bool trimmed = false;
-    const std::string essenceName = essenceFile ? essenceFile->filename().string() : std::string();
+    const bool trimmed = cutFile != nullptr;
+    const auto* played = playedFile();
+    const std::string essenceName = played ? played->filename().string() : std::string();
     const char* const referenceType = essenceFile ? "EmbeddedEssence" : "ExternalReference";
     const ImportHints hints{essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
                                         : "External media file required: " + clip.sourceFileName +
                                               ", place at " + startTC,
-                            clip.startPosition, playsMergedFile ? 0 : clip.sourceIn};
+                            clip.startPosition, trimmed ? 0 : sourceOffset, trimmed};
     Json ranges = Json::array();
     if (clip.mergedClipRanges)
         for (const auto& [first, count] : *clip.mergedClipRanges)
             ranges.push_back({first, count});
     members.add(Keys::Clip::durationSeconds, durationSeconds);
     members.add(Keys::Clip::durationTimecode, durationTC);
-    if (essenceFile) members.add(Keys::Clip::extractedEssenceFile, essenceName);
+    if (played) members.add(Keys::Clip::extractedEssenceFile, essenceName);
     members.add(Keys::Clip::isTrimmed, trimmed);
     members.add(Keys::Clip::mediaReferenceType, referenceType);
     if (clip.mergedClipRanges) members.add(Keys::Clip::mergedClipRanges, ranges);
@@ -327,16 +330,22 @@ public:
             const auto& clip = clips[i];
             const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
             const auto name = namer_.next(baseName(clip));
-            each(ClipPlace{clip, static_cast<std::int64_t>(i), name, timing_, file, media_.wavKeys(clip, file),
-                           playsMergedFile(t, i)});
+            const TrackClip place{static_cast<std::int64_t>(t), static_cast<std::int64_t>(i)};
+            each(ClipPlace{clip, place.clip, name, timing_, file, media_.wavKeys(clip, file),
+                           SessionJSON::sourceOffset(clip, place, essence_), cutFile(nextTrack_, i)});
         }
         ++nextTrack_;
     }
 
 private:
-    bool playsMergedFile(std::size_t track, std::size_t clip) const {
-        return essence_ && essence_->mergedFiles.count({static_cast<std::int64_t>(track), static_cast<std::int64_t>(clip)});
+    // By place among the audio tracks.
+    const Path* cutFile(std::size_t audioTrack, std::size_t clip) const {
+        if (!essence_) return nullptr;
+        const auto found =
+            essence_->cutFiles.find({static_cast<std::int64_t>(audioTrack), static_cast<std::int64_t>(clip)});
+        return found == essence_->cutFiles.end() ? nullptr : &found->second;
     }
+    bool anyCut() const { return essence_ && !essence_->cutFiles.empty(); }
 
     // What the summary counts beside its record's totals.
     struct Counts {
@@ -415,7 +424,7 @@ private:
     Json infoObject() const {
         DocumentMembers<TreeMembers> members;
         fields(members, record_.info);
-        const bool trimmed = false;
+        const bool trimmed = anyCut();
         members.add(Keys::Info::sourceAAF, sourceAAF_);
         members.add(Keys::Info::extractionDate, extractionDate_);
         members.add(Keys::Info::trimmedAudioFiles, trimmed);
@@ -425,7 +434,7 @@ private:
     Json summaryObject() const {
         DocumentMembers<TreeMembers> members;
         fields(members, *record_.summary);
-        const bool trimmed = false;
+        const bool trimmed = anyCut();
         const std::string outputDirectory = essence_ ? essence_->outputDirPath : std::string();
         members.add(Keys::Summary::totalVideoTracks, counts_.videoTracks);
         members.add(Keys::Summary::totalVideoClips, counts_.videoClips);
@@ -571,6 +580,11 @@ std::string SessionJSON::exportText(const AAFSessionEngine& engine, const Sessio
     }
     writer.closeObject();
     return text;
+}
+
+std::int64_t SessionJSON::sourceOffset(const AAFClipParser::Clip& clip, TrackClip place,
+                                       const std::optional<EssenceContext>& essence) {
+    return essence && essence->mergedFiles.count(place) ? 0 : clip.sourceIn;
 }
 
 std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {

@@ -16,8 +16,8 @@ class AAFSessionEngine;
 
 // The session document of one AAF: "session_info", "aaf_metadata", "summary", "tracks" and
 // "video_tracks". Building it never fails and writes nothing; it reads the clips' WAV metadata
-// and searches source media beside the AAF. A clip that plays a merged file of `essence` records
-// source offset 0: the file holds exactly the clip.
+// and searches source media beside the AAF. With `essence`, clips point at the files an extraction
+// wrote, their cut files where it cut them.
 struct SessionJSON {
     using Clock = std::chrono::system_clock;
 
@@ -39,6 +39,11 @@ struct SessionJSON {
 
     // The record that decoding `serialise(document)` gives, made without the text.
     static AAFSessionPayload payloadOf(const nlohmann::json& document);
+
+    // The clip's first sample in the file it plays as the document records it before any cut: 0 in a
+    // merged file of `essence` (keyed by the clip's place among all tracks), which holds the clip alone.
+    static std::int64_t sourceOffset(const AAFClipParser::Clip& clip, TrackClip place,
+                                     const std::optional<EssenceContext>& essence);
 
     // The first sample of a label's frame ("HH:MM:SS:FF", ";" before drop frames), counting frames at the
     // nominal rate as TimecodeClock does; 0 for other forms, a sample rate below 1 or fps <= 0.

@@ -91,28 +91,30 @@ TEST(ExtractionRun, TheOutputFolderIsReplacedOnlyWhenItIsOurs) {
     fs::remove_all(job);
 }
 
+// Audio clips only; a cut file stands in for its clip's essence.
 TEST(ExtractionRun, WarningsCountClipsWithoutAnExistingFile) {
     ScratchDir dir("run-warnings");
     writeBytes(dir.path / "a.wav", {'a'});
-    const auto clip = [](Json path) { return Json{{"extracted_essence_path", std::move(path)}}; };
-    const Json clips = {clip((dir.path / "a.wav").string()),
-                        clip((dir.path / "gone.wav").string()),
-                        clip(""),
-                        clip(5),
-                        clip(dir.path.string()),
-                        Json::object()};
-    struct Case {
-        Json document;
-        std::int64_t total, missing;
+    writeBytes(dir.path / "a_t1c0.wav", {'a'});
+    const auto clipOf = [](const char* mob) {
+        morvane::AAFClipParser::Clip clip;
+        clip.mobID = mob;
+        return clip;
     };
-    for (const auto& [document, total, missing] :
-         {Case{{{"tracks", {{{"clips", clips}}, {{"clips", "none"}}}}}, 6, 4},
-          Case{{{"tracks", Json::array()}}, 0, 0}, Case{{{"tracks", "x"}}, 0, 0},
-          Case{Json::object(), 0, 0}}) {
-        EXPECT_EQ(ExtractionRun::extractionWarnings(document),
-                  (Json{{"total_clips", total}, {"clips_without_essence", missing}}))
-            << document;
-    }
+    std::vector<morvane::AAFClipParser::Track> tracks(3);
+    tracks[0].isVideo = true;
+    tracks[0].clips = {clipOf("a")};
+    tracks[1].clips = {clipOf("a"), clipOf("gone"), clipOf("none")};
+    tracks[2].clips = {clipOf("gone"), clipOf("a"), clipOf("folder")};
+    morvane::EssenceContext context;
+    context.essenceMap = {{"a", dir.path / "a.wav"}, {"gone", dir.path / "gone.wav"}, {"folder", dir.path}};
+    EXPECT_EQ(ExtractionRun::extractionWarnings(tracks, context),
+              (Json{{"total_clips", 6}, {"clips_without_essence", 3}}));
+    context.cutFiles = {{{1, 0}, dir.path / "a_t1c0.wav"}, {{0, 1}, dir.path / "gone_t0c1.wav"}};
+    EXPECT_EQ(ExtractionRun::extractionWarnings(tracks, context),
+              (Json{{"total_clips", 6}, {"clips_without_essence", 2}}));
+    EXPECT_EQ(ExtractionRun::extractionWarnings({}, context),
+              (Json{{"total_clips", 0}, {"clips_without_essence", 0}}));
 }
 
 TEST(ExtractionRun, SessionFileEscapesSlashesAndReadsBackTheSame) {

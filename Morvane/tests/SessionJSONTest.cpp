@@ -245,8 +245,38 @@ TEST(SessionJSONTest, ClipsPlayingMergedFilesRecordOffsetZero) {
     for (const auto& t : doc["tracks"])
         for (const auto& c : t["clips"])
             got.emplace_back(c["extracted_essence_path"], c["pro_tools_import"]["source_offset_samples"]);
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::int64_t>>{
-                       {"/o/essence.wav", 700}, {"/o/essence.wav", 800}, {"/o/essence_merged_000_x.wav", 0}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<std::string, std::int64_t>>{
+                  {"/o/essence.wav", 700}, {"/o/essence.wav", 800}, {"/o/essence_merged_000_x.wav", 0}}));
+}
+
+// Cut files are keyed by place among the audio tracks; their clips play them whole, from sample 0.
+TEST(SessionJSONTest, CutFilesPointTheirClipsAtThemAndMarkTheSession) {
+    Clip played = clipNamed("c");
+    played.mobID = "m";
+    played.sourceIn = 700;
+    EssenceContext essence;
+    essence.essenceMap["m"] = "/o/essence.wav";
+    const std::vector<Track> tracks = {track("V", {clipNamed("v")}, true), track("A", {played, played})};
+    const auto untrimmed = documentFor(tracks, {}, essence);
+    essence.cutFiles = {{TrackClip{0, 1}, "/o/essence_t0c1.wav"}};
+    const auto doc = documentFor(tracks, {}, essence);
+
+    const auto& cut = doc["tracks"][0]["clips"][1];
+    EXPECT_EQ(cut["extracted_essence_path"], "/o/essence_t0c1.wav");
+    EXPECT_EQ(cut["extracted_essence_file"], "essence_t0c1.wav");
+    EXPECT_EQ(cut["is_trimmed"], true);
+    EXPECT_EQ(cut["pro_tools_import"]["source_offset_samples"], 0);
+    EXPECT_EQ(cut["pro_tools_import"]["import_full_file"], true);
+    EXPECT_EQ(doc["tracks"][0]["clips"][0], untrimmed["tracks"][0]["clips"][0]);
+    EXPECT_EQ(untrimmed["tracks"][0]["clips"][1]["pro_tools_import"]["source_offset_samples"], 700);
+    EXPECT_EQ(doc["summary"]["all_files_trimmed"], true);
+    EXPECT_EQ(doc["session_info"]["trimmed_audio_files"], true);
+    EXPECT_EQ(untrimmed["summary"]["all_files_trimmed"], false);
+
+    const AAFSessionEngine engine(aafFile(fileRoot({})), "/nowhere/test.aaf");
+    EXPECT_EQ(SessionJSON::exportPayload(engine, {}, tracks, essence).tracks[0].clips[1].extractedEssencePath,
+              "/o/essence_t0c1.wav");
 }
 
 TEST(SessionJSONTest, SessionEndTakesEachTracksLastClip) {
