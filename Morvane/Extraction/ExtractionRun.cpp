@@ -8,6 +8,7 @@
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/OutputFile.h"
+#include "Morvane/Models/AAFSessionKeys.h"
 #include "Morvane/Session/SessionJSON.h"
 
 #include <algorithm>
@@ -69,16 +70,61 @@ std::vector<AAFSessionTrimmer::Source> trimSources(const Tracks& tracks, const E
         auto file = AAFSessionEngine::resolveClipEssence(clip, place.track, place.clip, context);
         if (!file) return;
         const bool merged = clip.mergedMobIDs && clip.mergedMobIDs->size() >= 2;
-        sources.push_back({audioPlace, std::move(*file), SessionJSON::sourceOffset(clip, place, context),
-                           clip.duration, merged});
+        sources.push_back({audioPlace, std::move(*file),
+                           SessionJSON::sourceOffset(clip, place, context.mergedFiles), clip.duration,
+                           merged});
     });
     return sources;
 }
 
+// The file read and its essence written: the embedded essence, else the linked media; merged
+// clips joined.
+asio::awaitable<ExtractionRun::Result> writeEssence(const AAFSessionEngine& engine, const fs::path& outputDir,
+                                                    bool trim, const FFmpegRunner& ffmpeg,
+                                                    kadro::Executor pool) {
+    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), outputDir, ffmpeg);
+    auto reading = kadro::runOn(pool, [&](kadro::CancelToken token) {
+        Reading read;
+        read.facts = engine.sessionFacts();
+        read.tracks = engine.parseTracks(read.facts, engine.mobMaps());
+        read.refs = MobReferenceMaps::build(engine.aaf().mobsInStorageOrder());
+        read.embedded = extractor.extractEmbedded(engine.aaf(), token);
+        return read;
+    });
+    auto read = co_await std::move(reading);
+
+    auto essenceMap = std::move(read.embedded);
+    if (essenceMap.empty()) {
+        const auto rate =
+            read.facts.sampleRate > 0 ? read.facts.sampleRate : 48000; // the rate the tracks were parsed at
+        auto bringing = externalEssence(extractor, engine.aaf(), read.refs, read.tracks, trim, rate, pool);
+        essenceMap = co_await std::move(bringing);
+    }
+    auto merging = extractor.mergedClipFiles(read.tracks, essenceMap, read.refs);
+    auto merged = co_await std::move(merging);
+    co_return ExtractionRun::Result{
+        read.facts,
+        std::move(read.tracks),
+        EssenceContext{
+            std::move(essenceMap), outputDir.string(), std::move(read.refs), std::move(merged), {}},
+        {}};
+}
+
+// Each clip cut to its range, where it can be.
+asio::awaitable<AAFSessionTrimmer::TrimmedPaths> cutClips(const ExtractionRun::Result& result,
+                                                          const fs::path& outputDir,
+                                                          const FFmpegRunner& ffmpeg, kadro::Executor pool) {
+    auto sourcing = kadro::runOn(pool, [&] { return trimSources(result.tracks, result.essence); });
+    auto sources = co_await std::move(sourcing);
+    auto trimming =
+        AAFSessionTrimmer::trimClips(std::move(sources), result.facts.sampleRate, outputDir, ffmpeg, pool);
+    co_return co_await std::move(trimming);
+}
+
 // Written beside the essence through a temporary name; a failure leaves no file and is ignored.
-void writeSessionFile(const Json& document, const fs::path& outputDir) {
+void writeSessionFile(const std::string& documentText, const fs::path& outputDir) {
     try {
-        const auto text = ExtractionRun::sessionFileText(document);
+        const auto text = ExtractionRun::sessionFileText(documentText);
         OutputFile::write(outputDir / std::string(ExtractionRun::sessionFileName),
                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const std::exception&) {
@@ -140,50 +186,40 @@ void ExtractionRun::discardOutput(const fs::path& folder) {
     emptyFolder(folder);
 }
 
-asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine, fs::path outputDir,
-                                                 bool trim, FFmpegRunner ffmpeg, kadro::Executor pool) {
-    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), outputDir, ffmpeg);
-    auto reading = kadro::runOn(pool, [&](kadro::CancelToken token) {
-        Reading read;
-        read.facts = engine.sessionFacts();
-        read.tracks = engine.parseTracks(read.facts, engine.mobMaps());
-        read.refs = MobReferenceMaps::build(engine.aaf().mobsInStorageOrder());
-        read.embedded = extractor.extractEmbedded(engine.aaf(), token);
-        return read;
-    });
-    auto read = co_await std::move(reading);
-    const auto& tracks = read.tracks;
-
-    auto essenceMap = std::move(read.embedded);
-    if (essenceMap.empty()) {
-        const auto rate =
-            read.facts.sampleRate > 0 ? read.facts.sampleRate : 48000; // the rate the tracks were parsed at
-        auto bringing = externalEssence(extractor, engine.aaf(), read.refs, tracks, trim, rate, pool);
-        essenceMap = co_await std::move(bringing);
-    }
-    auto merging = extractor.mergedClipFiles(tracks, essenceMap, read.refs);
-    auto merged = co_await std::move(merging);
-
-    EssenceContext context{std::move(essenceMap), outputDir.string(), read.refs, std::move(merged), {}};
+asio::awaitable<ExtractionRun::Result> ExtractionRun::run(const AAFSessionEngine& engine, fs::path outputDir,
+                                                          bool trim, FFmpegRunner ffmpeg,
+                                                          kadro::Executor pool) {
+    auto writing = writeEssence(engine, outputDir, trim, ffmpeg, pool);
+    auto result = co_await std::move(writing);
     if (trim) {
-        auto sourcing = kadro::runOn(pool, [&] { return trimSources(tracks, context); });
-        auto sources = co_await std::move(sourcing);
-        auto trimming =
-            AAFSessionTrimmer::trimClips(std::move(sources), read.facts.sampleRate, outputDir, ffmpeg, pool);
-        context.cutFiles = co_await std::move(trimming);
+        auto cutting = cutClips(result, outputDir, ffmpeg, pool);
+        result.essence.cutFiles = co_await std::move(cutting);
     }
-    auto exporting =
-        kadro::runOn(pool, [&] { return SessionJSON::exportJSON(engine, read.facts, tracks, context); });
-    auto document = co_await std::move(exporting);
-    if (!context.cutFiles.empty()) {
-        auto writing = kadro::runOn(pool, [&] { writeSessionFile(document, outputDir); });
-        co_await std::move(writing);
+    result.extractedAt = SessionJSON::Clock::now();
+    if (!result.essence.cutFiles.empty()) {
+        auto saving = kadro::runOn(pool, [&] {
+            writeSessionFile(SessionJSON::extractionText(engine, result.facts, result.tracks, result.essence,
+                                                         Json::object(), result.extractedAt),
+                             outputDir);
+        });
+        co_await std::move(saving);
     }
     // One flush for the names of every file the run wrote.
     auto flushing = kadro::runOn(pool, [&] { OutputFile::flushFolder(outputDir); });
     co_await std::move(flushing);
-    document["extraction_warnings"] = extractionWarnings(tracks, context);
-    co_return document;
+    co_return result;
+}
+
+std::string ExtractionRun::documentText(const AAFSessionEngine& engine, const Result& result) {
+    const Json members = {
+        {AAFSessionKeys::Document::extractionWarnings, extractionWarnings(result.tracks, result.essence)}};
+    return SessionJSON::extractionText(engine, result.facts, result.tracks, result.essence, members,
+                                       result.extractedAt);
+}
+
+AAFSessionPayload ExtractionRun::payload(const AAFSessionEngine& engine, const Result& result) {
+    return SessionJSON::extractionPayload(engine, result.facts, result.tracks, result.essence,
+                                          result.extractedAt);
 }
 
 Json ExtractionRun::extractionWarnings(const Tracks& tracks, const EssenceContext& context) {
@@ -199,8 +235,7 @@ Json ExtractionRun::extractionWarnings(const Tracks& tracks, const EssenceContex
     return {{"total_clips", total}, {"clips_without_essence", missing}};
 }
 
-std::string ExtractionRun::sessionFileText(const Json& document) {
-    const auto plain = SessionJSON::serialise(document);
+std::string ExtractionRun::sessionFileText(const std::string& plain) {
     std::string text;
     text.reserve(plain.size() + plain.size() / 16);
     // Outside strings JSON text holds no "/", so every one is inside a string and may be escaped.

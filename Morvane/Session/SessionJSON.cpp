@@ -291,7 +291,7 @@ template <typename Out> void ClipPlace::members(Out& out) const {
 class SessionDocument {
 public:
     SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts,
-                    const std::vector<Track>& tracks, const std::optional<EssenceContext>& essence,
+                    const std::vector<Track>& tracks, const EssenceContext* essence,
                     SessionJSON::Clock::time_point now)
         : tracks_(tracks), essence_(essence), timing_(timingOf(facts)),
           media_(engine.fileURL().parent_path()), namer_(tracks), sourceAAF_(engine.fileURL().string()),
@@ -332,12 +332,15 @@ public:
             const auto name = namer_.next(baseName(clip));
             const TrackClip place{static_cast<std::int64_t>(t), static_cast<std::int64_t>(i)};
             each(ClipPlace{clip, place.clip, name, timing_, file, media_.wavKeys(clip, file),
-                           SessionJSON::sourceOffset(clip, place, essence_), cutFile(nextTrack_, i)});
+                           sourceOffset(clip, place), cutFile(nextTrack_, i)});
         }
         ++nextTrack_;
     }
 
 private:
+    std::int64_t sourceOffset(const Clip& clip, TrackClip place) const {
+        return essence_ ? SessionJSON::sourceOffset(clip, place, essence_->mergedFiles) : clip.sourceIn;
+    }
     // By place among the audio tracks.
     const Path* cutFile(std::size_t audioTrack, std::size_t clip) const {
         if (!essence_) return nullptr;
@@ -488,7 +491,7 @@ private:
     }
 
     const std::vector<Track>& tracks_;
-    const std::optional<EssenceContext>& essence_;
+    const EssenceContext* essence_; // none outside an extraction
     Timing timing_;
     ClipMedia media_;
     ClipNamer namer_;
@@ -504,12 +507,66 @@ private:
     std::size_t nextTrack_ = 0;
 };
 
+const EssenceContext* contextOf(const std::optional<EssenceContext>& essence) {
+    return essence ? &*essence : nullptr;
+}
+
+// The records of the document, the audio clips made track by track.
+AAFSessionPayload documentPayload(SessionDocument& document) {
+    auto payload = document.record();
+    for (auto& track : payload.tracks)
+        document.nextTrackClips([&track](const ClipPlace& place) { track.clips.push_back(place.record()); });
+    DocumentReadBack::apply(payload);
+    return payload;
+}
+
+// An audio track's object with its clips, each written and freed before the next.
+void writeTrack(PrettyJSONWriter& writer, SessionDocument& document, const Json& track) {
+    writer.openObject();
+    for (const auto& [key, value] : track.items()) {
+        writer.key(key);
+        if (key != Keys::Track::clips) {
+            writer.value(value);
+            continue;
+        }
+        writer.openArray();
+        document.nextTrackClips([&writer](const ClipPlace& place) {
+            writer.openObject();
+            TextMembers out(writer);
+            place.members(out);
+            writer.closeObject();
+        });
+        writer.closeArray();
+    }
+    writer.closeObject();
+}
+
+// The skeleton's members in their (sorted) order, the audio tracks' clips made as they are written.
+std::string documentText(SessionDocument& document, const Json& skeleton) {
+    std::string text;
+    PrettyJSONWriter writer(text);
+    writer.openObject();
+    for (const auto& [key, value] : skeleton.items()) {
+        writer.key(key);
+        if (key != Keys::Document::tracks) {
+            writer.value(value);
+            continue;
+        }
+        writer.openArray();
+        for (const auto& track : value)
+            writeTrack(writer, document, track);
+        writer.closeArray();
+    }
+    writer.closeObject();
+    return text;
+}
+
 } // namespace
 
 nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const SessionFacts& facts,
                                        const std::vector<AAFClipParser::Track>& tracks,
                                        const std::optional<EssenceContext>& essence, Clock::time_point now) {
-    SessionDocument document(engine, facts, tracks, essence, now);
+    SessionDocument document(engine, facts, tracks, contextOf(essence), now);
     auto root = document.skeleton();
     for (auto& track : root[Keys::Document::tracks]) {
         auto& clips = track[Keys::Track::clips];
@@ -526,12 +583,15 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
 AAFSessionPayload SessionJSON::exportPayload(const AAFSessionEngine& engine, const SessionFacts& facts,
                                              const std::vector<AAFClipParser::Track>& tracks,
                                              const std::optional<EssenceContext>& essence, Clock::time_point now) {
-    SessionDocument document(engine, facts, tracks, essence, now);
-    auto payload = document.record();
-    for (auto& track : payload.tracks)
-        document.nextTrackClips([&](const ClipPlace& place) { track.clips.push_back(place.record()); });
-    DocumentReadBack::apply(payload);
-    return payload;
+    SessionDocument document(engine, facts, tracks, contextOf(essence), now);
+    return documentPayload(document);
+}
+
+AAFSessionPayload SessionJSON::extractionPayload(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                                 const std::vector<AAFClipParser::Track>& tracks,
+                                                 const EssenceContext& essence, Clock::time_point now) {
+    SessionDocument document(engine, facts, tracks, &essence, now);
+    return documentPayload(document);
 }
 
 AAFSessionPayload SessionJSON::payloadOf(const nlohmann::json& document) {
@@ -543,48 +603,23 @@ AAFSessionPayload SessionJSON::payloadOf(const nlohmann::json& document) {
 std::string SessionJSON::exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
                                     const std::vector<AAFClipParser::Track>& tracks,
                                     const std::optional<EssenceContext>& essence, Clock::time_point now) {
-    SessionDocument document(engine, facts, tracks, essence, now);
-    std::string text;
-    PrettyJSONWriter writer(text);
-    // Members in the document's own (sorted) order; each clip is written and freed before the next.
-    const auto writeTrack = [&](const Json& track) {
-        writer.openObject();
-        for (const auto& [key, value] : track.items()) {
-            writer.key(key);
-            if (key != Keys::Track::clips) {
-                writer.value(value);
-                continue;
-            }
-            writer.openArray();
-            document.nextTrackClips([&](const ClipPlace& place) {
-                writer.openObject();
-                TextMembers out(writer);
-                place.members(out);
-                writer.closeObject();
-            });
-            writer.closeArray();
-        }
-        writer.closeObject();
-    };
-    writer.openObject();
-    const auto skeleton = document.skeleton();
-    for (const auto& [key, value] : skeleton.items()) {
-        writer.key(key);
-        if (key != Keys::Document::tracks) {
-            writer.value(value);
-            continue;
-        }
-        writer.openArray();
-        for (const auto& track : value) writeTrack(track);
-        writer.closeArray();
-    }
-    writer.closeObject();
-    return text;
+    SessionDocument document(engine, facts, tracks, contextOf(essence), now);
+    return documentText(document, document.skeleton());
+}
+
+std::string SessionJSON::extractionText(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                        const std::vector<AAFClipParser::Track>& tracks,
+                                        const EssenceContext& essence, const nlohmann::json& members,
+                                        Clock::time_point now) {
+    SessionDocument document(engine, facts, tracks, &essence, now);
+    auto skeleton = document.skeleton();
+    skeleton.update(members);
+    return documentText(document, skeleton);
 }
 
 std::int64_t SessionJSON::sourceOffset(const AAFClipParser::Clip& clip, TrackClip place,
-                                       const std::optional<EssenceContext>& essence) {
-    return essence && essence->mergedFiles.count(place) ? 0 : clip.sourceIn;
+                                       const std::map<TrackClip, std::filesystem::path>& mergedFiles) {
+    return mergedFiles.count(place) ? 0 : clip.sourceIn;
 }
 
 std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {
