@@ -316,6 +316,18 @@ TEST(SessionJSONTest, TextWrittenClipByClipIsTheTreesText) {
     EXPECT_TRUE(sameText(bare, {}, {}, std::nullopt)) << "an empty session";
     EXPECT_TRUE(sameText(bare, {}, madeUp, std::nullopt));
     EXPECT_TRUE(sameText(bare, {}, madeUp, essence)) << "with embedded essence";
+    essence.mergedFiles = {{TrackClip{0, 0}, "/out/essence_merged_000.wav"}};
+    essence.cutFiles = {{TrackClip{2, 1}, "/out/b_t2c1.wav"}};
+    EXPECT_TRUE(sameText(bare, {}, madeUp, essence)) << "with merged and cut files";
+
+    // An extraction's text and record are those of the document with its members beside.
+    const Json warnings = {{"extraction_warnings", {{"total_clips", 5}}}};
+    auto document = SessionJSON::exportJSON(bare, {}, madeUp, essence, now);
+    EXPECT_EQ(SessionJSON::extractionPayload(bare, {}, madeUp, essence, now),
+              SessionJSON::payloadOf(document));
+    document.update(warnings);
+    EXPECT_EQ(SessionJSON::extractionText(bare, {}, madeUp, essence, warnings, now),
+              SessionJSON::serialise(document));
 
     const auto corpus = kadro::testing::corpusDir();
     if (corpus.empty()) GTEST_SKIP() << "corpus not found (set KADRO_CORPUS_DIR)";
