@@ -7,6 +7,8 @@
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/ClipMedia.h"
+#include "Morvane/Session/ClipNamer.h"
 #include "Morvane/Session/DocumentMembers.h"
 #include "Morvane/Session/DocumentReadBack.h"
 #include "Morvane/Session/MetadataTiers.h"
@@ -25,7 +27,6 @@
 #include <ctime>
 #include <limits>
 #include <map>
-#include <unordered_map>
 
 namespace morvane {
 
@@ -90,8 +91,6 @@ std::int64_t sessionEnd(const std::vector<Track>& tracks) {
     return end;
 }
 
-std::string baseName(const Clip& clip) { return clip.name.empty() ? "Unnamed" : clip.name; }
-
 std::string isoDate(SessionJSON::Clock::time_point now) {
     const std::time_t t = SessionJSON::Clock::to_time_t(now);
     std::tm utc{};
@@ -100,83 +99,6 @@ std::string isoDate(SessionJSON::Clock::time_point now) {
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
 }
-
-// Numbers names that several audio clips share: "Dialog-01", "Dialog-02".
-class ClipNamer {
-public:
-    explicit ClipNamer(const std::vector<Track>& tracks) {
-        for (const auto& track : tracks)
-            if (!track.isVideo)
-                for (const auto& clip : track.clips) ++counts_[baseName(clip)];
-    }
-    std::string next(const std::string& base) {
-        const auto count = counts_[base];
-        if (count < 2) return base;
-        const auto n = ++uses_[base];
-        const int width = std::max<int>(2, static_cast<int>(std::to_string(count).size()));
-        std::string digits = std::to_string(n);
-        if (digits.size() < static_cast<std::size_t>(width)) digits.insert(0, width - digits.size(), '0');
-        return base + "-" + digits;
-    }
-
-private:
-    std::unordered_map<std::string, std::int64_t> counts_, uses_;
-};
-
-bool isWAV(const Path& path) {
-    auto ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".wav";
-}
-
-bool isRegularFile(const Path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-// The WAV files clips play and their metadata, looked up on disk once per document: clips that
-// share a source name or a file share the answer.
-class ClipMedia {
-public:
-    explicit ClipMedia(const Path& aafFolder) : aafFolder_(aafFolder) {}
-
-    // The keys of the WAV file the clip plays, when it plays one on disk: they stand in place of
-    // the clip's own where both have a key.
-    const WAVMetadataReader::Metadata* wavKeys(const Clip& clip, const std::optional<Path>& essenceFile) {
-        std::optional<Path> media;
-        if (essenceFile) {
-            if (isWAV(*essenceFile)) media = essenceFile;
-        } else if (!clip.sourceFileName.empty()) {
-            if (auto found = sourceMedia(clip.sourceFileName); found && isWAV(*found)) media = std::move(found);
-        }
-        return media ? wavMetadata(*media) : nullptr;
-    }
-
-    // The media folders beside the file, looked for and listed when first needed.
-    SourceMediaSearch& search() {
-        if (!search_) search_.emplace(AAFSessionEngine::sourceMediaFolders(aafFolder_, true), true);
-        return *search_;
-    }
-
-private:
-    std::optional<Path> sourceMedia(const std::string& name) {
-        auto it = found_.find(name);
-        if (it == found_.end()) it = found_.emplace(name, search().find(name)).first;
-        return it->second;
-    }
-    // Nothing for a path that is not a regular file.
-    const WAVMetadataReader::Metadata* wavMetadata(const Path& file) {
-        auto it = read_.find(file);
-        if (it == read_.end())
-            it = read_.emplace(file, isRegularFile(file) ? std::optional(WAVMetadataReader::read(file)) : std::nullopt).first;
-        return it->second ? &*it->second : nullptr;
-    }
-
-    Path aafFolder_;
-    std::optional<SourceMediaSearch> search_;
-    std::unordered_map<std::string, std::optional<Path>> found_;
-    std::map<Path, std::optional<WAVMetadataReader::Metadata>> read_;
-};
 
 using Metadata = std::map<std::string, std::string>;
 
@@ -225,7 +147,7 @@ AAFSessionPayload::Clip ClipPlace::record() const {
     AAFSessionPayload::Clip out;
     out.index = index;
     out.name = name;
-    out.originalName = baseName(clip);
+    out.originalName = ClipNamer::baseName(clip);
     out.mobID = clip.mobID;
     out.sourceChannel = clip.sourceMobSlotID;
     out.sourceChannelMedia = clip.channelMediaPath;
@@ -329,7 +251,7 @@ public:
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const auto& clip = clips[i];
             const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
-            const auto name = namer_.next(baseName(clip));
+            const auto name = namer_.next(ClipNamer::baseName(clip));
             const TrackClip place{static_cast<std::int64_t>(t), static_cast<std::int64_t>(i)};
             each(ClipPlace{clip, place.clip, name, timing_, file, media_.wavKeys(clip, file),
                            sourceOffset(clip, place), cutFile(nextTrack_, i)});
