@@ -12,14 +12,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace morvane {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
 namespace {
 
@@ -35,77 +33,15 @@ struct Job {
     bool fromFileStart = false; // the clip starts at the file's first sample
 };
 
-const Json* member(const Json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
-bool isObjectList(const Json& value) {
-    return value.is_array() &&
-           std::all_of(value.begin(), value.end(), [](const Json& e) { return e.is_object(); });
-}
-
-const Json& listAt(const Json& object, const char* key) {
-    return AAFSessionTrimmer::objectList(object, key);
-}
-
-// The same list, to change in place; nothing when it is not a list of objects.
-Json* mutableListAt(Json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    const auto found = object.find(key);
-    return found != object.end() && isObjectList(*found) ? &*found : nullptr;
-}
-
 std::optional<std::int64_t> truncated(long double value) {
     constexpr long double limit = 9223372036854775807.0L;
     if (!std::isfinite(value) || value >= limit || value < -limit) return std::nullopt;
     return static_cast<std::int64_t>(value);
 }
 
-// A JSON number as a signed 64-bit integer, a fraction cut off.
-std::optional<std::int64_t> wholeNumber(const Json* value) {
-    if (!value) return std::nullopt;
-    if (value->is_number_integer() && !value->is_number_unsigned()) return value->get<std::int64_t>();
-    if (value->is_number_unsigned()) {
-        const auto u = value->get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-        return std::int64_t(u);
-    }
-    if (value->is_number_float()) return truncated(value->get<long double>());
-    return std::nullopt;
-}
-
-std::optional<std::int64_t> sessionSampleRate(const Json& session) {
-    const auto* info = member(session, "session_info");
-    const auto* rate = info ? member(*info, "sample_rate") : nullptr;
-    if (!rate || !rate->is_number_integer()) return std::nullopt;
-    const auto value = wholeNumber(rate);
-    return value && *value > 0 ? value : std::nullopt;
-}
-
-const std::string* nonEmptyText(const Json& clip, const char* key) {
-    const auto* value = member(clip, key);
-    if (!value || !value->is_string() || value->get_ref<const std::string&>().empty()) return nullptr;
-    return &value->get_ref<const std::string&>();
-}
-
 bool isRegularFile(const fs::path& path) {
     std::error_code error;
     return fs::is_regular_file(path, error);
-}
-
-// The clip's first sample in its essence file at the session rate: the recorded offset, else
-// the source position in seconds. A recorded offset is taken as it stands, so one already
-// applied to the file (0 after a cut) is never applied again.
-std::optional<std::int64_t> sourceOffset(const Json& clip, std::int64_t sessionRate) {
-    const Json* import = member(clip, "pro_tools_import");
-    if (const auto* recorded = import ? member(*import, "source_offset_samples") : nullptr;
-        recorded && recorded->is_number())
-        return wholeNumber(recorded);
-    if (const auto* seconds = member(clip, "original_source_in_seconds"); seconds && seconds->is_number())
-        return truncated(seconds->get<long double>() * static_cast<long double>(sessionRate));
-    return 0;
 }
 
 // A count of session-rate samples at the file's rate.
@@ -122,46 +58,35 @@ fs::path trimmedName(const fs::path& essence, std::size_t track, std::size_t cli
            ".wav";
 }
 
-std::optional<Job> jobFor(const Json& clip, TrackClip key, std::optional<std::int64_t> sessionRate,
+// A recorded offset is taken as it stands, so one already applied to the file (0 in a merged
+// file) is never applied again.
+std::optional<Job> jobFor(const AAFSessionTrimmer::Source& clip, std::int64_t sessionRate,
                           const fs::path& outputDir) {
-    if (const auto* merged = member(clip, "merged_mob_ids");
-        merged && merged->is_array() && merged->size() >= 2)
-        return std::nullopt;
-    const auto* file = nonEmptyText(clip, "extracted_essence_file");
-    const auto* path = nonEmptyText(clip, "extracted_essence_path");
-    if (!file || !path || !isRegularFile(*path)) return std::nullopt;
-
-    const auto fileRate = AAFSessionTrimmer::fileSampleRate(*path);
+    if (clip.merged || clip.essence.filename().empty() || !isRegularFile(clip.essence)) return std::nullopt;
+    const auto fileRate = AAFSessionTrimmer::fileSampleRate(clip.essence);
     if (!fileRate) return std::nullopt; // its rate unknown, no cut can be placed
-    const std::int64_t rate = sessionRate.value_or(*fileRate);
+    const std::int64_t rate = sessionRate > 0 ? sessionRate : *fileRate;
 
-    const auto offset = sourceOffset(clip, rate);
-    const auto length = wholeNumber(member(clip, "duration_samples"));
-    if (!offset || *offset < 0 || !length || *length <= 0) return std::nullopt;
-    const auto sourceEnd = kadro::checkedAdd(*offset, *length);
+    if (clip.offset < 0 || clip.length <= 0) return std::nullopt;
+    const auto sourceEnd = kadro::checkedAdd(clip.offset, clip.length);
     if (!sourceEnd) return std::nullopt;
-    const auto start = atFileRate(*offset, rate, *fileRate);
+    const auto start = atFileRate(clip.offset, rate, *fileRate);
     const auto end = atFileRate(*sourceEnd, rate, *fileRate);
     if (!start || !end || *end <= *start) return std::nullopt;
-    return Job{key,
-               *path,
-               outputDir / trimmedName(*path, std::size_t(key.track), std::size_t(key.clip)),
+    return Job{clip.key,
+               clip.essence,
+               outputDir / trimmedName(clip.essence, std::size_t(clip.key.track), std::size_t(clip.key.clip)),
                *start,
                *end - *start,
                *fileRate,
-               *offset == 0};
+               clip.offset == 0};
 }
 
-std::vector<Job> collectJobs(const Json& session, const fs::path& outputDir) {
-    const auto sessionRate = sessionSampleRate(session);
+std::vector<Job> collectJobs(const std::vector<AAFSessionTrimmer::Source>& clips, std::int64_t sessionRate,
+                             const fs::path& outputDir) {
     std::vector<Job> jobs;
-    const auto& tracks = listAt(session, "tracks");
-    for (std::size_t t = 0; t < tracks.size(); ++t) {
-        const auto& clips = listAt(tracks[t], "clips");
-        for (std::size_t c = 0; c < clips.size(); ++c)
-            if (auto job = jobFor(clips[c], {std::int64_t(t), std::int64_t(c)}, sessionRate, outputDir))
-                jobs.push_back(std::move(*job));
-    }
+    for (const auto& clip : clips)
+        if (auto job = jobFor(clip, sessionRate, outputDir)) jobs.push_back(std::move(*job));
     return jobs;
 }
 
@@ -245,31 +170,7 @@ std::optional<std::vector<unsigned char>> findChunk(std::ifstream& in, const cha
     return std::nullopt;
 }
 
-void pointAtTrimmedFile(Json& clip, const fs::path& file) {
-    clip["extracted_essence_path"] = file.string();
-    clip["extracted_essence_file"] = file.filename().string();
-    clip["is_trimmed"] = true;
-    if (auto import = clip.find("pro_tools_import"); import != clip.end() && import->is_object()) {
-        (*import)["source_offset_samples"] = 0;
-        (*import)["import_full_file"] = true;
-    }
-}
-
-// The session-level flags of a trimmed session, where their objects exist.
-void markTrimmed(Json& session) {
-    if (auto summary = session.find("summary"); summary != session.end() && summary->is_object())
-        (*summary)["all_files_trimmed"] = true;
-    if (auto info = session.find("session_info"); info != session.end() && info->is_object())
-        (*info)["trimmed_audio_files"] = true;
-}
-
 } // namespace
-
-const Json& AAFSessionTrimmer::objectList(const Json& object, const char* key) {
-    static const Json empty = Json::array();
-    const auto* value = member(object, key);
-    return value && isObjectList(*value) ? *value : empty;
-}
 
 std::optional<std::int64_t> AAFSessionTrimmer::fileSampleRate(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -290,11 +191,12 @@ std::optional<std::int64_t> AAFSessionTrimmer::fileSampleRate(const fs::path& fi
 }
 
 asio::awaitable<AAFSessionTrimmer::TrimmedPaths>
-AAFSessionTrimmer::trimClips(Json session, fs::path outputDir, FFmpegRunner ffmpeg, kadro::Executor pool) {
+AAFSessionTrimmer::trimClips(std::vector<Source> clips, std::int64_t sessionRate, fs::path outputDir,
+                             FFmpegRunner ffmpeg, kadro::Executor pool) {
     TrimmedPaths trimmed;
     std::exception_ptr failure;
     try {
-        auto collecting = kadro::runOn(pool, [&] { return collectJobs(session, outputDir); });
+        auto collecting = kadro::runOn(pool, [&] { return collectJobs(clips, sessionRate, outputDir); });
         const auto jobs = co_await std::move(collecting);
         ParallelResults<bool> cut(jobs.size());
         std::vector<std::string> keys;
@@ -311,19 +213,6 @@ AAFSessionTrimmer::trimClips(Json session, fs::path outputDir, FFmpegRunner ffmp
     }
     if (isCancellation(failure)) std::rethrow_exception(failure);
     co_return trimmed;
-}
-
-void AAFSessionTrimmer::updateSession(Json& session, const TrimmedPaths& trimmedPaths) {
-    if (!session.is_object()) return;
-    if (auto* tracks = mutableListAt(session, "tracks"))
-        for (std::size_t t = 0; t < tracks->size(); ++t) {
-            auto* clips = mutableListAt((*tracks)[t], "clips");
-            for (std::size_t c = 0; clips && c < clips->size(); ++c) {
-                const auto found = trimmedPaths.find({std::int64_t(t), std::int64_t(c)});
-                if (found != trimmedPaths.end()) pointAtTrimmedFile((*clips)[c], found->second);
-            }
-        }
-    markTrimmed(session);
 }
 
 } // namespace morvane

@@ -8,34 +8,35 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 namespace morvane {
 
-// Cuts the samples each clip of a session document plays out of its extracted essence file, and
-// points the clips at the cut files. Positions in the document are at the session's sample rate;
-// cuts are made at the essence file's own rate.
+// Cuts the samples each audio clip of a session plays out of its extracted essence file. Positions
+// are at the session's sample rate; cuts are made at the essence file's own rate.
 class AAFSessionTrimmer {
 public:
     using TrimmedPaths = std::map<TrackClip, std::filesystem::path>;
 
+    // One audio clip as the session document records it.
+    struct Source {
+        TrackClip key;                 // its place among the audio tracks
+        std::filesystem::path essence; // the file it plays
+        std::int64_t offset = 0;       // its first sample in that file
+        std::int64_t length = 0;
+        bool merged = false; // joined from several mobs: its own merged file holds it
+    };
+
     AAFSessionTrimmer() = delete;
 
     // Cuts every eligible clip into `outputDir`, the cuts side by side: PCM files on `pool`, others
-    // through ffmpeg. Only files that exist after their cut are returned, keyed by (track, clip)
-    // position in the document. Throws only when cancelled (asio::error::operation_aborted), once
-    // every cut under way has stopped and left no file.
-    static asio::awaitable<TrimmedPaths> trimClips(nlohmann::json session, std::filesystem::path outputDir,
-                                                   FFmpegRunner ffmpeg,
+    // through ffmpeg. Without a session rate (none above 0) each file's own rate is taken. Only files
+    // that exist after their cut are returned, keyed as their sources. Throws only when cancelled
+    // (asio::error::operation_aborted), once every cut under way has stopped and left no file.
+    static asio::awaitable<TrimmedPaths> trimClips(std::vector<Source> clips, std::int64_t sessionRate,
+                                                   std::filesystem::path outputDir, FFmpegRunner ffmpeg,
                                                    kadro::Executor pool = kadro::WorkerPool::shared());
-
-    // Points the trimmed clips at their files with offset 0 and marks the session as trimmed.
-    static void updateSession(nlohmann::json& session, const TrimmedPaths& trimmedPaths);
-
-    // The list of objects under `key` of a document object, the way the trimmer reads "tracks" and
-    // "clips"; anything else, a list holding other values too, reads as an empty list.
-    static const nlohmann::json& objectList(const nlohmann::json& object, const char* key);
 
     // The sample rate in the header of a WAV (RIFF, RF64, BW64) or AIFF/AIFC file; nothing when
     // the file is none of these or its header cannot be read.

@@ -8,6 +8,7 @@
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/OutputFile.h"
+#include "Morvane/Models/AAFSessionKeys.h"
 #include "Morvane/Session/SessionJSON.h"
 
 #include <algorithm>
@@ -49,17 +50,88 @@ struct Reading {
     AAFEssenceExtractor::EssenceMap embedded;
 };
 
+// Gives `each` every audio clip with its place among all tracks and among the audio tracks.
+template <class Each> void eachAudioClip(const Tracks& tracks, Each each) {
+    std::int64_t audioTrack = 0;
+    for (std::size_t t = 0; t < tracks.size(); ++t) {
+        if (tracks[t].isVideo) continue;
+        const auto& clips = tracks[t].clips;
+        for (std::size_t i = 0; i < clips.size(); ++i)
+            each(clips[i], TrackClip{std::int64_t(t), std::int64_t(i)},
+                 TrackClip{audioTrack, std::int64_t(i)});
+        ++audioTrack;
+    }
+}
+
+// The audio clips that play an extracted file, as the document records them.
+std::vector<AAFSessionTrimmer::Source> trimSources(const Tracks& tracks, const EssenceContext& context) {
+    std::vector<AAFSessionTrimmer::Source> sources;
+    eachAudioClip(tracks, [&](const AAFClipParser::Clip& clip, TrackClip place, TrackClip audioPlace) {
+        auto file = AAFSessionEngine::resolveClipEssence(clip, place.track, place.clip, context);
+        if (!file) return;
+        const bool merged = clip.mergedMobIDs && clip.mergedMobIDs->size() >= 2;
+        sources.push_back({audioPlace, std::move(*file),
+                           SessionJSON::sourceOffset(clip, place, context.mergedFiles), clip.duration,
+                           merged});
+    });
+    return sources;
+}
+
+// The file read and its essence written: the embedded essence, else the linked media; merged
+// clips joined.
+asio::awaitable<ExtractionRun::Result> writeEssence(const AAFSessionEngine& engine, const fs::path& outputDir,
+                                                    bool trim, const FFmpegRunner& ffmpeg,
+                                                    kadro::Executor pool) {
+    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), outputDir, ffmpeg);
+    auto reading = kadro::runOn(pool, [&](kadro::CancelToken token) {
+        Reading read;
+        read.facts = engine.sessionFacts();
+        read.tracks = engine.parseTracks(read.facts, engine.mobMaps());
+        read.refs = MobReferenceMaps::build(engine.aaf().mobsInStorageOrder());
+        read.embedded = extractor.extractEmbedded(engine.aaf(), token);
+        return read;
+    });
+    auto read = co_await std::move(reading);
+
+    auto essenceMap = std::move(read.embedded);
+    if (essenceMap.empty()) {
+        const auto rate =
+            read.facts.sampleRate > 0 ? read.facts.sampleRate : 48000; // the rate the tracks were parsed at
+        auto bringing = externalEssence(extractor, engine.aaf(), read.refs, read.tracks, trim, rate, pool);
+        essenceMap = co_await std::move(bringing);
+    }
+    auto merging = extractor.mergedClipFiles(read.tracks, essenceMap, read.refs);
+    auto merged = co_await std::move(merging);
+    co_return ExtractionRun::Result{
+        read.facts,
+        std::move(read.tracks),
+        EssenceContext{
+            std::move(essenceMap), outputDir.string(), std::move(read.refs), std::move(merged), {}},
+        {}};
+}
+
+// Each clip cut to its range, where it can be.
+asio::awaitable<AAFSessionTrimmer::TrimmedPaths> cutClips(const ExtractionRun::Result& result,
+                                                          const fs::path& outputDir,
+                                                          const FFmpegRunner& ffmpeg, kadro::Executor pool) {
+    auto sourcing = kadro::runOn(pool, [&] { return trimSources(result.tracks, result.essence); });
+    auto sources = co_await std::move(sourcing);
+    auto trimming =
+        AAFSessionTrimmer::trimClips(std::move(sources), result.facts.sampleRate, outputDir, ffmpeg, pool);
+    co_return co_await std::move(trimming);
+}
+
 // Written beside the essence through a temporary name; a failure leaves no file and is ignored.
-void writeSessionFile(const Json& document, const fs::path& outputDir) {
+void writeSessionFile(const std::string& documentText, const fs::path& outputDir) {
     try {
-        const auto text = ExtractionRun::sessionFileText(document);
+        const auto text = ExtractionRun::sessionFileText(documentText);
         OutputFile::write(outputDir / std::string(ExtractionRun::sessionFileName),
                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const std::exception&) {
     }
 }
 
-bool exists(const fs::path& path) {
+bool existsQuietly(const fs::path& path) {
     std::error_code error;
     return fs::exists(path, error);
 }
@@ -114,93 +186,56 @@ void ExtractionRun::discardOutput(const fs::path& folder) {
     emptyFolder(folder);
 }
 
-void ExtractionRun::recordMergedOffsets(Json& document, const Tracks& tracks,
-                                        const std::map<TrackClip, fs::path>& merged) {
-    auto found = document.find("tracks");
-    if (found == document.end() || &AAFSessionTrimmer::objectList(document, "tracks") != &*found) return;
-    for (const auto& [key, file] : merged) {
-        if (key.track < 0 || std::size_t(key.track) >= tracks.size() ||
-            tracks[std::size_t(key.track)].isVideo)
-            continue;
-        const auto audioIndex = std::count_if(tracks.begin(), tracks.begin() + key.track,
-                                              [](const auto& track) { return !track.isVideo; });
-        if (std::size_t(audioIndex) >= found->size()) continue;
-        auto& track = (*found)[std::size_t(audioIndex)];
-        const auto& clips = AAFSessionTrimmer::objectList(track, "clips");
-        if (key.clip < 0 || std::size_t(key.clip) >= clips.size()) continue;
-        auto& clip = track["clips"][std::size_t(key.clip)];
-        const auto path = clip.find("extracted_essence_path");
-        const auto import = clip.find("pro_tools_import");
-        if (path == clip.end() || *path != file.string() || import == clip.end() || !import->is_object())
-            continue;
-        (*import)["source_offset_samples"] = 0;
-    }
-}
-
-asio::awaitable<Json> ExtractionRun::extractJSON(const AAFSessionEngine& engine, fs::path outputDir,
-                                                 bool trim, FFmpegRunner ffmpeg, kadro::Executor pool) {
-    const AAFEssenceExtractor extractor(engine.aaf().sharedCFB(), engine.fileURL(), outputDir, ffmpeg);
-    auto reading = kadro::runOn(pool, [&](kadro::CancelToken token) {
-        Reading read;
-        read.facts = engine.sessionFacts();
-        read.tracks = engine.parseTracks(read.facts, engine.mobMaps());
-        read.refs = MobReferenceMaps::build(engine.aaf().mobsInStorageOrder());
-        read.embedded = extractor.extractEmbedded(engine.aaf(), token);
-        return read;
-    });
-    auto read = co_await std::move(reading);
-    const auto& tracks = read.tracks;
-
-    auto essenceMap = std::move(read.embedded);
-    if (essenceMap.empty()) {
-        const auto rate =
-            read.facts.sampleRate > 0 ? read.facts.sampleRate : 48000; // the rate the tracks were parsed at
-        auto bringing = externalEssence(extractor, engine.aaf(), read.refs, tracks, trim, rate, pool);
-        essenceMap = co_await std::move(bringing);
-    }
-    auto merging = extractor.mergedClipFiles(tracks, essenceMap, read.refs);
-    auto merged = co_await std::move(merging);
-
-    auto exporting = kadro::runOn(pool, [&] {
-        EssenceContext context{std::move(essenceMap), outputDir.string(), read.refs, std::move(merged)};
-        auto document = SessionJSON::exportJSON(engine, read.facts, tracks, context);
-        recordMergedOffsets(document, tracks, context.mergedFiles);
-        return document;
-    });
-    auto document = co_await std::move(exporting);
-
+asio::awaitable<ExtractionRun::Result> ExtractionRun::run(const AAFSessionEngine& engine, fs::path outputDir,
+                                                          bool trim, FFmpegRunner ffmpeg,
+                                                          kadro::Executor pool) {
+    auto writing = writeEssence(engine, outputDir, trim, ffmpeg, pool);
+    auto result = co_await std::move(writing);
     if (trim) {
-        auto trimming = AAFSessionTrimmer::trimClips(document, outputDir, ffmpeg, pool);
-        const auto trimmed = co_await std::move(trimming);
-        if (!trimmed.empty()) {
-            AAFSessionTrimmer::updateSession(document, trimmed);
-            auto writing = kadro::runOn(pool, [&] { writeSessionFile(document, outputDir); });
-            co_await std::move(writing);
-        }
+        auto cutting = cutClips(result, outputDir, ffmpeg, pool);
+        result.essence.cutFiles = co_await std::move(cutting);
+    }
+    result.extractedAt = SessionJSON::Clock::now();
+    if (!result.essence.cutFiles.empty()) {
+        auto saving = kadro::runOn(pool, [&] {
+            writeSessionFile(SessionJSON::extractionText(engine, result.facts, result.tracks, result.essence,
+                                                         Json::object(), result.extractedAt),
+                             outputDir);
+        });
+        co_await std::move(saving);
     }
     // One flush for the names of every file the run wrote.
     auto flushing = kadro::runOn(pool, [&] { OutputFile::flushFolder(outputDir); });
     co_await std::move(flushing);
-    document["extraction_warnings"] = extractionWarnings(document);
-    co_return document;
+    co_return result;
 }
 
-Json ExtractionRun::extractionWarnings(const Json& document) {
+std::string ExtractionRun::documentText(const AAFSessionEngine& engine, const Result& result) {
+    const Json members = {
+        {AAFSessionKeys::Document::extractionWarnings, extractionWarnings(result.tracks, result.essence)}};
+    return SessionJSON::extractionText(engine, result.facts, result.tracks, result.essence, members,
+                                       result.extractedAt);
+}
+
+AAFSessionPayload ExtractionRun::payload(const AAFSessionEngine& engine, const Result& result) {
+    return SessionJSON::extractionPayload(engine, result.facts, result.tracks, result.essence,
+                                          result.extractedAt);
+}
+
+Json ExtractionRun::extractionWarnings(const Tracks& tracks, const EssenceContext& context) {
     std::int64_t total = 0, missing = 0;
-    for (const auto& track : AAFSessionTrimmer::objectList(document, "tracks"))
-        for (const auto& clip : AAFSessionTrimmer::objectList(track, "clips")) {
-            ++total;
-            const auto path = clip.find("extracted_essence_path");
-            const bool usable = path != clip.end() && path->is_string() &&
-                                !path->get_ref<const std::string&>().empty() &&
-                                exists(path->get_ref<const std::string&>());
-            if (!usable) ++missing;
-        }
+    eachAudioClip(tracks, [&](const AAFClipParser::Clip& clip, TrackClip place, TrackClip audioPlace) {
+        ++total;
+        const auto cut = context.cutFiles.find(audioPlace);
+        const auto file = cut != context.cutFiles.end()
+                              ? std::optional(cut->second)
+                              : AAFSessionEngine::resolveClipEssence(clip, place.track, place.clip, context);
+        if (!file || file->empty() || !existsQuietly(*file)) ++missing;
+    });
     return {{"total_clips", total}, {"clips_without_essence", missing}};
 }
 
-std::string ExtractionRun::sessionFileText(const Json& document) {
-    const auto plain = SessionJSON::serialise(document);
+std::string ExtractionRun::sessionFileText(const std::string& plain) {
     std::string text;
     text.reserve(plain.size() + plain.size() / 16);
     // Outside strings JSON text holds no "/", so every one is inside a string and may be escaped.

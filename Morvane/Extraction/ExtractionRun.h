@@ -1,11 +1,14 @@
 #pragma once
 #include "KadroShared/Core/Async/Executor.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
+#include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/EssenceContext.h"
+#include "Morvane/Session/SessionFacts.h"
+#include "Morvane/Session/SessionJSON.h"
 
 #include <asio/awaitable.hpp>
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <vector>
@@ -21,14 +24,25 @@ public:
 
     ExtractionRun() = delete;
 
-    // The session document with "extraction_warnings". Reading and copying run on `pool`, ffmpeg
-    // jobs side by side on the caller's executor; `engine` stays alive until the run ends. Throws when
-    // the embedded essence or the linked media cannot be written into `outputDir`; per-file problems
-    // only leave clips without a file. Cancelled, it stops every job (killing its tool) and throws
-    // asio::error::operation_aborted; files finished before stay for the caller to discard.
-    static asio::awaitable<nlohmann::json> extractJSON(const AAFSessionEngine& engine,
-                                                       std::filesystem::path outputDir, bool trim,
-                                                       FFmpegRunner ffmpeg, kadro::Executor pool);
+    // What a run leaves for its session document: the file's facts and tracks, the files written.
+    struct Result {
+        SessionFacts facts;
+        std::vector<AAFClipParser::Track> tracks;
+        EssenceContext essence;
+        SessionJSON::Clock::time_point extractedAt;
+    };
+
+    // Reading and copying run on `pool`, ffmpeg jobs side by side on the caller's executor; `engine`
+    // stays alive until the run ends. Throws when the embedded essence or the linked media cannot be
+    // written into `outputDir`; per-file problems only leave clips without a file. Cancelled, it stops
+    // every job (killing its tool) and throws asio::error::operation_aborted; files finished before
+    // stay for the caller to discard.
+    static asio::awaitable<Result> run(const AAFSessionEngine& engine, std::filesystem::path outputDir,
+                                       bool trim, FFmpegRunner ffmpeg, kadro::Executor pool);
+
+    // The run's session document text with "extraction_warnings", and the record that decoding it gives.
+    static std::string documentText(const AAFSessionEngine& engine, const Result& result);
+    static AAFSessionPayload payload(const AAFSessionEngine& engine, const Result& result);
 
     // Makes `folder` an empty folder for a run. What is there is replaced only when it is ours: an
     // empty folder (kept as it is), or anything inside the import temporary root (emptied). A
@@ -40,17 +54,13 @@ public:
     // finish, so it leaves no partial output.
     static void discardOutput(const std::filesystem::path& folder);
 
-    // {"total_clips", "clips_without_essence"} over the document's audio clips; a clip lacks
-    // essence when its "extracted_essence_path" names nothing that exists.
-    static nlohmann::json extractionWarnings(const nlohmann::json& document);
+    // {"total_clips", "clips_without_essence"} over the audio clips of `tracks`; a clip lacks essence
+    // when the file the document points it at (its cut file, else its essence) does not exist.
+    static nlohmann::json extractionWarnings(const std::vector<AAFClipParser::Track>& tracks,
+                                             const EssenceContext& context);
 
-    // A merged file holds exactly its clip from its first sample: each clip that plays one records
-    // offset 0. `merged` is keyed by positions in `tracks`; the document lists audio tracks only.
-    static void recordMergedOffsets(nlohmann::json& document, const std::vector<AAFClipParser::Track>& tracks,
-                                    const std::map<TrackClip, std::filesystem::path>& merged);
-
-    // The document as "session_data.json" writes it: pretty-printed, keys sorted, "/" as "\/".
-    static std::string sessionFileText(const nlohmann::json& document);
+    // A document's text (pretty-printed, keys sorted) as "session_data.json" writes it: "/" as "\/".
+    static std::string sessionFileText(const std::string& documentText);
 };
 
 } // namespace morvane

@@ -17,15 +17,15 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessio
 }
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Rate>& r) {
-    f.optional(AAFSessionKeys::Rate::fps, r.fps);
+    f.shownNull(AAFSessionKeys::Rate::fps, r.fps);
     f.optional(AAFSessionKeys::Rate::dropFrame, r.isDropFrame);
-    f.optional(AAFSessionKeys::Rate::label, r.label);
+    f.shownNull(AAFSessionKeys::Rate::label, r.label);
 }
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Tier1>& r) {
     f.optional(AAFSessionKeys::Tier1::start, r.start);
-    f.optional(AAFSessionKeys::Tier1::end, r.end);
-    f.optional(AAFSessionKeys::Tier1::firstClip, r.firstClip);
+    f.shownNull(AAFSessionKeys::Tier1::end, r.end);
+    f.shownNull(AAFSessionKeys::Tier1::firstClip, r.firstClip);
     f.optional(AAFSessionKeys::Tier1::mediaStatus, r.mediaStatus);
     f.optional(AAFSessionKeys::Tier1::type, r.kind);
     f.optional(AAFSessionKeys::Tier1::videoRate, r.videoRate);
@@ -40,17 +40,17 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessio
 }
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Tier2>& r) {
-    f.optional(AAFSessionKeys::Tier2::markers, r.markers);
-    f.optional(AAFSessionKeys::Tier2::projectType, r.projectType);
-    f.optional(AAFSessionKeys::Tier2::sourceSoftware, r.sourceSoftware);
-    f.optional(AAFSessionKeys::Tier2::sourceSoftwareVersion, r.sourceSoftwareVersion);
+    f.shownNull(AAFSessionKeys::Tier2::markers, r.markers);
+    f.shownNull(AAFSessionKeys::Tier2::projectType, r.projectType);
+    f.shownNull(AAFSessionKeys::Tier2::sourceSoftware, r.sourceSoftware);
+    f.shownNull(AAFSessionKeys::Tier2::sourceSoftwareVersion, r.sourceSoftwareVersion);
 }
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Tier3>& r) {
-    f.optional(AAFSessionKeys::Tier3::compositionLength, r.compositionLength);
-    f.optional(AAFSessionKeys::Tier3::creationDate, r.creationDate);
-    f.optional(AAFSessionKeys::Tier3::sessionName, r.sessionName);
-    f.optional(AAFSessionKeys::Tier3::versionFormat, r.versionFormat);
+    f.shownNull(AAFSessionKeys::Tier3::compositionLength, r.compositionLength);
+    f.shownNull(AAFSessionKeys::Tier3::creationDate, r.creationDate);
+    f.shownNull(AAFSessionKeys::Tier3::sessionName, r.sessionName);
+    f.shownNull(AAFSessionKeys::Tier3::versionFormat, r.versionFormat);
 }
 
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Metadata>& r) {

@@ -13,6 +13,7 @@ struct AAFSessionKeys {
         static constexpr const char* tracks = "tracks";
         static constexpr const char* videoTracks = "video_tracks";
         static constexpr const char* extractionShortfall = "extraction_shortfall";
+        static constexpr const char* extractionWarnings = "extraction_warnings";
     };
 
     // The clips an extraction left without audio, and why.

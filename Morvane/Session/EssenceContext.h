@@ -16,6 +16,8 @@ struct EssenceContext {
     std::string outputDirPath;                              // the run's output folder
     MobReferenceMaps refs;                                  // built once from the file's mobs
     std::map<TrackClip, std::filesystem::path> mergedFiles; // files joining the pieces of merged clips
+    // Files of clips' ranges alone, cut from their essence; keyed by place among the audio tracks.
+    std::map<TrackClip, std::filesystem::path> cutFiles;
 
     bool operator==(const EssenceContext&) const = default;
 };

@@ -5,8 +5,6 @@
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 
-#include "Morvane/Models/AAFSessionKeys.h"
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -14,8 +12,6 @@
 namespace morvane {
 
 namespace {
-
-using Keys = AAFSessionKeys;
 
 constexpr std::size_t maxVisitedDefinitions = 50'000;
 
@@ -82,7 +78,7 @@ std::string propertyName(std::uint16_t id, const MarkerExtractor::PropertyNames&
 }
 
 void addExtraProperties(const AAFObject& component, const MarkerExtractor::PropertyNames& names,
-                        nlohmann::json& record) {
+                        std::map<std::string, std::string>& into) {
     for (const auto id : component.properties().pids()) {
         if (id == pid::eventPosition || id == pid::eventComment || id == pid::componentLength ||
             id == pid::componentDataDefinition)
@@ -91,36 +87,40 @@ void addExtraProperties(const AAFObject& component, const MarkerExtractor::Prope
         const auto value = component.properties().bytes(id).value_or(Bytes{});
         std::string text = name == "CommentMarkerColor" && value.size() >= 6 ? colourText(value)
                                                                               : AAFSessionEngine::utf16String(value);
-        if (!text.empty()) record[name] = std::move(text);
+        if (!text.empty()) into[name] = std::move(text);
     }
 }
 
 } // namespace
 
-std::optional<nlohmann::json> MarkerExtractor::marker(const AAFObject& component, double slotEditRate,
-                                                      std::int64_t tcStartFrames, const TimecodeCounting& counting,
+std::optional<DocumentMarker> MarkerExtractor::marker(const AAFObject& component, double slotEditRate,
+                                                      std::int64_t tcStartFrames,
+                                                      const TimecodeCounting& counting,
                                                       const PropertyNames& pidNames) {
     const auto type = markerType(component);
     if (!type) return std::nullopt;
-    nlohmann::json record = nlohmann::json::object();
-    record[Keys::Marker::type] = *type;
+    DocumentMarker out;
+    auto& record = out.record;
+    record.kind = *type;
     if (const auto position = component.integer(pid::eventPosition)) {
-        record[Keys::Marker::position] = *position;
+        record.positionFrames = *position;
         if (slotEditRate > 0 && counting.fps > 0)
             if (const auto frames = timecodeFrames(*position, slotEditRate, counting, tcStartFrames))
-                record[Keys::Marker::timecode] = counting.label(*frames);
+                record.timecode = counting.label(*frames);
     }
     if (const auto comment = component.properties().view(pid::eventComment)) {
         auto text = AAFSessionEngine::utf16String(*comment);
-        if (!text.empty()) record[Keys::Marker::comment] = std::move(text);
+        if (!text.empty()) record.comment = std::move(text);
     }
-    addExtraProperties(component, pidNames, record);
-    return record;
+    addExtraProperties(component, pidNames, out.properties);
+    return out;
 }
 
-std::vector<nlohmann::json> MarkerExtractor::extractMarkers(const AAFFile& aaf, const std::optional<AAFObject>& timeline,
-                                                            std::int64_t tcStartFrames, const TimecodeCounting& counting) {
-    std::vector<nlohmann::json> records;
+std::vector<DocumentMarker> MarkerExtractor::extractMarkers(const AAFFile& aaf,
+                                                            const std::optional<AAFObject>& timeline,
+                                                            std::int64_t tcStartFrames,
+                                                            const TimecodeCounting& counting) {
+    std::vector<DocumentMarker> records;
     if (!timeline) return records;
     // The dictionary walk names a marker's extra properties; a timeline without markers skips it.
     std::optional<PropertyNames> names;

@@ -13,8 +13,6 @@
 #include "Morvane/Session/MarkerExtractor.h"
 #include "Morvane/Session/TimecodeCounting.h"
 
-#include "Morvane/Models/AAFSessionKeys.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -27,8 +25,10 @@ using kadro::checkedAdd;
 
 namespace {
 
-using Json = nlohmann::json;
-using Keys = AAFSessionKeys;
+using Rate = AAFSessionPayload::Rate;
+using Tier1 = AAFSessionPayload::Tier1;
+using Tier2 = AAFSessionPayload::Tier2;
+using Tier3 = AAFSessionPayload::Tier3;
 
 // Timing read from the timeline's slots.
 struct SlotTiming {
@@ -121,29 +121,42 @@ TimecodeCounting countingOf(const SlotTiming& t) {
     return {fps, TimecodeSlotStart::value(rate), t.drop};
 }
 
-Json firstClip(const std::vector<AAFClipParser::Track>& tracks, const SessionFacts& facts, const SlotTiming& t,
-               const TimecodeCounting& counting) {
+std::optional<std::string> firstClip(const std::vector<AAFClipParser::Track>& tracks,
+                                     const SessionFacts& facts, const SlotTiming& t,
+                                     const TimecodeCounting& counting) {
     std::optional<std::int64_t> earliest;
     for (const auto& track : tracks)
         if (!track.isVideo && !track.clips.empty() && (!earliest || track.clips.front().startPosition < *earliest))
             earliest = track.clips.front().startPosition;
-    if (!earliest) return nullptr;
-    if (facts.sampleRate <= 0) return nullptr;
+    if (!earliest) return std::nullopt;
+    if (facts.sampleRate <= 0) return std::nullopt;
     const auto at = checkedAdd(counting.frames(*earliest, facts.sampleRate), t.tcStart);
-    return at ? Json(counting.label(*at)) : Json(nullptr);
+    if (!at) return std::nullopt;
+    return counting.label(*at);
 }
 
 std::string dropSuffix(bool drop) { return drop ? " drop-frame" : " non-drop"; }
 
-Json videoRate(const SlotTiming& t, const SessionFacts& facts, const std::vector<AAFClipParser::Track>& tracks) {
+Rate videoRate(const SlotTiming& t, const SessionFacts& facts,
+               const std::vector<AAFClipParser::Track>& tracks) {
     std::optional<double> v;
     if (t.tcRate) v = AAFSlotWalk::snapVideoRate(*t.tcRate);
     else if (t.firstRate) v = AAFSlotWalk::snapVideoRate(*t.firstRate);
     else if (std::any_of(tracks.begin(), tracks.end(), [](const auto& track) { return track.isVideo; }))
         v = facts.timecodeRate;
-    return {{Keys::Rate::fps, v ? Json(*v) : Json(nullptr)},
-            {Keys::Rate::dropFrame, t.drop},
-            {Keys::Rate::label, v ? Json(MetadataTiers::rateLabel(*v) + dropSuffix(t.drop)) : Json(nullptr)}};
+    Rate out;
+    out.fps = v;
+    out.isDropFrame = t.drop;
+    if (v) out.label = MetadataTiers::rateLabel(*v) + dropSuffix(t.drop);
+    return out;
+}
+
+Rate timecodeRate(const SlotTiming& t) {
+    Rate out;
+    out.fps = static_cast<double>(t.tcFPS);
+    out.isDropFrame = t.drop;
+    out.label = std::to_string(t.tcFPS) + dropSuffix(t.drop);
+    return out;
 }
 
 // A linked file counts as online where the check and the extraction find it: at its path, on its path
@@ -166,14 +179,15 @@ bool hasDescriptor(const std::vector<AAFObject>& mobs) {
                        [](const auto& mob) { return mob.strongRefChild(pid::sourceMobEssenceDescription).has_value(); });
 }
 
-Json textOrNull(const std::optional<AAFObject>& object, std::uint16_t id) {
-    if (!object) return nullptr;
+std::optional<std::string> textOf(const std::optional<AAFObject>& object, std::uint16_t id) {
+    if (!object) return std::nullopt;
     const auto bytes = object->properties().view(id);
-    return bytes ? Json(AAFSessionEngine::utf16String(*bytes)) : Json(nullptr);
+    if (!bytes) return std::nullopt;
+    return AAFSessionEngine::utf16String(*bytes);
 }
 
-Json projectType(const std::optional<AAFObject>& timeline) {
-    if (!timeline) return nullptr;
+std::optional<std::string> projectType(const std::optional<AAFObject>& timeline) {
+    if (!timeline) return std::nullopt;
     std::optional<std::string> current;
     for (const auto& value : AAFSessionEngine::taggedValues(*timeline)) {
         const auto nameBytes = value.properties().view(pid::taggedValueName);
@@ -182,23 +196,23 @@ Json projectType(const std::optional<AAFObject>& timeline) {
             current = AAFSessionEngine::indirectString(value.properties().bytes(pid::taggedValueValue));
         }
     }
-    return AAFSessionEngine::orNull(current);
+    return current;
 }
 
-Json versionFormat(const AAFFile& aaf) {
-    if (!aaf.header()) return nullptr;
+std::optional<std::string> versionFormat(const AAFFile& aaf) {
+    if (!aaf.header()) return std::nullopt;
     const auto bytes = aaf.header()->properties().view(pid::headerVersion);
-    if (!bytes || bytes->size() < 2) return nullptr;
+    if (!bytes || bytes->size() < 2) return std::nullopt;
     return "AAF " + std::to_string((*bytes)[0]) + "." + std::to_string((*bytes)[1]);
 }
 
-Json creationDate(const AAFFile& aaf, const std::optional<AAFObject>& timeline) {
+std::optional<std::string> creationDate(const AAFFile& aaf, const std::optional<AAFObject>& timeline) {
     if (timeline)
         if (auto date = AAFSessionEngine::dateString(timeline->properties().bytes(pid::mobCreationTime))) return *date;
     if (aaf.header())
         if (auto date = AAFSessionEngine::dateString(aaf.header()->properties().bytes(pid::headerLastModified)))
             return *date;
-    return nullptr;
+    return std::nullopt;
 }
 
 // The length in timecode frames from the clips' latest end, when there is one above 0.
@@ -215,6 +229,42 @@ std::optional<std::int64_t> lengthFromClips(const std::vector<AAFClipParser::Tra
     const double frames = std::round(frameRate * (static_cast<double>(*latest) / static_cast<double>(facts.sampleRate)));
     if (!(std::abs(frames) < 9.2e18)) return std::nullopt;
     return static_cast<std::int64_t>(frames);
+}
+
+// Tier 1's timing: start, end, first clip and rates; its media facts are set apart.
+Tier1 timingTier(const SlotTiming& t, const TimecodeCounting& counting, const SessionFacts& facts,
+                 const std::vector<AAFClipParser::Track>& tracks) {
+    Tier1 out;
+    out.start = counting.label(t.tcStart);
+    if (const auto end = t.length ? checkedAdd(t.tcStart, *t.length) : std::nullopt)
+        out.end = counting.label(*end);
+    out.firstClip = firstClip(tracks, facts, t, counting);
+    out.videoRate = videoRate(t, facts, tracks);
+    out.timecodeRate = timecodeRate(t);
+    return out;
+}
+
+// Tier 2 but its markers: the application that wrote the file and the sequence's format.
+Tier2 sourceTier(const AAFFile& aaf, const std::optional<AAFObject>& timeline) {
+    std::optional<AAFObject> identification;
+    if (aaf.header())
+        if (auto list = aaf.header()->refChildren(pid::headerIdentificationList); !list.empty())
+            identification = std::move(list.front());
+    Tier2 out;
+    out.sourceSoftware = textOf(identification, pid::identificationProductName);
+    out.sourceSoftwareVersion = textOf(identification, pid::identificationProductVersionString);
+    out.projectType = projectType(timeline);
+    return out;
+}
+
+Tier3 sequenceTier(const AAFFile& aaf, const std::optional<AAFObject>& timeline, const SlotTiming& t,
+                   const TimecodeCounting& counting) {
+    Tier3 out;
+    out.sessionName = textOf(timeline, pid::mobName);
+    out.versionFormat = versionFormat(aaf);
+    out.creationDate = creationDate(aaf, timeline);
+    if (t.length) out.compositionLength = counting.label(*t.length);
+    return out;
 }
 
 } // namespace
@@ -269,59 +319,34 @@ bool MetadataTiers::mediaPathExists(const std::string& urlText) {
     return pathExists(shorter);
 }
 
-nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
-                                    const std::vector<AAFClipParser::Track>& tracks) {
+DocumentTiers MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                   const std::vector<AAFClipParser::Track>& tracks) {
     SourceMediaSearch nearAAF(AAFSessionEngine::sourceMediaFolders(engine.fileURL().parent_path(), true), true);
     return build(engine, facts, tracks, nearAAF);
 }
 
-nlohmann::json MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
-                                    const std::vector<AAFClipParser::Track>& tracks, SourceMediaSearch& nearAAF) {
+DocumentTiers MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                   const std::vector<AAFClipParser::Track>& tracks,
+                                   SourceMediaSearch& nearAAF) {
     const auto& aaf = engine.aaf();
-    const auto& timeline = engine.timeline();
     const auto& mobs = engine.mobs();
-    SlotTiming t = readSlotTiming(timeline);
+    SlotTiming t = readSlotTiming(engine.timeline());
     const bool essence = hasEssenceData(aaf);
     const auto paths = mediaPaths(mobs);
-
-    std::optional<AAFObject> identification;
-    if (aaf.header())
-        if (auto list = aaf.header()->refChildren(pid::headerIdentificationList); !list.empty())
-            identification = std::move(list.front());
-
     const auto counting = countingOf(t);
-    auto markers = MarkerExtractor::extractMarkers(aaf, timeline, t.tcStart, counting);
-    if (auto fromClips = lengthFromClips(tracks, facts, counting.frameRate)) t.length = fromClips;
-    const auto end = t.length ? checkedAdd(t.tcStart, *t.length) : std::nullopt;
 
-    Json tier1 = {
-        {Keys::Tier1::type, mediaType(essence, paths)},
-        {Keys::Tier1::start, counting.label(t.tcStart)},
-        {Keys::Tier1::end, end ? Json(counting.label(*end)) : Json(nullptr)},
-        {Keys::Tier1::firstClip, firstClip(tracks, facts, t, counting)},
-        {Keys::Tier1::videoRate, videoRate(t, facts, tracks)},
-        {Keys::Tier1::timecodeRate,
-         {{Keys::Rate::fps, t.tcFPS}, {Keys::Rate::dropFrame, t.drop}, {Keys::Rate::label, std::to_string(t.tcFPS) + dropSuffix(t.drop)}}},
-        {Keys::Tier1::mediaStatus, mediaStatus(essence, paths, nearAAF)},
-        {Keys::Tier1::audioMetadata, hasDescriptor(mobs)},
-    };
-    Json tier2 = {
-        {Keys::Tier2::sourceSoftware, textOrNull(identification, pid::identificationProductName)},
-        {Keys::Tier2::sourceSoftwareVersion, textOrNull(identification, pid::identificationProductVersionString)},
-        {Keys::Tier2::projectType, projectType(timeline)},
-        {Keys::Tier2::sourceFilePaths, paths.empty() ? Json(nullptr) : Json(paths)},
-        {Keys::Tier2::markers, markers.empty() ? Json(nullptr) : Json(markers)},
-        {Keys::Tier2::mutedClips, false},
-    };
-    Json tier3 = {
-        {Keys::Tier3::sessionName, textOrNull(timeline, pid::mobName)},
-        {Keys::Tier3::versionFormat, versionFormat(aaf)},
-        {Keys::Tier3::creationDate, creationDate(aaf, timeline)},
-        {Keys::Tier3::compositionLength, t.length ? Json(counting.label(*t.length)) : Json(nullptr)},
-    };
-    return {{Keys::Metadata::tier1, std::move(tier1)},
-            {Keys::Metadata::tier2, std::move(tier2)},
-            {Keys::Metadata::tier3, std::move(tier3)}};
+    DocumentTiers out;
+    out.markers = MarkerExtractor::extractMarkers(aaf, engine.timeline(), t.tcStart, counting);
+    if (auto fromClips = lengthFromClips(tracks, facts, counting.frameRate)) t.length = fromClips;
+    auto& tier1 = out.record.tier1.emplace(timingTier(t, counting, facts, tracks));
+    tier1.kind = mediaType(essence, paths);
+    tier1.mediaStatus = mediaStatus(essence, paths, nearAAF);
+    out.record.tier2 = sourceTier(aaf, engine.timeline());
+    out.record.tier3 = sequenceTier(aaf, engine.timeline(), t, counting);
+    out.audioMetadata = hasDescriptor(mobs);
+    out.timecodeFPS = t.tcFPS;
+    if (!paths.empty()) out.sourceFilePaths = paths;
+    return out;
 }
 
 } // namespace morvane

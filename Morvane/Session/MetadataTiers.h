@@ -1,8 +1,8 @@
 #pragma once
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/ObjectModel/AAFObject.h"
+#include "Morvane/Session/DocumentTiers.h"
 #include "Morvane/Session/SessionFacts.h"
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,11 +15,11 @@ class SourceMediaSearch;
 // source application, sequence format, media paths and markers ("tier_2"); sequence name,
 // version, creation date and length ("tier_3"). Never throws; missing data gives the fallbacks.
 struct MetadataTiers {
-    static nlohmann::json build(const AAFSessionEngine& engine, const SessionFacts& facts,
-                                const std::vector<AAFClipParser::Track>& tracks);
+    static DocumentTiers build(const AAFSessionEngine& engine, const SessionFacts& facts,
+                               const std::vector<AAFClipParser::Track>& tracks);
     // The same, media names looked up through `nearAAF`, the listed search of the AAF's folder.
-    static nlohmann::json build(const AAFSessionEngine& engine, const SessionFacts& facts,
-                                const std::vector<AAFClipParser::Track>& tracks, SourceMediaSearch& nearAAF);
+    static DocumentTiers build(const AAFSessionEngine& engine, const SessionFacts& facts,
+                               const std::vector<AAFClipParser::Track>& tracks, SourceMediaSearch& nearAAF);
 
     // "%.3f" without trailing zeros, keeping one after the point: "23.976", "25.0".
     static std::string rateLabel(double rate);

@@ -7,11 +7,15 @@
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/ClipMedia.h"
+#include "Morvane/Session/ClipNamer.h"
 #include "Morvane/Session/DocumentMembers.h"
 #include "Morvane/Session/DocumentReadBack.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
+#include "Morvane/Session/TextMembers.h"
 #include "Morvane/Session/TimecodeCounting.h"
+#include "Morvane/Session/TreeMembers.h"
 #include "Morvane/Session/WAVMetadataReader.h"
 
 #include "Morvane/Models/AAFSessionFields.h"
@@ -23,7 +27,6 @@
 #include <ctime>
 #include <limits>
 #include <map>
-#include <unordered_map>
 
 namespace morvane {
 
@@ -88,8 +91,6 @@ std::int64_t sessionEnd(const std::vector<Track>& tracks) {
     return end;
 }
 
-std::string baseName(const Clip& clip) { return clip.name.empty() ? "Unnamed" : clip.name; }
-
 std::string isoDate(SessionJSON::Clock::time_point now) {
     const std::time_t t = SessionJSON::Clock::to_time_t(now);
     std::tm utc{};
@@ -99,163 +100,7 @@ std::string isoDate(SessionJSON::Clock::time_point now) {
     return text;
 }
 
-// Numbers names that several audio clips share: "Dialog-01", "Dialog-02".
-class ClipNamer {
-public:
-    explicit ClipNamer(const std::vector<Track>& tracks) {
-        for (const auto& track : tracks)
-            if (!track.isVideo)
-                for (const auto& clip : track.clips) ++counts_[baseName(clip)];
-    }
-    std::string next(const std::string& base) {
-        const auto count = counts_[base];
-        if (count < 2) return base;
-        const auto n = ++uses_[base];
-        const int width = std::max<int>(2, static_cast<int>(std::to_string(count).size()));
-        std::string digits = std::to_string(n);
-        if (digits.size() < static_cast<std::size_t>(width)) digits.insert(0, width - digits.size(), '0');
-        return base + "-" + digits;
-    }
-
-private:
-    std::unordered_map<std::string, std::int64_t> counts_, uses_;
-};
-
-bool isWAV(const Path& path) {
-    auto ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext == ".wav";
-}
-
-bool isRegularFile(const Path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-// The WAV files clips play and their metadata, looked up on disk once per document: clips that
-// share a source name or a file share the answer.
-class ClipMedia {
-public:
-    explicit ClipMedia(const Path& aafFolder) : aafFolder_(aafFolder) {}
-
-    // The keys of the WAV file the clip plays, when it plays one on disk: they stand in place of
-    // the clip's own where both have a key.
-    const WAVMetadataReader::Metadata* wavKeys(const Clip& clip, const std::optional<Path>& essenceFile) {
-        std::optional<Path> media;
-        if (essenceFile) {
-            if (isWAV(*essenceFile)) media = essenceFile;
-        } else if (!clip.sourceFileName.empty()) {
-            if (auto found = sourceMedia(clip.sourceFileName); found && isWAV(*found)) media = std::move(found);
-        }
-        return media ? wavMetadata(*media) : nullptr;
-    }
-
-    // The media folders beside the file, looked for and listed when first needed.
-    SourceMediaSearch& search() {
-        if (!search_) search_.emplace(AAFSessionEngine::sourceMediaFolders(aafFolder_, true), true);
-        return *search_;
-    }
-
-private:
-    std::optional<Path> sourceMedia(const std::string& name) {
-        auto it = found_.find(name);
-        if (it == found_.end()) it = found_.emplace(name, search().find(name)).first;
-        return it->second;
-    }
-    // Nothing for a path that is not a regular file.
-    const WAVMetadataReader::Metadata* wavMetadata(const Path& file) {
-        auto it = read_.find(file);
-        if (it == read_.end())
-            it = read_.emplace(file, isRegularFile(file) ? std::optional(WAVMetadataReader::read(file)) : std::nullopt).first;
-        return it->second ? &*it->second : nullptr;
-    }
-
-    Path aafFolder_;
-    std::optional<SourceMediaSearch> search_;
-    std::unordered_map<std::string, std::optional<Path>> found_;
-    std::map<Path, std::optional<WAVMetadataReader::Metadata>> read_;
-};
-
 using Metadata = std::map<std::string, std::string>;
-using Texts = std::vector<std::string>;
-
-// An audio clip's placement hints, its document's "pro_tools_import" object.
-struct ImportHints {
-    std::string notes;
-    std::int64_t placeAtSamples = 0;
-    std::int64_t sourceOffsetSamples = 0;
-
-    // In the keys' sorted order.
-    template <typename Out> void members(Out& out) const {
-        out.member(Keys::ProToolsImport::importFullFile, false);
-        out.member(Keys::ProToolsImport::notes, notes);
-        out.member(Keys::ProToolsImport::placeAtSamples, placeAtSamples);
-        out.member(Keys::ProToolsImport::sourceOffsetSamples, sourceOffsetSamples);
-    }
-};
-
-// A document object's members given to a JSON object.
-class TreeMembers {
-public:
-    explicit TreeMembers(Json& object) : object_(object) {}
-
-    template <typename T> void member(std::string_view key, const T& value) {
-        object_[std::string(key)] = value;
-    }
-    // Records the document writes as their own coding gives them.
-    template <kadro::KeyedRecord R> void member(std::string_view key, const std::vector<R>& records) {
-        object_[std::string(key)] = kadro::encode(records);
-    }
-    void member(std::string_view key, const ImportHints& hints) {
-        TreeMembers inner(object_[std::string(key)] = Json::object());
-        hints.members(inner);
-    }
-
-private:
-    Json& object_;
-};
-
-// A document object's members written as text, in the order given, which must be the keys' sorted order.
-class TextMembers {
-public:
-    explicit TextMembers(PrettyJSONWriter& writer) : writer_(writer) {}
-
-    void member(std::string_view key, std::string_view text) {
-        writer_.key(key);
-        writer_.text(text);
-    }
-    void member(std::string_view key, const std::string& text) { member(key, std::string_view(text)); }
-    void member(std::string_view key, const char* text) { member(key, std::string_view(text)); }
-    void member(std::string_view key, const Json& value) {
-        writer_.key(key);
-        writer_.value(value);
-    }
-    // Numbers, booleans and null: values that hold no text.
-    template <typename T> void member(std::string_view key, const T& value) { member(key, Json(value)); }
-    void member(std::string_view key, const Texts& texts) {
-        writer_.key(key);
-        writer_.openArray();
-        for (const auto& text : texts)
-            writer_.text(text);
-        writer_.closeArray();
-    }
-    void member(std::string_view key, const Metadata& metadata) {
-        writer_.key(key);
-        writer_.openObject();
-        for (const auto& [name, value] : metadata)
-            member(name, value);
-        writer_.closeObject();
-    }
-    void member(std::string_view key, const ImportHints& hints) {
-        writer_.key(key);
-        writer_.openObject();
-        hints.members(*this);
-        writer_.closeObject();
-    }
-
-private:
-    PrettyJSONWriter& writer_;
-};
 
 // A video clip's object: its record's members beside the document's own.
 Json videoClipObject(const AAFSessionPayload::VideoClip& record, const Clip& clip, const Timing& timing) {
@@ -277,10 +122,7 @@ Json videoClipObject(const AAFSessionPayload::VideoClip& record, const Clip& cli
     members.add(Keys::Clip::originalSourceDurationSeconds, durationSeconds);
     members.add(Keys::Clip::mediaReferenceType, "ExternalReference");
     members.add(Keys::Clip::notes, "Video file reference (not extracted)");
-    Json object = Json::object();
-    TreeMembers out(object);
-    members.write(out);
-    return object;
+    return TreeMembers::objectOf(members);
 }
 
 // One audio clip of the document: its record, and its object's members (the record's and the
@@ -292,9 +134,12 @@ struct ClipPlace {
     const Timing& timing;
     const std::optional<Path>& essenceFile;
     const Metadata* wavKeys; // those of the WAV file it plays, if any
+    std::int64_t sourceOffset; // in the file it plays, before any cut
+    const Path* cutFile;       // the file of its range alone the extraction cut, if any
 
     // Texts as the AAF and the disk give them.
     AAFSessionPayload::Clip record() const;
+    const Path* playedFile() const { return cutFile ? cutFile : essenceFile ? &*essenceFile : nullptr; }
     template <typename Out> void members(Out& out) const;
 };
 
@@ -302,7 +147,7 @@ AAFSessionPayload::Clip ClipPlace::record() const {
     AAFSessionPayload::Clip out;
     out.index = index;
     out.name = name;
-    out.originalName = baseName(clip);
+    out.originalName = ClipNamer::baseName(clip);
     out.mobID = clip.mobID;
     out.sourceChannel = clip.sourceMobSlotID;
     out.sourceChannelMedia = clip.channelMediaPath;
@@ -320,7 +165,7 @@ AAFSessionPayload::Clip ClipPlace::record() const {
     }
     auto& paths = out.originalMediaPaths.emplace();
     if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
-    if (essenceFile) out.extractedEssencePath = essenceFile->string();
+    if (const auto* played = playedFile()) out.extractedEssencePath = played->string();
     out.mergedMobIDs = clip.mergedMobIDs;
     return out;
 }
@@ -336,20 +181,21 @@ template <typename Out> void ClipPlace::members(Out& out) const {
     const double sourceInSeconds = timing.seconds(clip.sourceIn);
     const auto sourceInTC = timing.timecode(clip.sourceIn);
     const double startSeconds = timing.seconds(clip.startPosition);
-    const bool trimmed = false;
-    const std::string essenceName = essenceFile ? essenceFile->filename().string() : std::string();
+    const bool trimmed = cutFile != nullptr;
+    const auto* played = playedFile();
+    const std::string essenceName = played ? played->filename().string() : std::string();
     const char* const referenceType = essenceFile ? "EmbeddedEssence" : "ExternalReference";
     const ImportHints hints{essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
                                         : "External media file required: " + clip.sourceFileName +
                                               ", place at " + startTC,
-                            clip.startPosition, clip.sourceIn};
+                            clip.startPosition, trimmed ? 0 : sourceOffset, trimmed};
     Json ranges = Json::array();
     if (clip.mergedClipRanges)
         for (const auto& [first, count] : *clip.mergedClipRanges)
             ranges.push_back({first, count});
     members.add(Keys::Clip::durationSeconds, durationSeconds);
     members.add(Keys::Clip::durationTimecode, durationTC);
-    if (essenceFile) members.add(Keys::Clip::extractedEssenceFile, essenceName);
+    if (played) members.add(Keys::Clip::extractedEssenceFile, essenceName);
     members.add(Keys::Clip::isTrimmed, trimmed);
     members.add(Keys::Clip::mediaReferenceType, referenceType);
     if (clip.mergedClipRanges) members.add(Keys::Clip::mergedClipRanges, ranges);
@@ -362,13 +208,12 @@ template <typename Out> void ClipPlace::members(Out& out) const {
     members.write(out);
 }
 
-// The document of one session: its records (all but the audio clips and the metadata tiers, which
-// are built as JSON) made at once; the audio clips are made on demand, track by track in order,
-// since their names are numbered in that order.
+// The document of one session: its records but the audio clips made at once; the audio clips are
+// made on demand, track by track in order, since their names are numbered in that order.
 class SessionDocument {
 public:
     SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts,
-                    const std::vector<Track>& tracks, const std::optional<EssenceContext>& essence,
+                    const std::vector<Track>& tracks, const EssenceContext* essence,
                     SessionJSON::Clock::time_point now)
         : tracks_(tracks), essence_(essence), timing_(timingOf(facts)),
           media_(engine.fileURL().parent_path()), namer_(tracks), sourceAAF_(engine.fileURL().string()),
@@ -386,7 +231,7 @@ public:
     // Everything but the audio clips, and an empty "clips" in each audio track.
     Json skeleton() const {
         return {{Keys::Document::sessionInfo, infoObject()},
-                {Keys::Document::metadata, tiers_},
+                {Keys::Document::metadata, tiers_.object()},
                 {Keys::Document::summary, summaryObject()},
                 {Keys::Document::tracks, objectsOf(record_.tracks, "audio")},
                 {Keys::Document::videoTracks, videoTrackObjects()}};
@@ -395,7 +240,7 @@ public:
     // The record of everything but the audio clips; texts as the AAF and the disk give them.
     AAFSessionPayload record() const {
         auto out = record_;
-        out.metadata = kadro::decode<AAFSessionPayload::Metadata>(tiers_, Keys::Document::metadata);
+        out.metadata = tiers_.payload();
         return out;
     }
 
@@ -406,13 +251,27 @@ public:
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const auto& clip = clips[i];
             const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
-            const auto name = namer_.next(baseName(clip));
-            each(ClipPlace{clip, static_cast<std::int64_t>(i), name, timing_, file, media_.wavKeys(clip, file)});
+            const auto name = namer_.next(ClipNamer::baseName(clip));
+            const TrackClip place{static_cast<std::int64_t>(t), static_cast<std::int64_t>(i)};
+            each(ClipPlace{clip, place.clip, name, timing_, file, media_.wavKeys(clip, file),
+                           sourceOffset(clip, place), cutFile(nextTrack_, i)});
         }
         ++nextTrack_;
     }
 
 private:
+    std::int64_t sourceOffset(const Clip& clip, TrackClip place) const {
+        return essence_ ? SessionJSON::sourceOffset(clip, place, essence_->mergedFiles) : clip.sourceIn;
+    }
+    // By place among the audio tracks.
+    const Path* cutFile(std::size_t audioTrack, std::size_t clip) const {
+        if (!essence_) return nullptr;
+        const auto found =
+            essence_->cutFiles.find({static_cast<std::int64_t>(audioTrack), static_cast<std::int64_t>(clip)});
+        return found == essence_->cutFiles.end() ? nullptr : &found->second;
+    }
+    bool anyCut() const { return essence_ && !essence_->cutFiles.empty(); }
+
     // What the summary counts beside its record's totals.
     struct Counts {
         std::int64_t videoTracks = 0;
@@ -490,17 +349,17 @@ private:
     Json infoObject() const {
         DocumentMembers<TreeMembers> members;
         fields(members, record_.info);
-        const bool trimmed = false;
+        const bool trimmed = anyCut();
         members.add(Keys::Info::sourceAAF, sourceAAF_);
         members.add(Keys::Info::extractionDate, extractionDate_);
         members.add(Keys::Info::trimmedAudioFiles, trimmed);
-        return objectOf(members);
+        return TreeMembers::objectOf(members);
     }
 
     Json summaryObject() const {
         DocumentMembers<TreeMembers> members;
         fields(members, *record_.summary);
-        const bool trimmed = false;
+        const bool trimmed = anyCut();
         const std::string outputDirectory = essence_ ? essence_->outputDirPath : std::string();
         members.add(Keys::Summary::totalVideoTracks, counts_.videoTracks);
         members.add(Keys::Summary::totalVideoClips, counts_.videoClips);
@@ -509,7 +368,7 @@ private:
         members.add(Keys::Summary::totalEmbeddedEssenceFiles, counts_.embeddedFiles);
         members.add(Keys::Summary::outputDirectory, outputDirectory);
         members.add(Keys::Summary::allFilesTrimmed, trimmed);
-        return objectOf(members);
+        return TreeMembers::objectOf(members);
     }
 
     // Tracks' objects of one kind, "clips" as their records hold them.
@@ -520,7 +379,7 @@ private:
             DocumentMembers<TreeMembers> members;
             fields(members, record);
             members.add(Keys::Track::type, type);
-            objects.push_back(objectOf(members));
+            objects.push_back(TreeMembers::objectOf(members));
         }
         return objects;
     }
@@ -535,13 +394,6 @@ private:
                 into.push_back(videoClipObject(record_.videoTracks[v].clips[i], clips[i], timing_));
         }
         return objects;
-    }
-
-    static Json objectOf(DocumentMembers<TreeMembers>& members) {
-        Json object = Json::object();
-        TreeMembers out(object);
-        members.write(out);
-        return object;
     }
 
     // Every audio clip's embedded essence file, when there is essence; the count of clips matched.
@@ -561,7 +413,7 @@ private:
     }
 
     const std::vector<Track>& tracks_;
-    const std::optional<EssenceContext>& essence_;
+    const EssenceContext* essence_; // none outside an extraction
     Timing timing_;
     ClipMedia media_;
     ClipNamer namer_;
@@ -569,7 +421,7 @@ private:
     std::string extractionDate_;
     AAFSessionPayload record_;
     Counts counts_;
-    Json tiers_;
+    DocumentTiers tiers_;
     std::vector<std::size_t> audioTrackIndexes_;
     std::vector<std::size_t> videoTrackIndexes_;
     std::vector<std::vector<std::optional<Path>>> essenceFiles_;
@@ -577,12 +429,66 @@ private:
     std::size_t nextTrack_ = 0;
 };
 
+const EssenceContext* contextOf(const std::optional<EssenceContext>& essence) {
+    return essence ? &*essence : nullptr;
+}
+
+// The records of the document, the audio clips made track by track.
+AAFSessionPayload documentPayload(SessionDocument& document) {
+    auto payload = document.record();
+    for (auto& track : payload.tracks)
+        document.nextTrackClips([&track](const ClipPlace& place) { track.clips.push_back(place.record()); });
+    DocumentReadBack::apply(payload);
+    return payload;
+}
+
+// An audio track's object with its clips, each written and freed before the next.
+void writeTrack(PrettyJSONWriter& writer, SessionDocument& document, const Json& track) {
+    writer.openObject();
+    for (const auto& [key, value] : track.items()) {
+        writer.key(key);
+        if (key != Keys::Track::clips) {
+            writer.value(value);
+            continue;
+        }
+        writer.openArray();
+        document.nextTrackClips([&writer](const ClipPlace& place) {
+            writer.openObject();
+            TextMembers out(writer);
+            place.members(out);
+            writer.closeObject();
+        });
+        writer.closeArray();
+    }
+    writer.closeObject();
+}
+
+// The skeleton's members in their (sorted) order, the audio tracks' clips made as they are written.
+std::string documentText(SessionDocument& document, const Json& skeleton) {
+    std::string text;
+    PrettyJSONWriter writer(text);
+    writer.openObject();
+    for (const auto& [key, value] : skeleton.items()) {
+        writer.key(key);
+        if (key != Keys::Document::tracks) {
+            writer.value(value);
+            continue;
+        }
+        writer.openArray();
+        for (const auto& track : value)
+            writeTrack(writer, document, track);
+        writer.closeArray();
+    }
+    writer.closeObject();
+    return text;
+}
+
 } // namespace
 
 nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const SessionFacts& facts,
                                        const std::vector<AAFClipParser::Track>& tracks,
                                        const std::optional<EssenceContext>& essence, Clock::time_point now) {
-    SessionDocument document(engine, facts, tracks, essence, now);
+    SessionDocument document(engine, facts, tracks, contextOf(essence), now);
     auto root = document.skeleton();
     for (auto& track : root[Keys::Document::tracks]) {
         auto& clips = track[Keys::Track::clips];
@@ -599,12 +505,15 @@ nlohmann::json SessionJSON::exportJSON(const AAFSessionEngine& engine, const Ses
 AAFSessionPayload SessionJSON::exportPayload(const AAFSessionEngine& engine, const SessionFacts& facts,
                                              const std::vector<AAFClipParser::Track>& tracks,
                                              const std::optional<EssenceContext>& essence, Clock::time_point now) {
-    SessionDocument document(engine, facts, tracks, essence, now);
-    auto payload = document.record();
-    for (auto& track : payload.tracks)
-        document.nextTrackClips([&](const ClipPlace& place) { track.clips.push_back(place.record()); });
-    DocumentReadBack::apply(payload);
-    return payload;
+    SessionDocument document(engine, facts, tracks, contextOf(essence), now);
+    return documentPayload(document);
+}
+
+AAFSessionPayload SessionJSON::extractionPayload(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                                 const std::vector<AAFClipParser::Track>& tracks,
+                                                 const EssenceContext& essence, Clock::time_point now) {
+    SessionDocument document(engine, facts, tracks, &essence, now);
+    return documentPayload(document);
 }
 
 AAFSessionPayload SessionJSON::payloadOf(const nlohmann::json& document) {
@@ -616,43 +525,23 @@ AAFSessionPayload SessionJSON::payloadOf(const nlohmann::json& document) {
 std::string SessionJSON::exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
                                     const std::vector<AAFClipParser::Track>& tracks,
                                     const std::optional<EssenceContext>& essence, Clock::time_point now) {
-    SessionDocument document(engine, facts, tracks, essence, now);
-    std::string text;
-    PrettyJSONWriter writer(text);
-    // Members in the document's own (sorted) order; each clip is written and freed before the next.
-    const auto writeTrack = [&](const Json& track) {
-        writer.openObject();
-        for (const auto& [key, value] : track.items()) {
-            writer.key(key);
-            if (key != Keys::Track::clips) {
-                writer.value(value);
-                continue;
-            }
-            writer.openArray();
-            document.nextTrackClips([&](const ClipPlace& place) {
-                writer.openObject();
-                TextMembers out(writer);
-                place.members(out);
-                writer.closeObject();
-            });
-            writer.closeArray();
-        }
-        writer.closeObject();
-    };
-    writer.openObject();
-    const auto skeleton = document.skeleton();
-    for (const auto& [key, value] : skeleton.items()) {
-        writer.key(key);
-        if (key != Keys::Document::tracks) {
-            writer.value(value);
-            continue;
-        }
-        writer.openArray();
-        for (const auto& track : value) writeTrack(track);
-        writer.closeArray();
-    }
-    writer.closeObject();
-    return text;
+    SessionDocument document(engine, facts, tracks, contextOf(essence), now);
+    return documentText(document, document.skeleton());
+}
+
+std::string SessionJSON::extractionText(const AAFSessionEngine& engine, const SessionFacts& facts,
+                                        const std::vector<AAFClipParser::Track>& tracks,
+                                        const EssenceContext& essence, const nlohmann::json& members,
+                                        Clock::time_point now) {
+    SessionDocument document(engine, facts, tracks, &essence, now);
+    auto skeleton = document.skeleton();
+    skeleton.update(members);
+    return documentText(document, skeleton);
+}
+
+std::int64_t SessionJSON::sourceOffset(const AAFClipParser::Clip& clip, TrackClip place,
+                                       const std::map<TrackClip, std::filesystem::path>& mergedFiles) {
+    return mergedFiles.count(place) ? 0 : clip.sourceIn;
 }
 
 std::int64_t SessionJSON::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {

@@ -2,13 +2,15 @@
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
-#include "Morvane/Validator/AAFValidating.h"
 #include "Morvane/Automation/AAFAutomationReport.h"
+#include "Morvane/Extraction/ExtractionRun.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Validator/AAFValidating.h"
 #include <asio/awaitable.hpp>
-#include <nlohmann/json.hpp>
 #include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace morvane {
@@ -80,11 +82,17 @@ public:
     // The tracks of the engine's timeline at the session rate (48000 Hz when that is not positive).
     static std::vector<AAFClipParser::Track> tracks(const AAFSessionEngine& engine);
 
+    // An extraction's run with the engine its document is written from.
+    struct Extracted {
+        std::shared_ptr<const AAFSessionEngine> engine;
+        ExtractionRun::Result run;
+    };
+
 private:
-    static asio::awaitable<nlohmann::json> extractedDocument(std::filesystem::path file, std::filesystem::path to,
-                                                             bool trim, std::optional<std::string> ffmpegPath,
-                                                             std::optional<std::string> ffprobePath,
-                                                             kadro::CancelToken token, kadro::Executor pool);
+    static asio::awaitable<Extracted> extracted(std::filesystem::path file, std::filesystem::path to,
+                                                bool trim, std::optional<std::string> ffmpegPath,
+                                                std::optional<std::string> ffprobePath,
+                                                kadro::CancelToken token, kadro::Executor pool);
 };
 
 } // namespace morvane

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-asio::awaitable<nlohmann::json> extractRun(fs::path file, fs::path to, bool trim, FFmpegRunner ffmpeg,
-                                           kadro::Executor pool) {
+asio::awaitable<NativeAAFValidator::Extracted> extractRun(fs::path file, fs::path to, bool trim,
+                                                          FFmpegRunner ffmpeg, kadro::Executor pool) {
     const auto outputDir = fs::absolute(to);
     auto opening = kadro::runOn(pool, [&] {
         auto engine =
@@ -30,8 +30,9 @@ asio::awaitable<nlohmann::json> extractRun(fs::path file, fs::path to, bool trim
     const auto engine = co_await std::move(opening);
     std::exception_ptr failure;
     try {
-        auto extracting = ExtractionRun::extractJSON(*engine, outputDir, trim, std::move(ffmpeg), pool);
-        co_return co_await std::move(extracting);
+        auto extracting = ExtractionRun::run(*engine, outputDir, trim, std::move(ffmpeg), pool);
+        auto run = co_await std::move(extracting);
+        co_return NativeAAFValidator::Extracted{engine, std::move(run)};
     } catch (...) {
         failure = std::current_exception();
     }
@@ -47,9 +48,12 @@ asio::awaitable<std::string> NativeAAFValidator::extract(fs::path file, fs::path
                                                          std::optional<std::string> ffprobePath,
                                                          kadro::CancelToken token,
                                                          kadro::Executor pool) const {
-    auto extracting = extractedDocument(std::move(file), std::move(to), trim, std::move(ffmpegPath),
-                                        std::move(ffprobePath), std::move(token), std::move(pool));
-    co_return SessionJSON::serialise(co_await std::move(extracting));
+    auto extracting = extracted(std::move(file), std::move(to), trim, std::move(ffmpegPath),
+                                std::move(ffprobePath), std::move(token), pool);
+    const auto done = co_await std::move(extracting);
+    auto writing = kadro::runOn(std::move(pool),
+                                [&done] { return ExtractionRun::documentText(*done.engine, done.run); });
+    co_return co_await std::move(writing);
 }
 
 asio::awaitable<AAFSessionPayload> NativeAAFValidator::extractSession(fs::path file, fs::path to, bool trim,
@@ -57,16 +61,18 @@ asio::awaitable<AAFSessionPayload> NativeAAFValidator::extractSession(fs::path f
                                                                       std::optional<std::string> ffprobePath,
                                                                       kadro::CancelToken token,
                                                                       kadro::Executor pool) const {
-    auto extracting = extractedDocument(std::move(file), std::move(to), trim, std::move(ffmpegPath),
-                                        std::move(ffprobePath), std::move(token), std::move(pool));
-    co_return SessionJSON::payloadOf(co_await std::move(extracting));
+    auto extracting = extracted(std::move(file), std::move(to), trim, std::move(ffmpegPath),
+                                std::move(ffprobePath), std::move(token), pool);
+    const auto done = co_await std::move(extracting);
+    auto making =
+        kadro::runOn(std::move(pool), [&done] { return ExtractionRun::payload(*done.engine, done.run); });
+    co_return co_await std::move(making);
 }
 
-asio::awaitable<nlohmann::json> NativeAAFValidator::extractedDocument(fs::path file, fs::path to, bool trim,
-                                                                      std::optional<std::string> ffmpegPath,
-                                                                      std::optional<std::string> ffprobePath,
-                                                                      kadro::CancelToken token,
-                                                                      kadro::Executor pool) {
+asio::awaitable<NativeAAFValidator::Extracted>
+NativeAAFValidator::extracted(fs::path file, fs::path to, bool trim, std::optional<std::string> ffmpegPath,
+                              std::optional<std::string> ffprobePath, kadro::CancelToken token,
+                              kadro::Executor pool) {
     FFmpegRunner ffmpeg(std::move(ffmpegPath), std::move(ffprobePath));
     auto running = kadro::withCancelToken(std::move(token), extractRun(std::move(file), std::move(to), trim,
                                                                        std::move(ffmpeg), std::move(pool)));

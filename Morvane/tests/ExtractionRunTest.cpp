@@ -2,6 +2,7 @@
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/Models/AAFParseError.h"
+#include "Morvane/Session/SessionJSON.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
@@ -91,58 +92,38 @@ TEST(ExtractionRun, TheOutputFolderIsReplacedOnlyWhenItIsOurs) {
     fs::remove_all(job);
 }
 
+// Audio clips only; a cut file stands in for its clip's essence.
 TEST(ExtractionRun, WarningsCountClipsWithoutAnExistingFile) {
     ScratchDir dir("run-warnings");
     writeBytes(dir.path / "a.wav", {'a'});
-    const auto clip = [](Json path) { return Json{{"extracted_essence_path", std::move(path)}}; };
-    const Json clips = {clip((dir.path / "a.wav").string()),
-                        clip((dir.path / "gone.wav").string()),
-                        clip(""),
-                        clip(5),
-                        clip(dir.path.string()),
-                        Json::object()};
-    struct Case {
-        Json document;
-        std::int64_t total, missing;
+    writeBytes(dir.path / "a_t1c0.wav", {'a'});
+    const auto clipOf = [](const char* mob) {
+        morvane::AAFClipParser::Clip clip;
+        clip.mobID = mob;
+        return clip;
     };
-    for (const auto& [document, total, missing] :
-         {Case{{{"tracks", {{{"clips", clips}}, {{"clips", "none"}}}}}, 6, 4},
-          Case{{{"tracks", Json::array()}}, 0, 0}, Case{{{"tracks", "x"}}, 0, 0},
-          Case{Json::object(), 0, 0}}) {
-        EXPECT_EQ(ExtractionRun::extractionWarnings(document),
-                  (Json{{"total_clips", total}, {"clips_without_essence", missing}}))
-            << document;
-    }
+    std::vector<morvane::AAFClipParser::Track> tracks(3);
+    tracks[0].isVideo = true;
+    tracks[0].clips = {clipOf("a")};
+    tracks[1].clips = {clipOf("a"), clipOf("gone"), clipOf("none")};
+    tracks[2].clips = {clipOf("gone"), clipOf("a"), clipOf("folder")};
+    morvane::EssenceContext context;
+    context.essenceMap = {{"a", dir.path / "a.wav"}, {"gone", dir.path / "gone.wav"}, {"folder", dir.path}};
+    EXPECT_EQ(ExtractionRun::extractionWarnings(tracks, context),
+              (Json{{"total_clips", 6}, {"clips_without_essence", 3}}));
+    context.cutFiles = {{{1, 0}, dir.path / "a_t1c0.wav"}, {{0, 1}, dir.path / "gone_t0c1.wav"}};
+    EXPECT_EQ(ExtractionRun::extractionWarnings(tracks, context),
+              (Json{{"total_clips", 6}, {"clips_without_essence", 2}}));
+    EXPECT_EQ(ExtractionRun::extractionWarnings({}, context),
+              (Json{{"total_clips", 0}, {"clips_without_essence", 0}}));
 }
 
 TEST(ExtractionRun, SessionFileEscapesSlashesAndReadsBackTheSame) {
     const Json document = {{"path", "/out/a_t0c0.wav"}, {"b", {{"z", 1}, {"a", "x/y"}}}};
-    const auto text = ExtractionRun::sessionFileText(document);
+    const auto text = ExtractionRun::sessionFileText(morvane::SessionJSON::serialise(document));
     EXPECT_NE(text.find(R"("\/out\/a_t0c0.wav")"), std::string::npos);
     EXPECT_LT(text.find("\"a\""), text.find("\"z\""));
     EXPECT_EQ(Json::parse(text), document);
-}
-
-TEST(ExtractionRun, MergedClipsRecordTheOffsetOfTheirMergedFile) {
-    // Parsed tracks: video, audio, audio; the document lists the two audio tracks only.
-    std::vector<morvane::AAFClipParser::Track> tracks(3);
-    tracks[0].isVideo = true;
-    const auto clip = [](const char* path, std::int64_t offset) {
-        return Json{{"extracted_essence_path", path},
-                    {"pro_tools_import", {{"source_offset_samples", offset}}}};
-    };
-    Json document = {{"tracks",
-                      {{{"clips", {clip("/o/a.wav", 700)}}},
-                       {{"clips", {clip("/o/b.wav", 800), clip("/o/essence_merged_000_x.wav", 900)}}}}}};
-    auto expected = document;
-    expected["tracks"][1]["clips"][1]["pro_tools_import"]["source_offset_samples"] = 0;
-    // (0, 0) is the video track; (2, 0) names a file its clip does not play; (9, 9) is no clip.
-    ExtractionRun::recordMergedOffsets(document, tracks,
-                                       {{{0, 0}, "/o/a.wav"},
-                                        {{2, 0}, "/o/other.wav"},
-                                        {{2, 1}, "/o/essence_merged_000_x.wav"},
-                                        {{9, 9}, "/o/y.wav"}});
-    EXPECT_EQ(document, expected);
 }
 
 // Linked media written index-coded beside the AAF, where its locator's file name is looked for, at

@@ -39,7 +39,11 @@ TestObject rootWithDictionary(TestObject mob, const std::vector<std::pair<std::u
 
 std::vector<Json> markersOf(const TestObject& root, std::int64_t start = 90000, std::int64_t fps = 25) {
     const auto engine = engineFor(root);
-    return MarkerExtractor::extractMarkers(engine.aaf(), engine.timeline(), start, {fps, static_cast<double>(fps), false});
+    std::vector<Json> objects;
+    for (const auto& marker : MarkerExtractor::extractMarkers(engine.aaf(), engine.timeline(), start,
+                                                              {fps, static_cast<double>(fps), false}))
+        objects.push_back(marker.object());
+    return objects;
 }
 
 TEST(MarkersTest, NoTimelineGivesNothing) {

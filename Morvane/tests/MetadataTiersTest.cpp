@@ -32,7 +32,7 @@ Track audioTrack(std::vector<std::pair<std::int64_t, std::int64_t>> clips, bool 
 }
 
 Json tiers(const TestObject& root, const std::vector<Track>& tracks = {}, SessionFacts facts = {}) {
-    return MetadataTiers::build(engineFor(root), facts, tracks);
+    return MetadataTiers::build(engineFor(root), facts, tracks).object();
 }
 
 TEST(MetadataTiersTest, LengthFromClipsOrTimecodeSegment) {
@@ -131,7 +131,7 @@ TEST(MetadataTiersTest, MediaTypeAndStatus) {
         AAFSessionEngine(aafFile(fileRoot({sourceWithLocators({"file:///Volumes/Edit/Audio/moved.wav"})})),
                          beside / "reel.aaf"),
         {}, {});
-    EXPECT_EQ(found["tier_1"]["media_status"], "online");
+    EXPECT_EQ(found.record.tier1->mediaStatus, "online");
 
     const auto embedded = tiers(fileRoot({sourceWithLocators({})}, std::nullopt, {TestObject(aafClass(0x23))}));
     EXPECT_EQ(embedded["tier_1"]["type"], "AAF Embedded");

@@ -226,6 +226,59 @@ TEST(SessionJSONTest, ExternalAndEmbeddedClips) {
     EXPECT_EQ(doc["summary"]["output_directory"], dir.string());
 }
 
+// A merged file holds exactly its clip from its first sample; merged files are keyed by positions
+// among all tracks, video ones too.
+TEST(SessionJSONTest, ClipsPlayingMergedFilesRecordOffsetZero) {
+    const auto withSource = [](std::int64_t sourceIn) {
+        Clip c = clipNamed("c");
+        c.mobID = "m";
+        c.sourceIn = sourceIn;
+        return c;
+    };
+    EssenceContext essence;
+    essence.essenceMap["m"] = "/o/essence.wav";
+    essence.mergedFiles = {{TrackClip{2, 1}, "/o/essence_merged_000_x.wav"}, {TrackClip{0, 0}, "/o/v.wav"}};
+    const auto doc = documentFor({track("V", {clipNamed("v")}, true), track("A", {withSource(700)}),
+                                  track("B", {withSource(800), withSource(900)})},
+                                 {}, essence);
+    std::vector<std::pair<std::string, std::int64_t>> got;
+    for (const auto& t : doc["tracks"])
+        for (const auto& c : t["clips"])
+            got.emplace_back(c["extracted_essence_path"], c["pro_tools_import"]["source_offset_samples"]);
+    EXPECT_EQ(got,
+              (std::vector<std::pair<std::string, std::int64_t>>{
+                  {"/o/essence.wav", 700}, {"/o/essence.wav", 800}, {"/o/essence_merged_000_x.wav", 0}}));
+}
+
+// Cut files are keyed by place among the audio tracks; their clips play them whole, from sample 0.
+TEST(SessionJSONTest, CutFilesPointTheirClipsAtThemAndMarkTheSession) {
+    Clip played = clipNamed("c");
+    played.mobID = "m";
+    played.sourceIn = 700;
+    EssenceContext essence;
+    essence.essenceMap["m"] = "/o/essence.wav";
+    const std::vector<Track> tracks = {track("V", {clipNamed("v")}, true), track("A", {played, played})};
+    const auto untrimmed = documentFor(tracks, {}, essence);
+    essence.cutFiles = {{TrackClip{0, 1}, "/o/essence_t0c1.wav"}};
+    const auto doc = documentFor(tracks, {}, essence);
+
+    const auto& cut = doc["tracks"][0]["clips"][1];
+    EXPECT_EQ(cut["extracted_essence_path"], "/o/essence_t0c1.wav");
+    EXPECT_EQ(cut["extracted_essence_file"], "essence_t0c1.wav");
+    EXPECT_EQ(cut["is_trimmed"], true);
+    EXPECT_EQ(cut["pro_tools_import"]["source_offset_samples"], 0);
+    EXPECT_EQ(cut["pro_tools_import"]["import_full_file"], true);
+    EXPECT_EQ(doc["tracks"][0]["clips"][0], untrimmed["tracks"][0]["clips"][0]);
+    EXPECT_EQ(untrimmed["tracks"][0]["clips"][1]["pro_tools_import"]["source_offset_samples"], 700);
+    EXPECT_EQ(doc["summary"]["all_files_trimmed"], true);
+    EXPECT_EQ(doc["session_info"]["trimmed_audio_files"], true);
+    EXPECT_EQ(untrimmed["summary"]["all_files_trimmed"], false);
+
+    const AAFSessionEngine engine(aafFile(fileRoot({})), "/nowhere/test.aaf");
+    EXPECT_EQ(SessionJSON::exportPayload(engine, {}, tracks, essence).tracks[0].clips[1].extractedEssencePath,
+              "/o/essence_t0c1.wav");
+}
+
 TEST(SessionJSONTest, SessionEndTakesEachTracksLastClip) {
     const auto doc = documentFor({track("A", {clipNamed("long", 0, 480000), clipNamed("short", 96000, 48000)})});
     EXPECT_EQ(doc["session_info"]["duration_seconds"], 3.0);
@@ -263,6 +316,18 @@ TEST(SessionJSONTest, TextWrittenClipByClipIsTheTreesText) {
     EXPECT_TRUE(sameText(bare, {}, {}, std::nullopt)) << "an empty session";
     EXPECT_TRUE(sameText(bare, {}, madeUp, std::nullopt));
     EXPECT_TRUE(sameText(bare, {}, madeUp, essence)) << "with embedded essence";
+    essence.mergedFiles = {{TrackClip{0, 0}, "/out/essence_merged_000.wav"}};
+    essence.cutFiles = {{TrackClip{2, 1}, "/out/b_t2c1.wav"}};
+    EXPECT_TRUE(sameText(bare, {}, madeUp, essence)) << "with merged and cut files";
+
+    // An extraction's text and record are those of the document with its members beside.
+    const Json warnings = {{"extraction_warnings", {{"total_clips", 5}}}};
+    auto document = SessionJSON::exportJSON(bare, {}, madeUp, essence, now);
+    EXPECT_EQ(SessionJSON::extractionPayload(bare, {}, madeUp, essence, now),
+              SessionJSON::payloadOf(document));
+    document.update(warnings);
+    EXPECT_EQ(SessionJSON::extractionText(bare, {}, madeUp, essence, warnings, now),
+              SessionJSON::serialise(document));
 
     const auto corpus = kadro::testing::corpusDir();
     if (corpus.empty()) GTEST_SKIP() << "corpus not found (set KADRO_CORPUS_DIR)";

@@ -4,14 +4,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include <limits>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using morvane::AAFSessionTrimmer;
 using morvane::FFmpegRunner;
 using morvane::TrackClip;
-using Json = nlohmann::json;
 using namespace morvane::testing;
 
 namespace {
@@ -20,26 +19,22 @@ FFmpegRunner runner() {
     return FFmpegRunner(ffmpegTool, ffprobeTool, 60s);
 }
 
-// A clip of the session document naming `file`, with its offset recorded (or left out).
-Json clipOf(const fs::path& file, std::optional<std::int64_t> offset, Json duration) {
-    Json clip = {{"extracted_essence_file", file.filename().string()},
-                 {"extracted_essence_path", file.string()},
-                 {"duration_samples", std::move(duration)},
-                 {"is_trimmed", false},
-                 {"pro_tools_import", {{"import_full_file", false}}}};
-    if (offset) clip["pro_tools_import"]["source_offset_samples"] = *offset;
-    return clip;
+using Source = AAFSessionTrimmer::Source;
+
+// A clip playing `file` from `offset`; its place is set by `placed`.
+Source clipOf(const fs::path& file, std::int64_t offset, std::int64_t length) {
+    return {{}, file, offset, length, false};
 }
 
-Json sessionOf(std::optional<std::int64_t> rate, std::vector<std::vector<Json>> tracks) {
-    Json info = {{"trimmed_audio_files", false}};
-    if (rate) info["sample_rate"] = *rate;
-    Json list = Json::array();
-    for (auto& clips : tracks)
-        list.push_back({{"clips", std::move(clips)}});
-    return {{"session_info", std::move(info)},
-            {"summary", {{"all_files_trimmed", false}}},
-            {"tracks", std::move(list)}};
+// The clips keyed by their place in `tracks`.
+std::vector<Source> placed(std::vector<std::vector<Source>> tracks) {
+    std::vector<Source> all;
+    for (std::size_t t = 0; t < tracks.size(); ++t)
+        for (std::size_t c = 0; c < tracks[t].size(); ++c) {
+            all.push_back(std::move(tracks[t][c]));
+            all.back().key = {std::int64_t(t), std::int64_t(c)};
+        }
+    return all;
 }
 
 } // namespace
@@ -49,12 +44,11 @@ TEST(SessionTrimmer, CutsEachClipSampleExactIntoAFileNamedByItsPosition) {
     ScratchDir dir("trim-cut");
     writeIndexCodedWAV(dir.path / "take1.wav", 200000, 48000);
     writeIndexCodedWAV(dir.path / "take2.wav", 100000, 44100);
-    Json fromSeconds = clipOf(dir.path / "take2.wav", std::nullopt, 1000);
-    fromSeconds["original_source_in_seconds"] = 1.5;
-    const auto session = sessionOf(44100, {{clipOf(dir.path / "take1.wav", 48000, 96000)},
-                                           {clipOf(dir.path / "take1.wav", 10, 5), fromSeconds}});
+    const auto clips =
+        placed({{clipOf(dir.path / "take1.wav", 48000, 96000)},
+                {clipOf(dir.path / "take1.wav", 10, 5), clipOf(dir.path / "take2.wav", 66150, 1000)}});
 
-    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(session, dir.path, runner()));
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(clips, 44100, dir.path, runner()));
 
     struct Expected {
         TrackClip key;
@@ -84,14 +78,13 @@ TEST(SessionTrimmer, AtOffsetZeroOnlyFilesMoreThan100SamplesOffAreCut) {
         std::int64_t duration;
         bool cut;
     };
-    std::vector<Json> clips;
+    std::vector<Source> clips;
     const std::vector<Case> cases = {
         {96050, false}, {96101, true}, {95900, false}, {95899, true}, {96000, false}};
     for (const auto& c : cases)
         clips.push_back(clipOf(dir.path / "whole.wav", 0, c.duration));
     // No session rate: the file's own rate is used, never an assumed one.
-    const auto trimmed =
-        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(std::nullopt, {clips}), dir.path, runner()));
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(placed({clips}), 0, dir.path, runner()));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const TrackClip key{0, std::int64_t(i)};
         ASSERT_EQ(trimmed.count(key) == 1, cases[i].cut) << cases[i].duration;
@@ -100,22 +93,6 @@ TEST(SessionTrimmer, AtOffsetZeroOnlyFilesMoreThan100SamplesOffAreCut) {
         EXPECT_EQ(values.front(), 0);
         EXPECT_EQ(std::int64_t(values.size()), std::min<std::int64_t>(cases[i].duration, 96000));
     }
-}
-
-TEST(SessionTrimmer, ARecordedOffsetIsNeverAppliedTwice) {
-    REQUIRE_FFMPEG();
-    ScratchDir dir("trim-once");
-    writeIndexCodedWAV(dir.path / "cut.wav", 48000, 48000);
-    // A file that already starts at the clip records offset 0; the source position in seconds
-    // must not move the cut.
-    auto whole = clipOf(dir.path / "cut.wav", 0, 48000);
-    auto head = clipOf(dir.path / "cut.wav", 0, 24000);
-    whole["original_source_in_seconds"] = head["original_source_in_seconds"] = 2.0;
-    const auto trimmed =
-        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {{whole, head}}), dir.path, runner()));
-    EXPECT_FALSE(trimmed.count({0, 0}));
-    ASSERT_TRUE(trimmed.count({0, 1}));
-    EXPECT_EQ(readIndexCoded(trimmed.at({0, 1})).front(), 0);
 }
 
 TEST(SessionTrimmer, IneligibleClipsGetNoCut) {
@@ -128,33 +105,18 @@ TEST(SessionTrimmer, IneligibleClipsGetNoCut) {
     fs::create_directory(dir.path / "folder.wav");
 
     auto merged = clipOf(file, 100, 1000);
-    merged["merged_mob_ids"] = {"a", "b"};
-    auto mergedOfOne = clipOf(file, 100, 1000);
-    mergedOfOne["merged_mob_ids"] = {"a"};
-    auto noName = clipOf(file, 100, 1000);
-    noName["extracted_essence_file"] = "";
-    auto noDuration = clipOf(file, 100, 1000);
-    noDuration.erase("duration_samples");
-    const std::vector<Json> clips = {
+    merged.merged = true;
+    const auto clips = placed({{
         merged,                                     // 0: merged clips hold their own file
-        mergedOfOne,                                // 1: one entry is no merge: cut
-        noName,                                     // 2
-        noDuration,                                 // 3
-        clipOf(file, 100, 0),                       // 4
-        clipOf(file, 100, "long"),                  // 5
-        clipOf(file, -5, 1000),                     // 6
-        clipOf(dir.path / "absent.wav", 100, 1000), // 7
-        clipOf(dir.path / "folder.wav", 100, 1000), // 8
-        clipOf(dir.path / "notes.wav", 100, 1000),  // 9: no rate can be read
-        Json("not an object"),                      // makes the whole list unreadable
-    };
-    EXPECT_TRUE(
-        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {clips}), dir.path, runner())).empty());
-
-    auto readable = clips;
-    readable.pop_back();
-    const auto trimmed =
-        awaitResult(AAFSessionTrimmer::trimClips(sessionOf(48000, {readable}), dir.path, runner()));
+        clipOf(file, 100, 1000),                    // 1: cut
+        clipOf(file, 100, 0),                       // 2
+        clipOf(file, -5, 1000),                     // 3
+        clipOf(dir.path / "absent.wav", 100, 1000), // 4
+        clipOf(dir.path / "folder.wav", 100, 1000), // 5
+        clipOf(dir.path / "notes.wav", 100, 1000),  // 6: no rate can be read
+        clipOf(file, std::numeric_limits<std::int64_t>::max() - 10, 1000), // 7: its end overflows
+    }});
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(clips, 48000, dir.path, runner()));
     ASSERT_EQ(trimmed.size(), 1u);
     EXPECT_EQ(trimmed.begin()->first, (TrackClip{0, 1}));
 }
@@ -166,9 +128,9 @@ TEST(SessionTrimmer, AFailedCutLeavesOnlyThatClipUntrimmedAndNoFile) {
     // A readable header over a codec ffmpeg does not know.
     writeBytes(dir.path / "odd.wav",
                riff({{"fmt ", fmtBody(0x3FFF, 1, 48000, 24)}, {"data", indexCodedPCM(0, 10000)}}));
-    const auto session =
-        sessionOf(48000, {{clipOf(dir.path / "odd.wav", 10, 100), clipOf(dir.path / "good.wav", 10, 100)}});
-    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(session, dir.path, runner()));
+    const auto clips =
+        placed({{clipOf(dir.path / "odd.wav", 10, 100), clipOf(dir.path / "good.wav", 10, 100)}});
+    const auto trimmed = awaitResult(AAFSessionTrimmer::trimClips(clips, 48000, dir.path, runner()));
     EXPECT_FALSE(trimmed.count({0, 0}));
     EXPECT_FALSE(fs::exists(dir.path / "odd_t0c0.wav"));
     EXPECT_TRUE(trimmed.count({0, 1}));
@@ -204,35 +166,9 @@ TEST(SessionTrimmer, AnAIFFStreamUnderAWAVNameIsCutAtItsOwnRate) {
                               .c_str()),
               0);
     const auto trimmed = awaitResult(
-        AAFSessionTrimmer::trimClips(sessionOf(44100, {{clipOf(aiff, 2000, 4000)}}), dir.path, runner()));
+        AAFSessionTrimmer::trimClips(placed({{clipOf(aiff, 2000, 4000)}}), 44100, dir.path, runner()));
     ASSERT_TRUE(trimmed.count({0, 0}));
     const auto values = readIndexCoded(trimmed.at({0, 0}));
     ASSERT_EQ(values.size(), 2000u);
     EXPECT_EQ(values.front(), 1000);
-}
-
-TEST(SessionTrimmer, UpdatePointsTrimmedClipsAtTheirFilesAndMarksTheSession) {
-    auto session = sessionOf(
-        48000, {{clipOf("/out/a.wav", 500, 10), clipOf("/out/b.wav", 7, 10)}, {clipOf("/out/c.wav", 9, 10)}});
-    session["tracks"][1]["clips"][0].erase("pro_tools_import");
-    const auto untouched = session["tracks"][0]["clips"][1];
-    AAFSessionTrimmer::updateSession(
-        session, {{{0, 0}, "/out/a_t0c0.wav"}, {{1, 0}, "/out/c_t1c0.wav"}, {{5, 5}, "/x"}});
-
-    const auto& first = session["tracks"][0]["clips"][0];
-    EXPECT_EQ(first["extracted_essence_path"], "/out/a_t0c0.wav");
-    EXPECT_EQ(first["extracted_essence_file"], "a_t0c0.wav");
-    EXPECT_EQ(first["is_trimmed"], true);
-    EXPECT_EQ(first["pro_tools_import"]["source_offset_samples"], 0);
-    EXPECT_EQ(first["pro_tools_import"]["import_full_file"], true);
-    EXPECT_EQ(session["tracks"][0]["clips"][1], untouched);
-    const auto& other = session["tracks"][1]["clips"][0];
-    EXPECT_EQ(other["extracted_essence_file"], "c_t1c0.wav");
-    EXPECT_FALSE(other.contains("pro_tools_import"));
-    EXPECT_EQ(session["summary"]["all_files_trimmed"], true);
-    EXPECT_EQ(session["session_info"]["trimmed_audio_files"], true);
-
-    Json bare = {{"tracks", "not a list"}};
-    AAFSessionTrimmer::updateSession(bare, {{{0, 0}, "/x"}});
-    EXPECT_EQ(bare, (Json{{"tracks", "not a list"}})); // no summary or session_info is added
 }

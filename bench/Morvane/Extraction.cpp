@@ -127,14 +127,11 @@ void BM_CopyOfBytesUsed(benchmark::State& state) {
 constexpr std::int64_t sessionClips = 8;
 std::int64_t clipFrames = frames / sessionClips;
 
-nlohmann::json trimSession() {
-    nlohmann::json clips = nlohmann::json::array();
+std::vector<morvane::AAFSessionTrimmer::Source> trimSession() {
+    std::vector<morvane::AAFSessionTrimmer::Source> clips;
     for (std::int64_t i = 0; i < sessionClips; ++i)
-        clips.push_back({{"extracted_essence_file", source().wav.filename().string()},
-                         {"extracted_essence_path", source().wav.string()},
-                         {"duration_samples", clipFrames},
-                         {"pro_tools_import", {{"source_offset_samples", i * clipFrames + 1}}}});
-    return {{"session_info", {{"sample_rate", 48000}}}, {"tracks", {{{"clips", clips}}}}};
+        clips.push_back({{0, i}, source().wav, i * clipFrames + 1, clipFrames, false});
+    return clips;
 }
 
 void BM_TrimSession(benchmark::State& state) {
@@ -143,7 +140,7 @@ void BM_TrimSession(benchmark::State& state) {
     const auto out = source().dir / "session";
     fs::create_directories(out);
     for (auto _ : state)
-        if (morvane::testing::awaitResult(morvane::AAFSessionTrimmer::trimClips(session, out, runner))
+        if (morvane::testing::awaitResult(morvane::AAFSessionTrimmer::trimClips(session, 48000, out, runner))
                 .size() != std::size_t(sessionClips))
             state.SkipWithError("a clip was not cut");
     state.SetBytesProcessed(state.iterations() * sessionClips * clipFrames * bytesPerFrame);
