@@ -3,6 +3,7 @@
 #include "KadroApp/Automation/AutomationText.h"
 #include "KadroApp/Automation/MenuPath.h"
 #include "KadroApp/Automation/ProToolsMenus.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <exception>
@@ -29,6 +30,7 @@ asio::awaitable<std::vector<ProToolsSelectionLink>> ProToolsPreparation::prepare
             const bool pressed = co_await std::move(ticking);
             if (pressed) switchedOn.push_back(link);
         } catch (...) {
+            if (isAbortFailure(std::current_exception())) throw; // nothing more pressed after a stop
             if (!firstError) firstError = std::current_exception();
         }
     }

@@ -3,6 +3,7 @@
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <set>
@@ -34,7 +35,7 @@ asio::awaitable<void> LiveProToolsSession::duplicateTracks(std::vector<std::stri
         // An unreadable list leaves `made` as it was.
         auto watching = self.policy_.sessionChangeWait.until(
             [&self, &counted] { return self.checkTracks(counted, [] { return false; }); });
-        co_await std::move(watching);
+        if (!co_await std::move(watching)) co_await endIfCancelled(); // a stop is no short duplication
 
         const auto asked = quotedList(names) + " \u00d7" + std::to_string(count);
         if (static_cast<std::int64_t>(made.size()) == expected) {

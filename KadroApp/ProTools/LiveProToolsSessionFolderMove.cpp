@@ -5,6 +5,7 @@
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -156,7 +157,7 @@ LiveProToolsSession::parents(std::vector<std::string> names, std::function<bool(
     };
     auto waiting =
         policy_.reorderLandingWait.until([this, &landed, &failed] { return checkTracks(landed, failed); });
-    co_await std::move(waiting);
+    if (!co_await std::move(waiting)) co_await endIfCancelled(); // a stop is no move that failed to land
     if (unreadable) co_return std::nullopt;
     co_return last;
 }

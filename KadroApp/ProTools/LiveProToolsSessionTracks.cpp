@@ -3,6 +3,7 @@
 // the names that survived.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -111,7 +112,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::present(std::vect
     };
     if (waiting) {
         auto wait = policy_.trackGoneWait.until(check);
-        co_await std::move(wait);
+        if (!co_await std::move(wait)) co_await endIfCancelled(); // a stop is no track left standing
     } else {
         auto once = check();
         co_await std::move(once);
@@ -161,6 +162,7 @@ asio::awaitable<bool> LiveProToolsSession::deleteThroughTrackMenu(std::string na
                                     ": " + describeFailure(failure));
         auto waiting = policy_.trackGoneWait.until([this, name]() { return isGone(name); });
         if (co_await std::move(waiting)) co_return true;
+        co_await endIfCancelled();
         if (attempt >= attempts) co_return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {
@@ -47,7 +48,7 @@ asio::awaitable<void> LiveProToolsSession::changeChannelWidth(std::vector<std::s
         // An unreadable list leaves the last answer standing.
         auto watching = self.policy_.sessionChangeWait.until(
             [&self, &sorted] { return self.checkTracks(sorted, [] { return false; }); });
-        co_await std::move(watching);
+        if (!co_await std::move(watching)) co_await endIfCancelled(); // a stop is no width left unchanged
 
         const std::string width = toStereo ? "stereo" : "mono";
         const std::string confirmed = std::to_string(confirmations) + " confirmation(s)";

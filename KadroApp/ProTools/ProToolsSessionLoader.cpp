@@ -8,6 +8,7 @@
 #include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
@@ -90,6 +91,7 @@ asio::awaitable<void> ProToolsSessionLoader::ensureReadyOnMain(Progress progress
     auto session = session_;
     auto waiting = policy_.launchWait.until([session] { return session->isReady(); });
     if (co_await std::move(waiting)) co_return;
+    co_await endIfCancelled(); // a stop is no launch that failed
     Log::ptsl().error("[Zedizove] Pro Tools did not become ready");
     throw ProToolsSessionError::proToolsDidNotStart();
 }
@@ -126,6 +128,7 @@ asio::awaitable<void> ProToolsSessionLoader::openOnMain(fs::path session, Progre
         Log::ptsl().info("[Zedizove] Opened " + name);
         co_return;
     }
+    co_await endIfCancelled();
     Log::ptsl().error("[Zedizove] Pro Tools did not switch to " + name);
     throw ProToolsSessionError::sessionDidNotOpen(name);
 }

@@ -6,6 +6,7 @@
 #include "KadroApp/Automation/ProToolsPreparation.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 
 #include <gmock/gmock.h>
@@ -222,6 +223,20 @@ TEST_F(AutomationDrivers, PreparationTicksOnlyWhatIsUnticked) {
         EXPECT_EQ(lines("ProToolsPreparation").back(),
                   std::string("ProToolsPreparation: links ready (switched on: ") + c.line + ")");
     }
+}
+
+// A first link cut short by cancellation ends the preparation as an abort, under a caller that checks
+// for cancellation itself as well: the second link is not pressed.
+TEST_F(AutomationDrivers, PreparationStopsAtAnAbort) {
+    parkSleeps();
+    const AXNode app = launchProTools();
+    model->setSelectionLinks(false, false);
+    model->setReaction(menuItem({"Options", "Link Timeline and Edit Selection"}),
+                       Reaction{true, Reaction::Effect::absent});
+    const auto error = cancelledWhenParked(cooperative(ProToolsPreparation::prepare(app, waitOf(3s))));
+    EXPECT_TRUE(isAbortFailure(error));
+    EXPECT_EQ(model->selectionLinks(), std::pair(false, false));
+    EXPECT_THAT(lines("ProToolsPreparation"), IsEmpty());
 }
 
 TEST_F(AutomationDrivers, PreparationTriesTheSecondLinkAndThrowsTheFirstError) {

@@ -8,12 +8,14 @@
 #include <asio/bind_cancellation_slot.hpp>
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <thread>
 
 namespace kadro::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Kind = ProToolsTrackInfo::Kind;
 using Width = ProToolsTrackInfo::Width;
 
@@ -24,6 +26,18 @@ asio::awaitable<void> heldTrackNamesRead(std::shared_ptr<LiveProToolsSession> fa
 }
 asio::awaitable<void> heldMarkerCreation(std::shared_ptr<LiveProToolsSession> facade) {
     co_await facade->createMarker("Reel", "01:00:00:00", "");
+}
+asio::awaitable<void> stoppedTrackDelete(std::shared_ptr<LiveProToolsSession> facade) {
+    auto deleting = facade->deleteTracks(std::vector<std::string>{"A"});
+    co_await std::move(deleting);
+}
+asio::awaitable<void> stoppedWidthChange(std::shared_ptr<LiveProToolsSession> facade) {
+    auto changing = facade->changeChannelWidth(std::vector<std::string>{"A"}, true);
+    co_await std::move(changing);
+}
+asio::awaitable<void> stoppedDuplication(std::shared_ptr<LiveProToolsSession> facade) {
+    auto duplicating = facade->duplicateTracks(std::vector<std::string>{"A"}, 1);
+    co_await std::move(duplicating);
 }
 
 // ---- reads and the connection rule ----
@@ -141,6 +155,56 @@ TEST_F(LiveSession, ACallCutShortByCancellationIsAnAbort) {
         EXPECT_TRUE(failure && isAbortFailure(failure))
             << c.what << ": " << (failure ? describeFailure(failure) : "no failure");
         run(c.call(facade));
+    }
+}
+
+// A track-gone or session-change wait cut short by cancellation (a Stop) ends the operation as an abort:
+// no track reported left standing, no width or duplication reported failed, nothing tried after it.
+TEST_F(LiveSession, AWaitCutShortByCancellationIsAnAbortWithNoFailureOfItsOwn) {
+    using Arrange = std::function<void(const std::shared_ptr<ManualClock>&)>;
+    const struct {
+        const char* what;
+        std::optional<standin::ServiceVersion> version;
+        Arrange arrange;
+        asio::awaitable<void> (*call)(std::shared_ptr<LiveProToolsSession>);
+        const char* category;
+        const char* unwanted;
+    } cases[] = {
+        {"DeleteTracks answered, the track still there", newest,
+         [this](const std::shared_ptr<ManualClock>& parking) {
+             policy.trackGoneWait.clock = parking;
+             script(ptsl::CId_DeleteTracks, standin::ScriptedReply{});
+         },
+         stoppedTrackDelete, "ptsl", "[PT] DeleteTracks answered but"},
+        {"a menu delete the track survives", standin::ServiceVersion{2025, 6, 0},
+         [this](const std::shared_ptr<ManualClock>& parking) {
+             policy.trackGoneWait.clock = parking;
+             withUI([](auto& ui) { ui.ignoredMenuDeletes = 99; });
+         },
+         stoppedTrackDelete, "automation", "[PT] Delete of \"A\", attempt"},
+        {"a width not changed yet", newest,
+         [this](const std::shared_ptr<ManualClock>& parking) {
+             policy.sessionChangeWait.clock = parking;
+             withUI([](auto& ui) { ui.widthRefusingTracks = {"A"}; });
+         },
+         stoppedWidthChange, "ptsl", "[PT] Change Track Width"},
+        {"copies not made yet", newest,
+         [this](const std::shared_ptr<ManualClock>& parking) {
+             policy.sessionChangeWait.clock = parking;
+             withUI([](auto& ui) { ui.duplicatesLeftOut = 1; });
+         },
+         stoppedDuplication, "ptsl", "[PT] Duplicate of"},
+    };
+    for (const auto& c : cases) {
+        policy = LiveProToolsSession::Policy::standard(clock);
+        auto parking = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+        openSession([](standin::StandInSession& s) { s.addTrack(audio("A")); });
+        c.arrange(parking);
+        auto facade = facadeFor(c.version);
+        const auto failure = cancelledWhenParked(c.call(facade), *parking);
+        EXPECT_TRUE(isAbortFailure(failure)) << c.what << ": " << (failure ? describeFailure(failure) : "no failure");
+        EXPECT_THAT(log.messages(c.unwanted, c.category), IsEmpty()) << c.what;
+        EXPECT_THAT(log.messages("[PT] \"A\" survived", "ptsl"), IsEmpty()) << c.what;
     }
 }
 

@@ -2,6 +2,8 @@
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -10,8 +12,14 @@ namespace kadro::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using Landing = standin::StandInUserInterface::Landing;
 using Layout = std::vector<std::pair<std::string, std::string>>;
+
+asio::awaitable<void> stoppedReorder(std::shared_ptr<LiveProToolsSession> facade) {
+    auto reordering = facade->reorderTracks(std::vector<std::string>{"B", "A"});
+    co_await std::move(reordering);
+}
 
 class LiveSessionReorder : public LiveSessionFixture {
 protected:
@@ -101,6 +109,19 @@ TEST_F(LiveSessionReorder, AGroupThatNeverLandsUndoesItsMoveAndFailsTheOrder) {
     EXPECT_EQ(
         log.messages("[Reorder] [\"A\"] did not land in 'NorviMove': undoing this move", "automation").size(),
         2u);
+}
+
+// A landing wait cut short by cancellation (a Stop) ends the reorder as an abort: no move reported as
+// not landed and nothing undone after it.
+TEST_F(LiveSessionReorder, ALandingWaitCutShortByCancellationIsAnAbort) {
+    auto parking = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+    policy.reorderLandingWait.clock = parking;
+    auto facade = facadeFor();
+    openLayout({"A", "B"});
+    scriptLandings({Landing::stuck});
+    const auto failure = cancelledWhenParked(stoppedReorder(facade), *parking);
+    EXPECT_TRUE(isAbortFailure(failure)) << (failure ? describeFailure(failure) : "no failure");
+    EXPECT_THAT(log.messages("[Reorder] [\"A\"] did not land", "automation"), IsEmpty());
 }
 
 TEST_F(LiveSessionReorder, FolderMembersAreLiftedToTheTopLevelAsOneRun) {

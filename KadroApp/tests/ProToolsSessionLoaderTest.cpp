@@ -6,6 +6,7 @@
 
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -15,6 +16,7 @@ namespace kadro::testing {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using LoadingError = ProToolsSessionError;
 
 constexpr const char* reel2 = "/Sessions/Reel 2/Reel 2.ptx";
@@ -141,8 +143,9 @@ TEST_F(SessionLoader, ASessionThatNeverBecomesTheOpenOneTimesOut) {
                 ElementsAre("[Zedizove] Pro Tools did not switch to Reel 2.ptx"));
 }
 
-// Cancelling a wait ends it with the loader's own error, not a cancellation.
-TEST_F(SessionLoader, CancellingAWaitEndsItWithTheLoadersError) {
+// A launch or open wait cut short by cancellation (a Stop) ends as an abort: no loading error and no
+// error line of the loader's.
+TEST_F(SessionLoader, AWaitCutShortByCancellationIsAnAbort) {
     workspace.run("com.avid.ProTools");
     clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     const auto cancelled = [&](asio::awaitable<void> work) {
@@ -156,19 +159,22 @@ TEST_F(SessionLoader, CancellingAWaitEndsItWithTheLoadersError) {
         io.run();
         try {
             done.get();
-        } catch (const LoadingError& e) {
-            return e;
+        } catch (...) {
+            return std::current_exception();
         }
-        ADD_FAILURE() << "expected a loading error";
-        return LoadingError::noSession();
+        return std::exception_ptr{};
+    };
+    const auto expectAbort = [&](std::exception_ptr error, const char* what) {
+        EXPECT_TRUE(isAbortFailure(error)) << what << ": " << (error ? describeFailure(error) : "no failure");
+        EXPECT_THAT(log.messages("[Zedizove]", "ptsl"), IsEmpty()) << what;
     };
 
     standIn.stop();
-    EXPECT_EQ(cancelled(loader()->ensureReady(recorder())), LoadingError::proToolsDidNotStart());
+    expectAbort(cancelled(loader()->ensureReady(recorder())), "launch wait");
     standIn.start(standIn.port());
     openSession();
     script(ptsl::CId_OpenSession, standin::ScriptedReply{});
-    EXPECT_EQ(cancelled(loader()->open(reel2, recorder())), LoadingError::sessionDidNotOpen("Reel 2.ptx"));
+    expectAbort(cancelled(loader()->open(reel2, recorder())), "open wait");
 }
 
 TEST(ProToolsSessionLoader, SamePathResolvesLinksAndDotsButKeepsCase) {

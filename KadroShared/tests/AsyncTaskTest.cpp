@@ -3,12 +3,14 @@
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Async/Uninterrupted.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/error.hpp>
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
@@ -18,6 +20,8 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 using namespace kadro;
@@ -190,6 +194,22 @@ TEST(Spawn, AnEscapingErrorIsLoggedUnderTheTasksName) {
     spdlog::set_default_logger(previous);
     EXPECT_NE(out.str().find("export markers"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("disk full"), std::string::npos) << out.str();
+}
+
+// Only an operation_aborted error is an abort; no error at all is none.
+TEST(TaskFailureLog, OnlyAnAbortedOperationIsAnAbort) {
+    const struct {
+        const char* what;
+        std::exception_ptr error;
+        bool abort;
+    } cases[] = {
+        {"aborted", std::make_exception_ptr(std::system_error(asio::error::operation_aborted)), true},
+        {"timed out", std::make_exception_ptr(std::system_error(asio::error::timed_out)), false},
+        {"a plain error", std::make_exception_ptr(std::runtime_error("stopped")), false},
+        {"no error", nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isAbortFailure(c.error), c.abort) << c.what;
 }
 
 TEST(MainExecutor, KnowsItsThread) {

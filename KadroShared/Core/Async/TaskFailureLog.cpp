@@ -18,6 +18,7 @@ std::string describeFailure(std::exception_ptr error) {
 }
 
 bool isAbortFailure(std::exception_ptr error) {
+    if (!error) return false;
     try {
         std::rethrow_exception(error);
     } catch (const std::system_error& e) {

@@ -9,8 +9,20 @@
 
 #include "StandIns/ProTools/Automation/StandInUIAutomator.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Testing/LogCapture.h"
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+
+#include <chrono>
+#include <exception>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace kadro::testing {
 
@@ -91,10 +103,43 @@ protected:
 
     std::size_t registrations() { return requestsOf(ptsl::CId_RegisterConnection).size(); }
 
+    // Runs `work` as a pipeline step runs it (checking for cancellation itself) until it parks in a sleep
+    // of `parking`, cancels it there and runs it to its end. The error it ended with, if any.
+    std::exception_ptr cancelledWhenParked(asio::awaitable<void> work, const ManualClock& parking) {
+        auto cancel = std::make_shared<asio::cancellation_signal>();
+        auto done = asio::co_spawn(io, cooperative(std::move(work)), asio::bind_cancellation_slot(cancel->slot(), asio::use_future));
+        const auto ended = [&done] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+        io.restart();
+        for (int i = 0; i < 5000 && parking.parkedSleeps() == 0 && !ended(); ++i) {
+            io.poll();
+            if (parking.parkedSleeps() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_GT(parking.parkedSleeps(), 0u) << "the work never waited";
+        cancel->emit(asio::cancellation_type::terminal);
+        for (int i = 0; i < 5000 && !ended(); ++i) {
+            io.poll();
+            if (!ended()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!ended()) {
+            ADD_FAILURE() << "the work did not end once cancelled";
+            unfinished_.push_back(cancel); // its slot still points here
+            return nullptr;
+        }
+        try {
+            done.get();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<ManualClock> silenceClock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
     LiveProToolsSession::Policy policy = LiveProToolsSession::Policy::standard(clock);
     LogCapture log;
+
+private:
+    std::vector<std::shared_ptr<asio::cancellation_signal>> unfinished_;
 };
 
 } // namespace kadro::testing
