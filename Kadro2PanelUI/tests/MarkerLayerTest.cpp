@@ -154,5 +154,18 @@ TEST_F(MarkerLayerTest, PopupsNearTheRightEdgeMoveLeftAndHiddenCommentsTakeNoHov
     EXPECT_FALSE(layer->hovered());
 }
 
+// The labels' column holds its widest label: a value never covers "Timecode" in a font wider than the
+// 70 points the column takes where its labels fit.
+TEST(MarkerLayerPopupLabels, TheLabelColumnHoldsItsWidestLabel) {
+    MarkerTooltip tip;
+    tip.rows = {{"Type", "Descriptive Marker"}};
+    EXPECT_EQ(MarkerLayer::popupLabelColumn(tip), 70.0);
+    const auto wide = std::string(24, 'W');
+    tip.rows.push_back({wide, "1"});
+    const double needed = MarkerLayer::measure(QString::fromStdString(wide), MarkerLayer::popupBodyFont(), 0);
+    EXPECT_GT(needed, 70.0);
+    EXPECT_GE(MarkerLayer::popupLabelColumn(tip), needed + 8);
+}
+
 } // namespace
 } // namespace kadro

@@ -471,15 +471,23 @@ void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMark
     }
 }
 
+double MarkerLayer::popupLabelColumn(const MarkerTooltip& tooltip) {
+    double widest = 0;
+    for (const auto& row : tooltip.rows)
+        widest = std::max(widest, measure(QString::fromStdString(row.label), popupBodyFont(), 0));
+    return std::max(70.0, widest + 8);
+}
+
 void MarkerLayer::drawPopup(QPainter& painter, const Hover& hover) const {
     const auto& tip = hover.tooltip;
     const bool comment = tip.style == MarkerTooltip::Style::comment;
     const double w = hover.width, cw = w - 22;
     const double tlh = lineHeight(popupTitleFont()), header = std::max(tlh, 8.0), blh = lineHeight(popupBodyFont());
     const QFontMetricsF body(popupBodyFont());
+    const double labels = popupLabelColumn(tip);
     std::vector<double> rowHeights;
     for (const auto& row : tip.rows) {
-        const QRectF bound = body.boundingRect(QRectF(0, 0, cw - 70, 1e6), Qt::TextWordWrap, QString::fromStdString(row.value));
+        const QRectF bound = body.boundingRect(QRectF(0, 0, cw - labels, 1e6), Qt::TextWordWrap, QString::fromStdString(row.value));
         rowHeights.push_back(std::max(blh, std::ceil(bound.height())) + 4);
     }
     double bodyHeight = blh + 4;
@@ -515,10 +523,10 @@ void MarkerLayer::drawPopup(QPainter& painter, const Hover& hover) const {
     painter.setFont(popupBodyFont());
     for (std::size_t i = 0; i < tip.rows.size(); ++i) {
         painter.setPen(QColor::fromRgbF(1, 1, 1, 0.38f));
-        painter.drawText(QRectF(popup.left() + 11, y + 2, 70, blh), Qt::AlignLeft | Qt::AlignTop,
+        painter.drawText(QRectF(popup.left() + 11, y + 2, labels, blh), Qt::AlignLeft | Qt::AlignTop,
                          QString::fromStdString(tip.rows[i].label));
         painter.setPen(QColor::fromRgbF(1, 1, 1, 0.7f));
-        painter.drawText(QRectF(popup.left() + 81, y + 2, cw - 70, rowHeights[i] - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        painter.drawText(QRectF(popup.left() + 11 + labels, y + 2, cw - labels, rowHeights[i] - 4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                          QString::fromStdString(tip.rows[i].value));
         y += rowHeights[i];
     }

@@ -93,6 +93,8 @@ public:
 
     // 0 for an empty text, else its width on one line, rounded up to a whole point.
     static double measure(const QString& text, const QFont& font, double kern);
+    // A comment popup's label column: 70 points, wider when a label needs it so its value never covers it.
+    static double popupLabelColumn(const MarkerTooltip& tooltip);
     static QColor color(std::uint32_t argb);
     static double lineHeight(const QFont& font);
     static const QFont& chipFont();
