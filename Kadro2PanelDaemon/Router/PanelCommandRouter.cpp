@@ -169,8 +169,13 @@ asio::awaitable<Bytes> PanelCommandRouter::routeFrom(std::uint64_t connection, q
 void PanelCommandRouter::logFailure(quillon::PanelOpcode opcode, std::uint64_t requestID, const Failure& failure) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned>(opcode.rawValue));
-    Log::general().error("[Panel] Request " + std::to_string(requestID) + " (command " + hex + ") failed: " +
-                         failure.code() + ": " + failure.message());
+    const auto line = "[Panel] Request " + std::to_string(requestID) + " (command " + hex + ") failed: " +
+                      failure.code() + ": " + failure.message();
+    // A job that ended before the panel's request reached it (a Stop pressed as it finished) is no fault.
+    if (failure.code() == "staleJob")
+        Log::general().info(line);
+    else
+        Log::general().error(line);
 }
 
 asio::awaitable<void> PanelCommandRouter::connectionClosed(std::uint64_t connection) {

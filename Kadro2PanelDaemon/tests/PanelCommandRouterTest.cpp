@@ -60,6 +60,7 @@ protected:
 };
 
 TEST_F(CommandRouter, RefusalsCarryTheirCodeAndMessage) {
+    LogCapture log;
     auto client = connect();
     ImportJob noTarget = job();
     noTarget.targetSession.reset();
@@ -80,6 +81,10 @@ TEST_F(CommandRouter, RefusalsCarryTheirCodeAndMessage) {
     for (std::uint64_t id = 1; id <= 5; ++id)
         EXPECT_EQ(refusal(*client, id), expected[id - 1]) << "request " << id;
     EXPECT_TRUE(sink->events("session_processed").empty());
+    // A Stop that reaches a job already ended is logged, but not as an error.
+    for (const auto& line : log.lines())
+        if (line.find("staleJob") != std::string::npos) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    EXPECT_EQ(log.messages("[Panel] Request 5 ").size(), 1u);
 
     // A malformed analytics report is dropped quietly.
     client->request(PanelOpcode{0x1a}, 6, Bytes{1, 2, 3});

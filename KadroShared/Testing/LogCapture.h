@@ -39,7 +39,7 @@ public:
         return out;
     }
 
-private:
+    // Every line of the log file as written, levels included (the file's header first).
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
         std::ifstream in(folder_.path() / std::string(LogFileSink::fileName));
@@ -47,6 +47,7 @@ private:
         return out;
     }
 
+private:
     std::size_t headerLines_ = 0;
     ScratchFolder folder_;
     std::shared_ptr<LogFileSink> sink_;
