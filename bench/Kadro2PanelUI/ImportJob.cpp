@@ -18,6 +18,8 @@
 
 #include "KadroApp/AAF/AAFMediaPresence.h"
 
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+
 #include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
 #include "StandIns/ProTools/UI/UIModel.h"
@@ -27,7 +29,6 @@
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 #include "NorviProToolsKit/Envelope/PTSLCommand.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
-#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
 #include "Proto/ptsl.pb.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
@@ -37,7 +38,6 @@
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 #include "KadroShared/Testing/BuildPaths.h"
-#include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -137,22 +137,10 @@ public:
             ++uiRequests_;
             uiTime_ += served.took;
         });
-        const auto uiFolder = privateFolder(folder_ / "ui");
-        ui_->start(uiFolder);
-        fs::create_directories(folder_ / "support");
-        const std::map<std::string, std::string> environment{
-            {"HOME", folder_.path().string()},
-            {"XDG_DATA_HOME", (folder_ / "support").string()},
-            {"TMPDIR", folder_.path().string()},
-            {"PATH", "/usr/bin:/bin"},
-            {"KADRO_UI_SOCKET_DIR", uiFolder.string()},
-            {"KADRO_PTSL_PORT", std::to_string(standIn_.port())},
-            {"POSTHOG_API_KEY", "phc_test"},
-            {"POSTHOG_HOST", analytics_.host()}};
-        const char* other = std::getenv("KADRO_DAEMON");
-        daemon_.emplace(other ? other : testing::build::daemonProgram, std::vector<std::string>{},
-                        testing::ChildProcess::Streams{.errors = folder_ / "stderr.txt"}, environment);
-        client_ = connect();
+        ui_->start(daemon_.useStandIn(standIn_.port(), analytics_.host()));
+        if (const char* other = std::getenv("KADRO_DAEMON")) daemon_.program = other;
+        client_ = daemon_.start(600s);
+        if (!client_) throw std::runtime_error("the daemon never answered");
         client_->handshake();
         if (!ask<PanelTrust>(KadroCommand::trust, false).trusted) throw std::runtime_error("not trusted");
     }
@@ -207,7 +195,7 @@ public:
         return took.count();
     }
 
-    const fs::path& folder() const { return folder_.path(); }
+    const fs::path& folder() const { return daemon_.folder.path(); }
     const standin::StandInHost& host() { return standIn_.host(); }
     // The UI socket's requests so far and the time the stand-in took to answer them.
     std::pair<std::int64_t, double> uiRequests() {
@@ -231,29 +219,7 @@ public:
     }
 
 private:
-    fs::path privateFolder(const fs::path& path) const {
-        fs::create_directories(path);
-        for (fs::path p = path; p != folder_.path() && p.has_relative_path(); p = p.parent_path())
-            fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
-        return path;
-    }
-
-    std::unique_ptr<PanelTestClient> connect() const {
-        const auto socket = quillon::Kadro2Wire::standard()
-                                .paths()
-                                .socketLocation(folder_ / "support", folder_ / ("kadro-" + std::to_string(::geteuid())))
-                                .socket;
-        for (int i = 0; i < 1000; ++i) {
-            try {
-                return std::make_unique<PanelTestClient>(socket, 600s);
-            } catch (const std::system_error&) {
-                std::this_thread::sleep_for(10ms);
-            }
-        }
-        throw std::runtime_error("the daemon never answered");
-    }
-
-    testing::ScratchFolder folder_;
+    testing::DaemonProgram daemon_; // first made, last gone: its folder holds the others' files
     standin::ProToolsStandIn standIn_;
     std::shared_ptr<standin::StandInWorkspace> workspace_ = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<standin::UIModel> model_;
@@ -262,7 +228,6 @@ private:
     std::int64_t uiRequests_ = 0;
     std::chrono::nanoseconds uiTime_{};
     std::unique_ptr<standin::UISocketServer> ui_;
-    std::optional<testing::ChildProcess> daemon_;
     std::unique_ptr<PanelTestClient> client_;
     std::uint64_t nextID_ = 1;
 };

@@ -12,13 +12,14 @@
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Core/Pipeline/ImportJobBuilder.h"
 
+#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Session/SessionFile.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
-#include "NorviQuillonKit/QuillonWire/Kadro2Wire.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
@@ -27,7 +28,6 @@
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 #include "KadroShared/Testing/BuildPaths.h"
-#include "KadroShared/Testing/ChildProcess.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include "Morvane/Models/AAFSessionPayload.h"
@@ -50,7 +50,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -109,9 +108,8 @@ std::vector<ServedCall> servedCalls(const std::string& log) {
 class WindowRoad {
 public:
     WindowRoad() {
-        for (const auto* name : {"support", "sessions", "ui"})
-            fs::create_directories(folder_ / name);
-        fs::permissions(folder_ / "ui", fs::perms::owner_all, fs::perm_options::replace);
+        fs::create_directories(folder_ / "sessions");
+        daemon_.makePrivateFolder(folder_ / "ui");
         std::vector<std::string> arguments{"--port",
                                            "0",
                                            "--new-session",
@@ -129,18 +127,10 @@ public:
         standIn_.emplace(folder_.path(), std::move(arguments));
         const auto port = standIn_->port();
         if (!port) throw std::runtime_error("the stand-in did not start: " + standIn_->errors());
-        const std::map<std::string, std::string> environment{
-            {"HOME", folder_.path().string()},
-            {"XDG_DATA_HOME", (folder_ / "support").string()},
-            {"TMPDIR", folder_.path().string()},
-            {"PATH", "/usr/bin:/bin"},
-            {"KADRO_UI_SOCKET_DIR", (folder_ / "ui").string()},
-            {"KADRO_PTSL_PORT", std::to_string(*port)},
-            {"POSTHOG_API_KEY", "phc_test"},
-            {"POSTHOG_HOST", analytics_.host()}};
-        daemon_.emplace(programOr("KADRO_DAEMON", testing::build::daemonProgram), std::vector<std::string>{},
-                        testing::ChildProcess::Streams{.errors = folder_ / "stderr.txt"}, environment);
-        client_ = connect();
+        daemon_.useStandIn(*port, analytics_.host());
+        daemon_.program = programOr("KADRO_DAEMON", testing::build::daemonProgram);
+        client_ = daemon_.start(600s);
+        if (!client_) throw std::runtime_error("the daemon never answered");
         client_->handshake();
         if (!ask<PanelTrust>(KadroCommand::trust, false).trusted) throw std::runtime_error("not trusted");
     }
@@ -246,26 +236,10 @@ private:
                              [](const ServedCall& c) { return c.kind == "ptsl Paste"; });
     }
 
-    std::unique_ptr<PanelTestClient> connect() const {
-        const auto socket =
-            quillon::Kadro2Wire::standard()
-                .paths()
-                .socketLocation(folder_ / "support", folder_ / ("kadro-" + std::to_string(::geteuid())))
-                .socket;
-        for (int i = 0; i < 1000; ++i) {
-            try {
-                return std::make_unique<PanelTestClient>(socket, 600s);
-            } catch (const std::system_error&) {
-                std::this_thread::sleep_for(10ms);
-            }
-        }
-        throw std::runtime_error("the daemon never answered");
-    }
-
-    testing::ScratchFolder folder_;
+    testing::DaemonProgram daemon_;
+    const testing::ScratchFolder& folder_ = daemon_.folder;
     norvi::analytics::testing::FakeAnalyticsService analytics_;
     std::optional<standin::testing::StandInProgramProcess> standIn_;
-    std::optional<testing::ChildProcess> daemon_;
     std::unique_ptr<PanelTestClient> client_;
     std::uint64_t nextID_ = 1;
 };
