@@ -4,7 +4,7 @@
 // width, folder, clips per channel), the job's wall time, its rows' times, and the longest pauses
 // between its scripting calls with the call that ended each. Each case writes its section to
 // "closing-table/<source>.md" under the build folder.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/MultiAAFRoadJob.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"

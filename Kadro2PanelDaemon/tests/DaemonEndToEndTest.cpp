@@ -4,7 +4,7 @@
 // a job stopped by the user while the daemon drains, and the exit; a job stopped by SIGTERM. Then the
 // two built programs side by side, as a person runs them: imports of a real AAF and of a generated
 // one, read back from the stand-in's dump and log, and both stopped by SIGTERM.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/ImportHold.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"

@@ -1,6 +1,6 @@
 // The daemon program from its entry point: self-install without services, removal of helper copies
 // of an earlier version, the idle stop, and a start without accessibility permission.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 

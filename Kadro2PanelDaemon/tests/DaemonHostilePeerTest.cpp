@@ -1,5 +1,5 @@
 // The daemon program against hostile peers on its real socket.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 #include "NorviQuillonKit/QuillonWire/PanelDaemonErrorCode.h"

@@ -1,4 +1,4 @@
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 

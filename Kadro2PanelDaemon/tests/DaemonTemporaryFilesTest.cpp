@@ -1,5 +1,5 @@
 // What the daemon program leaves in its import temporary folder.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Panel/PanelAudioRelease.h"

@@ -6,7 +6,7 @@
 // 24, 25 and 29.97, mono and stereo, and one reel of 48 tracks. The recordings come from Debian packages
 // extracted under $KADRO_DEVSET_DIR (else /work/devset-data) by `apt-get download` and `dpkg-deb -x`
 // into its x/ folder, labelled by the training script's source table; absent (as in CI), it skips.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"

@@ -1,7 +1,7 @@
 // An AAF whose time-code rate is not the session's, through the daemon program and the stand-in
 // program: the stand-in shows its frame-rate alert as a window while the import runs, the daemon's
 // watcher presses its OK, and the import completes; an AAF of the session's own rate raises none.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 

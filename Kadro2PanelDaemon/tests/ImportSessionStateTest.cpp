@@ -9,7 +9,7 @@
 // clip the host left out of the import, named in a warning, the names the job's tracks end with, the
 // template a killed daemon brought in removed save a folder holding the user's track, and a user track the
 // job renamed given its name back when the job fails.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/ImportHold.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"

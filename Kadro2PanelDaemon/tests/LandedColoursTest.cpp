@@ -2,7 +2,7 @@
 // every audio track of the session shows the colour the panel previews for it (the palette colour of
 // the cell its category settings give it), and with the factory settings dialogue, music and effects
 // land red, green and cyan.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"

@@ -2,7 +2,7 @@
 // template's tracks: after an import, after an organise over it and after a second organise. The
 // template's tracks keep their names exactly; the names the job makes are unique and numbered from 1 in
 // track order, with no numbered copy (".1"), no " (2)" and no " (imported)".
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/MultiAAFRoadJob.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"

@@ -1,7 +1,7 @@
 // A multi-AAF job of two AAFs at another rate than the session's, through the daemon program and the
 // stand-in program with its dialogs as windows: each AAF's import raises the frame-rate alert, the
 // daemon answers every one, and no alert is open once the job ends.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/MultiAAFRoadJob.h"
 
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"

@@ -1,6 +1,6 @@
 // Where a multi-AAF job's clips land, run by the daemon program over the stand-in: each AAF's clips at
 // its start on the merged timeline plus their own offset from the AAF's start, to the sample.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/MultiAAFRoadJob.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 

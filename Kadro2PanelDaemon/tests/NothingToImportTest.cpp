@@ -1,6 +1,6 @@
 // An AAF without audio clips through the daemon program over the stand-in: read, classified, and the
 // job refused before anything runs, so the session gains no track, clip or marker.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"

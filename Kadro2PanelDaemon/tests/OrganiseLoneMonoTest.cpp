@@ -2,7 +2,7 @@
 // ("A1" with its clip, unclassified), or a side whose other side keeps its name: no name the organise
 // gives carries "_L" or "_R" without its other side, and two tracks that are a left/right pair still
 // become one stereo track. Run by the daemon program over the stand-in, as the panel does it.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 #include "Kadro2PanelDaemon/tests/support/SessionProject.h"
 

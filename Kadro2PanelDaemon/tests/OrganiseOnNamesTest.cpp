@@ -2,7 +2,7 @@
 // tracks we named for their category ("Sync Dialogue 1", "Hard Effects 1") keep their names and their
 // clips, and the log says the clips were weighed on their names alone. Run by the daemon program over
 // the stand-in, as the panel does it.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"

@@ -2,7 +2,7 @@
 // track names and for generated fixtures named by category, the tracks before the road (the AAF imported
 // as it is) and after it, as the stand-in's session-info text and track list show them. Each run writes its table
 // to "organise-road/<source>.md" under the build folder.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"

@@ -1,7 +1,7 @@
 // Organising the open session through the daemon program over the stand-in, as the panel does it: the
 // session's tracks as a project, classified, then an organise job. A template's empty tracks keep their
 // names exactly; an empty track whose name says nothing keeps its colour too; organising again changes nothing.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"

@@ -3,7 +3,7 @@
 // and 01:00:00:00 as a person starts it: the job ends (complete, or with a failure it names), no import
 // waits on a dialog nobody answers, and where the rates agree the clips land where the AAF has them.
 // These are a few cases of the whole table, which KadroApp's RateTableEndToEnd runs in-process.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 

@@ -2,7 +2,7 @@
 // for Pro Tools' Missing Files dialog, and while it creates the AAF's start marker. The wait or call the
 // stop cancels is no failure: no warning of a lost marker, no error in the log, no Missing Files time-out;
 // the job reads as stopped with what it left.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 

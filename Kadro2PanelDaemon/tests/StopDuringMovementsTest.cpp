@@ -2,7 +2,7 @@
 // command and by SIGTERM to the daemon program: the job ends well before the moves would have, the
 // movement row says it stopped part-way and what the session holds, and no clip is lost on the way
 // (each is on its old track or its new one).
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"

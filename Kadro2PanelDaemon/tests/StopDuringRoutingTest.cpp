@@ -3,7 +3,7 @@
 // clips or as imported, never under a copy's temporary name and never emptied; the job says once that it
 // was stopped and what it left, in a short list, with no failure of its own. A stop that comes while a
 // move selects its track, before its cut, abandons that move: the track stays as imported.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"

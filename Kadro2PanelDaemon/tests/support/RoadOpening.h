@@ -1,7 +1,7 @@
 #pragma once
 // Test-only: how a job through the daemon program opens, as the panel opens it: start the daemon, shake
 // hands, trust the panel (request 1) and read the AAF into the project the panel builds (request 2).
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"

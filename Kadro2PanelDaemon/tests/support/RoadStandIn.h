@@ -2,7 +2,7 @@
 // Test-only: the stand-in as the daemon program meets it on the organise road: the scripting service
 // with a saved session open, Pro Tools running in its user-interface model, served over the socket the
 // daemon is pointed at, and a fake analytics host.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 

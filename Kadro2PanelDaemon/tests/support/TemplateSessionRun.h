@@ -3,7 +3,7 @@
 // program side by side, a new session of a chosen rate and start, AAFs read and classified through the
 // daemon and imported with the template's tracks, the open session organised, and the session read back
 // from the stand-in's dump after each job.
-#include "Kadro2PanelDaemon/tests/support/DaemonProgram.h"
+#include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/SessionProject.h"
