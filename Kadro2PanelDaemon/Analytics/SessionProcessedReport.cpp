@@ -17,7 +17,7 @@ bool hasState(const JobProgress& progress, StepState state) {
 
 SessionProcessedProperties::Outcome SessionProcessedReport::runOutcome(const JobProgress& progress) {
     using Outcome = SessionProcessedProperties::Outcome;
-    // A stop part-way leaves its row completed with a note that begins like the skipped rows' message.
+    // A stop part-way leaves its row skipped with a note that begins like the other skipped rows' message.
     for (const auto& step : progress.steps)
         if (step.message && (step.message->starts_with(stoppedByUserMessage) || step.message == cancelledMessage))
             return Outcome::cancelled;

@@ -143,7 +143,7 @@ TEST(JobEndingEarly, AStopDuringTheImportNamesTheTracksThatHoldItsClips) {
     const auto held = clipsPerTrack(run.road.session());
     ASSERT_FALSE(held.empty()) << "the import left no clip";
     const auto& importing = row(outcome, "importing");
-    EXPECT_EQ(importing.state, StepState::completed);
+    EXPECT_EQ(importing.state, StepState::skipped);
     const auto note = importing.message.value_or("");
     EXPECT_TRUE(note.starts_with("Stopped by the user part-way: the session holds ")) << note;
     ASSERT_EQ(outcome.warningDetails.size(), 1u) << ::testing::PrintToString(outcome.warnings());

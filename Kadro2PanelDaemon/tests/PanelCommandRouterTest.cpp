@@ -221,7 +221,7 @@ TEST_F(CommandRouter, StopRequestAndClientCancelEndTheRunningStep) {
         }
         EXPECT_EQ(stepsRun(), std::vector<std::string>{"First"});
         const auto& row = stepOf(last, "preparingTracks");
-        EXPECT_EQ(row.state, JobProgress::StepState::completed);
+        EXPECT_EQ(row.state, JobProgress::StepState::skipped);
         EXPECT_EQ(row.message, std::optional<std::string>("Stopped by the user part-way"));
     }
     const auto reports = sink->events("session_processed");

@@ -71,7 +71,7 @@ TEST(SessionProcessedReport, Cases) {
         {"stopped part-way through the last row",
          job,
          {step("importing", State::completed),
-          step("applyingMovements", State::completed, "Stopped by the user part-way: the session holds \"A1\" (1 clip)")},
+          step("applyingMovements", State::skipped, "Stopped by the user part-way: the session holds \"A1\" (1 clip)")},
          0,
          1,
          {P::RunType::import, P::Outcome::cancelled, 1, std::nullopt, 0, 0, 2, P::Mode::manual}},

@@ -1,7 +1,8 @@
 // A single-AAF job stopped during its import, run by the daemon program over the stand-in: while it waits
 // for Pro Tools' Missing Files dialog, and while it creates the AAF's start marker. The wait or call the
 // stop cancels is no failure: no warning of a lost marker, no error in the log, no Missing Files time-out;
-// the job reads as stopped with what it left.
+// the job reads as stopped with what it left, and its import row, cut short, is not done and no longer
+// shows what it waited for.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
@@ -122,10 +123,11 @@ TEST_P(StopDuringImport, TheCancelledWaitOrCallIsNoFailureAndTheJobReadsStopped)
 
     const auto* importing = importStopStep(outcome.progress, "importing");
     ASSERT_NE(importing, nullptr);
-    EXPECT_EQ(importing->state, JobProgress::StepState::completed);
+    EXPECT_EQ(importing->state, JobProgress::StepState::skipped);
     EXPECT_TRUE(
         importing->message.value_or("").starts_with("Stopped by the user part-way: the session holds "))
         << importing->message.value_or("");
+    EXPECT_THAT(importing->detail, IsEmpty());
     const auto warnings = outcome.warnings();
     EXPECT_THAT(warnings, ::testing::Each(Not(HasSubstr("marker"))));
     EXPECT_EQ(std::count_if(

@@ -117,7 +117,7 @@ TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
 
     const auto* moving = findStep(outcome.progress, "applyingMovements");
     ASSERT_NE(moving, nullptr);
-    EXPECT_EQ(moving->state, StepState::completed);
+    EXPECT_EQ(moving->state, StepState::skipped);
     EXPECT_TRUE(moving->message.value_or("").starts_with("Stopped by the user part-way: the session holds "))
         << moving->message.value_or("");
     const auto warnings = outcome.warnings();

@@ -1,8 +1,9 @@
 // A job stopped while it routes its tracks onto copies of a template track, run by the daemon program over
 // the stand-in: every track ends under its own name, either as the template's copy that received its
 // clips or as imported, never under a copy's temporary name and never emptied; the job says once that it
-// was stopped and what it left, in a short list, with no failure of its own. A stop that comes while a
-// move selects its track, before its cut, abandons that move: the track stays as imported.
+// was stopped and what it left, in a short list, with no failure of its own. The template's tracks the job
+// brought in stay as the template made them, empty ones too. A stop that comes while a move selects its
+// track, before its cut, abandons that move: the track stays as imported.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
@@ -35,14 +36,27 @@
 namespace kadro::testing {
 namespace {
 
+using standin::StandInTrack;
 using standin::TemplateTrackNode;
 
 const ProToolsSessionIdentity routingReel{"Routing Reel", "/Sessions/Routing Reel/Routing Reel.ptx"};
 constexpr const char* routingTemplatePath = "/Templates/Routing_template.ptx";
 constexpr std::size_t clipsPerRoutedTrack = 4;
 
+// The routing copies "Sync Dialogue"; the template's other tracks stay empty.
 const std::vector<TemplateTrackNode> routingTree{
-    TemplateTrackNode::folder("DX", {TemplateTrackNode::audio("Sync Dialogue")})};
+    TemplateTrackNode::folder("DX", {TemplateTrackNode::audio("Other Dx"), TemplateTrackNode::audio("Sync Dialogue"),
+                                     TemplateTrackNode::audio("Studio Speech")}),
+    TemplateTrackNode::folder("FX", {TemplateTrackNode::audio("Ambience", StandInTrack::Format::stereo)}),
+    {"Reverb", StandInTrack::Kind::aux, StandInTrack::Format::stereo, {}}};
+
+// The template's tracks, each in a colour of its own.
+standin::StandInSession routingTemplate() {
+    auto session = standin::TemplateFixtures::session("Routing_template", routingTree);
+    for (std::size_t i = 0; i < session.tracks.size(); ++i)
+        session.tracks[i].colorIndex = static_cast<std::int64_t>(3 + 2 * i);
+    return session;
+}
 
 // Tracks "Dialog 1" ... of a few short clips each, at 25 fps from 01:00:00:00.
 morvane::fixtures::FixtureScenario routedScenario(int routedTracks) {
@@ -68,7 +82,8 @@ morvane::fixtures::FixtureScenario routedScenario(int routedTracks) {
 ImportJob routingJob(const Project& project, const fs::path& aaf) {
     auto job = roadJob(project, ImportSettings{}, aaf, routingReel);
     job.templatePath = routingTemplatePath;
-    job.templateTrackNames = {"DX", "Sync Dialogue"};
+    for (const auto& track : routingTemplate().tracks)
+        job.templateTrackNames.push_back(track.name);
     for (const auto& track : job.edited.tracks)
         if (track.mediaType == MediaType::audio) job.trackRoutings[track.id] = "Sync Dialogue";
     return job;
@@ -131,7 +146,7 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
     side.openEmpty(routingReel, standin::StandInTimecodeRate(25),
                    standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
     side.standIn.host().withSessions([](standin::SessionStore& store) {
-        store.files[routingTemplatePath] = standin::TemplateFixtures::session("Routing_template", routingTree);
+        store.files[routingTemplatePath] = routingTemplate();
     });
     auto road = RoadOpening::open(daemon, aaf);
     ASSERT_NE(road.client, nullptr) << daemon.systemLog();
@@ -182,6 +197,16 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
     EXPECT_EQ(session.clips.size(), routedTracks * clipsPerRoutedTrack) << "a clip was lost or doubled";
     EXPECT_GE(onTemplate, 2u) << ::testing::PrintToString(names);
     EXPECT_LT(onTemplate, static_cast<std::size_t>(routedTracks)) << "the routing ran to its end";
+    // The template's block stays whole, each track in its folder and colour, the empty ones too.
+    for (const auto& made : routingTemplate().tracks) {
+        const auto kept = std::find_if(session.tracks.begin(), session.tracks.end(),
+                                       [&](const auto& t) { return t.name == made.name; });
+        ASSERT_NE(kept, session.tracks.end()) << made.name << " gone: " << ::testing::PrintToString(names);
+        EXPECT_EQ(kept->kind, made.kind) << made.name;
+        EXPECT_EQ(kept->parent, made.parent) << made.name;
+        EXPECT_EQ(kept->colorIndex, made.colorIndex) << made.name;
+        EXPECT_EQ(clipsOnTrack(session, made.name), 0u) << made.name;
+    }
     if (beforeACut) {
         // The track whose selection was held was not cut: it stays beside the template, as imported.
         ASSERT_EQ(heldSelection->command, ptsl::CId_SelectTracksByName);

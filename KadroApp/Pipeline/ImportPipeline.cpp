@@ -246,10 +246,11 @@ asio::awaitable<void> runUntilStopped(ProToolsImportStep& step, ImportRunContext
 }
 
 // What a job that ends early leaves in the session; nothing known when the session cannot tell.
-asio::awaitable<JobLeftovers> leftoversOf(ImportRunContext& context, const JobJournalFile* journal) {
+asio::awaitable<JobLeftovers> leftoversOf(ImportRunContext& context, const JobJournalFile* journal,
+                                          JobLeftovers::Ending ending) {
     std::exception_ptr failure;
     try {
-        auto tidying = JobLeftovers::tidy(context, journal ? &journal->journal() : nullptr);
+        auto tidying = JobLeftovers::tidy(context, journal ? &journal->journal() : nullptr, ending);
         co_return co_await std::move(tidying);
     } catch (...) {
         failure = std::current_exception();
@@ -435,7 +436,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
                         journal->keep();
                     }
                 } else if (!isAbortFailure(failure)) {
-                    auto tidying = leftoversOf(context, journal);
+                    auto tidying = leftoversOf(context, journal, JobLeftovers::Ending::failed);
                     (co_await std::move(tidying)).warn(context, "The job ended at this failure");
                 }
                 auto checking = warnTemporaryNames(context);
@@ -456,7 +457,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         if (journal) noteMerges(*journal, context);
     }
     if (stopped) {
-        auto tidying = leftoversOf(context, journal);
+        auto tidying = leftoversOf(context, journal, JobLeftovers::Ending::stopped);
         const auto left = co_await std::move(tidying);
         state.stop(now(), left.keptText());
         left.warn(context, "Stopped by the user", cutShort);

@@ -87,10 +87,9 @@ void ImportPipeline::RunState::stop(Date at, const std::string& left) {
             close(*step, "Stopped by the user", at);
             continue;
         }
-        step->state = State::completed;
-        step->message = "Stopped by the user part-way" + (left.empty() ? "" : ": the session holds " + left);
-        step->items.clear();
-        step->endedAt = at;
+        // Cut short, not done: what it was waiting for is no longer awaited.
+        close(*step, "Stopped by the user part-way" + (left.empty() ? "" : ": the session holds " + left), at);
+        step->detail.clear();
     }
 }
 

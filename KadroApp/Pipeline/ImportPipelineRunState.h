@@ -16,8 +16,8 @@ public:
     void fail(ImportRow row, const std::string& message, std::vector<IssueItem> items, Date at);
     // Every pending or running row after `row` becomes skipped.
     void skip(ImportRow after, Date at);
-    // Every pending row becomes skipped. A running row, whose earlier steps ran, is completed with a note
-    // of the stop and of `left` (what the session holds from the job, when known); start times are kept.
+    // Every pending or running row becomes skipped, a running one with a note of the stop part-way and of
+    // `left` (what the session holds from the job, when known) in place of its detail; start times are kept.
     void stop(Date at, const std::string& left = {});
     void end(Date at) { endedAt_ = at; }
 

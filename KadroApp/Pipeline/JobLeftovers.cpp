@@ -37,13 +37,19 @@ bool leftoversListed(const std::vector<std::string>& names, const std::string& n
 
 } // namespace
 
-asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context, const JobJournal* journal) {
+asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context, const JobJournal* journal,
+                                                  Ending ending) {
     JobLeftovers out;
     if (!context.trackNamesAtStart) co_return out;
     const auto& atStart = *context.trackNamesAtStart;
     // A track of the start the job renamed is the user's under either name.
     const auto isUsers = [&](const std::string& name) {
         return leftoversListed(atStart, name) || (journal && journal->isUserTrack(name));
+    };
+    // A stop keeps the template's tracks the job brought in, empty as the template made them.
+    const auto& templates = context.job.templateTrackNames;
+    const auto stays = [&](const std::string& name) {
+        return ending == Ending::stopped && leftoversListed(templates, name);
     };
     if (const auto& target = context.job.targetSession) {
         // The tracks at the start belong to that session only (a split job opens others).
@@ -62,10 +68,10 @@ asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context, cons
         names.push_back(track.name);
         if (isUsers(track.name)) continue;
         const auto found = counts->find(track.name);
-        if (found == counts->end() || found->second == 0)
-            empty.push_back(track.name);
-        else
+        if (found != counts->end() && found->second > 0)
             out.kept.push_back({track.name, found->second});
+        else if (!stays(track.name))
+            empty.push_back(track.name);
     }
     const auto doomed = TrackRemovalOrder::of(empty, tracks);
     if (!doomed.empty()) {

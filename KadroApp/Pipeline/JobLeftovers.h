@@ -2,8 +2,10 @@
 // What a job that ended before its last step left in the session. Of the tracks it made (those not in
 // the session when it started), the ones without clips are deleted again, with the folders and auxiliary
 // tracks it made that hold no track that stays, and the ones holding clips stay and are listed: "A1"
-// (3 clips), "A2" (1 clip). With the job's journal, a track of the start the job renamed is the user's
-// and gets its name back (an organising job's keeps the name it was given).
+// (3 clips), "A2" (1 clip). A stop keeps what is done: the template's tracks the job brought in stay,
+// empty or not, and only the job's own empty tracks go; a failure leaves the session as it found it.
+// With the job's journal, a track of the start the job renamed is the user's and gets its name back (an
+// organising job's keeps the name it was given).
 #include "KadroShared/Models/Jobs/IssueItem.h"
 #include "KadroShared/Models/Jobs/JobJournal.h"
 
@@ -28,9 +30,12 @@ public:
     std::vector<Track> kept;        // made by the job, holding clips, in session order
     std::vector<std::string> empty; // made by the job without clips and still there (not deletable)
 
+    enum class Ending { stopped, failed };
+
     // Tidies and reads the session; nothing is touched when the tracks at the job's start are unknown or
     // another session is open now. Fails as the session's calls fail; `journal` may be null.
-    static asio::awaitable<JobLeftovers> tidy(ImportRunContext& context, const JobJournal* journal);
+    static asio::awaitable<JobLeftovers> tidy(ImportRunContext& context, const JobJournal* journal,
+                                              Ending ending);
 
     // "\"A1\" (3 clips), \"A2\" (1 clip)", past five tracks "... and 43 more (4800 clips in all)";
     // empty when nothing is kept. The items list every track.

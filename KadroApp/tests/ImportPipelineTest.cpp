@@ -210,12 +210,12 @@ TEST(ImportPipelineTest, RowsAndPublishingFollowEachStepsPolicy) {
          {"A", "B", "C"},
          {{State::failed, "boom"}, {State::completed, std::nullopt}},
          8},
-        {"stop before step 3 skips the open rows; the one left running did work, so it completes with a note",
+        {"stop before step 3 skips the open rows; the one left running did work, which its note says",
          {{"A", prep, stops}, {"B", importing, stops}, {"C", importing, stops}, {"D", moving, stops}},
          2,
          {"A", "B"},
          {{State::completed, std::nullopt},
-          {State::completed, "Stopped by the user part-way"},
+          {State::skipped, "Stopped by the user part-way"},
           {State::skipped, "Stopped by the user"}},
          6},
         {"a cancelled job fails the next row with Cancelled and skips the rest",
@@ -274,7 +274,7 @@ TEST(ImportPipelineTest, StopKeepsStartTimesAndLogsTheStep) {
     run.pipeline->shouldStop = [&] { return asked++ == 2; };
     const auto outcome = run.run();
     const auto& importingRow = outcome.progress.steps[1];
-    EXPECT_EQ(importingRow.state, State::completed);
+    EXPECT_EQ(importingRow.state, State::skipped);
     EXPECT_TRUE(importingRow.startedAt.has_value());
     EXPECT_EQ(log.messages("[Import] Stopped", "ptsl"),
               std::vector<std::string>{"[Import] Stopped by the user before C"});
@@ -286,7 +286,7 @@ TEST(ImportPipelineTest, StopEndsTheRunningStepAndStartsNoOther) {
     const auto outcome = run.run();
     EXPECT_EQ(*run.ran, (std::vector<std::string>{"A", "B"}));
     expectRows(outcome.progress, {{State::completed, std::nullopt},
-                                  {State::completed, "Stopped by the user part-way"},
+                                  {State::skipped, "Stopped by the user part-way"},
                                   {State::skipped, "Stopped by the user"}});
     EXPECT_TRUE(run.pipeline->isStopped());
     EXPECT_EQ(log.messages("[Import] Stopped", "ptsl"),
@@ -313,7 +313,7 @@ TEST(ImportPipelineTest, AStepThatFailsOnceStoppedEndsAsTheStop) {
         PipelineRun run({{"A", prep, stops}, {"B", importing, stops, c.does}, {"C", moving, stops}});
         const auto outcome = run.run();
         expectRows(outcome.progress, {{State::completed, std::nullopt},
-                                      {State::completed, "Stopped by the user part-way"},
+                                      {State::skipped, "Stopped by the user part-way"},
                                       {State::skipped, "Stopped by the user"}});
         EXPECT_EQ(outcome.warnings(), c.warnings);
         auto lines = log.messages("[Import] ", "ptsl");
