@@ -5,7 +5,6 @@
 #include "Morvane/Session/DocumentMembers.h"
 #include "Morvane/Session/ImportHints.h"
 #include "Morvane/Session/TextMembers.h"
-#include "Morvane/Session/TreeMembers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,10 +40,10 @@ AAFSessionPayload::Clip ClipPlace::record() const {
 }
 
 // The record's members beside the document's own: seconds, labels, media kind and import hints.
-template <typename Out> void ClipPlace::members(Out& out) const {
+void ClipPlace::members(TextMembers& out) const {
     using Json = nlohmann::json;
     const auto rec = record();
-    DocumentMembers<Out> members;
+    DocumentMembers<TextMembers> members;
     fields(members, rec);
     const auto startTC = timing.timelineTimecode(clip.startPosition);
     const double durationSeconds = timing.seconds(clip.duration);
@@ -78,8 +77,5 @@ template <typename Out> void ClipPlace::members(Out& out) const {
     members.add(Keys::Clip::timelineStartTimecode, startTC);
     members.write(out);
 }
-
-template void ClipPlace::members(TreeMembers&) const;
-template void ClipPlace::members(TextMembers&) const;
 
 } // namespace morvane

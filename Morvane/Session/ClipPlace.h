@@ -11,8 +11,10 @@
 
 namespace morvane {
 
+class TextMembers;
+
 // One audio clip of a session document: its record, and its object's members (the record's and the
-// document's own) for a TreeMembers or TextMembers.
+// document's own).
 struct ClipPlace {
     using Path = std::filesystem::path;
     using Metadata = std::map<std::string, std::string>;
@@ -29,7 +31,7 @@ struct ClipPlace {
     // Texts as the AAF and the disk give them.
     AAFSessionPayload::Clip record() const;
     const Path* playedFile() const { return cutFile ? cutFile : essenceFile ? &*essenceFile : nullptr; }
-    template <typename Out> void members(Out& out) const;
+    void members(TextMembers& out) const;
 };
 
 } // namespace morvane

@@ -5,10 +5,12 @@
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Models/AAFSessionFields.h"
 #include "Morvane/Session/AAFSessionEngine.h"
-#include "Morvane/Session/DocumentMembers.h"
+#include "Morvane/Session/ClipPlace.h"
+#include "Morvane/Session/DocumentReadBack.h"
 #include "Morvane/Session/MetadataTiers.h"
+#include "Morvane/Session/PrettyJSONWriter.h"
 #include "Morvane/Session/SessionJSON.h"
-#include "Morvane/Session/TreeMembers.h"
+#include "Morvane/Session/TextMembers.h"
 
 #include <algorithm>
 #include <ctime>
@@ -40,10 +42,10 @@ std::string isoDate(SessionDocument::Clock::time_point now) {
     return text;
 }
 
-// A video clip's object: its record's members beside the document's own.
-Json videoClipObject(const AAFSessionPayload::VideoClip& record, const Clip& clip,
-                     const DocumentTiming& timing) {
-    DocumentMembers<TreeMembers> members;
+// A video clip's object's members: its record's beside the document's own.
+void videoClipMembers(TextMembers& out, const AAFSessionPayload::VideoClip& record, const Clip& clip,
+                      const DocumentTiming& timing) {
+    DocumentMembers<TextMembers> members;
     fields(members, record);
     const auto startTC = timing.timelineTimecode(clip.startPosition);
     const double startSeconds = timing.seconds(clip.startPosition);
@@ -61,19 +63,24 @@ Json videoClipObject(const AAFSessionPayload::VideoClip& record, const Clip& cli
     members.add(Keys::Clip::originalSourceDurationSeconds, durationSeconds);
     members.add(Keys::Clip::mediaReferenceType, "ExternalReference");
     members.add(Keys::Clip::notes, "Video file reference (not extracted)");
-    return TreeMembers::objectOf(members);
+    members.write(out);
 }
 
-// Tracks' objects of one kind, "clips" as their records hold them.
-template <typename TrackRecord> Json objectsOf(const std::vector<TrackRecord>& records, const char* type) {
-    Json objects = Json::array();
-    for (const auto& record : records) {
-        DocumentMembers<TreeMembers> members;
-        fields(members, record);
-        members.add(Keys::Track::type, type);
-        objects.push_back(TreeMembers::objectOf(members));
-    }
-    return objects;
+// Tracks' objects of one kind, each one's "clips" written by `writeClips(writer, index)`.
+template <typename TrackRecord, typename WriteClips>
+void writeTracks(PrettyJSONWriter& writer, const std::vector<TrackRecord>& records, const char* type,
+                 WriteClips writeClips) {
+    writer.openArray();
+    for (std::size_t i = 0; i < records.size(); ++i)
+        TextMembers::object(writer, [&](TextMembers& out) {
+            const TextMembers::Written clips{[&](PrettyJSONWriter& into) { writeClips(into, i); }};
+            DocumentMembers<TextMembers> members;
+            fields(members, records[i]);
+            members.add(Keys::Track::type, type);
+            members.add(Keys::Track::clips, clips); // in place of the record's
+            members.write(out);
+        });
+    writer.closeArray();
 }
 
 } // namespace
@@ -83,7 +90,8 @@ SessionDocument::SessionDocument(const AAFSessionEngine& engine, const SessionFa
                                  Clock::time_point now)
     : tracks_(tracks), essence_(essence), timing_(DocumentTiming::of(facts)),
       media_(engine.fileURL().parent_path()), namer_(tracks), sourceAAF_(engine.fileURL().string()),
-      extractionDate_(isoDate(now)) {
+      extractionDate_(isoDate(now)), trimmed_(essence && !essence->cutFiles.empty()),
+      outputDirectory_(essence ? essence->outputDirPath : "") {
     record_.info = info(engine, facts);
     audioTracks();
     videoTracks();
@@ -94,18 +102,55 @@ SessionDocument::SessionDocument(const AAFSessionEngine& engine, const SessionFa
     tiers_ = MetadataTiers::build(engine, facts, tracks, media_.search());
 }
 
-Json SessionDocument::skeleton() const {
-    return {{Keys::Document::sessionInfo, infoObject()},
-            {Keys::Document::metadata, tiers_.object()},
-            {Keys::Document::summary, summaryObject()},
-            {Keys::Document::tracks, objectsOf(record_.tracks, "audio")},
-            {Keys::Document::videoTracks, videoTrackObjects()}};
+std::string SessionDocument::text(const Json& members) {
+    DocumentMembers<TextMembers> info;
+    infoMembers(info);
+    DocumentMembers<TextMembers> summary;
+    summaryMembers(summary);
+    // The audio tracks in order, each one's clips made as they are written.
+    const TextMembers::Written audio{[this](PrettyJSONWriter& writer) {
+        writeTracks(writer, record_.tracks, "audio",
+                    [this](PrettyJSONWriter& into, std::size_t) { writeAudioClips(into); });
+    }};
+    const TextMembers::Written video{[this](PrettyJSONWriter& writer) {
+        writeTracks(writer, record_.videoTracks, "video",
+                    [this](PrettyJSONWriter& into, std::size_t v) { writeVideoClips(into, v); });
+    }};
+    DocumentMembers<TextMembers> document;
+    document.add(Keys::Document::sessionInfo, info);
+    document.add(Keys::Document::metadata, tiers_);
+    document.add(Keys::Document::summary, summary);
+    document.add(Keys::Document::tracks, audio);
+    document.add(Keys::Document::videoTracks, video);
+    for (auto member = members.begin(); member != members.end(); ++member)
+        document.add(member.key(), member.value());
+    std::string out;
+    PrettyJSONWriter writer(out);
+    TextMembers::object(writer, [&document](TextMembers& into) { document.write(into); });
+    return out;
 }
 
-AAFSessionPayload SessionDocument::record() const {
+AAFSessionPayload SessionDocument::payload() {
     auto out = record_;
     out.metadata = tiers_.payload();
+    for (auto& track : out.tracks)
+        nextTrackClips([&track](const ClipPlace& place) { track.clips.push_back(place.record()); });
+    DocumentReadBack::apply(out);
     return out;
+}
+
+template <typename Each> void SessionDocument::nextTrackClips(Each each) {
+    const auto t = audioTrackIndexes_.at(nextTrack_);
+    const auto& clips = tracks_[t].clips;
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        const auto& clip = clips[i];
+        const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
+        const auto name = namer_.next(ClipNamer::baseName(clip));
+        const TrackClip place{static_cast<std::int64_t>(t), static_cast<std::int64_t>(i)};
+        each(ClipPlace{clip, place.clip, name, timing_, file, media_.wavKeys(clip, file),
+                       sourceOffset(clip, place), cutFile(nextTrack_, i)});
+    }
+    ++nextTrack_;
 }
 
 std::int64_t SessionDocument::sourceOffset(const Clip& clip, TrackClip place) const {
@@ -185,40 +230,40 @@ AAFSessionPayload::Summary SessionDocument::summary() const {
     return {static_cast<std::int64_t>(record_.tracks.size()), clips, pieces};
 }
 
-Json SessionDocument::infoObject() const {
-    DocumentMembers<TreeMembers> members;
-    fields(members, record_.info);
-    const bool trimmed = anyCut();
-    members.add(Keys::Info::sourceAAF, sourceAAF_);
-    members.add(Keys::Info::extractionDate, extractionDate_);
-    members.add(Keys::Info::trimmedAudioFiles, trimmed);
-    return TreeMembers::objectOf(members);
+void SessionDocument::infoMembers(DocumentMembers<TextMembers>& into) const {
+    fields(into, record_.info);
+    into.add(Keys::Info::sourceAAF, sourceAAF_);
+    into.add(Keys::Info::extractionDate, extractionDate_);
+    into.add(Keys::Info::trimmedAudioFiles, trimmed_);
 }
 
-Json SessionDocument::summaryObject() const {
-    DocumentMembers<TreeMembers> members;
-    fields(members, *record_.summary);
-    const bool trimmed = anyCut();
-    const std::string outputDirectory = essence_ ? essence_->outputDirPath : std::string();
-    members.add(Keys::Summary::totalVideoTracks, counts_.videoTracks);
-    members.add(Keys::Summary::totalVideoClips, counts_.videoClips);
-    members.add(Keys::Summary::totalExtractedFiles, counts_.matchedFiles);
-    members.add(Keys::Summary::essenceFilesMatchedToClips, counts_.matchedFiles);
-    members.add(Keys::Summary::totalEmbeddedEssenceFiles, counts_.embeddedFiles);
-    members.add(Keys::Summary::outputDirectory, outputDirectory);
-    members.add(Keys::Summary::allFilesTrimmed, trimmed);
-    return TreeMembers::objectOf(members);
+void SessionDocument::summaryMembers(DocumentMembers<TextMembers>& into) const {
+    fields(into, *record_.summary);
+    into.add(Keys::Summary::totalVideoTracks, counts_.videoTracks);
+    into.add(Keys::Summary::totalVideoClips, counts_.videoClips);
+    into.add(Keys::Summary::totalExtractedFiles, counts_.matchedFiles);
+    into.add(Keys::Summary::essenceFilesMatchedToClips, counts_.matchedFiles);
+    into.add(Keys::Summary::totalEmbeddedEssenceFiles, counts_.embeddedFiles);
+    into.add(Keys::Summary::outputDirectory, outputDirectory_);
+    into.add(Keys::Summary::allFilesTrimmed, trimmed_);
 }
 
-Json SessionDocument::videoTrackObjects() const {
-    Json objects = objectsOf(record_.videoTracks, "video");
-    for (std::size_t v = 0; v < videoTrackIndexes_.size(); ++v) {
-        const auto& clips = tracks_[videoTrackIndexes_[v]].clips;
-        auto& into = objects[v][Keys::Track::clips] = Json::array();
-        for (std::size_t i = 0; i < clips.size(); ++i)
-            into.push_back(videoClipObject(record_.videoTracks[v].clips[i], clips[i], timing_));
-    }
-    return objects;
+void SessionDocument::writeAudioClips(PrettyJSONWriter& writer) {
+    writer.openArray();
+    nextTrackClips([&writer](const ClipPlace& place) {
+        TextMembers::object(writer, [&place](TextMembers& out) { place.members(out); });
+    });
+    writer.closeArray();
+}
+
+void SessionDocument::writeVideoClips(PrettyJSONWriter& writer, std::size_t videoTrack) const {
+    const auto& clips = tracks_[videoTrackIndexes_[videoTrack]].clips;
+    const auto& records = record_.videoTracks[videoTrack].clips;
+    writer.openArray();
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        TextMembers::object(
+            writer, [&, i](TextMembers& out) { videoClipMembers(out, records[i], clips[i], timing_); });
+    writer.closeArray();
 }
 
 std::int64_t SessionDocument::resolveEssence() {

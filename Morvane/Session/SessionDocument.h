@@ -3,7 +3,7 @@
 #include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/Session/ClipMedia.h"
 #include "Morvane/Session/ClipNamer.h"
-#include "Morvane/Session/ClipPlace.h"
+#include "Morvane/Session/DocumentMembers.h"
 #include "Morvane/Session/DocumentTiers.h"
 #include "Morvane/Session/DocumentTiming.h"
 #include "Morvane/Session/EssenceContext.h"
@@ -22,9 +22,12 @@
 namespace morvane {
 
 class AAFSessionEngine;
+class PrettyJSONWriter;
+class TextMembers;
 
-// The document of one session: its records but the audio clips made at once; the audio clips are
-// made on demand, track by track in order, since their names are numbered in that order.
+// The document of one session, written once as text or as its record: the records but the audio
+// clips' are made at once; the audio clips are made as they are written, track by track in order,
+// since their names are numbered in that order.
 class SessionDocument {
 public:
     using Clock = std::chrono::system_clock;
@@ -35,26 +38,11 @@ public:
     SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts,
                     const std::vector<Track>& tracks, const EssenceContext* essence, Clock::time_point now);
 
-    // Everything but the audio clips, and an empty "clips" in each audio track.
-    nlohmann::json skeleton() const;
-
-    // The record of everything but the audio clips; texts as the AAF and the disk give them.
-    AAFSessionPayload record() const;
-
-    // Gives `each` every clip of the next audio track (the first on the first call) as a ClipPlace.
-    template <typename Each> void nextTrackClips(Each each) {
-        const auto t = audioTrackIndexes_.at(nextTrack_);
-        const auto& clips = tracks_[t].clips;
-        for (std::size_t i = 0; i < clips.size(); ++i) {
-            const auto& clip = clips[i];
-            const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
-            const auto name = namer_.next(ClipNamer::baseName(clip));
-            const TrackClip place{static_cast<std::int64_t>(t), static_cast<std::int64_t>(i)};
-            each(ClipPlace{clip, place.clip, name, timing_, file, media_.wavKeys(clip, file),
-                           sourceOffset(clip, place), cutFile(nextTrack_, i)});
-        }
-        ++nextTrack_;
-    }
+    // The text, pretty-printed with keys sorted, with `members` (an object) beside the document's own.
+    // No audio clip's object outlives its text.
+    std::string text(const nlohmann::json& members);
+    // The record that decoding the text gives, made without it.
+    AAFSessionPayload payload();
 
 private:
     // What the summary counts beside its record's totals.
@@ -65,10 +53,11 @@ private:
         std::int64_t embeddedFiles = 0;
     };
 
+    // Gives `each` every clip of the next audio track (the first on the first call) as a ClipPlace.
+    template <typename Each> void nextTrackClips(Each each);
     std::int64_t sourceOffset(const AAFClipParser::Clip& clip, TrackClip place) const;
     // By place among the audio tracks.
     const Path* cutFile(std::size_t audioTrack, std::size_t clip) const;
-    bool anyCut() const { return essence_ && !essence_->cutFiles.empty(); }
 
     void audioTracks();
     void videoTracks();
@@ -78,10 +67,12 @@ private:
     // Every audio clip's embedded essence file, when there is essence; the count of clips matched.
     std::int64_t resolveEssence();
 
-    nlohmann::json infoObject() const;
-    nlohmann::json summaryObject() const;
-    // The video tracks' objects with their clips' objects.
-    nlohmann::json videoTrackObjects() const;
+    // The objects' members: their records' and the document's own.
+    void infoMembers(DocumentMembers<TextMembers>& into) const;
+    void summaryMembers(DocumentMembers<TextMembers>& into) const;
+    // The next audio track's clips; a video track's clips.
+    void writeAudioClips(PrettyJSONWriter& writer);
+    void writeVideoClips(PrettyJSONWriter& writer, std::size_t videoTrack) const;
 
     const std::vector<Track>& tracks_;
     const EssenceContext* essence_;
@@ -90,7 +81,9 @@ private:
     ClipNamer namer_;
     std::string sourceAAF_;
     std::string extractionDate_;
-    AAFSessionPayload record_;
+    bool trimmed_;                // any clip plays a file cut to its range
+    std::string outputDirectory_; // an extraction's
+    AAFSessionPayload record_;    // but the audio clips
     Counts counts_;
     DocumentTiers tiers_;
     std::vector<std::size_t> audioTrackIndexes_;
