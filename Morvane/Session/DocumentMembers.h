@@ -8,11 +8,16 @@
 namespace morvane {
 
 // The members of one object of a session document: a record's, gathered from its field table as a
-// `Fields` encoder, beside the document's own, then given to `Out` (a JSON value's or a text's
-// members) in key order. Values are held by address until `write`.
+// `Fields` encoder, beside the document's own, then given to `Out` (a text's members) in key order.
+// Values are held by address until `write`, the nulls of `shownNull` as the members' own: they are
+// never copied.
 template <class Out> class DocumentMembers {
 public:
     static constexpr bool decoding = false;
+
+    DocumentMembers() = default;
+    DocumentMembers(const DocumentMembers&) = delete;
+    DocumentMembers& operator=(const DocumentMembers&) = delete;
 
     // The forms a record's `fields` uses; `shownNull` members the record leaves empty are written null.
     template <class T> void required(std::string_view key, const T& value) { add(key, value); }
@@ -42,7 +47,7 @@ public:
     template <class T> void add(std::string_view key, const T&& value) = delete;
 
     // Every member in key order; a key given twice is written once, as given last.
-    void write(Out& out) {
+    void write(Out& out) const {
         std::stable_sort(members_.begin(), members_.end(),
                          [](const Member& a, const Member& b) { return a.key < b.key; });
         for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -59,7 +64,7 @@ private:
     };
 
     const nlohmann::json null_;
-    std::vector<Member> members_;
+    mutable std::vector<Member> members_; // sorted when written
 };
 
 } // namespace morvane

@@ -3,12 +3,13 @@
 #include "Morvane/Session/DocumentMarker.h"
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace morvane {
+
+class TextMembers;
 
 // A session document's metadata tiers: the record the panel reads, every tier present, and the
 // members only the document holds beside it.
@@ -21,8 +22,8 @@ struct DocumentTiers {
 
     // The record with its markers; none when there are none.
     AAFSessionPayload::Metadata payload() const;
-    // The document's "aaf_metadata" object.
-    nlohmann::json object() const;
+    // The members of the document's "aaf_metadata" object.
+    void members(TextMembers& out) const;
 };
 
 } // namespace morvane

@@ -23,12 +23,8 @@ class AAFSessionEngine;
 struct SessionJSON {
     using Clock = std::chrono::system_clock;
 
-    static nlohmann::json exportJSON(const AAFSessionEngine& engine, const SessionFacts& facts,
-                                     const std::vector<AAFClipParser::Track>& tracks,
-                                     const std::optional<EssenceContext>& essence,
-                                     Clock::time_point now = Clock::now());
-    // The text `serialise(exportJSON(...))` gives, written clip by clip: no clip's object outlives
-    // its text, so a large session's document never exists whole.
+    // The text (pretty-printed, keys sorted, "/" unescaped), written clip by clip: no clip's object
+    // outlives its text, so a large session's document never exists whole.
     static std::string exportText(const AAFSessionEngine& engine, const SessionFacts& facts,
                                   const std::vector<AAFClipParser::Track>& tracks,
                                   const std::optional<EssenceContext>& essence, Clock::time_point now = Clock::now());

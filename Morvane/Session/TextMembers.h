@@ -1,56 +1,85 @@
 #pragma once
-#include "Morvane/Session/ImportHints.h"
+#include "KadroShared/Core/Coding/Coding.h"
+#include "Morvane/Session/DocumentMembers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace morvane {
 
 // A document object's members written as text, in the order given, which must be the keys' sorted order.
+// A value is a text, number, boolean or JSON value; a list of values or a map of texts; a record, its object
+// from its field table; an object of gathered members, or of a type's `members(TextMembers&)`; or a
+// value written by a function (a list made as it is written).
 class TextMembers {
 public:
+    // A member's value that `write` writes with the writer.
+    struct Written {
+        std::function<void(PrettyJSONWriter&)> write;
+    };
+
     explicit TextMembers(PrettyJSONWriter& writer) : writer_(writer) {}
 
-    void member(std::string_view key, std::string_view text) {
-        writer_.key(key);
-        writer_.text(text);
-    }
-    void member(std::string_view key, const std::string& text) { member(key, std::string_view(text)); }
-    void member(std::string_view key, const char* text) { member(key, std::string_view(text)); }
-    void member(std::string_view key, const nlohmann::json& value) {
-        writer_.key(key);
-        writer_.value(value);
-    }
-    // Numbers, booleans and null: values that hold no text.
     template <typename T> void member(std::string_view key, const T& value) {
-        member(key, nlohmann::json(value));
-    }
-    void member(std::string_view key, const std::vector<std::string>& texts) {
         writer_.key(key);
-        writer_.openArray();
-        for (const auto& text : texts)
-            writer_.text(text);
-        writer_.closeArray();
+        write(value);
     }
-    void member(std::string_view key, const std::map<std::string, std::string>& metadata) {
-        writer_.key(key);
-        writer_.openObject();
-        for (const auto& [name, value] : metadata)
-            member(name, value);
-        writer_.closeObject();
-    }
-    void member(std::string_view key, const ImportHints& hints) {
-        writer_.key(key);
-        writer_.openObject();
-        hints.members(*this);
-        writer_.closeObject();
+
+    // An object whose members `members` gives to a TextMembers: one element of a list written as it goes.
+    template <typename Members> static void object(PrettyJSONWriter& writer, Members members) {
+        writer.openObject();
+        TextMembers out(writer);
+        members(out);
+        writer.closeObject();
     }
 
 private:
+    template <typename T> static constexpr bool hasMembers = requires(const T& value, TextMembers& out) {
+        value.members(out);
+    };
+
+    void write(std::string_view text) { writer_.text(text); }
+    void write(const std::string& text) { writer_.text(text); }
+    void write(const char* text) { writer_.text(text); }
+    void write(const nlohmann::json& value) { writer_.value(value); }
+    void write(const Written& value) { value.write(writer_); }
+    // Numbers and booleans.
+    template <typename T>
+    requires std::is_arithmetic_v<T>
+    void write(const T& value) { writer_.value(nlohmann::json(value)); }
+    template <typename T> void write(const std::vector<T>& items) {
+        writer_.openArray();
+        for (const auto& item : items)
+            write(item);
+        writer_.closeArray();
+    }
+    void write(const std::map<std::string, std::string>& texts) {
+        object(writer_, [&texts](TextMembers& out) {
+            for (const auto& [name, text] : texts)
+                out.member(name, text);
+        });
+    }
+    void write(const DocumentMembers<TextMembers>& members) {
+        object(writer_, [&members](TextMembers& out) { members.write(out); });
+    }
+    template <typename T>
+    requires hasMembers<T>
+    void write(const T& value) {
+        object(writer_, [&value](TextMembers& out) { value.members(out); });
+    }
+    // The members a record leaves empty written null where its table shows them.
+    template <kadro::FieldsRecord R> void write(const R& record) {
+        DocumentMembers<TextMembers> members;
+        fields(members, record);
+        write(members);
+    }
+
     PrettyJSONWriter& writer_;
 };
 

@@ -1,4 +1,5 @@
 #include "Morvane/Session/MarkerExtractor.h"
+#include "Morvane/tests/DocumentObject.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ std::vector<Json> markersOf(const TestObject& root, std::int64_t start = 90000, 
     std::vector<Json> objects;
     for (const auto& marker : MarkerExtractor::extractMarkers(engine.aaf(), engine.timeline(), start,
                                                               {fps, static_cast<double>(fps), false}))
-        objects.push_back(marker.object());
+        objects.push_back(documentObject(marker));
     return objects;
 }
 

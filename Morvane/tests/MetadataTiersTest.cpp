@@ -1,4 +1,5 @@
 #include "Morvane/Session/MetadataTiers.h"
+#include "Morvane/tests/DocumentObject.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <gtest/gtest.h>
 #include <fstream>
@@ -32,7 +33,7 @@ Track audioTrack(std::vector<std::pair<std::int64_t, std::int64_t>> clips, bool 
 }
 
 Json tiers(const TestObject& root, const std::vector<Track>& tracks = {}, SessionFacts facts = {}) {
-    return MetadataTiers::build(engineFor(root), facts, tracks).object();
+    return documentObject(MetadataTiers::build(engineFor(root), facts, tracks));
 }
 
 TEST(MetadataTiersTest, LengthFromClipsOrTimecodeSegment) {

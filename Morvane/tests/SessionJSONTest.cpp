@@ -34,7 +34,7 @@ Track track(std::string name, std::vector<Clip> clips, bool video = false) {
 Json documentFor(const std::vector<Track>& tracks, SessionFacts facts = {}, const std::optional<EssenceContext>& essence = {},
                  const std::filesystem::path& aaf = "/nowhere/test.aaf") {
     const AAFSessionEngine engine(aafFile(fileRoot({})), aaf);
-    return SessionJSON::exportJSON(engine, facts, tracks, essence);
+    return Json::parse(SessionJSON::exportText(engine, facts, tracks, essence));
 }
 
 TEST(SessionJSONTest, EmptySession) {
@@ -290,14 +290,14 @@ TEST(SessionJSONTest, SerialisedWithPlainSlashes) {
     EXPECT_LT(text.find("\"aaf_metadata\""), text.find("\"session_info\""));
 }
 
-// The text written clip by clip is the tree's text, byte for byte: made-up tracks with every kind
-// of clip key, then every corpus AAF's own tracks.
-TEST(SessionJSONTest, TextWrittenClipByClipIsTheTreesText) {
+// The text written clip by clip is the pretty-printed, key-sorted text of the value it holds, byte for
+// byte: made-up tracks with every kind of clip key, then every corpus AAF's own tracks.
+TEST(SessionJSONTest, TextWrittenClipByClipIsItsValuesSortedText) {
     const SessionJSON::Clock::time_point now{std::chrono::seconds(1700000000)};
     const auto sameText = [&](const AAFSessionEngine& engine, const SessionFacts& facts, const std::vector<Track>& tracks,
                               const std::optional<EssenceContext>& essence) {
-        return SessionJSON::exportText(engine, facts, tracks, essence, now) ==
-               SessionJSON::serialise(SessionJSON::exportJSON(engine, facts, tracks, essence, now));
+        const auto text = SessionJSON::exportText(engine, facts, tracks, essence, now);
+        return text == SessionJSON::serialise(Json::parse(text));
     };
     Clip merged = clipNamed("take \"1\"\u00e9", 480, 960);
     merged.mobID = "m1";
@@ -322,7 +322,7 @@ TEST(SessionJSONTest, TextWrittenClipByClipIsTheTreesText) {
 
     // An extraction's text and record are those of the document with its members beside.
     const Json warnings = {{"extraction_warnings", {{"total_clips", 5}}}};
-    auto document = SessionJSON::exportJSON(bare, {}, madeUp, essence, now);
+    auto document = Json::parse(SessionJSON::exportText(bare, {}, madeUp, essence, now));
     EXPECT_EQ(SessionJSON::extractionPayload(bare, {}, madeUp, essence, now),
               SessionJSON::payloadOf(document));
     document.update(warnings);

@@ -1,0 +1,31 @@
+#pragma once
+#include "Morvane/Session/SessionFacts.h"
+#include "Morvane/Session/TimecodeCounting.h"
+
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+// What every clip's values in a session document are measured against. Labels count timecode
+// frames as the editor shows them; seconds stay real time.
+struct DocumentTiming {
+    std::int64_t sampleRate = 0;
+    TimecodeCounting counting;
+    std::int64_t startFrames = 0; // the timeline's start, in label frames
+
+    // The start counts in its timecode slot's frames; when those are not the timeline's, it is converted.
+    static DocumentTiming of(const SessionFacts& facts);
+
+    double seconds(std::int64_t samples) const {
+        return sampleRate == 0 ? 0.0 : static_cast<double>(samples) / static_cast<double>(sampleRate);
+    }
+    // Label of a length: the frames it spans, counted from zero.
+    std::string timecode(std::int64_t samples) const {
+        return counting.label(counting.frames(samples, sampleRate));
+    }
+    // Label of a timeline position; the sum saturates rather than overflowing.
+    std::string timelineTimecode(std::int64_t position) const;
+};
+
+} // namespace morvane
