@@ -53,6 +53,7 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
         failure = std::current_exception();
     }
     if (failure) {
+        co_await endIfCancelled(); // a stop is no folder refused
         Log::automation().error(std::string("[Reorder] Could not create the 'NorviMove' folder ") +
                                 (relativeTo ? "next to " + Log::quoted(*relativeTo) : "at the end") + ": " +
                                 describeFailure(failure));
@@ -135,6 +136,7 @@ asio::awaitable<void> LiveProToolsSession::moveGroupTo(std::vector<std::string> 
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
+    if (failure) co_await endIfCancelled(); // cut short by a stop: no failed move
     if (failure)
         Log::automation().error("[Reorder] 'Move to \u203a " + destination + "' for " + quotedList(group) +
                                 ": " + describeFailure(failure));

@@ -191,6 +191,7 @@ asio::awaitable<void> LiveProToolsSession::linkEditSelectionOnMain() {
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
+    if (failure) co_await endIfCancelled(); // a stop is no link left off
     if (failure) {
         Log::automation().error("[PT] Could not make sure the edit selection links are on: " + describeFailure(failure));
         co_return;

@@ -12,6 +12,7 @@
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gmock/gmock.h>
@@ -232,6 +233,45 @@ TEST_F(ImportSteps, PrepareTracksCreatesWhatIsMissingByWidthAndWarnsOnce) {
                             ::testing::StartsWith("[Prepare] Could not create \"Amb\": "),
                             "[Prepare] \"Mono\" already exists in the session, not created",
                             "[Prepare] 6 track(s), 1 failed"));
+}
+
+// A call the stop cuts short ends the step as an abort: no track list, track or marker reported failed,
+// no warning, and nothing more asked of that kind.
+TEST_F(ImportSteps, ACallCutShortByAStopEndsTheStepAsAnAbort) {
+    auto live = facadeFor();
+    openSession();
+    auto job = jobWithTracks({stepTrack("Dialog"), stepTrack("FX", 1)});
+    job.edited.startTimecode = "01:00:00:00";
+    job.edited.markers = {Marker{"A", 0, {"CommentMarker"}}, Marker{"B", 48000, {"CommentMarker"}}};
+    ResolveNameConflictsStep resolving("ResolveNameConflicts", ImportRow::preparingTracks,
+                                       Policy::stopsImport);
+    PrepareTracksStep preparing("PrepareTracks", ImportRow::preparingTracks, Policy::stopsImport);
+    ImportAAFMarkersStep marking("ImportAAFMarkers", ImportRow::importing, Policy::logsOnly);
+    const struct {
+        const char* what;
+        ProToolsImportStep* step;
+        ptsl::CommandId held;
+        const char* unwanted;
+    } cases[] = {
+        {"the track names", &resolving, ptsl::CId_GetTrackList, "[Import] Could not read"},
+        {"the tracks before any is made", &preparing, ptsl::CId_GetTrackList, "[Prepare] Could not"},
+        {"the first track", &preparing, ptsl::CId_CreateNewTracks, "[Prepare] Could not"},
+        {"the first marker", &marking, ptsl::CId_CreateMemoryLocation, "[Marker] Could not"},
+    };
+    for (const auto& c : cases) {
+        standin::ScriptedReply slow;
+        slow.delay = std::chrono::minutes(2);
+        script(c.held, slow);
+        const auto before = requestsOf(c.held).size();
+        auto context = contextFor(job, *live);
+        const auto failure =
+            cancelledOnce(c.step->run(context), [&] { return requestsOf(c.held).size() > before; });
+        EXPECT_TRUE(isAbortFailure(failure))
+            << c.what << ": " << (failure ? describeFailure(failure) : "no failure");
+        EXPECT_THAT(log.messages(c.unwanted, "ptsl"), ::testing::IsEmpty()) << c.what;
+        EXPECT_THAT(context.warningDetails, ::testing::IsEmpty()) << c.what;
+        EXPECT_EQ(requestsOf(c.held).size(), before + 1) << c.what;
+    }
 }
 
 TEST_F(ImportSteps, ImportWithoutAnAAFFails) {

@@ -17,9 +17,11 @@ namespace kadro::testing {
 class LiveSessionAutomatorFixture : public LiveSessionFixture {
 protected:
     // A facade over a host of `version` whose gestures go through the automator; Pro Tools in front.
+    // The automator waits on `automation` when given, else on the one clock.
     std::shared_ptr<LiveProToolsSession>
     facadeWithAutomator(std::optional<standin::ServiceVersion> version = newest,
-                        standin::StandInEditWindow::Scenario scenario = {}) {
+                        standin::StandInEditWindow::Scenario scenario = {},
+                        std::shared_ptr<Clock> automation = nullptr) {
         standin::HostProfile profile;
         profile.serviceVersion = version;
         standIn.host().setProfile(profile);
@@ -28,8 +30,9 @@ protected:
             model, standIn.host(), *model->applicationElementOf(app.processIdentifier));
         edit->setScenario(scenario);
         edit->install();
+        const auto waits = automation ? automation : std::shared_ptr<Clock>(clock);
         auto environment = ProToolsAXEnvironment::live(std::make_shared<AXPermissions>(backends),
-                                                       {backends, backends, backends, clock});
+                                                       {backends, backends, backends, waits});
         auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
                                                                               clock);
         return LiveProToolsSession::make(

@@ -124,6 +124,22 @@ TEST_F(LiveSessionReorder, ALandingWaitCutShortByCancellationIsAnAbort) {
     EXPECT_THAT(log.messages("[Reorder] [\"A\"] did not land", "automation"), IsEmpty());
 }
 
+// The temporary folder's creation cut short by cancellation ends the reorder as an abort: no folder
+// reported not created, no group moved.
+TEST_F(LiveSessionReorder, TheTemporaryFolderCutShortByCancellationIsAnAbort) {
+    auto facade = facadeFor();
+    openLayout({"A", "B"});
+    standin::ScriptedReply held;
+    held.delay = std::chrono::minutes(2);
+    script(ptsl::CId_CreateNewTracks, held);
+    const auto failure = cancelledOnce(stoppedReorder(facade), [this] {
+        return !requestsOf(ptsl::CId_CreateNewTracks).empty();
+    });
+    EXPECT_TRUE(isAbortFailure(failure)) << (failure ? describeFailure(failure) : "no failure");
+    EXPECT_THAT(log.messages("[Reorder] Could not create", "automation"), IsEmpty());
+    EXPECT_EQ(moveGestures(), 0);
+}
+
 TEST_F(LiveSessionReorder, FolderMembersAreLiftedToTheTopLevelAsOneRun) {
     auto facade = facadeFor();
     openLayout({"+Dlg", "Dlg/X", "+FX", "FX/Y", "A", "B"});

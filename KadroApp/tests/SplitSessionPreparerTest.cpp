@@ -3,13 +3,19 @@
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 namespace kadro {
 namespace {
@@ -56,6 +62,25 @@ protected:
         }
         ADD_FAILURE() << "expected a failure";
         return Failure::noOpenSession();
+    }
+
+    // Runs the preparation as a step runs it until it waits on the clock, then cancels it there (a
+    // Stop). The error it ended with, if any.
+    std::exception_ptr stoppedWhileWaiting(const SplitOutput& out) {
+        clock = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+        const auto with = preparer();
+        asio::cancellation_signal cancel;
+        auto done = asio::co_spawn(loop.context(), cooperative(with.prepare(out, 48000)),
+                                   asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+        loop.runUntil([this] { return clock->parkedSleeps() > 0; });
+        cancel.emit(asio::cancellation_type::terminal);
+        loop.runUntil([&done] { return testing::isReady(done); });
+        try {
+            done.get();
+        } catch (...) {
+            return std::current_exception();
+        }
+        return nullptr;
     }
 
     testing::TestLoop loop;
@@ -169,6 +194,70 @@ TEST_F(SplitSessionPreparerTest, ACloseThatFailsIsLoggedAndThePreparationGoesOn)
     out.folder = "/Out";
     prepare(out);
     EXPECT_EQ(log.messages("[Split]", "ptsl"), std::vector<std::string>{"[Split] Could not close Reel 1: disk full"});
+}
+
+// A stop during either wait of a new session ends the preparation as an abort: no session reported
+// not opened, and no session created once the stop came.
+TEST_F(SplitSessionPreparerTest, AStopDuringANewSessionsWaitsIsAnAbort) {
+    const struct {
+        const char* what;
+        bool ready;
+        bool created;
+    } cases[] = {{"the readiness after closing", false, false}, {"the new file", true, true}};
+    for (const auto& c : cases) {
+        testing::LogCapture log;
+        session.calls.clear();
+        int asked = 0;
+        session.onCurrentSession = [&]() -> std::optional<Identity> {
+            return ++asked == 1 ? reported : std::nullopt;
+        };
+        session.onIsReady = [ready = c.ready] { return ready; };
+        auto out = output(SplitOutput::Target::newSession);
+        out.folder = "/Out";
+        const auto error = stoppedWhileWaiting(out);
+        EXPECT_TRUE(isAbortFailure(error))
+            << c.what << ": " << (error ? describeFailure(error) : "no failure");
+        const bool created = std::find(session.calls.begin(), session.calls.end(),
+                                       "createBlankSession(Mix, /Out, 48000)") != session.calls.end();
+        EXPECT_EQ(created, c.created) << c.what;
+        EXPECT_TRUE(log.messages("[Split]", "ptsl").empty()) << c.what;
+    }
+}
+
+// A read or close of the open session the stop cuts short is no session unreadable or not closed: the
+// preparation ends there, creating nothing.
+TEST_F(SplitSessionPreparerTest, AReadOrCloseCutShortByAStopEndsThePreparation) {
+    const auto stopped = [] { throw std::system_error(asio::error::operation_aborted, "stopped"); };
+    const struct {
+        const char* what;
+        bool readStopped;
+        std::vector<std::string> calls;
+    } cases[] = {{"the read", true, {"currentSession"}},
+                 {"the close", false, {"currentSession", "closeSession(saving)"}}};
+    for (const auto& c : cases) {
+        testing::LogCapture log;
+        session.calls.clear();
+        session.onCurrentSession = [this] { return reported; };
+        if (c.readStopped)
+            session.onCurrentSession = [&]() -> std::optional<Identity> {
+                stopped();
+                return {};
+            };
+        else
+            session.onCloseSession = stopped;
+        auto out = output(SplitOutput::Target::newSession);
+        out.folder = "/Out";
+        std::exception_ptr error;
+        try {
+            prepare(out);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        EXPECT_TRUE(isAbortFailure(error))
+            << c.what << ": " << (error ? describeFailure(error) : "no failure");
+        EXPECT_EQ(session.calls, c.calls) << c.what;
+        EXPECT_TRUE(log.messages("[Split]", "ptsl").empty()) << c.what;
+    }
 }
 
 TEST_F(SplitSessionPreparerTest, MissingFolderOrPathFailsBeforeAnythingIsClosed) {

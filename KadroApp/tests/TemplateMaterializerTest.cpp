@@ -9,6 +9,7 @@
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Session/SessionFile.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,12 @@ TEST(TemplateMaterializationTest, BaseNamesAndReuse) {
     EXPECT_EQ(TemplateMaterialization::stagingGroupName(0x1'0000'0001, 2), "_norvi_3c6ef373");
 }
 
+asio::awaitable<void> stoppedMaterializing(TemplateMaterializer materializer, std::string path,
+                                           std::shared_ptr<LiveProToolsSession> facade) {
+    auto converting = materializer.materialize(std::move(path), *facade);
+    co_await std::move(converting);
+}
+
 class TemplateMaterializerTest : public testing::LiveSessionFixture {
 protected:
     void SetUp() override {
@@ -62,8 +69,10 @@ protected:
         return supportRoot() / "norvi_templates" / base / (base + ".ptx");
     }
 
-    TemplateMaterializer materializer() {
-        return TemplateMaterializer(supportRoot(), templatesRoot(), ConditionWait{10s, 500ms, clock},
+    // Its session-open waits on `openClock` when given, else on the one clock.
+    TemplateMaterializer materializer(std::shared_ptr<Clock> openClock = nullptr) {
+        return TemplateMaterializer(supportRoot(), templatesRoot(),
+                                    ConditionWait{10s, 500ms, openClock ? openClock : clock},
                                     ConditionWait{5s, 500ms, clock}, [this] { return now; });
     }
 
@@ -293,6 +302,47 @@ TEST_F(TemplateMaterializerTest, EachFailureLeavesTheUserSessionOpenAndTidy) {
         if (row.failure != MaterializerFailure::Case::sessionNotRestored) {
             EXPECT_TRUE(userSessionOpen());
         }
+    }
+}
+
+// A stop that cuts a conversion short ends it as an abort, with no error line and no failure of the
+// template's: not createFailed, sessionNeverOpened nor sessionNotRestored.
+TEST_F(TemplateMaterializerTest, AStopDuringAConversionIsAnAbort) {
+    struct Row {
+        const char* what;
+        std::function<void()> arrange;
+        bool inTheOpenWait; // else while the stand-in holds the creation
+    };
+    const std::vector<Row> rows{
+        {"the creation", [this] {
+             standin::ScriptedReply held;
+             held.delay = std::chrono::minutes(2);
+             script(ptsl::CId_CreateSession, held);
+         }, false},
+        {"the wait for the created session", [this] { scriptBody(PTSLCommand::createSession, "{}"); }, true},
+        {"the wait for the user's session", [this] { scriptBody(PTSLCommand::openSession, "{}"); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(supportRoot());
+        fs::remove_all(templatesRoot());
+        openSession([](standin::StandInSession& s) { s.addTrack(audio("Dialog")); });
+        const auto path = writeTemplate("Mine", "Post", TemplateFixtures::nestedFolders());
+        row.arrange();
+        const auto before = log.lines().size();
+        auto parking = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
+        const auto creations = requestsOf(ptsl::CId_CreateSession).size();
+        const std::function<bool()> reached = [&] {
+            return row.inTheOpenWait ? parking->parkedSleeps() > 0
+                                     : requestsOf(ptsl::CId_CreateSession).size() > creations;
+        };
+        const auto failure =
+            cancelledOnce(stoppedMaterializing(materializer(parking), path.string(), facade), reached);
+        EXPECT_TRUE(isAbortFailure(failure)) << (failure ? describeFailure(failure) : "no failure");
+        const auto lines = log.lines();
+        for (auto line = lines.begin() + static_cast<std::ptrdiff_t>(before); line != lines.end(); ++line)
+            EXPECT_EQ(line->find("ERROR [ptsl]"), std::string::npos) << *line;
+        EXPECT_TRUE(stagingGroups().empty());
     }
 }
 

@@ -11,18 +11,22 @@
 #include "NorviProToolsKit/Messaging/Connection/PTSLVersionReply.h"
 #include "NorviProToolsKit/Messaging/Connection/Reply.h"
 
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 
 #include <asio/co_spawn.hpp>
+#include <asio/error.hpp>
+#include <asio/this_coro.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <system_error>
 
 namespace norvi::protools {
 
@@ -255,7 +259,13 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::performOnMain(PTSLCommand command,
         sendFailure = std::current_exception();
     }
     if (sendFailure) {
-        noteTransportFailure(command, sendFailure);
+        // A call its caller cancelled (a Stop) ends as an abort, whatever the wire made of it.
+        const auto state = co_await asio::this_coro::cancellation_state;
+        const bool cancelled = kadro::isCancelled(state);
+        noteTransportFailure(command, sendFailure, cancelled);
+        if (cancelled)
+            throw std::system_error(asio::error::operation_aborted,
+                                    "PTSL " + std::string(commandName(command)) + " cancelled by its caller");
         std::rethrow_exception(sendFailure);
     }
 
@@ -329,13 +339,18 @@ void GRPCPTSLClient::checkStatus(PTSLCommand command, const PTSLResponse& respon
             (errorText.empty() ? "no error payload" : "warnings-only error payload"));
 }
 
-void GRPCPTSLClient::noteTransportFailure(PTSLCommand command, const std::exception_ptr& failure) {
+void GRPCPTSLClient::noteTransportFailure(PTSLCommand command, const std::exception_ptr& failure,
+                                          bool cancelledByCaller) {
     try {
         std::rethrow_exception(failure);
     } catch (const PTSLError& error) {
         if (error.kind() == PTSLError::Kind::connectionFailed && isTransient(error.message())) {
-            PTSLLog::error(fmt::format("PTSL {}: transient connection failure ({}) — registration kept",
-                                       commandName(command), error.message()));
+            if (cancelledByCaller)
+                PTSLLog::info(fmt::format("PTSL {}: cancelled by its caller ({}) — registration kept",
+                                          commandName(command), error.message()));
+            else
+                PTSLLog::error(fmt::format("PTSL {}: transient connection failure ({}) — registration kept",
+                                           commandName(command), error.message()));
         } else if (error.kind() == PTSLError::Kind::connectionFailed ||
                    error.kind() == PTSLError::Kind::notConnected) {
             sessionId_.clear();

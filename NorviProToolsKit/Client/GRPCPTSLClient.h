@@ -164,7 +164,9 @@ private:
                                 const Tolerance& tolerating, bool allowingRecovery);
     // Fails a reply that is not tolerated when its status is a failure or unknown.
     static void checkStatus(PTSLCommand command, const PTSLResponse& response, const std::string& errorText);
-    void noteTransportFailure(PTSLCommand command, const std::exception_ptr& failure);
+    // Keeps or drops the registration after a failed send. A call `cancelledByCaller` is noted at info
+    // level: its cancellation is no failure of the connection.
+    void noteTransportFailure(PTSLCommand command, const std::exception_ptr& failure, bool cancelledByCaller);
     // The reason a lost registration is not recovered here; none when it is.
     std::optional<std::string> whyNoRecovery(PTSLCommand command, bool allowingRecovery) const;
     asio::awaitable<PTSLResponse> recover(PTSLCommand command, PTSLBody body, Tolerance tolerating);

@@ -3,9 +3,16 @@
 
 #include "NorviProToolsKit/Errors/ProToolsImportErrors.h"
 #include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
+#include "NorviProToolsKit/tests/SystemLogCapture.h"
 #include "StandIns/ProTools/StandInTesting/StandInFixture.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
 #include <asio/experimental/awaitable_operators.hpp>
+
+#include <thread>
 
 using namespace norvi::protools;
 using namespace norvi::protools::testing;
@@ -178,7 +185,11 @@ TEST_F(Commands, TransportFailuresKeepOrDropTheRegistration) {
     standin::ScriptedReply cancelled;
     cancelled.failure = standin::GrpcFailure{1, "CANCELLED"};
     script(ptsl::CId_Cut, cancelled);
+    SystemLogCapture log;
+    // A CANCELLED the host gives unasked is a failure of the connection.
     EXPECT_EQ(failure(perform(*client, PTSLCommand::cut)), PTSLError::connectionFailed("CANCELLED"));
+    EXPECT_NE(log.take().find("PTSL Cut: transient connection failure (CANCELLED) — registration kept"),
+              std::string::npos);
     run(client->connect("Co", "App"));
     EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u)
         << "a transient failure dropped the registration";
@@ -190,6 +201,43 @@ TEST_F(Commands, TransportFailuresKeepOrDropTheRegistration) {
     EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u) << "commands never register by themselves";
     run(client->connect("Co", "App"));
     EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 2u);
+}
+
+// A call its caller cancels (a Stop) while the host holds it ends as an abort, noted at info level: no
+// connection failure, and the registration stays.
+TEST_F(Commands, ACallItsCallerCancelsIsAnAbortNotAConnectionFailure) {
+    standin::ScriptedReply held;
+    held.delay = std::chrono::minutes(2);
+    script(ptsl::CId_Cut, held);
+    SystemLogCapture log;
+    asio::cancellation_signal cancel;
+    auto done = asio::co_spawn(io, perform(*client, PTSLCommand::cut),
+                               asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+    io.restart();
+    for (int i = 0; i < 5000 && requestsOf(ptsl::CId_Cut).empty(); ++i) {
+        io.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(requestsOf(ptsl::CId_Cut).size(), 1u);
+    cancel.emit(asio::cancellation_type::terminal);
+    for (int i = 0; i < 5000 && !kadro::testing::isReady(done); ++i) {
+        io.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(kadro::testing::isReady(done));
+    std::exception_ptr error;
+    try {
+        done.get();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    EXPECT_TRUE(kadro::isAbortFailure(error)) << (error ? kadro::describeFailure(error) : "no failure");
+    const auto lines = log.take();
+    EXPECT_EQ(lines.find("transient connection failure"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("PTSL Cut: cancelled by its caller"), std::string::npos) << lines;
+    run(client->connect("Co", "App"));
+    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u)
+        << "the cancelled call dropped the registration";
 }
 
 TEST_F(Commands, BodiesThatCannotBeEncodedUseATaskNumberAndSendNothing) {

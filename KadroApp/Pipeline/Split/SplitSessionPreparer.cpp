@@ -1,5 +1,6 @@
 #include "KadroApp/Pipeline/Split/SplitSessionPreparer.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/ResolvedPath.h"
@@ -96,17 +97,19 @@ asio::awaitable<void> SplitSessionPreparer::closeOpenSession() const {
     try {
         open = co_await session.currentSession();
     } catch (...) {
+        if (isAbortFailure(std::current_exception())) throw;
         open.reset(); // unreadable counts as none open
     }
     if (!isOpen(open)) co_return;
     try {
         co_await session.closeSession(true);
     } catch (...) {
+        if (isAbortFailure(std::current_exception())) throw; // a stop: nothing more to prepare
         Log::ptsl().error("[Split] Could not close " + open->name + ": " + describeFailure(std::current_exception()));
     }
     ConditionWait::Condition ready = [this] { return session.isReady(); };
     auto waiting = openWait.until(std::move(ready));
-    co_await std::move(waiting);
+    if (!co_await std::move(waiting)) co_await endIfCancelled(); // nothing created after a stop
 }
 
 asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::createSession(const SplitOutput& output,
@@ -122,6 +125,7 @@ asio::awaitable<ProToolsSessionIdentity> SplitSessionPreparer::createSession(con
     };
     auto waiting = openWait.until(std::move(opened));
     const bool found = co_await std::move(waiting);
+    if (!found) co_await endIfCancelled(); // a stop is no session that failed to open
     if (!found || !landed) throw Failure::sessionNotOpened(name + ".ptx");
     co_return *landed;
 }

@@ -3,6 +3,7 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -71,6 +72,7 @@ asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
             co_await std::move(creating);
             continue;
         } catch (const std::exception& e) {
+            if (isAbortFailure(std::current_exception())) throw; // a stop is no marker refused
             error = e.what();
         }
         ++failures;

@@ -3,6 +3,7 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/NameList.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -62,6 +63,7 @@ asio::awaitable<void> PrepareTracksStep::run(ImportRunContext& context) {
         const auto names = co_await std::move(reading);
         existing.insert(names.begin(), names.end());
     } catch (const std::exception& e) {
+        if (isAbortFailure(std::current_exception())) throw; // a stop: nothing created after it
         Log::ptsl().error(std::string("[Prepare] Could not read the session's tracks (continuing blind): ") +
                           e.what());
     }
@@ -80,6 +82,7 @@ asio::awaitable<void> PrepareTracksStep::run(ImportRunContext& context) {
             existing.insert(track.name);
             continue;
         } catch (const std::exception& e) {
+            if (isAbortFailure(std::current_exception())) throw; // a stop is no track refused
             error = e.what();
         }
         Log::ptsl().error("[Prepare] Could not create " + Log::quoted(track.name) + ": " + error);

@@ -3,6 +3,7 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/TrackNameCollision.h"
 
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 #include <set>
@@ -28,6 +29,7 @@ asio::awaitable<void> ResolveNameConflictsStep::run(ImportRunContext& context) {
         auto reading = context.session.trackNames(false);
         names = co_await std::move(reading);
     } catch (const std::exception& e) {
+        if (isAbortFailure(std::current_exception())) throw; // a stop: nothing to reconcile
         Log::ptsl().error(
             std::string("[Import] Could not read the session's tracks (conflicts not reconciled): ") +
             e.what());

@@ -4,6 +4,7 @@
 #include "KadroApp/Pipeline/Template/TemplateMaterialization.h"
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 
+#include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Config/AppSupportLocation.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
@@ -22,6 +23,17 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The user's session not back after a conversion: an error, but only a note once a stop cut it short.
+asio::awaitable<void> noteNotBack(std::string what) {
+    const auto state = co_await asio::this_coro::cancellation_state;
+    const std::string line = "[Template] " + what;
+    if (isCancelled(state))
+        Log::ptsl().info(line + " (stopped)");
+    else
+        Log::ptsl().error(line);
+    co_return;
+}
 
 const char* failureLabel(TemplateMaterializeFailure kind) {
     using C = TemplateMaterializeFailure;
@@ -187,6 +199,7 @@ TemplateMaterializer::convert(std::string path, std::string base, ProToolsSessio
         }
         if (closing) {
             unstage(group);
+            co_await endIfCancelled(); // a close cut short by a stop is no refusal
             throw Failure(Failure::Case::couldNotCloseSession, materializerFailureText(closing));
         }
     }
@@ -213,6 +226,7 @@ TemplateMaterializer::convert(std::string path, std::string base, ProToolsSessio
     cache(read.names, base);
     auto reopening = reopen(previous, on);
     const bool back = co_await std::move(reopening);
+    if (!back) co_await endIfCancelled(); // the stop cut the come-back short
     if (!back) throw Failure(Failure::Case::sessionNotRestored, previous->path);
     co_return Result{(location() / base / (base + ".ptx")).string(), read.names, true, read.tracks};
 }
@@ -265,6 +279,7 @@ TemplateMaterializer::createAndRead(std::string base, std::string group, ProTool
 
     auto readying = waitUntilReady(on);
     co_await std::move(readying);
+    co_await endIfCancelled(); // nothing created after a stop
     std::exception_ptr refused;
     try {
         auto creating = on.createSessionFromTemplate(base, location().string(), group, base);
@@ -272,7 +287,10 @@ TemplateMaterializer::createAndRead(std::string base, std::string group, ProTool
     } catch (...) {
         refused = std::current_exception();
     }
-    if (refused) throw Failure(Failure::Case::createFailed, materializerFailureText(refused));
+    if (refused) {
+        co_await endIfCancelled(); // a creation cut short by a stop is no refusal
+        throw Failure(Failure::Case::createFailed, materializerFailureText(refused));
+    }
     auto opening = waitUntilOpen(base, on);
     co_await std::move(opening);
     auto reading = readAndClose(base, on);
@@ -285,6 +303,7 @@ asio::awaitable<void> TemplateMaterializer::waitUntilOpen(std::string base,
     auto waiting =
         sessionOpenWait_.until([&on, &target, &base] { return createdSessionOpen(on, target, base); });
     const bool opened = co_await std::move(waiting);
+    if (!opened) co_await endIfCancelled(); // a stop is no session that never opened
     if (!opened) throw Failure(Failure::Case::sessionNeverOpened, base);
 }
 
@@ -339,20 +358,25 @@ asio::awaitable<bool> TemplateMaterializer::reopen(std::optional<ProToolsSession
     if (!previous) co_return true;
     auto readying = waitUntilReady(on);
     co_await std::move(readying);
-    std::string refusal;
+    std::exception_ptr refused;
     try {
         auto opening = on.openSession(previous->path);
         co_await std::move(opening);
     } catch (...) {
-        refusal = materializerFailureText(std::current_exception());
+        refused = std::current_exception();
     }
-    if (!refusal.empty()) {
-        Log::ptsl().error("[Template] Could not reopen " + previous->path + ": " + refusal);
+    if (refused) {
+        auto noting =
+            noteNotBack("Could not reopen " + previous->path + ": " + materializerFailureText(refused));
+        co_await std::move(noting);
         co_return false;
     }
     auto waiting = sessionOpenWait_.until([&on, &previous] { return sessionBack(on, *previous); });
     const bool back = co_await std::move(waiting);
-    if (!back) Log::ptsl().error("[Template] " + previous->path + " did not come back after the conversion");
+    if (!back) {
+        auto noting = noteNotBack(previous->path + " did not come back after the conversion");
+        co_await std::move(noting);
+    }
     co_return back;
 }
 

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -106,15 +107,20 @@ protected:
     // Runs `work` as a pipeline step runs it (checking for cancellation itself) until it parks in a sleep
     // of `parking`, cancels it there and runs it to its end. The error it ended with, if any.
     std::exception_ptr cancelledWhenParked(asio::awaitable<void> work, const ManualClock& parking) {
+        return cancelledOnce(std::move(work), [&parking] { return parking.parkedSleeps() > 0; });
+    }
+
+    // The same, cancelling it once `reached` holds (a request the stand-in holds, say).
+    std::exception_ptr cancelledOnce(asio::awaitable<void> work, const std::function<bool()>& reached) {
         auto cancel = std::make_shared<asio::cancellation_signal>();
         auto done = asio::co_spawn(io, cooperative(std::move(work)), asio::bind_cancellation_slot(cancel->slot(), asio::use_future));
         const auto ended = [&done] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
         io.restart();
-        for (int i = 0; i < 5000 && parking.parkedSleeps() == 0 && !ended(); ++i) {
+        for (int i = 0; i < 5000 && !reached() && !ended(); ++i) {
             io.poll();
-            if (parking.parkedSleeps() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!reached()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_GT(parking.parkedSleeps(), 0u) << "the work never waited";
+        EXPECT_TRUE(reached()) << "the work never got there";
         cancel->emit(asio::cancellation_type::terminal);
         for (int i = 0; i < 5000 && !ended(); ++i) {
             io.poll();
