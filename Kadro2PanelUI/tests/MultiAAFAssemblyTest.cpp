@@ -101,8 +101,8 @@ TEST(MultiAAFAssembly, StartsMoveOntoTargetFrames) {
         EXPECT_EQ(result->manifest.entries.at(0).startSampleTarget, c.target) << c.start;
         EXPECT_EQ(result->manifest.rebaseBaseSamples, c.target) << c.start;
         EXPECT_EQ(result->project.markers.size(), 0u);
-        EXPECT_EQ(MultiAAFAssembly::targetStart(c.start, c.sourceRate, plan(MultiAAFImportMode::preserved)),
-                  c.target);
+        const auto entry = analysed(multiAAFProject("A", c.sourceRate, {{"Dialog"}}), c.start).entry;
+        EXPECT_EQ(MultiAAFAssembly::targetStart(entry, c.sourceRate, plan(MultiAAFImportMode::preserved)), c.target);
     }
     const auto hour = MultiAAFAssembly::assemble({analysed(multiAAFProject("A", 96000, {{"Dialog"}}), 345'600'001)},
                                                  plan(MultiAAFImportMode::preserved), CategorySettings::factory());

@@ -385,8 +385,11 @@ TEST_F(MultiAAFRun, PreviewStartsOnFrameBoundaries) {
         std::int64_t start, rate, preview;
     };
     for (auto c : {Case{48100, 48000, 48000}, Case{49919, 48000, 48000}, Case{49920, 48000, 49920},
-                   Case{4147200000, 44100, 3810240000}})
-        EXPECT_EQ(MultiAAFAssembly::sourceStart(c.start, c.rate, plan), c.preview) << c.start;
+                   Case{4147200000, 44100, 3810240000}}) {
+        MultiAAFArrangeEntry entry;
+        entry.startSample = c.start;
+        EXPECT_EQ(MultiAAFAssembly::sourceStart(entry, c.rate, plan), c.preview) << c.start;
+    }
 
     readable(*reader, "a.aaf");
     readable(*reader, "b.aaf");

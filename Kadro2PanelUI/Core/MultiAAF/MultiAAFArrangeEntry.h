@@ -32,6 +32,11 @@ struct MultiAAFArrangeEntry {
     std::int64_t startSample = 0; // at the entry's own sample rate
     LinkMode linkMode = LinkMode::manual;
 
+    // Where the entry ends on the timeline, at its own sample rate. At 23.976 and 29.97 without drop
+    // frame a label second lasts 1.001 s: the duration runs from where the session places the start's
+    // label, and the end is the label of the frame holding that point. Elsewhere, start plus duration.
+    std::int64_t endSample() const;
+
     bool operator==(const MultiAAFArrangeEntry&) const = default;
 };
 

@@ -1,6 +1,5 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangement.h"
 
-#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/RateMath.h"
 
 #include <algorithm>
@@ -43,9 +42,8 @@ std::vector<std::int64_t> sampleRates(const std::vector<MultiAAFArrangeEntry>& e
 
 bool overlap(const MultiAAFArrangeEntry& a, const MultiAAFArrangeEntry& b) {
     const auto ra = a.metadata.sampleRate, rb = b.metadata.sampleRate;
-    const auto aEnd = saturatingAdd(a.startSample, a.metadata.durationSamples);
-    const auto bEnd = saturatingAdd(b.startSample, b.metadata.durationSamples);
-    return rate_math::earlier(a.startSample, ra, bEnd, rb) && rate_math::earlier(b.startSample, rb, aEnd, ra);
+    return rate_math::earlier(a.startSample, ra, b.endSample(), rb) &&
+           rate_math::earlier(b.startSample, rb, a.endSample(), ra);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 
-#include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/RateMath.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
@@ -18,7 +17,7 @@ struct FurthestEnd {
     std::int64_t rate = 0;
 
     void include(const MultiAAFArrangeEntry& entry) {
-        const auto entryEnd = saturatingAdd(entry.startSample, entry.metadata.durationSamples);
+        const auto entryEnd = entry.endSample();
         const auto entryRate = entry.metadata.sampleRate;
         if (rate == 0 || rate_math::earlier(end, rate, entryEnd, entryRate)) *this = {entryEnd, entryRate};
     }

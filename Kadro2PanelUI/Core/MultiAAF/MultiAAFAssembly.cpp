@@ -5,6 +5,8 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFMerger.h"
 #include "KadroApp/Project/TrackOrdering.h"
 #include "KadroShared/Core/Utils/RateMath.h"
+#include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <cmath>
@@ -39,17 +41,20 @@ std::optional<MultiAAFArrangeEntry::Metadata> MultiAAFAssembly::metadata(const m
     return m;
 }
 
-std::int64_t MultiAAFAssembly::targetStart(std::int64_t startSample, std::int64_t sourceRate,
+std::int64_t MultiAAFAssembly::targetStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
                                            const MultiAAFArrangePlan& plan) {
     const auto rate = plan.targetSampleRate;
-    const auto atTarget = convertedBetween(startSample, sourceRate, rate);
-    return TimecodeLabel::of(atTarget, rate, plan.targetFrameRate)
-        .samples(rate, plan.targetFrameRate, MultiAAFArranger::startBound);
+    const auto atTarget = convertedBetween(entry.startSample, sourceRate, rate);
+    const bool dropFrame = Timecode::saysDropFrame(entry.metadata.startTimecode) &&
+                           TimecodeClock::dropped(plan.targetFrameRate, true) > 0;
+    auto label = TimecodeLabel::of(atTarget, rate, plan.targetFrameRate, dropFrame);
+    label.dropFrame = false; // its fields, as the import reads them
+    return label.samples(rate, plan.targetFrameRate, MultiAAFArranger::startBound);
 }
 
-std::int64_t MultiAAFAssembly::sourceStart(std::int64_t startSample, std::int64_t sourceRate,
+std::int64_t MultiAAFAssembly::sourceStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
                                            const MultiAAFArrangePlan& plan) {
-    return convertedBetween(targetStart(startSample, sourceRate, plan), plan.targetSampleRate, sourceRate);
+    return convertedBetween(targetStart(entry, sourceRate, plan), plan.targetSampleRate, sourceRate);
 }
 
 std::optional<MultiAAFAssembly::Result> MultiAAFAssembly::assemble(const std::vector<Analyzed>& analyzed,
@@ -60,8 +65,8 @@ std::optional<MultiAAFAssembly::Result> MultiAAFAssembly::assemble(const std::ve
     std::vector<MultiAAFMerger::Entry> classified, original;
     for (const auto& a : analyzed) {
         const auto sourceRate = a.classified.sampleRate;
-        const auto target = targetStart(a.entry.startSample, sourceRate, plan);
-        const auto atSource = sourceStart(a.entry.startSample, sourceRate, plan);
+        const auto target = targetStart(a.entry, sourceRate, plan);
+        const auto atSource = sourceStart(a.entry, sourceRate, plan);
         inputs.push_back({a.entry.path, a.entry.name, a.original, a.classified, a.rawTrackNames, target});
         classified.push_back({a.classified, atSource});
         original.push_back({a.original, atSource});

@@ -41,11 +41,14 @@ public:
     static std::optional<Result> assemble(const std::vector<Analyzed>& analyzed, const MultiAAFArrangePlan& plan,
                                           const CategorySettings& settings);
 
-    // `startSample` at `sourceRate` moved to the target rate and onto a frame boundary of the target
-    // frame rate, within 0 ... 4147200000.
-    static std::int64_t targetStart(std::int64_t startSample, std::int64_t sourceRate, const MultiAAFArrangePlan& plan);
+    // `entry`'s start at `sourceRate` moved to the target rate and onto a frame boundary of the target
+    // frame rate, within 0 ... 4147200000: the fields of the label the entry shows (drop-frame when its
+    // start timecode is), which the import counts as the session's label.
+    static std::int64_t targetStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
+                                    const MultiAAFArrangePlan& plan);
     // targetStart converted back to `sourceRate`: where the merger places an AAF of that rate.
-    static std::int64_t sourceStart(std::int64_t startSample, std::int64_t sourceRate, const MultiAAFArrangePlan& plan);
+    static std::int64_t sourceStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
+                                    const MultiAAFArrangePlan& plan);
 };
 
 } // namespace kadro

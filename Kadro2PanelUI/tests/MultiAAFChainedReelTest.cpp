@@ -1,0 +1,213 @@
+// A reel chained after a 20-minute reel from 01:00:00:00: the arrangement shows the session's label for
+// the point where the reel before it ends, and the import places it there, at whole rates, at 23.976
+// and 29.97 (label seconds of 1.001 s) and at 29.97 drop-frame. The frame arithmetic here is the test's.
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFEntryRowModel.h"
+#include "KadroApp/AAF/MorvaneTrackRenamer.h"
+#include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryTiming.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFImportPlanner.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFMovements.h"
+#include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
+#include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
+
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+
+#include "KadroShared/Testing/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace kadro {
+namespace {
+
+using namespace std::chrono_literals;
+using LinkMode = MultiAAFArrangeEntry::LinkMode;
+
+constexpr std::int64_t kRate = 48000;
+
+struct ChainRate {
+    const char* name;
+    std::int64_t nominal;  // label frames per label second
+    std::int64_t num, den; // real frames per second, num / den
+    bool dropFrame;
+
+    double fps() const { return static_cast<double>(num) / static_cast<double>(den); }
+    const char* startLabel() const { return dropFrame ? "01:00:00;00" : "01:00:00:00"; }
+    // The frame 01:00:00:00 names: drop-frame labels leave out two numbers each minute but every tenth.
+    std::int64_t startFrame() const { return dropFrame ? 3600 * 30 - 2 * (60 - 6) : 3600 * nominal; }
+    // The first sample of frame k.
+    std::int64_t frameStart(std::int64_t k) const { return (k * kRate * den + num - 1) / num; }
+    // The frame holding the end of `duration` samples from the start frame's first sample, and that end
+    // times `num` (exact).
+    std::int64_t frameHoldingEnd(std::int64_t duration) const {
+        return (startFrame() * kRate * den + duration * num) / (kRate * den);
+    }
+    std::int64_t endTimesNum(std::int64_t duration) const { return startFrame() * kRate * den + duration * num; }
+    // The label of frame k.
+    std::string label(std::int64_t k) const {
+        if (dropFrame) {
+            const auto tens = k / 17982, rest = k % 17982;
+            k += 18 * tens + (rest > 1 ? 2 * ((rest - 2) / 1798) : 0);
+        }
+        char text[32];
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld%c%02lld", static_cast<long long>(k / (3600 * nominal)),
+                      static_cast<long long>(k / (60 * nominal) % 60), static_cast<long long>(k / nominal % 60),
+                      dropFrame ? ';' : ':', static_cast<long long>(k % nominal));
+        return text;
+    }
+};
+
+void PrintTo(const ChainRate& r, std::ostream* os) { *os << r.name; }
+
+MultiAAFArrangeEntry::Metadata reelOf(const ChainRate& r, std::int64_t duration) {
+    return {duration, kRate, r.fps(), 1, 1, 1000, r.startLabel()};
+}
+
+// An analysed reel holding one clip per (name, start, length) on "Dialog".
+MultiAAFAssembly::Analyzed analysedReel(const MultiAAFArrangeEntry& entry, const ChainRate& r,
+                                        const std::vector<std::tuple<std::string, std::int64_t, std::int64_t>>& clips) {
+    Project p;
+    p.name = entry.name;
+    p.sampleRate = kRate;
+    p.frameRate = r.fps();
+    p.startTimecode = r.startLabel();
+    p.durationSamples = entry.metadata.durationSamples;
+    Track t;
+    t.id = EntityID<Track>{Uuid::random()};
+    t.name = t.proToolsName = "Dialog";
+    for (const auto& [name, start, length] : clips) {
+        Clip c;
+        c.id = EntityID<Clip>{Uuid::random()};
+        c.name = name;
+        c.durationSamples = length;
+        t.clips.push_back({c.id, start});
+        p.clips[c.id] = c;
+    }
+    p.tracks.push_back(t);
+    return {entry, p, p, {"Dialog"}};
+}
+
+MultiAAFArrangement twoReels(const ChainRate& r, std::int64_t duration, const std::string& folder = "/Media") {
+    return MultiAAFArranger::adding({{folder + "/Reel1.aaf", reelOf(r, duration)}, {folder + "/Reel2.aaf", reelOf(r, duration)}},
+                                    false, {});
+}
+
+class MultiAAFChainedReel : public ::testing::TestWithParam<ChainRate> {};
+
+TEST_P(MultiAAFChainedReel, StartsAtTheSessionLabelWhereTheReelBeforeEnds) {
+    const auto& r = GetParam();
+    constexpr std::int64_t reel = 20 * 60 * kRate;
+    const auto a = twoReels(r, reel);
+    ASSERT_EQ(a.entries.at(1).linkMode, LinkMode::chain);
+    const auto end = r.frameHoldingEnd(reel);
+    EXPECT_EQ((MultiAAFEntryRowModel{a.entries[0], 1, {}}.startText()), r.startLabel());
+    EXPECT_EQ((MultiAAFEntryRowModel{a.entries[1], 2, {}}.startText()), r.label(end));
+    EXPECT_TRUE(a.overlapsByEntryID().empty());
+
+    const auto result =
+        MultiAAFAssembly::assemble({analysedReel(a.entries[0], r, {{"r1", 0, kRate}}), analysedReel(a.entries[1], r, {{"r2", 0, kRate}})},
+                                   {a.entries, MultiAAFImportMode::preserved, r.fps(), kRate}, CategorySettings::factory());
+    ASSERT_TRUE(result);
+    const auto& m = result->manifest;
+    MultiAAFNamePool pool;
+    const auto shared = MultiAAFImportPlanner::sharedMergedTrackNames(m.entries);
+    std::vector<std::int64_t> placed;
+    for (std::int64_t i = 0; i < 2; ++i) {
+        const auto& entry = m.entries[std::size_t(i)];
+        const auto targets =
+            MultiAAFMovements::stagedTrackTargets(result->project, m, i, MultiAAFImportPlanner::plan(entry, pool, shared));
+        ASSERT_EQ(targets.size(), 1u);
+        placed.push_back(targets.begin()->second +
+                         MultiAAFEntryTiming::of(entry, m, {r.fps(), r.dropFrame}).correction);
+    }
+    // Within a few samples of each frame's first sample (the label clock holds frames of whole samples).
+    EXPECT_NEAR(placed[0], r.frameStart(r.startFrame()), 1);
+    EXPECT_GE(placed[1], r.frameStart(end));
+    EXPECT_LE(placed[1] * r.num, r.endTimesNum(reel)) << "after the reel's end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, MultiAAFChainedReel,
+                         ::testing::Values(ChainRate{"Film23976", 24, 24000, 1001, false},
+                                           ChainRate{"Film24", 24, 24, 1, false}, ChainRate{"Pal25", 25, 25, 1, false},
+                                           ChainRate{"Ntsc2997", 30, 30000, 1001, false},
+                                           ChainRate{"Ntsc2997Drop", 30, 30000, 1001, true}),
+                         [](const ::testing::TestParamInfo<ChainRate>& info) { return std::string(info.param.name); });
+
+// The import over the stand-in at 23.976: a reel of whole frames ends on a frame, so the chained reel's
+// first clip lands on the sample where the reel's last clip ends.
+class MultiAAFChainedReelStandIn : public testing::LiveSessionFixture {
+protected:
+    static constexpr ChainRate film{"Film23976", 24, 24000, 1001, false};
+
+    morvane::fixtures::WrittenFixture write(const std::string& name,
+                                            std::vector<morvane::fixtures::ScenarioClip> clips) {
+        morvane::fixtures::FixtureScenario s;
+        s.name = name;
+        s.sampleRate = kRate;
+        s.rate = {24, false, true};
+        s.startFrames = film.startFrame();
+        s.tracks = {{"Dialog", std::move(clips)}};
+        return morvane::fixtures::FixtureWriter::write(s, scratch.path());
+    }
+    static morvane::fixtures::ScenarioClip clip(std::string source, std::int64_t start) {
+        morvane::fixtures::ScenarioClip c;
+        c.source = std::move(source);
+        c.start = start;
+        c.length = kRate;
+        return c;
+    }
+    std::optional<standin::StandInClip> landed(const std::string& name) {
+        for (const auto& c : session().clips)
+            if (c.name == name) return c;
+        return std::nullopt;
+    }
+
+    kadro::testing::ScratchFolder scratch;
+};
+
+TEST_F(MultiAAFChainedReelStandIn, TheChainedReelLandsWhereTheReelBeforeEnds) {
+    constexpr std::int64_t reel = 28771 * 2002; // whole frames, just under 20 minutes
+    const auto one = write("Reel1", {clip("r1_first.wav", 0), clip("r1_last.wav", reel - kRate)});
+    const auto two = write("Reel2", {clip("r2_first.wav", 0)});
+    const auto a = twoReels(film, reel, scratch.path().string());
+    const auto& sidecar = [&](const morvane::fixtures::WrittenFixture& f) {
+        std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> clips;
+        for (const auto& c : f.sidecar.track("Dialog").clips) clips.emplace_back(c.name, c.start, c.end - c.start);
+        return clips;
+    };
+    const auto result = MultiAAFAssembly::assemble(
+        {analysedReel(a.entries[0], film, sidecar(one)), analysedReel(a.entries[1], film, sidecar(two))},
+        {a.entries, MultiAAFImportMode::preserved, film.fps(), kRate}, CategorySettings::factory());
+    ASSERT_TRUE(result);
+    ImportJob job;
+    job.kind = ImportJob::Kind::multiAAF;
+    job.original = job.edited = result->project;
+    job.multiAAFManifest = result->manifest;
+
+    const auto sessionStart = film.frameStart(film.startFrame() - 10 * 24);
+    openSession([&](standin::StandInSession& s) {
+        s.timecodeRate = {24, true, false};
+        s.start = sessionStart;
+        s.positionsFromTimecodeZero = true;
+    });
+    auto live = facadeWithPatientImports();
+    ImportRunContext context(job, *live, [](ImportRow, const std::string&) {}, clock);
+    context.currentRow = ImportRow::importingAAFs;
+    ImportMultiAAFStep step("ImportMultiAAF", ImportRow::importingAAFs, ImportFailurePolicy::stopsImport,
+                            std::make_shared<MorvaneTrackRenamer>(), 5s);
+    run(step.run(context));
+
+    const auto first = landed(one.sidecar.track("Dialog").clips.front().name);
+    const auto last = landed(one.sidecar.track("Dialog").clips.back().name);
+    const auto chained = landed(two.sidecar.track("Dialog").clips.front().name);
+    ASSERT_TRUE(first && last && chained) << ::testing::PrintToString(session().clips.size());
+    EXPECT_EQ(first->start + sessionStart, film.frameStart(film.startFrame()));
+    EXPECT_EQ(last->end() + sessionStart, film.frameStart(film.startFrame()) + reel);
+    EXPECT_EQ(chained->start, last->end());
+}
+
+} // namespace
+} // namespace kadro
