@@ -2,9 +2,12 @@
 // the stand-in program side by side, a 25 fps session, the shipped template's tracks imported first.
 // Every pair merges whatever its category; a surround track lands at its width, named, coloured, in its
 // category's folder; no track the job prepared stays empty.
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 #include "Kadro2PanelDaemon/tests/support/TemplateSessionRun.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
+
+#include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
@@ -206,6 +209,65 @@ TEST(StereoAndSurround, TheResolveReelsEffectsLandInTrackOrderAfterTheirTemplate
     EXPECT_EQ(landedFX, expectedFX) << imported.table();
     EXPECT_THAT(loggedPairs(imported.log), ::testing::IsEmpty());
     EXPECT_THAT(imported.log, ::testing::Not(::testing::HasSubstr("[Stereo] ")));
+}
+
+// The same without the corpus: an organise with the template of a session holding two stereo effects
+// with a 5.1 between them, then a mono one. They land after the template's effects track in that order,
+// each at its width.
+TEST(StereoAndSurround, EffectsOfEveryWidthLandAfterTheirTemplateTrackInTrackOrder) {
+    using standin::TemplateTrackNode;
+    using Format = standin::StandInTrack::Format;
+    const ProToolsSessionIdentity reel{"Widths", "/Sessions/Widths/Widths.ptx"};
+    constexpr const char* templatePath = "/Templates/Effects.ptx";
+    const std::vector<TemplateTrackNode> tree{
+        TemplateTrackNode::folder("FX", {TemplateTrackNode::audio("Other SFX"), TemplateTrackNode::audio("Foley")})};
+    const std::vector<std::pair<std::string, Format>> effects{
+        {"Door", Format::stereo}, {"Crowd", Format::fiveOne}, {"Rain", Format::stereo}, {"Step", Format::mono}};
+    DaemonProgram daemon;
+    RoadStandIn road(daemon, reel);
+    road.standIn.host().withSessions([&](standin::SessionStore& store) {
+        store.files[templatePath] = standin::TemplateFixtures::session("Effects", tree);
+        auto& session = store.require();
+        for (const auto& [name, format] : effects) {
+            standin::StandInTrack track;
+            track.name = name;
+            track.format = format;
+            session.addTrack(track);
+            for (std::int64_t channel = 1; channel <= track.channels(); ++channel)
+                session.clips.push_back({name, "file-" + name, name, 48000, 0, 48000, "", channel});
+        }
+    });
+    auto client = daemon.start(300s);
+    ASSERT_NE(client, nullptr);
+    client->handshake();
+    client->command(KadroCommand::trust, 1, false);
+    (void)client->answer(1);
+
+    ImportJob job;
+    job.id = Uuid::random();
+    job.kind = ImportJob::Kind::zedizove;
+    job.targetSession = reel;
+    job.templatePath = templatePath;
+    job.templateTrackNames = {"FX", "Other SFX", "Foley"};
+    job.original = job.edited = sessionProject(road.session());
+    for (auto& track : job.edited.tracks)
+        track.category = ClipCategory::sfx;
+    client->command(KadroCommand::runJob, 2, job);
+    const auto outcome = client->answer(2).value<ImportOutcome>();
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_EQ(step.state, JobProgress::StepState::completed) << step.id << ": " << step.message.value_or("");
+
+    const auto shown = [](const std::string& name, Format format) {
+        return name + " " + std::string(standin::StandInTrack::width(format).name);
+    };
+    std::vector<std::string> landed, expected{"Other SFX mono"};
+    for (const auto& t : road.session().tracks)
+        if (t.parent == "FX") landed.push_back(shown(t.name, t.format));
+    for (const auto& [name, format] : effects)
+        expected.push_back(shown(name, format));
+    expected.push_back("Foley mono");
+    EXPECT_EQ(landed, expected);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 
 // A surround track the user routes to a template track lands in that track's folder at its own width.
