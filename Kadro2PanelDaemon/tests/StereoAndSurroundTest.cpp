@@ -2,14 +2,18 @@
 // the stand-in program side by side, a 25 fps session, the shipped template's tracks imported first.
 // Every pair merges whatever its category; a surround track lands at its width, named, coloured, in its
 // category's folder; no track the job prepared stays empty.
+#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 #include "Kadro2PanelDaemon/tests/support/TemplateSessionRun.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
+
+#include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Settings/StyledTrackNames.h"
 #include "KadroShared/Testing/Corpus.h"
 
 #include <gmock/gmock.h>
@@ -146,6 +150,124 @@ TEST(StereoAndSurround, TheResolveAAFsSurroundTracksLandNamedColouredAtTheirWidt
     expectEveryTrackFilledAndNoSideLeft(imported);
     for (const auto& warning : imported.outcome.warnings())
         EXPECT_EQ(warning.find("created anew"), std::string::npos) << warning;
+}
+
+// The Resolve reel as an editor ran it: its start mapped to the session's, every track an effect named
+// "SFX 1", "SFX 2" ... in track order. In the effects folder the template's tracks stand as the template
+// has them, and right after the routed one come the job's tracks with clips, whatever their width, in the
+// order and under the names the session-data page shows. Each lands at its own width: the sixteen mono
+// channels of one recording stay mono, and no log line says any of them pair.
+TEST(StereoAndSurround, TheResolveReelsEffectsLandInTrackOrderAfterTheirTemplateTrack) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    TemplateSessionRun run("24", "01:00:00:00");
+    const ImportSettings settings;
+    auto job = run.importJob(run.read(corpusAAF(corpus, "Resolve 17.4.6.aaf")), settings);
+    int lane = 0;
+    std::vector<std::string> names;
+    for (auto& track : job.edited.tracks) {
+        track.category = ClipCategory::sfx;
+        if (track.mediaType != MediaType::audio) continue;
+        track.name = "SFX " + std::to_string(++lane);
+        names.push_back(track.name);
+    }
+    job.sessionData.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
+    job.sessionData.mappedStartTimecode = "01:00:00:00";
+    const auto outcome = run.run(job);
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_EQ(step.state, JobProgress::StepState::completed) << step.id << ": " << step.message.value_or("");
+    const Imported imported{job, outcome, run.tracks(), run.log()};
+    std::cout << imported.table();
+
+    // The page's names of the tracks with clips (the job deletes the empty tracks it made).
+    const auto& categories = settings.categorySettings;
+    const auto shown = StyledTrackNames::of(names, settings.namingStyle, categories.allTemplateTrackNames());
+    const std::map<std::int64_t, std::string> widths{{1, "mono"}, {2, "stereo"}, {6, "5.1"}, {8, "7.1"}};
+    std::vector<std::string> landing;
+    std::size_t i = 0;
+    for (const auto& t : job.edited.tracks) {
+        if (t.mediaType != MediaType::audio) continue;
+        const auto& name = shown[i++];
+        if (t.clips.empty()) continue;
+        landing.push_back(name);
+        const auto* landed = imported.track(name);
+        ASSERT_NE(landed, nullptr) << name << "\n" << imported.table();
+        EXPECT_EQ(landed->width, widths.at(t.channelCount)) << name;
+    }
+    EXPECT_EQ(landing.size(), 24u);
+
+    const auto routedTo = categories.categoryRows.at(ClipCategory::sfx).templateTrack.value_or("");
+    std::vector<std::string> templateFX, landedFX, expectedFX;
+    for (const auto& t : job.templateTracks)
+        if (t.parentFolder == "FX") templateFX.push_back(t.name);
+    ASSERT_THAT(templateFX, ::testing::Contains(routedTo));
+    for (const auto& name : templateFX) {
+        expectedFX.push_back(name);
+        if (name == routedTo) expectedFX.insert(expectedFX.end(), landing.begin(), landing.end());
+    }
+    for (const auto& t : imported.tracks)
+        if (t.folder == "FX") landedFX.push_back(t.name);
+    EXPECT_EQ(landedFX, expectedFX) << imported.table();
+    EXPECT_THAT(loggedPairs(imported.log), ::testing::IsEmpty());
+    EXPECT_THAT(imported.log, ::testing::Not(::testing::HasSubstr("[Stereo] ")));
+}
+
+// The same without the corpus: an organise with the template of a session holding two stereo effects
+// with a 5.1 between them, then a mono one. They land after the template's effects track in that order,
+// each at its width.
+TEST(StereoAndSurround, EffectsOfEveryWidthLandAfterTheirTemplateTrackInTrackOrder) {
+    using standin::TemplateTrackNode;
+    using Format = standin::StandInTrack::Format;
+    const ProToolsSessionIdentity reel{"Widths", "/Sessions/Widths/Widths.ptx"};
+    constexpr const char* templatePath = "/Templates/Effects.ptx";
+    const std::vector<TemplateTrackNode> tree{
+        TemplateTrackNode::folder("FX", {TemplateTrackNode::audio("Other SFX"), TemplateTrackNode::audio("Foley")})};
+    const std::vector<std::pair<std::string, Format>> effects{
+        {"Door", Format::stereo}, {"Crowd", Format::fiveOne}, {"Rain", Format::stereo}, {"Step", Format::mono}};
+    DaemonProgram daemon;
+    RoadStandIn road(daemon, reel);
+    road.standIn.host().withSessions([&](standin::SessionStore& store) {
+        store.files[templatePath] = standin::TemplateFixtures::session("Effects", tree);
+        auto& session = store.require();
+        for (const auto& [name, format] : effects) {
+            standin::StandInTrack track;
+            track.name = name;
+            track.format = format;
+            session.addTrack(track);
+            for (std::int64_t channel = 1; channel <= track.channels(); ++channel)
+                session.clips.push_back({name, "file-" + name, name, 48000, 0, 48000, "", channel});
+        }
+    });
+    auto client = daemon.start(300s);
+    ASSERT_NE(client, nullptr);
+    client->handshake();
+    client->command(KadroCommand::trust, 1, false);
+    (void)client->answer(1);
+
+    ImportJob job;
+    job.id = Uuid::random();
+    job.kind = ImportJob::Kind::zedizove;
+    job.targetSession = reel;
+    job.templatePath = templatePath;
+    job.templateTrackNames = {"FX", "Other SFX", "Foley"};
+    job.original = job.edited = sessionProject(road.session());
+    for (auto& track : job.edited.tracks)
+        track.category = ClipCategory::sfx;
+    client->command(KadroCommand::runJob, 2, job);
+    const auto outcome = client->answer(2).value<ImportOutcome>();
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_EQ(step.state, JobProgress::StepState::completed) << step.id << ": " << step.message.value_or("");
+
+    const auto shown = [](const std::string& name, Format format) {
+        return name + " " + std::string(standin::StandInTrack::width(format).name);
+    };
+    std::vector<std::string> landed, expected{"Other SFX mono"};
+    for (const auto& t : road.session().tracks)
+        if (t.parent == "FX") landed.push_back(shown(t.name, t.format));
+    for (const auto& [name, format] : effects)
+        expected.push_back(shown(name, format));
+    expected.push_back("Foley mono");
+    EXPECT_EQ(landed, expected);
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 
 // A surround track the user routes to a template track lands in that track's folder at its own width.

@@ -22,6 +22,10 @@ public:
                                       std::optional<std::string> before) override {
         return inner.createTrack(std::move(named), channelCount, std::move(before));
     }
+    asio::awaitable<void> createTrackAfter(std::string named, std::int64_t channelCount,
+                                           std::string after) override {
+        return inner.createTrackAfter(std::move(named), channelCount, std::move(after));
+    }
     asio::awaitable<std::vector<std::string>> deleteTracks(std::vector<std::string> named) override {
         return inner.deleteTracks(std::move(named));
     }

@@ -58,6 +58,9 @@ public:
     asio::awaitable<void> createTrack(std::string, std::int64_t, std::optional<std::string>) override {
         unscripted("createTrack");
     }
+    asio::awaitable<void> createTrackAfter(std::string, std::int64_t, std::string) override {
+        unscripted("createTrackAfter");
+    }
     asio::awaitable<void> linkEditSelection() override { unscripted("linkEditSelection"); }
     asio::awaitable<void> openSession(std::string) override { unscripted("openSession"); }
     asio::awaitable<void> importTemplateSession(std::string) override { unscripted("importTemplateSession"); }

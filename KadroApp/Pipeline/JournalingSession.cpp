@@ -33,9 +33,20 @@ asio::awaitable<std::optional<std::vector<std::string>>> namesOrNone(ProToolsSes
 
 asio::awaitable<void> JournalingSession::createTrack(std::string named, std::int64_t channelCount,
                                                      std::optional<std::string> before) {
+    auto creating = noteMaking(named, inner_.createTrack(named, channelCount, std::move(before)));
+    co_await std::move(creating);
+}
+
+asio::awaitable<void> JournalingSession::createTrackAfter(std::string named, std::int64_t channelCount,
+                                                          std::string after) {
+    auto creating = noteMaking(named, inner_.createTrackAfter(named, channelCount, std::move(after)));
+    co_await std::move(creating);
+}
+
+asio::awaitable<void> JournalingSession::noteMaking(std::string named, asio::awaitable<void> making) {
     journal_.update([&](JobJournal& j) { j.noteMade(named); });
     try {
-        co_await inner_.createTrack(named, channelCount, std::move(before));
+        co_await std::move(making);
     } catch (...) {
         journal_.update([&](JobJournal& j) { j.takeBackMade(named); });
         throw;

@@ -22,6 +22,8 @@ public:
     asio::awaitable<void> settle(std::int64_t milliseconds) override;
     asio::awaitable<void> createTrack(std::string named, std::int64_t channelCount,
                                       std::optional<std::string> before) override;
+    asio::awaitable<void> createTrackAfter(std::string named, std::int64_t channelCount,
+                                           std::string after) override;
     asio::awaitable<std::vector<std::string>> deleteTracks(std::vector<std::string> named) override;
     asio::awaitable<void> linkEditSelection() override;
     asio::awaitable<void> openSession(std::string atPath) override;
@@ -63,6 +65,9 @@ public:
                                      std::optional<std::string> toTopLevelBefore) override;
 
 private:
+    // Notes `named` made before `making` runs and takes it back when it fails.
+    asio::awaitable<void> noteMaking(std::string named, asio::awaitable<void> making);
+
     ProToolsSessionControlling& inner_;
     JobJournalFile& journal_;
     const std::vector<std::string> templateNames_;

@@ -66,6 +66,8 @@ public:
 
     asio::awaitable<void> createTrack(std::string named, std::int64_t channelCount,
                                       std::optional<std::string> before) override;
+    asio::awaitable<void> createTrackAfter(std::string named, std::int64_t channelCount,
+                                           std::string after) override;
     asio::awaitable<std::vector<std::string>> deleteTracks(std::vector<std::string> named) override;
     asio::awaitable<void> linkEditSelection() override;
 
@@ -155,6 +157,10 @@ private:
     asio::awaitable<bool> deleteThroughTrackMenu(std::string name);
     asio::awaitable<bool> isGone(std::string name);
     asio::awaitable<void> linkEditSelectionOnMain();
+    // One audio track of `channelCount` channels at `insertion` of `reference`.
+    asio::awaitable<void> createPlacedTrack(std::string named, std::int64_t channelCount,
+                                            norvi::protools::PTSLTrackInsertionPoint insertion,
+                                            std::optional<std::string> reference);
 
     // Moves through the temporary folder (LiveProToolsSessionFolderMove.cpp).
     using ParentMap = std::map<std::string, std::string>;

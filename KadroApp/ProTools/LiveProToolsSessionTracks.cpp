@@ -31,13 +31,27 @@ asio::awaitable<void> createAudioTrack(norvi::protools::PTSLClient& kit, std::st
 
 asio::awaitable<void> LiveProToolsSession::createTrack(std::string named, std::int64_t channelCount,
                                                        std::optional<std::string> before) {
+    const auto insertion = before ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last;
+    auto creating = createPlacedTrack(std::move(named), channelCount, insertion, std::move(before));
+    co_await std::move(creating);
+}
+
+asio::awaitable<void> LiveProToolsSession::createTrackAfter(std::string named, std::int64_t channelCount,
+                                                            std::string after) {
+    auto creating = createPlacedTrack(std::move(named), channelCount, PTSLTrackInsertionPoint::after,
+                                      std::move(after));
+    co_await std::move(creating);
+}
+
+asio::awaitable<void> LiveProToolsSession::createPlacedTrack(std::string named, std::int64_t channelCount,
+                                                             PTSLTrackInsertionPoint insertion,
+                                                             std::optional<std::string> reference) {
     const auto format = norvi::protools::trackFormatFor(channelCount);
     if (!format)
         throw std::invalid_argument("Pro Tools has no track width of " + std::to_string(channelCount) +
                                     " channels for " + Log::quoted(named));
-    const auto insertion = before ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last;
-    auto work = withKit<void>([&named, &format, insertion, &before](Kit& kit) {
-        return createAudioTrack(kit, named, *format, insertion, before);
+    auto work = withKit<void>([&named, &format, insertion, &reference](Kit& kit) {
+        return createAudioTrack(kit, named, *format, insertion, reference);
     });
     co_await onMain(std::move(work));
 }

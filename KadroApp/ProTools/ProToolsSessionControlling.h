@@ -40,6 +40,9 @@ public:
     // `before` (in its folder) or last; a count without a width fails.
     virtual asio::awaitable<void> createTrack(std::string named, std::int64_t channelCount,
                                               std::optional<std::string> before) = 0;
+    // The same track right after `after`, in its folder.
+    virtual asio::awaitable<void> createTrackAfter(std::string named, std::int64_t channelCount,
+                                                   std::string after) = 0;
     // The names still present afterwards; never fails.
     virtual asio::awaitable<std::vector<std::string>> deleteTracks(std::vector<std::string> named) = 0;
     // Never fails.

@@ -245,5 +245,54 @@ TEST_F(TemplateMatcherOverTheStandIn, AnEmptiedTrackThatStaysLeavesItsClipsOnThe
     EXPECT_THAT(clipsOn("DX Main.dup1"), ElementsAre("Line@48000/1"));
 }
 
+// Whatever their widths, the tracks routed to one template track land after it in route order, inside
+// its folder: a surround track is made where it stands, not ahead of the template track.
+TEST_F(TemplateMatcherOverTheStandIn, TracksOfEveryWidthLandAfterTheirTemplateTrackInRouteOrder) {
+    const std::map<std::int64_t, Format> formats{
+        {1, Format::mono}, {2, Format::stereo}, {6, Format::fiveOne}, {8, Format::sevenOne}};
+    const struct {
+        std::string title;
+        std::vector<std::pair<std::string, std::int64_t>> tracks; // route order, channels
+    } cases[] = {
+        {"a 5.1 between two stereo tracks, then a mono",
+         {{"Sfx 1", 2}, {"Sfx 2", 6}, {"Sfx 3", 2}, {"Sfx 4", 1}}},
+        {"surround tracks first and last, the template track last in its folder",
+         {{"Sfx 1", 6}, {"Sfx 2", 1}, {"Sfx 3", 8}}},
+        {"surround tracks only", {{"Sfx 1", 8}, {"Sfx 2", 6}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        openSession([&](standin::StandInSession& s) {
+            s.addTrack(folder("FX"));
+            s.addTrack(audio("Other SFX", "FX"));
+            s.addTrack(audio("MX"));
+            for (const auto& [name, channels] : c.tracks) {
+                auto t = audio(name);
+                t.format = formats.at(channels);
+                s.addTrack(t);
+                place(s, name, name + " clip", 48000, 24000, channels);
+            }
+        });
+        std::vector<TemplateRouting::Route> routes;
+        std::vector<std::string> landed{"FX", "Other SFX"};
+        for (const auto& [name, channels] : c.tracks) {
+            routes.push_back({name, "Other SFX", channels});
+            landed.push_back(name);
+        }
+        landed.push_back("MX");
+        const auto outcome = match(routes);
+
+        EXPECT_TRUE(outcome.warnings.empty()) << ::testing::PrintToString(outcome.warnings);
+        EXPECT_EQ(sessionTrackNames(), landed);
+        const auto s = session();
+        for (const auto& [name, channels] : c.tracks) {
+            ASSERT_NE(track(s, name), nullptr) << name;
+            EXPECT_EQ(track(s, name)->parent, "FX") << name;
+            EXPECT_EQ(track(s, name)->format, formats.at(channels)) << name;
+            EXPECT_EQ(clipsOn(name).size(), static_cast<std::size_t>(channels)) << name;
+        }
+    }
+}
+
 } // namespace
 } // namespace kadro::testing

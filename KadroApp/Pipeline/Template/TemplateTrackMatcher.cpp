@@ -257,43 +257,41 @@ TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std:
         Log::ptsl().info("[Template] " + Log::quoted(templateTrack) +
                          " is a folder: duplicating its member " + Log::quoted(seedName));
 
-    auto incoming = incomingTracksOf(group.tracks, *before, warnings);
-    // A surround track cannot take a copy of the seed's width: it gets a track of its own width in the
-    // seed's folder instead.
-    std::vector<std::pair<Pair, std::int64_t>> wide;
-    std::erase_if(incoming, [&](const ProToolsTrackInfo& t) {
-        const auto channels = surroundChannels(t, channelCounts);
-        if (!channels) return false;
-        wide.push_back({{t.name, Width::other, t.name + " (template)"}, *channels});
-        return true;
-    });
-    bool placedWide = false;
-    for (const auto& [pair, channels] : wide) {
-        auto placing = placeWide(pair, channels, *seedTrack, outcome);
-        if (!co_await std::move(placing)) continue;
-        pending.push_back({pair, templateTrack});
-        placedWide = true;
+    const auto incoming = incomingTracksOf(group.tracks, *before, warnings);
+    // The seed's copies take the tracks of one or two channels; a surround track cannot take a copy of
+    // the seed's width and gets a track of its own width in the seed's folder instead.
+    std::vector<std::optional<std::int64_t>> wideChannels;
+    std::vector<std::string> narrow;
+    for (const auto& t : incoming) {
+        wideChannels.push_back(surroundChannels(t, channelCounts));
+        if (!wideChannels.back()) narrow.push_back(t.name);
     }
-    if (incoming.empty()) co_return pending;
-    // The surround tracks just made are no copies of the seed.
-    auto listed = *before;
-    if (placedWide) {
-        auto reading = readTrackList(5);
-        auto after = co_await std::move(reading);
-        if (!after) {
-            warnings.push_back("Could not read the session's tracks: " + NameList::quoted(matcherTrackNames(incoming)) +
-                               " left as imported");
-            co_return pending;
-        }
-        listed = std::move(*after);
+    std::optional<std::vector<std::string>> copies;
+    if (!narrow.empty()) {
+        auto duplicating = duplicateSeed(seedName, *before, narrow, warnings);
+        copies = co_await std::move(duplicating);
     }
-    auto duplicating = duplicateSeed(seedName, std::move(listed), matcherTrackNames(incoming), warnings);
-    const auto copies = co_await std::move(duplicating);
-    if (!copies) co_return pending;
 
+    // Each track's new track lands where it stands in route order: the copies follow the seed in
+    // that order, and a surround track is made right after the track before it.
     std::vector<Pair> pairs;
-    for (std::size_t i = 0; i < incoming.size(); ++i)
-        pairs.push_back({incoming[i].name, incomingWidth(incoming[i], channelCounts), (*copies)[i]});
+    std::string previous = seedName;
+    std::size_t nextCopy = 0;
+    for (std::size_t i = 0; i < incoming.size(); ++i) {
+        const auto& name = incoming[i].name;
+        if (!wideChannels[i]) {
+            if (!copies) continue;
+            pairs.push_back({name, incomingWidth(incoming[i], channelCounts), (*copies)[nextCopy++]});
+            previous = pairs.back().copy;
+            continue;
+        }
+        const Pair wide{name, Width::other, name + " (template)"};
+        auto placing = placeWide(wide, *wideChannels[i], previous, *seedTrack, outcome);
+        if (!co_await std::move(placing)) continue;
+        pending.push_back({wide, templateTrack});
+        previous = wide.copy;
+    }
+    if (pairs.empty()) co_return pending;
     auto widening = matchWidths(std::move(pairs), *seedTrack, warnings);
     pairs = co_await std::move(widening);
     for (auto& pair : pairs)

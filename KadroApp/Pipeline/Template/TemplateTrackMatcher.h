@@ -102,7 +102,8 @@ private:
         std::optional<norvi::protools::ProToolsSessionText> confirmed;
     };
 
-    // Makes the group's copies at the incoming tracks' widths; the pairs whose copies are ready.
+    // Makes the group's copies at the incoming tracks' widths, after the seed in route order; the pairs
+    // whose copies are ready.
     asio::awaitable<std::vector<PendingMove>>
     prepareGroup(Group group, const std::map<std::string, std::int64_t>& channelCounts, Outcome& outcome);
     // Moves every pending pair's clips in one pass, deletes the emptied tracks (or the copies of the
@@ -124,9 +125,10 @@ private:
     asio::awaitable<std::optional<std::vector<std::string>>>
     duplicateSeed(std::string seedName, std::vector<ProToolsTrackInfo> before,
                   std::vector<std::string> incoming, std::vector<std::string>& warnings);
-    // Makes the pair's copy at `channels` channels beside the seed; false (warned) when it cannot.
-    asio::awaitable<bool> placeWide(const Pair& pair, std::int64_t channels, const ProToolsTrackInfo& seed,
-                                    Outcome& outcome);
+    // Makes the pair's copy at `channels` channels right after `after`, in the seed's folder; false
+    // (warned) when it cannot.
+    asio::awaitable<bool> placeWide(const Pair& pair, std::int64_t channels, std::string after,
+                                    const ProToolsTrackInfo& seed, Outcome& outcome);
     asio::awaitable<void> discard(std::vector<std::string> names);
 
     ProToolsSessionControlling& session_;

@@ -152,11 +152,11 @@ TemplateTrackMatcher::matchWidths(std::vector<Pair> pairs, const ProToolsTrackIn
     co_return pairs;
 }
 
-asio::awaitable<bool> TemplateTrackMatcher::placeWide(const Pair& pair, std::int64_t channels,
+asio::awaitable<bool> TemplateTrackMatcher::placeWide(const Pair& pair, std::int64_t channels, std::string after,
                                                       const ProToolsTrackInfo& seed, Outcome& outcome) {
     std::exception_ptr failure;
     try {
-        auto creating = session_.createTrack(pair.copy, channels, seed.name);
+        auto creating = session_.createTrackAfter(pair.copy, channels, std::move(after));
         co_await std::move(creating);
     } catch (...) {
         failure = std::current_exception();
