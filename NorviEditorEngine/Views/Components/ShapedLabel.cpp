@@ -29,7 +29,8 @@ void ShapedLabel::paintEvent(QPaintEvent* event) {
     QStyleOption option;
     option.initFrom(this);
     painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
-    shaped_.draw(painter, QRectF(contentsRect()), int(QStyle::visualAlignment(Qt::LeftToRight, alignment())), text());
+    // Left to right, an absolute alignment is the alignment itself.
+    shaped_.draw(painter, QRectF(contentsRect()), int(alignment() & ~Qt::AlignAbsolute), text());
 }
 
 } // namespace norvi::editor
