@@ -38,7 +38,8 @@ QImage keptFillTarget(QImage::Format format) {
     return image;
 }
 
-QImage keptFillPainted(const QImage& target, const KeptFillSetup& setup, const std::function<void(QPainter&)>& fill) {
+QImage keptFillPainted(const QImage& target, const KeptFillSetup& setup,
+                       const std::function<void(QPainter&)>& fill) {
     QImage image = target.copy();
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -102,7 +103,10 @@ TEST(KeptFills, AShapeOrColourKeptApartAndPastCapacityStartedAfresh) {
     KeptFills fills(3);
     const auto paint = [&](std::uint64_t shape, double width, const QColor& colour) {
         const auto plate = [width] { return keptFillPlate(40.5, width); };
-        EXPECT_EQ(keptFillPainted(target, setup, [&](QPainter& p) { fills.fill(p, shape, {44.5, 17}, plate, colour); }),
+        EXPECT_EQ(keptFillPainted(target, setup,
+                                  [&](QPainter& p) {
+                                      fills.fill(p, shape, {44.5, 17}, plate, colour);
+                                  }),
                   keptFillPainted(target, setup, [&](QPainter& p) { p.fillPath(plate(), colour); }))
             << width;
     };

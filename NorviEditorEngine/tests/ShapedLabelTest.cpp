@@ -12,7 +12,8 @@ namespace norvi::editor {
 namespace {
 
 template <typename Label>
-QImage shapedLabelPixels(const QString& text, Qt::Alignment alignment, int width, bool enabled, double points) {
+QImage shapedLabelPixels(const QString& text, Qt::Alignment alignment, int width, bool enabled,
+                         double points) {
     Label label(text);
     QFont font = label.font();
     font.setPointSizeF(points);
@@ -26,9 +27,16 @@ QImage shapedLabelPixels(const QString& text, Qt::Alignment alignment, int width
 
 TEST(ShapedLabel, PaintsAsQLabelDoes) {
     viewtests::viewApplication();
-    const char* const texts[] = {"Dx Boom", "A very long track name that overflows", "<b>rich</b> name", "tab\there",
-                                 "two\nlines", "\xd7\xa2\xd7\x91\xd7\xa8\xd7\x99\xd7\xaa", "A&B", ""};
-    const Qt::Alignment alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter, Qt::AlignRight | Qt::AlignBottom};
+    const char* const texts[] = {"Dx Boom",
+                                 "A very long track name that overflows",
+                                 "<b>rich</b> name",
+                                 "tab\there",
+                                 "two\nlines",
+                                 "\xd7\xa2\xd7\x91\xd7\xa8\xd7\x99\xd7\xaa",
+                                 "A&B",
+                                 ""};
+    const Qt::Alignment alignments[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter,
+                                        Qt::AlignRight | Qt::AlignBottom};
     for (const char* text : texts)
         for (const Qt::Alignment alignment : alignments)
             for (const bool enabled : {true, false})
@@ -36,7 +44,8 @@ TEST(ShapedLabel, PaintsAsQLabelDoes) {
                     const QString s = QString::fromUtf8(text);
                     EXPECT_EQ(shapedLabelPixels<ShapedLabel>(s, alignment, 120, enabled, points),
                               shapedLabelPixels<QLabel>(s, alignment, 120, enabled, points))
-                        << "'" << text << "' alignment " << alignment << " enabled " << enabled << " points " << points;
+                        << "'" << text << "' alignment " << alignment << " enabled " << enabled << " points "
+                        << points;
                 }
 }
 
@@ -44,7 +53,8 @@ TEST(ShapedLabel, FollowsAChangedTextAndFont) {
     viewtests::viewApplication();
     ShapedLabel shaped("0.0 dB");
     QLabel plain("0.0 dB");
-    for (QLabel* label : {static_cast<QLabel*>(&shaped), &plain}) label->resize(80, 20);
+    for (QLabel* label : {static_cast<QLabel*>(&shaped), &plain})
+        label->resize(80, 20);
     EXPECT_EQ(shaped.grab().toImage(), plain.grab().toImage());
     EXPECT_EQ(shaped.keptTexts(), 1u);
     for (QLabel* label : {static_cast<QLabel*>(&shaped), &plain}) {

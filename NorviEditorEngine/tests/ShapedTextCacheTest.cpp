@@ -105,8 +105,10 @@ TEST(ShapedTextCache, CentresALineOfPartialHeightAsThePainterDoes) {
                 const ShapedTextSetup setup{"centred", 0, 0, scale, QRectF(0, 0.25, 120, height), {}};
                 for (const int flags : {int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignCenter)}) {
                     ShapedTextCache cache;
-                    EXPECT_EQ(paintedText(setup, font, [&](QPainter& p) { cache.draw(p, setup.rect, flags, "Dx Boom"); }),
-                              paintedText(setup, font, [&](QPainter& p) { p.drawText(setup.rect, flags, "Dx Boom"); }))
+                    EXPECT_EQ(paintedText(setup, font,
+                                          [&](QPainter& p) { cache.draw(p, setup.rect, flags, "Dx Boom"); }),
+                              paintedText(setup, font,
+                                          [&](QPainter& p) { p.drawText(setup.rect, flags, "Dx Boom"); }))
                         << points << " points at " << scale << ", " << height << " high, flags " << flags;
                 }
             }

@@ -10,7 +10,8 @@ namespace norvi::editor {
 // As QLabel lays out a plain line: its contents rectangle, no frame, margin or indent, one line.
 bool ShapedLabel::keepsShape() const {
     const QString& shown = text();
-    const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+    const bool plain =
+        textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
     const auto selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
     return plain && !wordWrap() && frameShape() == QFrame::NoFrame && frameWidth() == 0 && margin() == 0 &&
            indent() <= 0 && !buddy() && !(textInteractionFlags() & selectable) &&

@@ -21,8 +21,8 @@ bool movesWhole(const QPainter& painter) {
 
 KeptFills::KeptFills(std::size_t capacity) : capacity_(capacity) {}
 
-void KeptFills::fill(QPainter& painter, std::uint64_t shape, QPointF anchor, const std::function<QPainterPath()>& path,
-                     const QColor& colour) {
+void KeptFills::fill(QPainter& painter, std::uint64_t shape, QPointF anchor,
+                     const std::function<QPainterPath()>& path, const QColor& colour) {
     if (!movesWhole(painter)) {
         painter.fillPath(path(), colour);
         return;
@@ -51,7 +51,8 @@ const KeptFills::Image& KeptFills::kept(QPainter& painter, const Key& key, QPoin
     Image& image = images_[key];
     if (bounds.isEmpty()) return image;
     const QPoint origin(int(std::floor(bounds.left())) - 1, int(std::floor(bounds.top())) - 1);
-    const QSize size(int(std::ceil(bounds.right())) - origin.x() + 1, int(std::ceil(bounds.bottom())) - origin.y() + 1);
+    const QSize size(int(std::ceil(bounds.right())) - origin.x() + 1,
+                     int(std::ceil(bounds.bottom())) - origin.y() + 1);
     image.offset = origin - pixel;
     image.pixels = QImage(size, QImage::Format_ARGB32_Premultiplied);
     image.pixels.fill(Qt::transparent);

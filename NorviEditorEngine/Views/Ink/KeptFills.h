@@ -26,8 +26,8 @@ public:
     explicit KeptFills(std::size_t capacity = 512);
 
     // Fills `path()` as painter.fillPath does; `shape` names the path's form about `anchor`.
-    void fill(QPainter& painter, std::uint64_t shape, QPointF anchor, const std::function<QPainterPath()>& path,
-              const QColor& colour);
+    void fill(QPainter& painter, std::uint64_t shape, QPointF anchor,
+              const std::function<QPainterPath()>& path, const QColor& colour);
     void clear() { images_.clear(); }
     // Fills kept as images.
     std::size_t size() const noexcept { return images_.size(); }
@@ -39,8 +39,8 @@ private:
         QImage pixels;
         QPoint offset; // the image's top left from the anchor's device pixel
     };
-    const Image& kept(QPainter& painter, const Key& key, QPoint pixel, const std::function<QPainterPath()>& path,
-                      const QColor& colour);
+    const Image& kept(QPainter& painter, const Key& key, QPoint pixel,
+                      const std::function<QPainterPath()>& path, const QColor& colour);
 
     std::size_t capacity_;
     std::map<Key, Image> images_;

@@ -456,21 +456,27 @@ void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMark
     const QColor yellow = color(commentYellow);
     const QColor plate = color(commentLabelBackground);
     for (const auto& mark : marks) {
-        commentFills_.fill(painter, flagShape, mark.triangle[2], [&mark] {
-            QPainterPath flag;
-            flag.moveTo(mark.triangle[0]);
-            flag.lineTo(mark.triangle[1]);
-            flag.lineTo(mark.triangle[2]);
-            flag.closeSubpath();
-            return flag;
-        }, yellow);
+        commentFills_.fill(
+            painter, flagShape, mark.triangle[2],
+            [&mark] {
+                QPainterPath flag;
+                flag.moveTo(mark.triangle[0]);
+                flag.lineTo(mark.triangle[1]);
+                flag.lineTo(mark.triangle[2]);
+                flag.closeSubpath();
+                return flag;
+            },
+            yellow);
         if (!mark.label) continue;
         // A plate is known by its width; its height is the font's, kept while the inputs last.
-        commentFills_.fill(painter, std::bit_cast<std::uint64_t>(mark.label->width()), mark.label->topLeft(), [&mark] {
-            QPainterPath label;
-            label.addRoundedRect(*mark.label, 2, 2);
-            return label;
-        }, plate);
+        commentFills_.fill(
+            painter, std::bit_cast<std::uint64_t>(mark.label->width()), mark.label->topLeft(),
+            [&mark] {
+                QPainterPath label;
+                label.addRoundedRect(*mark.label, 2, 2);
+                return label;
+            },
+            plate);
         painter.save();
         painter.setClipRect(QRectF(mark.x + 7, mark.label->top(), mark.textWidth, mark.label->height()), Qt::IntersectClip);
         painter.setFont(kernedCommentFont());
