@@ -94,6 +94,26 @@ TEST(ShapedTextCache, KeptLinesLeaveThePixelsOfThePaintersText) {
     }
 }
 
+// A line whose height is not whole points is centred unrounded, as the painter centres it.
+TEST(ShapedTextCache, CentresALineOfPartialHeightAsThePainterDoes) {
+    viewtests::viewApplication();
+    for (const double points : {8.5, 9.5, 11.0})
+        for (const double scale : {1.0, 2.0})
+            for (int height = 14; height <= 26; height += 3) {
+                QFont font = shapedTextFont();
+                font.setPointSizeF(points);
+                const ShapedTextSetup setup{"centred", 0, 0, scale, QRectF(0, 0.25, 120, height), {}};
+                for (const int flags : {int(Qt::AlignLeft | Qt::AlignVCenter), int(Qt::AlignCenter)}) {
+                    ShapedTextCache cache;
+                    EXPECT_EQ(paintedText(setup, font,
+                                          [&](QPainter& p) { cache.draw(p, setup.rect, flags, "Dx Boom"); }),
+                              paintedText(setup, font,
+                                          [&](QPainter& p) { p.drawText(setup.rect, flags, "Dx Boom"); }))
+                        << points << " points at " << scale << ", " << height << " high, flags " << flags;
+                }
+            }
+}
+
 TEST(ShapedTextCache, AChangedFontShapesTheTextAnew) {
     viewtests::viewApplication();
     const ShapedTextSetup& setup = shapedTextSetups[0];

@@ -46,7 +46,8 @@ std::unique_ptr<QTextLayout> layOut(const QString& text, const QFont& font, Qt::
     const bool single = !layout->createLine().isValid();
     layout->endLayout();
     if (!single) return nullptr;
-    size = QSizeF(line.naturalTextWidth(), line.height());
+    // The painter centres the line's own height, not QTextLine::height()'s, which is rounded up.
+    size = QSizeF(line.naturalTextWidth(), line.ascent() + line.descent());
     advance = line.horizontalAdvance();
     return layout;
 }
@@ -88,8 +89,7 @@ void ShapedTextCache::draw(QPainter& painter, const QRectF& rect, int flags, con
     }
     const QTransform& transform = painter.transform();
     double top = 0, left = 0, boundsLeft = 0;
-    if (flags & Qt::AlignVCenter)
-        top = -roundedOffset(-(rect.height() - line->size.height()) / 2, transform, transform.m22());
+    if (flags & Qt::AlignVCenter) top = (rect.height() - line->size.height()) / 2;
     if (flags & Qt::AlignHCenter) {
         boundsLeft = roundedOffset((rect.width() - line->size.width()) / 2, transform, transform.m11());
         left = (rect.width() - line->advance) / 2;

@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Track/TrackHeaderView.h"
 
 #include "NorviEditorEngine/Views/Components/MuteSoloPicker.h"
+#include "NorviEditorEngine/Views/Components/ShapedLabel.h"
 #include "NorviEditorEngine/Views/ControlBar/EditorControlFrames.h"
 #include "NorviEditorEngine/Views/Ink/DestructiveMenuStyle.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int sliderSteps = 1000;
 
 QLabel* headerLabel(double pointSize, QFont::Weight weight, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new ShapedLabel(parent);
     QFont font = label->font();
     font.setPointSizeF(pointSize);
     font.setWeight(weight);

@@ -1,5 +1,6 @@
 #include "NorviEditorEngine/Views/Track/TrackListHeader.h"
 
+#include "NorviEditorEngine/Views/Components/ShapedLabel.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
 #include "NorviEditorEngine/Views/Ink/DestructiveMenuStyle.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
@@ -26,7 +27,7 @@ QIcon symbolIcon(const QString& symbol, const QColor& colour) {
 
 // Colours come from palette roles, so the labels follow the header's appearance.
 QLabel* label(const QString& text, bool semibold, QPalette::ColorRole role, QWidget* parent) {
-    auto* out = new QLabel(text, parent);
+    auto* out = new ShapedLabel(text, parent);
     QFont font = out->font();
     font.setPointSizeF(11);
     if (semibold) font.setWeight(QFont::DemiBold);

@@ -16,6 +16,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -37,6 +38,9 @@ QFont kerned(QFont font, double kern) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, kern);
     return font;
 }
+
+// A flag's key among the kept fills: a plate's is its width, never 0.
+constexpr std::uint64_t flagShape = 0;
 
 // The marks' texts are kerned by 0.2.
 constexpr double markKern = 0.2;
@@ -127,6 +131,7 @@ void MarkerLayer::adopt(Inputs inputs) {
     chipWidths_.clear();
     commentWidths_.clear();
     commentLabels_.clear();
+    commentFills_.clear();
     QWidget::update();
     closeHover();
 }
@@ -449,17 +454,29 @@ void MarkerLayer::drawBoundaries(QPainter& painter, const std::vector<TimelineMa
 
 void MarkerLayer::drawComments(QPainter& painter, const std::vector<TimelineMarkerLayout::CommentMark>& marks) const {
     const QColor yellow = color(commentYellow);
+    const QColor plate = color(commentLabelBackground);
     for (const auto& mark : marks) {
-        QPainterPath flag;
-        flag.moveTo(mark.triangle[0]);
-        flag.lineTo(mark.triangle[1]);
-        flag.lineTo(mark.triangle[2]);
-        flag.closeSubpath();
-        painter.fillPath(flag, yellow);
+        commentFills_.fill(
+            painter, flagShape, mark.triangle[2],
+            [&mark] {
+                QPainterPath flag;
+                flag.moveTo(mark.triangle[0]);
+                flag.lineTo(mark.triangle[1]);
+                flag.lineTo(mark.triangle[2]);
+                flag.closeSubpath();
+                return flag;
+            },
+            yellow);
         if (!mark.label) continue;
-        QPainterPath label;
-        label.addRoundedRect(*mark.label, 2, 2);
-        painter.fillPath(label, color(commentLabelBackground));
+        // A plate is known by its width; its height is the font's, kept while the inputs last.
+        commentFills_.fill(
+            painter, std::bit_cast<std::uint64_t>(mark.label->width()), mark.label->topLeft(),
+            [&mark] {
+                QPainterPath label;
+                label.addRoundedRect(*mark.label, 2, 2);
+                return label;
+            },
+            plate);
         painter.save();
         painter.setClipRect(QRectF(mark.x + 7, mark.label->top(), mark.textWidth, mark.label->height()), Qt::IntersectClip);
         painter.setFont(kernedCommentFont());

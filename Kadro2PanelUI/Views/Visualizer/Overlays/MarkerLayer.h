@@ -10,11 +10,12 @@
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/RoutedEvent.h"
 
 #include "KadroShared/Core/Async/Clock.h"
+#include "KadroShared/Core/Async/TaskHandle.h"
+#include "NorviEditorEngine/Views/Ink/KeptFills.h"
 #include "NorviEditorEngine/Views/Ink/ShapedTextCache.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
-#include "KadroShared/Core/Async/TaskHandle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -131,6 +132,7 @@ private:
     Inputs inputs_;
     mutable std::unordered_map<std::string, double> chipWidths_, commentWidths_;
     mutable norvi::editor::ShapedTextCache commentLabels_; // shaped while the inputs last
+    mutable norvi::editor::KeptFills commentFills_; // the flags and label plates, while the inputs last
     QPointer<norvi::editor::MultiTrackLayoutView> layoutView_;
     QPointer<norvi::editor::PaneContentHost> observedHost_;
     int scrollToken_ = 0;
