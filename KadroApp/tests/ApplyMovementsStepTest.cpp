@@ -368,6 +368,24 @@ TEST_F(ApplyMovementsOverTheStandIn, MovesThroughImportRenamesThenGivesTracksThe
                 ElementsAre("[Movements] \"Dialogue\" is taken: \"Dial 1\" becomes \"Dialogue 1\""));
 }
 
+// A planned track the import's tidy already removed (the AAF's empty track) is not renamed, and no error is
+// logged for it; the others get their names.
+TEST_F(ApplyMovementsOverTheStandIn, ATrackNoLongerInTheSessionIsNotRenamed) {
+    jobs.track("SameTrackNameTest", 1, "SFX 25");
+    const auto door = jobs.track("A1", 1, "SFX 1");
+    openSession([](standin::StandInSession& s) { s.addTrack(audio("A1")); });
+    auto live = facadeFor();
+
+    EXPECT_EQ(runStep(*live), nullptr);
+
+    EXPECT_EQ(sessionTrackNames(), (std::vector<std::string>{"SFX 1"}));
+    EXPECT_EQ(context->liveNames.at(door), "SFX 1");
+    EXPECT_THAT(movementLog("[Movements] Could not rename"), ::testing::IsEmpty());
+    EXPECT_THAT(movementLog("[Movements] \"SameTrackNameTest\""),
+                ElementsAre("[Movements] \"SameTrackNameTest\" is no longer in the session: not renamed to "
+                            "\"SFX 25\""));
+}
+
 // An organise renumbers tracks: a wanted name another renamed track still bears is freed first, and two
 // tracks trading names trade them, so every track ends with the name it was given.
 TEST_F(ApplyMovementsOverTheStandIn, RenamedTracksTakeNamesOthersGiveUpInTheSameJob) {

@@ -262,12 +262,19 @@ asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
     } catch (...) {
         if (isAbortFailure(std::current_exception())) throw;
     }
+    auto pending = work.renames;
+    // A track the import's tidy removed (an AAF's empty track) has nothing left to rename.
+    std::erase_if(pending, [&](const JobMovements::Rename& r) {
+        if (taken.empty() || taken.contains(r.current)) return false;
+        Log::ptsl().info("[Movements] " + Log::quoted(r.current) + " is no longer in the session: not renamed to " +
+                         Log::quoted(r.wanted));
+        return true;
+    });
     std::set<std::string> reserved;
-    for (const auto& r : work.renames)
+    for (const auto& r : pending)
         reserved.insert(r.wanted);
     std::map<std::string, std::string> chosen;
 
-    auto pending = work.renames;
     std::size_t asides = 0;
     while (!pending.empty()) {
         co_await endIfCancelled();
