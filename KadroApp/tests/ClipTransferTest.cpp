@@ -342,6 +342,35 @@ TEST_F(ClipTransferOnStandIn, AShiftedPasteMovesClipsAlongTheirOwnTrack) {
     EXPECT_THAT(on("Staging"), ElementsAre("a@0", "c@10000", "b@3500"));
 }
 
+// Pasting at the cut's selection: a move without a shift selects only the destination track before its
+// paste; a shifted move selects its stretch again.
+TEST_F(ClipTransferOnStandIn, APasteAtTheCutSelectsTheTimelineAgainOnlyForAShift) {
+    openStaging();
+    ClipTransferOptions options;
+    options.pasteAtCut = true;
+    EXPECT_TRUE(transfer({{{"Staging"}, {0, 1000}, 0}}, "Dialog", options).succeeded());
+    EXPECT_TRUE(transfer({{{"Staging"}, {5000, 6000}, -1500}}, "Staging", options).succeeded());
+    EXPECT_THAT(on("Dialog"), ElementsAre("a@0"));
+    EXPECT_THAT(on("Staging"), ElementsAre("c@10000", "b@3500"));
+    EXPECT_EQ(edits(), (std::vector<std::string>{"select", "tracks", "cut", "tracks", "paste", "select",
+                                                 "tracks", "cut", "select", "tracks", "paste"}));
+}
+
+// Against a text the caller holds, the only read is the one confirming the move, kept for the caller.
+TEST_F(ClipTransferOnStandIn, AMoveAgainstAKnownTextReadsOnlyToConfirmIt) {
+    openStaging();
+    const auto before = norvi::protools::SessionTextParser::parse(run(facade->sessionReport()));
+    const auto reads = count(ptsl::CId_ExportSessionInfoAsText);
+    ClipTransfer transfer(*facade);
+    const auto result = run(transfer.run({{{"Staging"}, {0, 6000}, 0}}, "Dialog", before));
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_EQ(result.moved.size(), 2u);
+    EXPECT_EQ(count(ptsl::CId_ExportSessionInfoAsText) - reads, 1u);
+    ASSERT_TRUE(transfer.confirmedText());
+    EXPECT_EQ(*transfer.confirmedText(),
+              norvi::protools::SessionTextParser::parse(run(facade->sessionReport())));
+}
+
 TEST_F(ClipTransferOnStandIn, AnAbsentDestinationCutsNothingAndARangeWithoutClipsSendsNothing) {
     openStaging();
     const auto absent = transfer({{{"Staging"}, {0, 1000}, 0}}, "Nowhere");

@@ -216,6 +216,23 @@ TEST_F(CombineStereoEndToEnd, FailedPasteLeavesTheClipsOnTheMonos) {
                     "[Stereo] Paste onto \"Dialog_stereo_merge\" failed, keeping Dialog_L/Dialog_R: ")));
 }
 
+// The run's one read of the session serves the merge, one more confirms it; the paste lands where the
+// cut left the selection: the merge's pauses are the five of 100 ms.
+TEST_F(CombineStereoEndToEnd, AMergeReadsTheSessionOnceMoreAndMakesItsFivePauses) {
+    auto live = facadeFor();
+    openPair();
+    const auto left = materialOn("Dialog_L"), right = materialOn("Dialog_R");
+
+    combine(pairJob(), *live);
+
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog", "FX"));
+    EXPECT_EQ(materialOn("Dialog", 1), left);
+    EXPECT_EQ(materialOn("Dialog", 2), right);
+    EXPECT_EQ(requestsOf(ptsl::CId_ExportSessionInfoAsText).size(), 2u);
+    EXPECT_EQ(requestsOf(ptsl::CId_SetTimelineSelection).size(), 1u);
+    EXPECT_EQ(clock->sleeps(), std::vector<Duration>(5, 100ms));
+}
+
 TEST_F(CombineStereoEndToEnd, FailedPutBackReportsTheLostClipsAfterThePairsThatFollow) {
     auto live = facadeFor();
     openPair();
@@ -245,6 +262,35 @@ TEST_F(CombineStereoEndToEnd, FailedPutBackReportsTheLostClipsAfterThePairsThatF
     EXPECT_THAT(sessionTrackNames(), ElementsAre("Dialog_L", "Dialog_R", "FX", "Amb"))
         << "no mono of the failed pair is deleted; the next pair is merged";
     EXPECT_EQ(materialOn("Amb", 2), (std::vector<ChannelMaterial>{{"file-AR", 0, 0, 48000}}));
+}
+
+// Boom pairs with Dialog_R through the project after the session's Dialog pair, whose paste and put
+// back fail: the second merge sees Dialog_R as it is now, emptied, and moves Boom's clip alone.
+TEST_F(CombineStereoEndToEnd, APairSharingATrackWithAFailedMergeSeesThatTrackAsItIsNow) {
+    auto live = facadeFor();
+    openPair([](standin::StandInSession& s) {
+        s.addTrack(audio("Boom"));
+        s.clips.push_back({"boom", "file-B", "Boom", 0, 0, 48000});
+    });
+    standIn.host().stage(ptsl::CId_Paste, {}, 1);
+    standIn.host().stage(ptsl::CId_Paste, {}, 2);
+    auto job = pairJob();
+    job.edited.tracks[1].stereoPairID = "pair";
+    auto boom = projectTrack("Boom", ClipCategory::speech);
+    boom.stereoPairID = "pair";
+    boom.channel = Track::Channel::left;
+    job.edited.tracks.push_back(boom);
+
+    const auto outcome = combine(job, *live);
+
+    const auto& row = outcome.progress.steps.at(0);
+    EXPECT_EQ(row.state, State::failed);
+    EXPECT_EQ(row.items, (std::vector<IssueItem>{{"Dialog_L", "line L", std::nullopt},
+                                                 {"Dialog_R", "line R", std::nullopt},
+                                                 {"Dialog_R", "tail R", std::nullopt}}));
+    EXPECT_THAT(sessionTrackNames(), ElementsAre("Boom", "Dialog_L", "FX"));
+    EXPECT_EQ(materialOn("Boom", 1), (std::vector<ChannelMaterial>{{"file-B", 0, 0, 48000}}));
+    EXPECT_EQ(seen, (std::map<std::string, std::string>{{"Boom", "Boom"}}));
 }
 
 TEST_F(CombineStereoEndToEnd, WithoutAMonoToStereoCategoryNothingIsAsked) {

@@ -5,8 +5,8 @@
 // process; the job of "LogicPro 10.7.4.5614.AAF"; a multi-AAF job of two AAFs (the same scene at 25 fps
 // and at 29.97 drop frame, ten minutes apart). The jobs' wall times are printed beside the waits fixed
 // by the import's rules, which no faster code removes, and what lies beyond them against its goal: the
-// Missing Files waits, and for the multi-AAF job the pauses its gestures make by rule, counted from the
-// requests the stand-in received during the job. The reel job (48 mono tracks of 100 clips, linked WAVs,
+// Missing Files waits, and the pauses the jobs' gestures make by rule, counted from the requests the
+// stand-in received during the job. The reel job (48 mono tracks of 100 clips, linked WAVs,
 // 24 fps) moves a given number of clips to the next track and prints its time beyond the fixed waits per
 // clip moved and per track, the daemon's peak memory, and where the time went: for each kind of request
 // the stand-in received, how many and the time until the next one (the client's work and pauses after it).
@@ -31,6 +31,7 @@
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
 #include "Proto/ptsl.pb.h"
 
+#include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
@@ -108,6 +109,36 @@ double gesturePauses(const std::vector<standin::ReceivedRequest>& requests, std:
     for (std::size_t i = first; i < requests.size(); ++i)
         for (const auto command : {C::cut, C::paste, C::selectAllClipsOnTrack})
             if (requests[i].command == norvi::protools::commandWireNumber(command)) seconds += gesturePause(command);
+    return seconds;
+}
+
+// A text field of a request's JSON body; empty when it has none.
+std::string bodyText(const standin::ReceivedRequest& request, const char* key) {
+    if (request.body.empty()) return {};
+    const auto body = parseJsonText(request.body);
+    const auto it = body.find(key);
+    return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The pauses the single-AAF import's rules fix, in seconds, counted from the requests from `first` on:
+// the movement step's 500 ms after its target tracks, whenever it goes on (its clip-list read follows);
+// every stereo merge's five of 100 ms, after its selection of the time range, of the two monos, the
+// cut, the selection of the stereo track and the paste (its temporary track's creation marks it); and
+// 100 ms after a track this job made under a merged pair's name steps aside as "… (Stereo)". The
+// LogicPro job moves no clips: no move's pauses are counted.
+double singleAAFPauses(const std::vector<standin::ReceivedRequest>& requests, std::size_t first) {
+    using C = norvi::protools::PTSLCommand;
+    const auto is = [](const standin::ReceivedRequest& r, C command) {
+        return r.command == norvi::protools::commandWireNumber(command);
+    };
+    double seconds = 0;
+    for (std::size_t i = first; i < requests.size(); ++i) {
+        const auto& r = requests[i];
+        if (is(r, C::getClipList)) seconds += 0.5;
+        if (is(r, C::createNewTracks) && bodyText(r, "track_name").ends_with("_stereo_merge"))
+            seconds += 5 * 0.1;
+        if (is(r, C::renameTargetTrack) && bodyText(r, "new_name").ends_with(" (Stereo)")) seconds += 0.1;
+    }
     return seconds;
 }
 
@@ -281,7 +312,7 @@ void BM_LogicProJob(benchmark::State& state) {
     Road road;
     const ImportSettings settings;
     int run = 0, waits = 0;
-    double seconds = 0;
+    double seconds = 0, pauses = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // A private copy each time: the job writes its renamed copy beside the file it reads.
@@ -297,10 +328,12 @@ void BM_LogicProJob(benchmark::State& state) {
         request.importSettings = settings;
         const auto job = builtJob(request);
         waits = missingFilesWaits({aaf});
+        const auto before = road.host().requests().size();
         state.ResumeTiming();
         seconds += road.timedRun(job);
+        pauses += singleAAFPauses(road.host().requests(), before);
     }
-    reportJob(state, seconds, waits, 0, singleGoal);
+    reportJob(state, seconds, waits, pauses, singleGoal);
 }
 
 // Two AAFs on one timeline, at 01:00:00:00 and ten minutes later, consolidated.
@@ -487,7 +520,7 @@ int main(int argc, char** argv) {
         argc, argv,
         {Ratio::ofCounter("BM_LogicProJob", "beyond_goal",
                           "the 1.5 s goal beyond its fixed waits (a 10 s Missing Files wait per AAF whose media "
-                          "may be missing)"),
+                          "may be missing, the movement step's and the stereo merges' pauses)"),
          Ratio::ofCounter("BM_MultiAAFJob", "beyond_goal",
                           "the 3 s goal beyond its fixed waits (the Missing Files waits of AAFs whose media may "
                           "be missing, the moves' and placement probes' pauses)"),

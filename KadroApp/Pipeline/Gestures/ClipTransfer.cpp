@@ -50,23 +50,38 @@ ClipTransfer::ClipTransfer(ProToolsSessionControlling& session, ClipTransferOpti
 
 asio::awaitable<ClipTransferResult> ClipTransfer::run(std::vector<ClipTransferMove> moves,
                                                       std::string destination) {
-    ClipTransferResult result;
-    if (moves.empty()) co_return result;
+    confirmedText_.reset();
+    if (moves.empty()) co_return ClipTransferResult{};
     SessionText text;
+    std::exception_ptr unreadable;
     try {
         const auto report = co_await session_.sessionReport();
         text = norvi::protools::SessionTextParser::parse(report);
     } catch (...) {
         if (isAbortFailure(std::current_exception())) throw;
-        result.failure = std::current_exception();
+        unreadable = std::current_exception();
+    }
+    if (unreadable) {
+        ClipTransferResult result;
+        result.failure = unreadable;
         co_return result;
     }
+    auto moving = run(std::move(moves), std::move(destination), std::move(text));
+    co_return co_await std::move(moving);
+}
+
+asio::awaitable<ClipTransferResult> ClipTransfer::run(std::vector<ClipTransferMove> moves,
+                                                      std::string destination, SessionText before) {
+    ClipTransferResult result;
+    confirmedText_.reset();
     for (auto& move : moves) {
-        ClipTransferOfOneMove transfer(session_, options_, std::move(move), destination, text, false);
+        ClipTransferOfOneMove transfer(session_, options_, std::move(move), destination, before, false);
         if (transfer.empty()) continue;
         co_await transfer.run(result);
         if (result.failure) break;
     }
+    // Every move that sent anything ended on a fresh read confirming it.
+    if (result.succeeded()) confirmedText_ = std::move(before);
     co_return result;
 }
 

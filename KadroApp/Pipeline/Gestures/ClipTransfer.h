@@ -45,6 +45,9 @@ struct ClipTransferOptions {
     std::int64_t beforeRetry = 500;
     int cutAttempts = 1;
     int pasteAttempts = 1;
+    // A move without a shift pastes at the timeline selection its cut left: the paste selects only
+    // the destination track, and pauses once before it.
+    bool pasteAtCut = false;
 };
 
 // A clip (fade rows aside) of a move, where it was before the cut: on `track`, the part inside the range.
@@ -94,6 +97,10 @@ public:
     // clips back on their sources as far as possible), later moves are not touched. Never throws but
     // for cancellation: a session text that cannot be read before a move becomes `failure`.
     asio::awaitable<ClipTransferResult> run(std::vector<ClipTransferMove> moves, std::string destination);
+    // The same against `before`, the session text as it stands for the moves' tracks and the
+    // destination, in place of a fresh read.
+    asio::awaitable<ClipTransferResult> run(std::vector<ClipTransferMove> moves, std::string destination,
+                                            norvi::protools::ProToolsSessionText before);
     // Runs each move onto its own destination against `before`, the session text as read before the
     // first, and confirms them all by one fresh read after the last; a move on a track that an earlier
     // one acted on first reads the session afresh, which confirms the moves before it. A move that does
@@ -103,7 +110,8 @@ public:
     // Never throws but for cancellation.
     asio::awaitable<std::vector<ClipTransferResult>> runEach(std::vector<ClipTransferOnto> moves,
                                                              norvi::protools::ProToolsSessionText before);
-    // The session as the last runEach's confirmation read it, when nothing was moved after that read.
+    // The session as the last runEach's confirmation read it, when nothing was moved after that read;
+    // after run, as the read confirming its last move saw it, when every clip landed.
     const std::optional<norvi::protools::ProToolsSessionText>& confirmedText() const {
         return confirmedText_;
     }

@@ -187,17 +187,20 @@ asio::awaitable<bool> ClipTransferOfOneMove::reread() {
     co_return false;
 }
 
-// Selects the range on the tracks and runs `edit` (cut or paste). True when every call answered;
-// `sent` tells whether the edit itself was sent. A `stopFirst` that holds once the tracks are selected
-// abandons the move instead of sending the edit.
+// Selects the range (none: the timeline selection stays) on the tracks and runs `edit` (cut or paste).
+// True when every call answered; `sent` tells whether the edit itself was sent. A `stopFirst` that
+// holds once the tracks are selected abandons the move instead of sending the edit.
 template <class Edit>
-asio::awaitable<bool> ClipTransferOfOneMove::selectAndEdit(SampleRange range, std::vector<std::string> tracks,
-                                                           Edit edit, std::int64_t pauseAfter, bool& sent,
+asio::awaitable<bool> ClipTransferOfOneMove::selectAndEdit(std::optional<SampleRange> range,
+                                                           std::vector<std::string> tracks, Edit edit,
+                                                           std::int64_t pauseAfter, bool& sent,
                                                            const StopCheck& stopFirst) {
     sent = false;
     try {
-        co_await session_.setTimelineSelection(range.start, range.end);
-        co_await session_.settle(options_.afterSelection);
+        if (range) {
+            co_await session_.setTimelineSelection(range->start, range->end);
+            co_await session_.settle(options_.afterSelection);
+        }
         co_await session_.selectTracks(tracks);
         co_await session_.settle(options_.afterSelection);
         if (stopFirst && stopFirst()) {
@@ -251,9 +254,12 @@ ClipTransferOfOneMove::Effect ClipTransferOfOneMove::succeeded() {
 asio::awaitable<ClipTransferOfOneMove::Effect> ClipTransferOfOneMove::pasteHalf() {
     const std::vector<std::string> destination{destination_};
     for (int attempt = 1;; ++attempt) {
+        // A retry selects the stretch again: the failed paste may have moved the selection.
+        const bool atCut = options_.pasteAtCut && move_.shift == 0 && attempt == 1;
         bool sent = false;
         const bool answered = co_await selectAndEdit(
-            shifted(move_.range), destination, [this] { return session_.paste(); }, options_.afterPaste, sent);
+            atCut ? std::nullopt : std::optional(shifted(move_.range)), destination,
+            [this] { return session_.paste(); }, options_.afterPaste, sent);
         if (!answered) co_await clearDialogsAfterFailure();
         if (!answered && sent) {
             const bool read = co_await reread();

@@ -53,8 +53,9 @@ private:
 
     asio::awaitable<bool> reread();
     template <class Edit>
-    asio::awaitable<bool> selectAndEdit(SampleRange range, std::vector<std::string> tracks, Edit edit,
-                                        std::int64_t pauseAfter, bool& sent, const StopCheck& stopFirst = {});
+    asio::awaitable<bool> selectAndEdit(std::optional<SampleRange> range, std::vector<std::string> tracks,
+                                        Edit edit, std::int64_t pauseAfter, bool& sent,
+                                        const StopCheck& stopFirst = {});
     // After a call that did not answer, when deferred: a dialog the last paste raised may be in the way.
     asio::awaitable<void> clearDialogsAfterFailure();
     asio::awaitable<Effect> cutHalf();

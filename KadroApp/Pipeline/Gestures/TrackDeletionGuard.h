@@ -45,7 +45,7 @@ public:
 
     // Reads the track list and the session text, deletes what `decide` allows; never throws but for
     // cancellation (an unreadable session keeps every name). `known`, a session text read after the
-    // session last changed, stands in for reading the text again.
+    // asked tracks last changed, stands in for reading the text again.
     static asio::awaitable<Outcome>
     deleteTracks(ProToolsSessionControlling& session, std::vector<std::string> asked,
                  UnwantedRow unwanted = {}, std::optional<norvi::protools::ProToolsSessionText> known = {});

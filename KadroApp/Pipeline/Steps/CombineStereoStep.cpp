@@ -26,10 +26,13 @@ namespace {
 
 constexpr std::int64_t kMergePause = 100;
 
+using SessionText = norvi::protools::ProToolsSessionText;
+
 // What one run reads once and decides every pair from.
 struct StereoRun {
     std::vector<std::string> sessionNames;
-    norvi::protools::ProToolsSessionText text;
+    SessionText text;              // the last read: exact for every track not in `changed`
+    std::set<std::string> changed; // tracks made, deleted, renamed or edited since that read
     std::map<std::string, std::int64_t> clipRows;       // a later track of one name replaces the count
     std::map<std::string, ClipCategory> liveCategories; // the first project track of a name decides
     std::set<std::string> taken;
@@ -52,6 +55,27 @@ ClipCategory pairCategory(const StereoRun& run, const CombineStereoStep::Pair& p
     const ClipCategory left = liveCategory(run, pair.left).value_or(ClipCategory::others);
     const auto right = liveCategory(run, pair.right);
     return right ? CombineStereoStep::combined(left, *right) : left;
+}
+
+bool untouched(const StereoRun& run, const std::vector<std::string>& tracks) {
+    return std::none_of(tracks.begin(), tracks.end(),
+                        [&](const auto& name) { return run.changed.contains(name); });
+}
+
+// The last read when none of the tracks changed since, for a deletion to decide on; else none, and
+// the deletion reads the session itself.
+std::optional<SessionText> knownText(const StereoRun& run, const std::vector<std::string>& tracks) {
+    return untouched(run, tracks) ? std::optional(run.text) : std::nullopt;
+}
+
+// Makes `run.text` exact for the tracks: read afresh when the step changed one of them since.
+asio::awaitable<void> refreshFor(ProToolsSessionControlling& session, StereoRun& run,
+                                 std::vector<std::string> tracks) {
+    if (untouched(run, tracks)) co_return;
+    auto reading = session.sessionReport();
+    const auto report = co_await std::move(reading);
+    run.text = norvi::protools::SessionTextParser::parse(report, {});
+    run.changed.clear();
 }
 
 // A track named like the base counts as the user's unless the job-start names show it was not there.
@@ -86,15 +110,18 @@ template <class Call> asio::awaitable<std::exception_ptr> tryMergeCall(Call call
 
 // Makes room for the stereo name when this job made a track of the base name; false when that failed.
 asio::awaitable<bool> clearBaseName(ImportRunContext& context, const CombineStereoStep::Pair& pair,
-                                    CombineStereoStep::NameChoice::Kind kind) {
+                                    CombineStereoStep::NameChoice::Kind kind, StereoRun& state) {
     using Kind = CombineStereoStep::NameChoice::Kind;
     auto& session = context.session;
     if (kind == Kind::deleteImportMade) {
-        auto deleting = TrackDeletionGuard::deleteTracks(session, {pair.base});
+        auto deleting =
+            TrackDeletionGuard::deleteTracks(session, {pair.base}, {}, knownText(state, {pair.base}));
         co_await std::move(deleting);
+        state.changed.insert(pair.base);
     }
     if (kind != Kind::renameImportMade) co_return true;
     const std::string aside = pair.base + " (Stereo)";
+    state.changed.insert({pair.base, aside});
     auto renaming = tryMergeCall([&] { return session.renameTrack(pair.base, aside); });
     const auto error = co_await std::move(renaming);
     if (error) {
@@ -144,38 +171,59 @@ asio::awaitable<void> mergePair(ImportRunContext& context, const Project& projec
     const auto choice =
         CombineStereoStep::stereoName(pair, state.sessionNames, basePreexisting(context, pair.base),
                                       state.taken, clipRowsOf(state, pair.base));
-    auto clearing = clearBaseName(context, pair, choice.kind);
+    auto clearing = clearBaseName(context, pair, choice.kind, state);
     const bool cleared = co_await std::move(clearing);
     if (!cleared) co_return;
 
+    // The monos' clips as they stand: the last read serves unless this run changed them since.
     const std::string temporary = pair.base + "_stereo_merge";
+    auto refreshing = tryMergeCall([&] {
+        return refreshFor(session, state, {pair.left, pair.right, temporary});
+    });
+    if (const auto readError = co_await std::move(refreshing)) {
+        logMergeFailure(pair, readError);
+        co_return;
+    }
     auto creating = tryMergeCall([&] { return session.createTrack(temporary, 2, pair.left); });
     const auto creationError = co_await std::move(creating);
+    state.changed.insert(temporary);
     if (creationError) {
         logMergeFailure(pair, creationError);
         co_return;
     }
+    auto before = state.text;
+    if (std::none_of(before.tracks.begin(), before.tracks.end(),
+                     [&](const auto& t) { return t.name == temporary; }))
+        before.tracks.push_back({.name = temporary});
     // Both monos' clips, wherever they lie.
-    const auto span = ClipTransfer::clipSpan(state.text, {pair.left, pair.right}).value_or(SampleRange{});
+    const auto span = ClipTransfer::clipSpan(before, {pair.left, pair.right}).value_or(SampleRange{});
     ClipTransferOptions options;
     options.afterSelection = options.afterCut = options.afterPaste = kMergePause;
+    options.pasteAtCut = true;
     ClipTransfer transfer(session, options);
-    auto moving = transfer.run({ClipTransferMove{{pair.left, pair.right}, span, 0}}, temporary);
+    state.changed.insert({pair.left, pair.right});
+    auto moving =
+        transfer.run({ClipTransferMove{{pair.left, pair.right}, span, 0}}, temporary, std::move(before));
     const auto moved = co_await std::move(moving);
     if (!moved.succeeded()) {
         auto abandoning = abandonMerge(context, pair, temporary, moved, state);
         co_await std::move(abandoning);
         co_return;
     }
+    // The read that confirmed the move is the session as it stands.
+    state.text = *transfer.confirmedText();
+    state.changed.clear();
 
-    auto deleting = TrackDeletionGuard::deleteTracks(session, {pair.left, pair.right});
+    auto deleting = TrackDeletionGuard::deleteTracks(session, {pair.left, pair.right}, {}, state.text);
     const auto deleted = co_await std::move(deleting);
+    state.changed.insert({pair.left, pair.right});
     if (const auto left = deleted.remaining({pair.left, pair.right}); !left.empty())
         Log::ptsl().error(
             "[Stereo] " + NameList::quoted(left) +
             " could not be deleted: empty leftovers remain, the clips are safe on the stereo track");
 
     std::string final;
+    state.changed.insert({temporary, choice.name});
     auto naming =
         tryMergeCall([&] { return renameInto(final, session, temporary, choice.name, state.taken); });
     const auto namingError = co_await std::move(naming);
@@ -183,6 +231,7 @@ asio::awaitable<void> mergePair(ImportRunContext& context, const Project& projec
         logMergeFailure(pair, namingError);
         co_return;
     }
+    state.changed.insert(final);
     recordMerge(context, project, pair, final);
 }
 
@@ -219,8 +268,10 @@ asio::awaitable<void> CombineStereoStep::run(ImportRunContext& context) {
             continue;
         }
         if (*leftRows == 0 && *rightRows == 0) {
-            auto deleting = TrackDeletionGuard::deleteTracks(context.session, {pair.left, pair.right});
+            auto deleting = TrackDeletionGuard::deleteTracks(context.session, {pair.left, pair.right}, {},
+                                                             knownText(state, {pair.left, pair.right}));
             const auto outcome = co_await std::move(deleting);
+            state.changed.insert({pair.left, pair.right});
             const auto left = outcome.remaining({pair.left, pair.right});
             if (!left.empty())
                 Log::ptsl().error("[Stereo] Empty pair not deleted: " + NameList::quoted(left));
