@@ -43,7 +43,7 @@ std::vector<SessionTrack> sessionTracks(RoadStandIn& road) {
 }
 
 // The open session's tracks as the panel hands them to classification: no clips on any of them.
-Project sessionProject(RoadStandIn& road) {
+Project clipFreeSessionProject(RoadStandIn& road) {
     Project project;
     project.name = organiseReel.name;
     project.sampleRate = 48000;
@@ -62,7 +62,7 @@ Project sessionProject(RoadStandIn& road) {
 ImportOutcome organise(quillon::testing::PanelTestClient& client, RoadStandIn& road, std::uint64_t id,
                        bool withTemplate) {
     const ImportSettings settings;
-    const auto project = sessionProject(road);
+    const auto project = clipFreeSessionProject(road);
     client.command(KadroCommand::classify, id, PanelClassification{project, settings, Uuid::random()});
     const auto classified = client.answer(id).value<ClassificationResult>();
     EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
