@@ -183,9 +183,14 @@ asio::awaitable<std::optional<std::string>> ImportPipeline::sessionRefusal(const
     std::optional<ProToolsSessionIdentity> open;
     std::exception_ptr failure;
     try {
-        open = co_await session.currentSession();
+        auto reading = session.currentSession();
+        open = co_await std::move(reading);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (failure && isAbortFailure(failure) && isStopped()) {
+        Log::ptsl().info("[Import] Stopped during the check of the host session");
+        co_return std::nullopt;
     }
     if (failure) {
         const auto text = message(failure);
@@ -344,8 +349,10 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         publish();
         co_return finish();
     }
-    auto refusal = co_await sessionRefusal(context.job, session);
-    if (refusal) {
+    // A stop cuts the check short; the run then ends as stopped, refused or not.
+    auto verifying = withCancelToken(stopSource_.token(), sessionRefusal(context.job, session));
+    const auto refusal = co_await std::move(verifying);
+    if (refusal && !isStopped()) {
         failFirstRow(*refusal);
         co_return finish();
     }

@@ -160,16 +160,22 @@ LiveProToolsSession::parents(std::vector<std::string> names, std::function<bool(
     auto waiting =
         policy_.reorderLandingWait.until([this, &landed, &failed] { return checkTracks(landed, failed); });
     if (!co_await std::move(waiting)) co_await endIfCancelled(); // a stop is no move that failed to land
+    if (unreadable) co_await endIfCancelled(); // nor is a read it cut short
     if (unreadable) co_return std::nullopt;
     co_return last;
 }
 
 asio::awaitable<void> LiveProToolsSession::deleteEmptyReorderFolder() {
     std::vector<norvi::protools::Track> tracks;
+    bool unreadable = false;
     try {
         auto reading = kitTracks();
         tracks = co_await std::move(reading);
     } catch (const std::exception&) {
+        unreadable = true;
+    }
+    if (unreadable) {
+        co_await endIfCancelled(); // cut short by a stop: the next reorder removes the folder
         Log::automation().error("[Reorder] Track list unreadable: leaving 'NorviMove' untouched");
         co_return;
     }

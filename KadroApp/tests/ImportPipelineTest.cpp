@@ -16,7 +16,9 @@
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
+#include <asio/error.hpp>
 #include <asio/steady_timer.hpp>
+#include <asio/system_error.hpp>
 #include <asio/use_awaitable.hpp>
 #include <gtest/gtest.h>
 
@@ -391,7 +393,9 @@ TEST(ImportPipelineTest, SessionCheckRefusesAnotherSessionWithTypographicQuotes)
         std::optional<Identity> target;
         std::function<std::optional<Identity>()> open;
         std::optional<std::string> refusal;
+        bool stops = false; // the user stops the job during the read
     };
+    ImportPipeline* stopping = nullptr;
     const std::vector<Case> cases{
         {"no target: no check", std::nullopt, nullptr, std::nullopt},
         {"same path but trailing slashes", Identity{"Mix", "/S/Mix.ptx//"},
@@ -412,15 +416,26 @@ TEST(ImportPipelineTest, SessionCheckRefusesAnotherSessionWithTypographicQuotes)
              throw norvi::protools::PTSLExtensionError::timedOut("GetSessionName");
          },
          "Could not read the Pro Tools session: Pro Tools did not answer (GetSessionName)"},
+        {"cut short by a stop", Identity{"Mix", "/S/Mix.ptx"},
+         [&stopping]() -> std::optional<Identity> {
+             stopping->stop();
+             throw asio::system_error(asio::error::operation_aborted, "stopped");
+         },
+         std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         PipelineRun run({{"A", prep, stops}, {"B", importing, stops}});
+        stopping = run.pipeline.get();
         run.session.onCurrentSession = c.open;
         ImportJob job;
         job.targetSession = c.target;
         const auto outcome = run.run(job);
-        if (c.refusal) {
+        if (c.stops) {
+            expectRows(outcome.progress,
+                       {{State::skipped, "Stopped by the user"}, {State::skipped, "Stopped by the user"}});
+            EXPECT_TRUE(run.ran->empty());
+        } else if (c.refusal) {
             expectRows(outcome.progress, {{State::failed, c.refusal}, {State::skipped, kSkipped}});
             EXPECT_TRUE(run.ran->empty());
             EXPECT_EQ(std::count(run.session.calls.begin(), run.session.calls.end(), "isReady"), 0);

@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
 
 namespace kadro::testing {
 namespace {
@@ -124,20 +127,67 @@ TEST_F(LiveSessionReorder, ALandingWaitCutShortByCancellationIsAnAbort) {
     EXPECT_THAT(log.messages("[Reorder] [\"A\"] did not land", "automation"), IsEmpty());
 }
 
-// The temporary folder's creation cut short by cancellation ends the reorder as an abort: no folder
-// reported not created, no group moved.
+// Cancellation cutting short the temporary folder's creation, or a track-list read after the move out
+// of it, ends the reorder as an abort with no error line; a folder left behind goes with the next reorder.
 TEST_F(LiveSessionReorder, TheTemporaryFolderCutShortByCancellationIsAnAbort) {
-    auto facade = facadeFor();
-    openLayout({"A", "B"});
-    standin::ScriptedReply held;
-    held.delay = std::chrono::minutes(2);
-    script(ptsl::CId_CreateNewTracks, held);
-    const auto failure = cancelledOnce(stoppedReorder(facade), [this] {
-        return !requestsOf(ptsl::CId_CreateNewTracks).empty();
-    });
-    EXPECT_TRUE(isAbortFailure(failure)) << (failure ? describeFailure(failure) : "no failure");
-    EXPECT_THAT(log.messages("[Reorder] Could not create", "automation"), IsEmpty());
-    EXPECT_EQ(moveGestures(), 0);
+    struct Row {
+        const char* what;
+        int heldRead; // the read after the move out that the stand-in holds; 0: the folder's creation
+        const char* unwanted;
+        std::ptrdiff_t moves;
+    };
+    const std::vector<Row> rows{
+        {"the folder's creation", 0, "[Reorder] Could not create", 0},
+        {"the landing read after the move out", 1, "[Reorder] Track list unreadable after the move out", 2},
+        {"the read before the folder's deletion", 2, "[Reorder] Track list unreadable: leaving", 2},
+    };
+    // Every read is the host's own, but the one the row chooses after the move out, held until cancelled.
+    struct Hold {
+        std::atomic<int> nth{0};
+        std::atomic<std::ptrdiff_t> onceMoved{-1};
+        std::atomic<int> seen{0};
+        std::atomic<bool> held{false};
+    };
+    auto hold = std::make_shared<Hold>();
+    for (int i = 0; i < 200; ++i) {
+        standin::ScriptedReply read;
+        read.hostAnswers = true;
+        read.holdUntil = [this, hold, passes = std::optional<bool>()]() mutable {
+            if (!passes) {
+                const bool held = hold->nth > 0 && moveGestures() == hold->onceMoved && ++hold->seen == hold->nth;
+                if (held) hold->held = true;
+                passes = !held;
+            }
+            return *passes;
+        };
+        script(ptsl::CId_GetTrackList, read);
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto facade = facadeFor();
+        openLayout({"A", "B"});
+        const auto moves = moveGestures();
+        hold->nth = row.heldRead;
+        hold->onceMoved = moves + 2;
+        hold->seen = 0;
+        hold->held = false;
+        if (row.heldRead == 0) {
+            standin::ScriptedReply creation;
+            creation.delay = std::chrono::minutes(2);
+            script(ptsl::CId_CreateNewTracks, creation);
+        }
+        const auto failure = cancelledOnce(stoppedReorder(facade), [&] {
+            return row.heldRead == 0 ? !requestsOf(ptsl::CId_CreateNewTracks).empty() : hold->held.load();
+        });
+        EXPECT_TRUE(isAbortFailure(failure)) << (failure ? describeFailure(failure) : "no failure");
+        EXPECT_THAT(log.messages(row.unwanted, "automation"), IsEmpty());
+        EXPECT_EQ(moveGestures() - moves, row.moves);
+        if (row.heldRead == 0) continue;
+        EXPECT_EQ(layout(), (Layout{{"B", ""}, {"NorviMove", ""}, {"A", ""}}));
+        hold->nth = 0;
+        run(facade->reorderTracks({"B", "A"}));
+        EXPECT_EQ(layout(), (Layout{{"B", ""}, {"A", ""}}));
+    }
 }
 
 TEST_F(LiveSessionReorder, FolderMembersAreLiftedToTheTopLevelAsOneRun) {

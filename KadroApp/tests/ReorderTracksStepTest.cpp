@@ -10,13 +10,16 @@
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
+#include <asio/error.hpp>
 #include <asio/io_context.hpp>
+#include <asio/system_error.hpp>
 #include <asio/use_future.hpp>
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace kadro {
 namespace {
@@ -51,6 +54,9 @@ public:
     std::set<std::string> refused;
     bool temporaryFolderFull = false;
     std::function<void()> afterMove;
+    // A move of this track is cut short by a stop: `stop` runs, then the move ends as an abort.
+    std::optional<std::string> stoppedDuring;
+    std::function<void()> stop;
 
     asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override {
         calls.push_back("trackList");
@@ -65,6 +71,10 @@ public:
         calls.push_back("moveTracks(" + joined(names) + ", " + before.value_or("end") + ")");
         if (temporaryFolderFull) throw ProToolsSessionError::reorderFolderNotEmpty("NorviMove", names);
         if (refused.contains(names.front())) throw std::runtime_error("refused");
+        if (stoppedDuring == names.front()) {
+            stop();
+            throw asio::system_error(asio::error::operation_aborted, "stopped");
+        }
         for (const auto& name : names) {
             auto at =
                 std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
@@ -281,22 +291,44 @@ TEST(ReorderTracksStep, RefusedMoveCostsOnlyItsPlacementThenTheCheckFails) {
                 ElementsAre("[Reorder] \"Score\" left where it was: refused"));
 }
 
+// A stop after a move or during one starts no further placement; the check still runs, and a move the
+// stop cut short is only noted.
 TEST(ReorderTracksStep, CancellationStartsNoFurtherPlacementButTheCheckRuns) {
-    ReorderRun r;
-    r.organise();
-    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
-                           reorderTrack("Score", ClipCategory::music),
-                           reorderTrack("Hits", ClipCategory::sfx)};
-    r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
-    r.session.afterMove = [&] { r.cancel.emit(asio::cancellation_type::terminal); };
-    try {
-        r.run();
-        FAIL() << "the check passed";
-    } catch (const ProToolsSessionError& e) {
-        EXPECT_EQ(e, ProToolsSessionError::trackOrderNotApplied({"Dialog", "Score", "Hits"},
-                                                                {"Score", "Hits", "Dialog"}));
+    struct Row {
+        const char* what;
+        bool duringTheMove;
+        StepNames actual;
+    };
+    const std::vector<Row> rows{{"after the first move", false, {"Score", "Hits", "Dialog"}},
+                                {"during the first move", true, {"Hits", "Score", "Dialog"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ReorderRun r;
+        r.organise();
+        r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
+                               reorderTrack("Score", ClipCategory::music),
+                               reorderTrack("Hits", ClipCategory::sfx)};
+        r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
+        const auto stop = [&r] { r.cancel.emit(asio::cancellation_type::terminal); };
+        if (row.duringTheMove) {
+            r.session.stoppedDuring = "Score";
+            r.session.stop = stop;
+        } else {
+            r.session.afterMove = stop;
+        }
+        testing::LogCapture log;
+        try {
+            r.run();
+            FAIL() << "the check passed";
+        } catch (const ProToolsSessionError& e) {
+            EXPECT_EQ(e, ProToolsSessionError::trackOrderNotApplied({"Dialog", "Score", "Hits"}, row.actual));
+        }
+        EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)", "trackList"));
+        for (const auto& line : log.lines())
+            EXPECT_EQ(line.find("ERROR [ptsl] [Reorder] \"Score\""), std::string::npos) << line;
+        EXPECT_EQ(log.messages("[Reorder] \"Score\" left where it was: stopped", "ptsl").size(),
+                  row.duringTheMove ? 1u : 0u);
     }
-    EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Score, Hits)", "trackList"));
 }
 
 TEST(ReorderTracksStep, FullTemporaryFolderEndsTheStepWithoutTheCheck) {

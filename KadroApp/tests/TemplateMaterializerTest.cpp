@@ -305,22 +305,47 @@ TEST_F(TemplateMaterializerTest, EachFailureLeavesTheUserSessionOpenAndTidy) {
     }
 }
 
-// A stop that cuts a conversion short ends it as an abort, with no error line and no failure of the
-// template's: not createFailed, sessionNeverOpened nor sessionNotRestored.
-TEST_F(TemplateMaterializerTest, AStopDuringAConversionIsAnAbort) {
+// A stop that cuts a conversion short ends it as an abort, with no failure of the template's (not
+// createFailed, sessionNeverOpened nor sessionNotRestored), once the user's session is reopened: the
+// reopen runs to its end, bounded by its own waits, and only its own failure is an error.
+TEST_F(TemplateMaterializerTest, AStopDuringAConversionIsAnAbortAfterTheUserSessionIsBack) {
+    enum class Stop { inTheClose, inTheCreation, inTheCreatedSessionWait, inTheReopen };
     struct Row {
         const char* what;
         std::function<void()> arrange;
-        bool inTheOpenWait; // else while the stand-in holds the creation
+        Stop at;
+        bool back; // else the reopen is refused
+    };
+    const auto heldCreation = [this] {
+        standin::ScriptedReply held;
+        held.delay = std::chrono::minutes(2);
+        script(ptsl::CId_CreateSession, held);
     };
     const std::vector<Row> rows{
-        {"the creation", [this] {
-             standin::ScriptedReply held;
-             held.delay = std::chrono::minutes(2);
-             script(ptsl::CId_CreateSession, held);
-         }, false},
-        {"the wait for the created session", [this] { scriptBody(PTSLCommand::createSession, "{}"); }, true},
-        {"the wait for the user's session", [this] { scriptBody(PTSLCommand::openSession, "{}"); }, true},
+        {"the close, which Pro Tools carries out before its reply", [this] {
+             standin::ScriptedReply closing;
+             closing.hostAnswers = true;
+             closing.delay = std::chrono::minutes(2);
+             script(ptsl::CId_CloseSession, closing);
+         }, Stop::inTheClose, true},
+        {"the creation", heldCreation, Stop::inTheCreation, true},
+        {"the wait for the created session", [this] { scriptBody(PTSLCommand::createSession, "{}"); },
+         Stop::inTheCreatedSessionWait, true},
+        {"the reopen, which Pro Tools carries out late", [this] {
+             // Pro Tools opens the session once the reply's delay has passed, not when the call ends.
+             standin::ScriptedReply late;
+             late.body = "{}";
+             late.delay = std::chrono::milliseconds(200);
+             late.holdUntil = [this] {
+                 openSession([](standin::StandInSession& s) { s.addTrack(audio("Dialog")); });
+                 return true;
+             };
+             script(ptsl::CId_OpenSession, late);
+         }, Stop::inTheReopen, true},
+        {"the creation, the reopen then refused", [&] {
+             heldCreation();
+             standIn.host().stage(ptsl::CId_OpenSession, {});
+         }, Stop::inTheCreation, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -332,16 +357,29 @@ TEST_F(TemplateMaterializerTest, AStopDuringAConversionIsAnAbort) {
         const auto before = log.lines().size();
         auto parking = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
         const auto creations = requestsOf(ptsl::CId_CreateSession).size();
+        const auto opens = requestsOf(ptsl::CId_OpenSession).size();
+        const auto closes = requestsOf(ptsl::CId_CloseSession).size();
         const std::function<bool()> reached = [&] {
-            return row.inTheOpenWait ? parking->parkedSleeps() > 0
-                                     : requestsOf(ptsl::CId_CreateSession).size() > creations;
+            switch (row.at) {
+            case Stop::inTheClose: return requestsOf(ptsl::CId_CloseSession).size() > closes;
+            case Stop::inTheCreation: return requestsOf(ptsl::CId_CreateSession).size() > creations;
+            case Stop::inTheCreatedSessionWait: return parking->parkedSleeps() > 0;
+            case Stop::inTheReopen: return requestsOf(ptsl::CId_OpenSession).size() > opens;
+            }
+            return false;
         };
         const auto failure =
             cancelledOnce(stoppedMaterializing(materializer(parking), path.string(), facade), reached);
         EXPECT_TRUE(isAbortFailure(failure)) << (failure ? describeFailure(failure) : "no failure");
+        EXPECT_EQ(userSessionOpen(), row.back);
         const auto lines = log.lines();
+        std::vector<std::string> errors;
         for (auto line = lines.begin() + static_cast<std::ptrdiff_t>(before); line != lines.end(); ++line)
-            EXPECT_EQ(line->find("ERROR [ptsl]"), std::string::npos) << *line;
+            if (line->find("ERROR [ptsl]") != std::string::npos) errors.push_back(*line);
+        EXPECT_EQ(errors.size(), row.back ? 0u : 1u) << ::testing::PrintToString(errors);
+        const std::string outcome = std::string("[Template] Stopped during the conversion; /Sessions/Reel 1/Reel 1.ptx") +
+                                    (row.back ? " is open again" : " is not open again");
+        EXPECT_TRUE(logged(outcome));
         EXPECT_TRUE(stagingGroups().empty());
     }
 }

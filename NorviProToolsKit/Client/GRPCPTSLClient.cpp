@@ -15,6 +15,7 @@
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/OneShot.h"
+#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 
 #include <asio/co_spawn.hpp>
@@ -383,10 +384,16 @@ asio::awaitable<PTSLResponse> GRPCPTSLClient::recover(PTSLCommand command, PTSLB
         failure = std::current_exception();
     }
     if (failure) {
-        PTSLLog::error(
-            fmt::format("PTSL {}: re-registration FAILED ({}) — the registration stays dropped for the "
-                        "next connect()",
-                        name, describe(failure)));
+        const auto state = co_await asio::this_coro::cancellation_state;
+        if (kadro::isAbortFailure(failure) && kadro::isCancelled(state))
+            PTSLLog::info(fmt::format("PTSL {}: re-registration cut short by its caller ({}) — the "
+                                      "registration stays dropped for the next connect()",
+                                      name, describe(failure)));
+        else
+            PTSLLog::error(
+                fmt::format("PTSL {}: re-registration FAILED ({}) — the registration stays dropped for the "
+                            "next connect()",
+                            name, describe(failure)));
         std::rethrow_exception(failure);
     }
     auto retry = performOnMain(command, std::move(body), std::move(tolerating), false);

@@ -203,41 +203,68 @@ TEST_F(Commands, TransportFailuresKeepOrDropTheRegistration) {
     EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 2u);
 }
 
-// A call its caller cancels (a Stop) while the host holds it ends as an abort, noted at info level: no
-// connection failure, and the registration stays.
+// A call its caller cancels (a Stop) while the host holds it, or while the re-registration it set off
+// is on the wire, ends as an abort, noted at info level: no connection or re-registration failure.
 TEST_F(Commands, ACallItsCallerCancelsIsAnAbortNotAConnectionFailure) {
-    standin::ScriptedReply held;
-    held.delay = std::chrono::minutes(2);
-    script(ptsl::CId_Cut, held);
-    SystemLogCapture log;
-    asio::cancellation_signal cancel;
-    auto done = asio::co_spawn(io, perform(*client, PTSLCommand::cut),
-                               asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
-    io.restart();
-    for (int i = 0; i < 5000 && requestsOf(ptsl::CId_Cut).empty(); ++i) {
-        io.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    struct Row {
+        const char* what;
+        bool reRegistering; // else the host holds the call itself
+        const char* noted;
+    };
+    const std::vector<Row> rows{
+        {"the call held", false, "PTSL Cut: cancelled by its caller"},
+        {"the re-registration held", true, "PTSL Cut: re-registration cut short by its caller"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto held = reply(3);
+        if (row.reRegistering) {
+            script(ptsl::CId_Cut, reply(4, notRegistered));
+            held.delay = std::chrono::milliseconds(100);
+            script(ptsl::CId_RegisterConnection, held);
+        } else {
+            held.delay = std::chrono::minutes(2);
+            script(ptsl::CId_Cut, held);
+        }
+        const auto registrations = requestsOf(ptsl::CId_RegisterConnection).size();
+        const auto cuts = requestsOf(ptsl::CId_Cut).size();
+        const auto reached = [&] {
+            return row.reRegistering ? requestsOf(ptsl::CId_RegisterConnection).size() > registrations
+                                     : requestsOf(ptsl::CId_Cut).size() > cuts;
+        };
+        SystemLogCapture log;
+        asio::cancellation_signal cancel;
+        auto done = asio::co_spawn(io, perform(*client, PTSLCommand::cut),
+                                   asio::bind_cancellation_slot(cancel.slot(), asio::use_future));
+        io.restart();
+        for (int i = 0; i < 5000 && !reached(); ++i) {
+            io.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(reached());
+        cancel.emit(asio::cancellation_type::terminal);
+        for (int i = 0; i < 5000 && !kadro::testing::isReady(done); ++i) {
+            io.poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(kadro::testing::isReady(done));
+        std::exception_ptr error;
+        try {
+            done.get();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        EXPECT_TRUE(kadro::isAbortFailure(error)) << (error ? kadro::describeFailure(error) : "no failure");
+        const auto lines = log.take();
+        EXPECT_EQ(lines.find("transient connection failure"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find("re-registration FAILED"), std::string::npos) << lines;
+        EXPECT_NE(lines.find(row.noted), std::string::npos) << lines;
+        // A connect now joins the held re-registration or follows it, so the host is left settled.
+        run(client->connect("Co", "App"));
+        if (!row.reRegistering)
+            EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), registrations)
+                << "the cancelled call dropped the registration";
     }
-    ASSERT_EQ(requestsOf(ptsl::CId_Cut).size(), 1u);
-    cancel.emit(asio::cancellation_type::terminal);
-    for (int i = 0; i < 5000 && !kadro::testing::isReady(done); ++i) {
-        io.poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(kadro::testing::isReady(done));
-    std::exception_ptr error;
-    try {
-        done.get();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    EXPECT_TRUE(kadro::isAbortFailure(error)) << (error ? kadro::describeFailure(error) : "no failure");
-    const auto lines = log.take();
-    EXPECT_EQ(lines.find("transient connection failure"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("PTSL Cut: cancelled by its caller"), std::string::npos) << lines;
-    run(client->connect("Co", "App"));
-    EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), 1u)
-        << "the cancelled call dropped the registration";
 }
 
 TEST_F(Commands, BodiesThatCannotBeEncodedUseATaskNumberAndSendNothing) {

@@ -136,8 +136,12 @@ asio::awaitable<void> ReorderTracksStep::placeAroundFolders(ImportRunContext& co
         }
         if (!failure) continue;
         if (isFullTemporaryFolder(failure)) std::rethrow_exception(failure);
-        Log::ptsl().error("[Reorder] " + Log::quoted(placement.track) +
-                          " left where it was: " + describeFailure(failure));
+        const std::string line =
+            "[Reorder] " + Log::quoted(placement.track) + " left where it was: " + describeFailure(failure);
+        if (isAbortFailure(failure) && isCancelled(cancellation))
+            Log::ptsl().info(line); // a move the stop cut short
+        else
+            Log::ptsl().error(line);
         leftWhereTheyWere.push_back(placement.track);
     }
 

@@ -6,6 +6,7 @@
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Async/Uninterrupted.h"
 #include "KadroShared/Core/Config/AppSupportLocation.h"
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
@@ -23,17 +24,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The user's session not back after a conversion: an error, but only a note once a stop cut it short.
-asio::awaitable<void> noteNotBack(std::string what) {
-    const auto state = co_await asio::this_coro::cancellation_state;
-    const std::string line = "[Template] " + what;
-    if (isCancelled(state))
-        Log::ptsl().info(line + " (stopped)");
-    else
-        Log::ptsl().error(line);
-    co_return;
-}
 
 const char* failureLabel(TemplateMaterializeFailure kind) {
     using C = TemplateMaterializeFailure;
@@ -199,7 +189,13 @@ TemplateMaterializer::convert(std::string path, std::string base, ProToolsSessio
         }
         if (closing) {
             unstage(group);
-            co_await endIfCancelled(); // a close cut short by a stop is no refusal
+            // A close cut short by a stop is no refusal, but Pro Tools may have closed the session.
+            const auto state = co_await asio::this_coro::cancellation_state;
+            if (isCancelled(state)) {
+                auto restoring = reopenToItsEnd(previous, on, true);
+                co_await std::move(restoring);
+                co_await endIfCancelled();
+            }
             throw Failure(Failure::Case::couldNotCloseSession, materializerFailureText(closing));
         }
     }
@@ -216,7 +212,7 @@ TemplateMaterializer::convert(std::string path, std::string base, ProToolsSessio
     if (failed) {
         removeMaterialized(base, folderIsOurs);
         unstage(group);
-        auto reopening = reopen(previous, on);
+        auto reopening = reopenToItsEnd(previous, on, false);
         co_await std::move(reopening);
         std::rethrow_exception(failed);
     }
@@ -224,9 +220,9 @@ TemplateMaterializer::convert(std::string path, std::string base, ProToolsSessio
     unstage(group);
     mark(source, base);
     cache(read.names, base);
-    auto reopening = reopen(previous, on);
+    auto reopening = reopenToItsEnd(previous, on, false);
     const bool back = co_await std::move(reopening);
-    if (!back) co_await endIfCancelled(); // the stop cut the come-back short
+    co_await endIfCancelled(); // a stop during the conversion ends it once the user's session is back
     if (!back) throw Failure(Failure::Case::sessionNotRestored, previous->path);
     co_return Result{(location() / base / (base + ".ptx")).string(), read.names, true, read.tracks};
 }
@@ -354,8 +350,12 @@ void TemplateMaterializer::cache(const std::vector<std::string>& names, const st
 }
 
 asio::awaitable<bool> TemplateMaterializer::reopen(std::optional<ProToolsSessionIdentity> previous,
-                                                   ProToolsSessionControlling& on) const {
+                                                   ProToolsSessionControlling& on, bool unlessOpen) const {
     if (!previous) co_return true;
+    if (unlessOpen) {
+        auto checking = sessionBack(on, *previous);
+        if (co_await std::move(checking)) co_return true;
+    }
     auto readying = waitUntilReady(on);
     co_await std::move(readying);
     std::exception_ptr refused;
@@ -366,17 +366,25 @@ asio::awaitable<bool> TemplateMaterializer::reopen(std::optional<ProToolsSession
         refused = std::current_exception();
     }
     if (refused) {
-        auto noting =
-            noteNotBack("Could not reopen " + previous->path + ": " + materializerFailureText(refused));
-        co_await std::move(noting);
+        Log::ptsl().error("[Template] Could not reopen " + previous->path + ": " +
+                          materializerFailureText(refused));
         co_return false;
     }
     auto waiting = sessionOpenWait_.until([&on, &previous] { return sessionBack(on, *previous); });
     const bool back = co_await std::move(waiting);
-    if (!back) {
-        auto noting = noteNotBack(previous->path + " did not come back after the conversion");
-        co_await std::move(noting);
-    }
+    if (!back) Log::ptsl().error("[Template] " + previous->path + " did not come back after the conversion");
+    co_return back;
+}
+
+asio::awaitable<bool> TemplateMaterializer::reopenToItsEnd(std::optional<ProToolsSessionIdentity> previous,
+                                                           ProToolsSessionControlling& on,
+                                                           bool unlessOpen) const {
+    auto reopening = uninterrupted(reopen(previous, on, unlessOpen));
+    const bool back = co_await std::move(reopening);
+    const auto state = co_await asio::this_coro::cancellation_state;
+    if (previous && isCancelled(state))
+        Log::ptsl().info("[Template] Stopped during the conversion; " + previous->path +
+                         (back ? " is open again" : " is not open again"));
     co_return back;
 }
 

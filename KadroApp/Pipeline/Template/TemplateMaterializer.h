@@ -95,8 +95,12 @@ private:
     // Marks the materialised folder as made from `source`; a failure is logged.
     void mark(const TemplateFolderMark::Source& source, const std::string& base) const;
     void cache(const std::vector<std::string>& names, const std::string& base) const;
-    asio::awaitable<bool> reopen(std::optional<ProToolsSessionIdentity> previous,
-                                 ProToolsSessionControlling& on) const;
+    // Reopens the user's session; with `unlessOpen` not when it is still open.
+    asio::awaitable<bool> reopen(std::optional<ProToolsSessionIdentity> previous, ProToolsSessionControlling& on,
+                                 bool unlessOpen) const;
+    // The reopen run to its end (its own waits bound it) even when the caller is stopped meanwhile.
+    asio::awaitable<bool> reopenToItsEnd(std::optional<ProToolsSessionIdentity> previous,
+                                         ProToolsSessionControlling& on, bool unlessOpen) const;
     asio::awaitable<void> waitUntilReady(ProToolsSessionControlling& on) const;
     void removeMaterialized(const std::string& base, bool madeByThisCall) const;
 

@@ -24,6 +24,7 @@ struct ScriptedReply {
     std::function<bool()> holdUntil{};  // then, when set, polled until it holds (or the call ends)
     std::optional<GrpcFailure> failure; // the call fails instead of answering
     std::size_t padBodyTo = 0;          // the body grows to this many bytes (a JSON object with filler)
+    bool hostAnswers = false; // the host acts and answers as its own at once, given after the delay and hold
 
     // An error list of one entry.
     static ScriptedReply error(std::string type, std::string message, bool isWarning = false, int status = 4);

@@ -160,6 +160,12 @@ Answer StandInHost::answer(const ptsl::Request& request) {
     if (!queue.empty()) {
         auto reply = std::move(queue.front());
         queue.pop_front();
+        if (reply.hostAnswers) {
+            auto own = ownAnswer(request);
+            own.delay += reply.delay;
+            if (reply.holdUntil) own.holdUntil = reply.holdUntil;
+            return own;
+        }
         lock.unlock();
         return scripted(request, reply);
     }
