@@ -45,36 +45,31 @@ void ClipPlace::members(TextMembers& out) const {
     const auto rec = record();
     DocumentMembers<TextMembers> members;
     fields(members, rec);
-    const auto startTC = timing.timelineTimecode(clip.startPosition);
-    const double durationSeconds = timing.seconds(clip.duration);
-    const auto durationTC = timing.timecode(clip.duration);
-    const double sourceInSeconds = timing.seconds(clip.sourceIn);
-    const auto sourceInTC = timing.timecode(clip.sourceIn);
-    const double startSeconds = timing.seconds(clip.startPosition);
+    const auto times = timing.clipTimes(clip.startPosition, clip.duration, clip.sourceIn);
     const bool trimmed = cutFile != nullptr;
     const auto* played = playedFile();
     const std::string essenceName = played ? played->filename().string() : std::string();
     const char* const referenceType = essenceFile ? "EmbeddedEssence" : "ExternalReference";
-    const ImportHints hints{essenceFile ? "Embedded audio extracted from AAF, place at " + startTC
+    const ImportHints hints{essenceFile ? "Embedded audio extracted from AAF, place at " + times.startTimecode
                                         : "External media file required: " + clip.sourceFileName +
-                                              ", place at " + startTC,
+                                              ", place at " + times.startTimecode,
                             clip.startPosition, trimmed ? 0 : sourceOffset, trimmed};
     Json ranges = Json::array();
     if (clip.mergedClipRanges)
         for (const auto& [first, count] : *clip.mergedClipRanges)
             ranges.push_back({first, count});
-    members.add(Keys::Clip::durationSeconds, durationSeconds);
-    members.add(Keys::Clip::durationTimecode, durationTC);
+    members.add(Keys::Clip::durationSeconds, times.durationSeconds);
+    members.add(Keys::Clip::durationTimecode, times.durationTimecode);
     if (played) members.add(Keys::Clip::extractedEssenceFile, essenceName);
     members.add(Keys::Clip::isTrimmed, trimmed);
     members.add(Keys::Clip::mediaReferenceType, referenceType);
     if (clip.mergedClipRanges) members.add(Keys::Clip::mergedClipRanges, ranges);
     if (clip.mergedOverlaps) members.add(Keys::Clip::mergedOverlaps, *clip.mergedOverlaps);
-    members.add(Keys::Clip::originalSourceInSeconds, sourceInSeconds);
-    members.add(Keys::Clip::originalSourceInTimecode, sourceInTC);
+    members.add(Keys::Clip::originalSourceInSeconds, times.sourceInSeconds);
+    members.add(Keys::Clip::originalSourceInTimecode, times.sourceInTimecode);
     members.add(Keys::Clip::proToolsImport, hints);
-    members.add(Keys::Clip::timelineStartSeconds, startSeconds);
-    members.add(Keys::Clip::timelineStartTimecode, startTC);
+    members.add(Keys::Clip::timelineStartSeconds, times.startSeconds);
+    members.add(Keys::Clip::timelineStartTimecode, times.startTimecode);
     members.write(out);
 }
 

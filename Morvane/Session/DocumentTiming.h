@@ -26,6 +26,20 @@ struct DocumentTiming {
     }
     // Label of a timeline position; the sum saturates rather than overflowing.
     std::string timelineTimecode(std::int64_t position) const;
+
+    // A clip's place as a document writes it: its start on the timeline, its length and its source in.
+    struct ClipTimes {
+        std::string startTimecode;
+        double startSeconds = 0;
+        std::string durationTimecode;
+        double durationSeconds = 0;
+        std::string sourceInTimecode;
+        double sourceInSeconds = 0;
+    };
+    ClipTimes clipTimes(std::int64_t start, std::int64_t duration, std::int64_t sourceIn) const {
+        return {timelineTimecode(start), seconds(start),     timecode(duration),
+                seconds(duration),       timecode(sourceIn), seconds(sourceIn)};
+    }
 };
 
 } // namespace morvane

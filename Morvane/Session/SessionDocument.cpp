@@ -47,20 +47,15 @@ void videoClipMembers(TextMembers& out, const AAFSessionPayload::VideoClip& reco
                       const DocumentTiming& timing) {
     DocumentMembers<TextMembers> members;
     fields(members, record);
-    const auto startTC = timing.timelineTimecode(clip.startPosition);
-    const double startSeconds = timing.seconds(clip.startPosition);
-    const auto durationTC = timing.timecode(clip.duration);
-    const double durationSeconds = timing.seconds(clip.duration);
-    const double sourceInSeconds = timing.seconds(clip.sourceIn);
-    const auto sourceInTC = timing.timecode(clip.sourceIn);
+    const auto times = timing.clipTimes(clip.startPosition, clip.duration, clip.sourceIn);
     members.add(Keys::Clip::type, "video");
-    members.add(Keys::Clip::timelineStartTimecode, startTC);
-    members.add(Keys::Clip::timelineStartSeconds, startSeconds);
-    members.add(Keys::Clip::durationTimecode, durationTC);
-    members.add(Keys::Clip::durationSeconds, durationSeconds);
-    members.add(Keys::Clip::originalSourceInSeconds, sourceInSeconds);
-    members.add(Keys::Clip::originalSourceInTimecode, sourceInTC);
-    members.add(Keys::Clip::originalSourceDurationSeconds, durationSeconds);
+    members.add(Keys::Clip::timelineStartTimecode, times.startTimecode);
+    members.add(Keys::Clip::timelineStartSeconds, times.startSeconds);
+    members.add(Keys::Clip::durationTimecode, times.durationTimecode);
+    members.add(Keys::Clip::durationSeconds, times.durationSeconds);
+    members.add(Keys::Clip::originalSourceInSeconds, times.sourceInSeconds);
+    members.add(Keys::Clip::originalSourceInTimecode, times.sourceInTimecode);
+    members.add(Keys::Clip::originalSourceDurationSeconds, times.durationSeconds);
     members.add(Keys::Clip::mediaReferenceType, "ExternalReference");
     members.add(Keys::Clip::notes, "Video file reference (not extracted)");
     members.write(out);
