@@ -118,6 +118,14 @@ struct ReorderRun {
         job.kind = ImportJob::Kind::zedizove;
         job.importsTemplateTracks = false;
     }
+    // An organise of Dialog, Score and Hits, which the session holds the other way round.
+    void organiseReversed() {
+        organise();
+        job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
+                             reorderTrack("Score", ClipCategory::music),
+                             reorderTrack("Hits", ClipCategory::sfx)};
+        session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
+    }
     // Runs the step to its end; rethrows its error.
     void run(std::vector<std::string> preexisting = {}) {
         ImportRunContext context(job, session, nullptr);
@@ -270,11 +278,7 @@ TEST(ReorderTracksStep, AnchoredPlacementBringsMisplacedTrackOutBeforeTheFolders
 
 TEST(ReorderTracksStep, RefusedMoveCostsOnlyItsPlacementThenTheCheckFails) {
     ReorderRun r;
-    r.organise();
-    r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
-                           reorderTrack("Score", ClipCategory::music),
-                           reorderTrack("Hits", ClipCategory::sfx)};
-    r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
+    r.organiseReversed();
     r.session.refused = {"Score"};
     testing::LogCapture log;
     try {
@@ -304,11 +308,7 @@ TEST(ReorderTracksStep, CancellationStartsNoFurtherPlacementButTheCheckRuns) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ReorderRun r;
-        r.organise();
-        r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
-                               reorderTrack("Score", ClipCategory::music),
-                               reorderTrack("Hits", ClipCategory::sfx)};
-        r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
+        r.organiseReversed();
         const auto stop = [&r] { r.cancel.emit(asio::cancellation_type::terminal); };
         if (row.duringTheMove) {
             r.session.stoppedDuring = "Score";

@@ -84,6 +84,14 @@ protected:
         return path;
     }
 
+    // Each table row's start: no conversions kept, the user's session open, a template to convert.
+    fs::path afreshWithATemplate() {
+        fs::remove_all(supportRoot());
+        fs::remove_all(templatesRoot());
+        openSession([](standin::StandInSession& s) { s.addTrack(audio("Dialog")); });
+        return writeTemplate("Mine", "Post", TemplateFixtures::nestedFolders());
+    }
+
     TemplateMaterializer::Result materialize(const fs::path& path) {
         return run(materializer().materialize(path.string(), *facade));
     }
@@ -280,10 +288,7 @@ TEST_F(TemplateMaterializerTest, EachFailureLeavesTheUserSessionOpenAndTidy) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        fs::remove_all(supportRoot());
-        fs::remove_all(templatesRoot());
-        openSession([](standin::StandInSession& s) { s.addTrack(audio("Dialog")); });
-        const auto path = writeTemplate("Mine", "Post", TemplateFixtures::nestedFolders());
+        const auto path = afreshWithATemplate();
         row.arrange();
         std::optional<MaterializerFailure::Case> thrown;
         bool threw = false;
@@ -349,10 +354,7 @@ TEST_F(TemplateMaterializerTest, AStopDuringAConversionIsAnAbortAfterTheUserSess
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        fs::remove_all(supportRoot());
-        fs::remove_all(templatesRoot());
-        openSession([](standin::StandInSession& s) { s.addTrack(audio("Dialog")); });
-        const auto path = writeTemplate("Mine", "Post", TemplateFixtures::nestedFolders());
+        const auto path = afreshWithATemplate();
         row.arrange();
         const auto before = log.lines().size();
         auto parking = std::make_shared<ManualClock>(ManualClock::Sleeps::waitForAdvance);
