@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ public:
     // Inside an object, the next member's key; its value follows.
     void key(std::string_view name);
     void value(const nlohmann::json& value);
+    // Numbers and booleans as `value(nlohmann::json(v))` writes them; integers and booleans
+    // straight into the text, without a JSON value.
+    void number(bool v);
+    void number(std::int64_t v);
+    void number(std::uint64_t v);
+    void number(double v) { value(nlohmann::json(v)); }
     // A string value, as `value(nlohmann::json(text))` writes it.
     void text(std::string_view text);
 
