@@ -70,7 +70,7 @@ void addTaggedValues(const AAFObject& mob, GatheredMetadata& meta) {
     for (const auto& tagged : AAFSessionEngine::taggedValues(mob)) {
         const auto name = tagged.properties().view(pid::taggedValueName);
         if (!name) continue;
-        const auto value = tagged.properties().bytes(pid::taggedValueValue);
+        const auto value = tagged.properties().view(pid::taggedValueValue);
         auto text = AAFSessionEngine::indirectString(value);
         if (!text) {
             const auto number = AAFSessionEngine::indirectI32(value);
@@ -100,7 +100,7 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
     } else if (const auto count = mob.integer(pid::soundChannels); count && *count >= 1) {
         record.channels = *count;
     }
-    if (auto date = AAFSessionEngine::dateString(mob.properties().bytes(pid::mobCreationTime)))
+    if (auto date = AAFSessionEngine::dateString(mob.properties().view(pid::mobCreationTime)))
         put(meta, "creation_date", *date);
     addTaggedValues(mob, meta);
     if (!meta.empty()) record.metadata = std::move(meta);
