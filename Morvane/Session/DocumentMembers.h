@@ -62,20 +62,27 @@ private:
         void (*put)(Out&, std::string_view, const void*);
     };
 
+    // Keys mostly differ in their first byte, told apart here without comparing the rest.
+    static bool keyBefore(std::string_view a, std::string_view b) {
+        if (!a.empty() && !b.empty() && a.front() != b.front())
+            return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front());
+        return a < b;
+    }
+
     // Stable: members of one key keep the order they were given in. Objects of a few dozen
     // members, the usual case, are sorted by insertion, which needs no buffer.
     void sortByKey() const {
         constexpr std::size_t insertionLimit = 64;
         if (members_.size() > insertionLimit) {
             std::stable_sort(members_.begin(), members_.end(),
-                             [](const Member& a, const Member& b) { return a.key < b.key; });
+                             [](const Member& a, const Member& b) { return keyBefore(a.key, b.key); });
             return;
         }
         for (std::size_t i = 1; i < members_.size(); ++i) {
-            if (!(members_[i].key < members_[i - 1].key)) continue;
+            if (!keyBefore(members_[i].key, members_[i - 1].key)) continue;
             const Member moving = members_[i];
             std::size_t at = i;
-            for (; at > 0 && moving.key < members_[at - 1].key; --at) members_[at] = members_[at - 1];
+            for (; at > 0 && keyBefore(moving.key, members_[at - 1].key); --at) members_[at] = members_[at - 1];
             members_[at] = moving;
         }
     }

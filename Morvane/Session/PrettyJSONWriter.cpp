@@ -42,21 +42,33 @@ PrettyJSONWriter::PrettyJSONWriter(std::string& out)
     : out_(out),
       serializer_(nlohmann::detail::output_adapter<char, std::string>(out), ' ', nlohmann::json::error_handler_t::replace) {}
 
-void PrettyJSONWriter::startMember() {
+std::size_t PrettyJSONWriter::separatorSize() const {
+    return afterKey_ || levels_.empty() ? 0 : 2 + indent();
+}
+
+char* PrettyJSONWriter::writeSeparator(char* into) {
     if (afterKey_) {
         afterKey_ = false;
+        return into;
+    }
+    if (levels_.empty()) return into;
+    auto& level = levels_.back();
+    *into++ = level.empty ? level.open : ',';
+    *into++ = '\n';
+    level.empty = false;
+    return std::fill_n(into, indent(), ' ');
+}
+
+void PrettyJSONWriter::startMember() {
+    const auto size = separatorSize();
+    if (size <= pieceBytes) {
+        char piece[pieceBytes];
+        out_.append(piece, writeSeparator(piece));
         return;
     }
-    if (levels_.empty()) return;
-    auto& level = levels_.back();
-    if (level.empty) {
-        out_ += level.open;
-        out_ += '\n';
-        level.empty = false;
-    } else {
-        out_ += ",\n";
-    }
-    out_.append(indent(), ' ');
+    std::string deep(size, ' ');
+    writeSeparator(deep.data());
+    out_ += deep;
 }
 
 void PrettyJSONWriter::quoted(std::string_view text) {
@@ -69,14 +81,30 @@ void PrettyJSONWriter::quoted(std::string_view text) {
     out_ += '"';
 }
 
+// The separator, the quoted text and `after`, appended at once when they fit in one piece.
+bool PrettyJSONWriter::appendPlain(std::string_view text, std::string_view after) {
+    if (separatorSize() + text.size() + 2 + after.size() > pieceBytes || !writtenAsItStands(text)) return false;
+    char piece[pieceBytes];
+    auto* end = writeSeparator(piece);
+    *end++ = '"';
+    end = std::copy(text.begin(), text.end(), end);
+    *end++ = '"';
+    end = std::copy(after.begin(), after.end(), end);
+    out_.append(piece, end);
+    return true;
+}
+
 void PrettyJSONWriter::key(std::string_view name) {
-    startMember();
-    quoted(name);
-    out_ += ": ";
+    if (!appendPlain(name, ": ")) {
+        startMember();
+        quoted(name);
+        out_ += ": ";
+    }
     afterKey_ = true;
 }
 
 void PrettyJSONWriter::text(std::string_view text) {
+    if (appendPlain(text, {})) return;
     startMember();
     quoted(text);
 }

@@ -40,6 +40,12 @@ private:
     void close(char bracket);
     // The separator and indent before an object's key or an array's element.
     void startMember();
+    // Their size, and the bytes written at `into`, giving the end; the writer moves past them.
+    std::size_t separatorSize() const;
+    char* writeSeparator(char* into);
+    bool appendPlain(std::string_view text, std::string_view after);
+    // Pieces of up to this many bytes are gathered on the stack and appended at once.
+    static constexpr std::size_t pieceBytes = 256;
     unsigned indent() const { return static_cast<unsigned>(2 * levels_.size()); }
     // The text quoted and escaped as `dump` does; most text needs no escape and is copied as it is.
     void quoted(std::string_view text);
