@@ -112,7 +112,8 @@ void CFBFile::requireSectorsWithinFile() const {
 
 bool CFBFile::startsPastEnd(const CFBDirectoryEntry& entry) const {
     return entry.type == CFBDirectoryEntry::EntryType::stream && entry.byteSize > 0 && !isMiniStream(entry) &&
-           entry.startSector <= cfbMaxRegularSector && static_cast<std::int64_t>(entry.startSector) > maxValidSid_;
+           entry.startSector <= cfbMaxRegularSector &&
+           static_cast<std::int64_t>(entry.startSector) > maxValidSid_;
 }
 
 void CFBFile::requireStreamsWithinFile() const {

@@ -82,7 +82,8 @@ private:
             if (!keyBefore(members_[i].key, members_[i - 1].key)) continue;
             const Member moving = members_[i];
             std::size_t at = i;
-            for (; at > 0 && keyBefore(moving.key, members_[at - 1].key); --at) members_[at] = members_[at - 1];
+            for (; at > 0 && keyBefore(moving.key, members_[at - 1].key); --at)
+                members_[at] = members_[at - 1];
             members_[at] = moving;
         }
     }

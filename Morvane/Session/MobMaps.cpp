@@ -40,7 +40,8 @@ void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, Gathered
         record.channels = *count;
         put(meta, "channel_count", std::to_string(*count));
     }
-    if (const auto bits = descriptor.integer(pid::soundQuantizationBits)) put(meta, "bit_depth", std::to_string(*bits));
+    if (const auto bits = descriptor.integer(pid::soundQuantizationBits))
+        put(meta, "bit_depth", std::to_string(*bits));
     if (const auto rate = descriptor.rational(pid::soundAudioSamplingRate); rate && rate->den != 0)
         put(meta, "essence_sample_rate", truncatedRate(*rate));
     for (const auto& locator : descriptor.refChildren(pid::essenceDescriptorLocators)) {

@@ -21,8 +21,9 @@ bool writtenAsItStands(std::string_view text) {
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
     for (; at + 16 <= text.size(); at += 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i escaped = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(c, space), _mm_cmpeq_epi8(c, del)),
-                                             _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash)));
+        const __m128i control = _mm_or_si128(_mm_cmplt_epi8(c, space), _mm_cmpeq_epi8(c, del));
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash));
+        const __m128i escaped = _mm_or_si128(control, marks);
         if (_mm_movemask_epi8(escaped) != 0) return false;
     }
 #endif
@@ -83,7 +84,8 @@ void PrettyJSONWriter::quoted(std::string_view text) {
 
 // The separator, the quoted text and `after`, appended at once when they fit in one piece.
 bool PrettyJSONWriter::appendPlain(std::string_view text, std::string_view after) {
-    if (separatorSize() + text.size() + 2 + after.size() > pieceBytes || !writtenAsItStands(text)) return false;
+    if (separatorSize() + text.size() + 2 + after.size() > pieceBytes || !writtenAsItStands(text))
+        return false;
     char piece[pieceBytes];
     auto* end = writeSeparator(piece);
     *end++ = '"';
