@@ -93,10 +93,11 @@ std::optional<CFBDirectoryEntry> CFBDirectoryEntry::parsingRecord(const std::uin
 }
 
 bool CFBDirectoryEntry::assignRecord(CFBDirectoryEntry& entry, const std::uint8_t* record) {
-    const auto type = entryTypeFromStored(record[66]);
-    if (!type) return false;
+    // 0, 1, 2 and 5, as entryTypeFromStored tells them, in one test.
+    const std::uint8_t stored = record[66];
+    if (stored >= 8 || ((1u << stored) & 0b100111u) == 0) return false;
     decodeName(record, entry.name);
-    entry.type = *type;
+    entry.type = static_cast<EntryType>(stored);
     entry.leftID = loadU32LE(record + 68);
     entry.rightID = loadU32LE(record + 72);
     entry.childID = loadU32LE(record + 76);

@@ -110,12 +110,15 @@ void CFBFile::requireSectorsWithinFile() const {
     }
 }
 
+bool CFBFile::startsPastEnd(const CFBDirectoryEntry& entry) const {
+    return entry.type == CFBDirectoryEntry::EntryType::stream && entry.byteSize > 0 && !isMiniStream(entry) &&
+           entry.startSector <= cfbMaxRegularSector &&
+           static_cast<std::int64_t>(entry.startSector) > maxValidSid_;
+}
+
 void CFBFile::requireStreamsWithinFile() const {
     // Every reader of the file meets the same verdict, whichever streams it reads.
-    for (const auto& entry : entries_)
-        if (entry.type == CFBDirectoryEntry::EntryType::stream && entry.byteSize > 0 && !isMiniStream(entry) &&
-            entry.startSector <= cfbMaxRegularSector && static_cast<std::int64_t>(entry.startSector) > maxValidSid_)
-            throwCFBFailure(CFBFailure::truncated);
+    if (streamPastEnd_) throwCFBFailure(CFBFailure::truncated);
 }
 
 std::vector<std::uint32_t> CFBFile::followChain(std::uint32_t start) const {
@@ -198,10 +201,11 @@ void CFBFile::loadDirectory() {
     const auto chain = followChain(header_.firstDirSector);
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
     entries_.reserve(static_cast<std::size_t>(chain.size() * size / CFBDirectoryEntry::byteCount));
-    // Entries are made in place from their records: the names' bytes are not cleared first.
+    // Entries are made in place from their records: the names' bytes are not cleared first. A
+    // stream starting past the file's end is noted while its entry is at hand.
     const auto addRecords = [this](const std::uint8_t* first, std::uint64_t length) {
         for (std::uint64_t k = 0; k + CFBDirectoryEntry::byteCount <= length; k += CFBDirectoryEntry::byteCount)
-            entries_.emplace_back(first + k);
+            streamPastEnd_ = startsPastEnd(entries_.emplace_back(first + k)) || streamPastEnd_;
     };
     if (!whole_.empty()) {
         for (const auto sid : chain) {

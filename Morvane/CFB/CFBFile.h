@@ -92,6 +92,7 @@ public:
 private:
     std::vector<std::uint32_t> buildDIFAT() const;
     void requireSectorsWithinFile() const;
+    bool startsPastEnd(const CFBDirectoryEntry& entry) const;
     void requireStreamsWithinFile() const;
     Bytes readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const;
     std::vector<std::uint32_t> readU32Sectors(const std::vector<std::uint32_t>& sectors) const;
@@ -119,6 +120,7 @@ private:
     Bytes miniStream_;
     std::uint64_t miniStreamSize_ = 0;
     std::int64_t maxValidSid_ = -1;
+    bool streamPastEnd_ = false; // a regular stream of the directory starts past the file's end
     CFBDirectoryIndex index_;
     std::vector<std::uint32_t> freeMiniSectors_;
     std::vector<std::uint32_t> rootChain_;

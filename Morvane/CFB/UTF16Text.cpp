@@ -5,6 +5,10 @@
 #include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Core/Utils/UTF8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace morvane {
 namespace {
 
@@ -43,6 +47,28 @@ std::optional<std::string> decodeASCII(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+// Appends the leading units from 1 to 0x7F, eight at a time, and gives how many it took; the
+// rest is left to the caller.
+std::size_t narrowLeadingASCII(std::span<const std::uint8_t> bytes, std::string& out) {
+    std::size_t units = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi16(0x80);
+    for (; 2 * units + 16 <= bytes.size(); units += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + 2 * units));
+        // Signed compares: units at or above 0x8000 are below zero.
+        const __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(eight, zero), _mm_cmplt_epi16(eight, limit));
+        if (_mm_movemask_epi8(plain) != 0xFFFF) break;
+        char narrowed[16];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(narrowed), _mm_packus_epi16(eight, eight));
+        out.append(narrowed, 8);
+    }
+#else
+    (void)bytes;
+    (void)out;
+#endif
+    return units;
+}
+
 } // namespace
 
 std::optional<std::string> decodeUTF16LE(std::span<const std::uint8_t> bytes) {
@@ -67,14 +93,16 @@ std::optional<std::string> decodeUTF16LE(std::span<const std::uint8_t> bytes) {
 }
 
 std::string decodeUTF16LEReplacing(std::span<const std::uint8_t> bytes) {
-    // Leading ASCII units, often the whole text, are narrowed in one pass.
-    std::size_t ascii = 0;
-    while (2 * ascii + 1 < bytes.size() && bytes[2 * ascii + 1] == 0 && bytes[2 * ascii] != 0 && bytes[2 * ascii] < 0x80)
-        ++ascii;
     std::string out;
     out.reserve(bytes.size() / 2);
+    // Leading ASCII units, often the whole text, are narrowed in one pass, eight at a time where
+    // the processor allows.
+    std::size_t ascii = narrowLeadingASCII(bytes, out);
+    while (2 * ascii + 1 < bytes.size() && bytes[2 * ascii + 1] == 0 && bytes[2 * ascii] != 0 && bytes[2 * ascii] < 0x80)
+        ++ascii;
+    const auto narrowed = out.size();
     out.resize(ascii);
-    for (std::size_t k = 0; k < ascii; ++k)
+    for (std::size_t k = narrowed; k < ascii; ++k)
         out[k] = static_cast<char>(bytes[2 * k]);
     for (std::size_t i = 2 * ascii; i + 1 < bytes.size(); i += 2) {
         const char32_t unit = loadU16LE(bytes.data() + i);

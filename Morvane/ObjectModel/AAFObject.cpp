@@ -25,7 +25,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 
 
 // Written files give each element its own key; a repeat would make walks revisit it.
-void throwOnRepeatedKey(const std::vector<std::uint32_t>& keys, const std::string& collection) {
+void throwOnRepeatedKey(std::span<const std::uint32_t> keys, const std::string& collection) {
     // Short lists, the usual case, are compared pair by pair without a sorted copy.
     constexpr std::size_t pairwiseLimit = 16;
     if (keys.size() <= pairwiseLimit) {
@@ -35,7 +35,7 @@ void throwOnRepeatedKey(const std::vector<std::uint32_t>& keys, const std::strin
                        keys.begin() + static_cast<std::ptrdiff_t>(i);
         if (!repeated) return;
     }
-    auto sorted = keys;
+    std::vector<std::uint32_t> sorted(keys.begin(), keys.end());
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return;
     std::unordered_set<std::uint32_t> seen;
@@ -143,7 +143,12 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     const std::size_t elementSize = isSet ? 8 + std::size_t{index[14]} : 4;
     const std::size_t first = isSet ? setIndexHeaderSize : indexHeaderSize;
     const auto listed = static_cast<std::size_t>(std::min<std::uint64_t>(count, (index.size() - first) / elementSize));
-    std::vector<std::uint32_t> keys(listed);
+    // Short lists, the usual case, keep their keys on the stack.
+    constexpr std::size_t heldKeys = 32;
+    std::uint32_t held[heldKeys];
+    std::vector<std::uint32_t> longList;
+    if (listed > heldKeys) longList.resize(listed);
+    const std::span<std::uint32_t> keys(listed > heldKeys ? longList.data() : held, listed);
     for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
     throwOnRepeatedKey(keys, name);
     std::vector<std::int32_t> out;

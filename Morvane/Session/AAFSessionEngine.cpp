@@ -181,7 +181,7 @@ std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) 
     return kadro::TimecodeCount::fields(frames, fps, 0).formatted();
 }
 
-std::optional<std::string> AAFSessionEngine::dateString(const std::optional<Bytes>& bytes) {
+std::optional<std::string> AAFSessionEngine::dateString(const Value& bytes) {
     if (!bytes || bytes->size() < 8) return std::nullopt;
     const auto& b = *bytes;
     std::string text;

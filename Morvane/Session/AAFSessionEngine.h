@@ -62,7 +62,9 @@ public:
     // "hh:mm:ss:ff" of a frame count, non-drop; hours do not wrap. "00:00:00:00" when fps < 1.
     static std::string framesToTC(std::int64_t frames, std::int64_t fps);
     // "YYYY-MM-DD hh:mm:ss" of an 8-byte AAF timestamp; nothing when shorter.
-    static std::optional<std::string> dateString(const std::optional<Bytes>& bytes);
+    // Values are views of the stored bytes.
+    using Value = std::optional<std::span<const std::uint8_t>>;
+    static std::optional<std::string> dateString(const Value& bytes);
     // UTF-16LE up to the first NUL unit, unpaired surrogates as U+FFFD.
     static std::string utf16String(std::span<const std::uint8_t> bytes);
     // The value as JSON, or JSON null when absent.
@@ -81,9 +83,9 @@ public:
     // The hexadecimal number between the last "{" and the last "}", or 0.
     static std::int64_t storageNameIndex(std::string_view name);
     // An indirect value as text: 32- or 64-bit integers in decimal, or UTF-16 text.
-    static std::optional<std::string> indirectString(const std::optional<Bytes>& bytes);
+    static std::optional<std::string> indirectString(const Value& bytes);
     // The 32-bit integer at the start of an indirect value, whatever its type.
-    static std::optional<std::int32_t> indirectI32(const std::optional<Bytes>& bytes);
+    static std::optional<std::int32_t> indirectI32(const Value& bytes);
 
     // Follows channel-source references from (mob, slot) to the first file mob; the last mob
     // reached when the chain ends first; nothing when the start mob has no reference.

@@ -15,7 +15,7 @@ template <class Out> class DocumentMembers {
 public:
     static constexpr bool decoding = false;
 
-    DocumentMembers() = default;
+    DocumentMembers() { members_.reserve(32); }
     DocumentMembers(const DocumentMembers&) = delete;
     DocumentMembers& operator=(const DocumentMembers&) = delete;
 
@@ -48,8 +48,7 @@ public:
 
     // Every member in key order; a key given twice is written once, as given last.
     void write(Out& out) const {
-        std::stable_sort(members_.begin(), members_.end(),
-                         [](const Member& a, const Member& b) { return a.key < b.key; });
+        sortByKey();
         for (std::size_t i = 0; i < members_.size(); ++i) {
             if (i + 1 < members_.size() && members_[i + 1].key == members_[i].key) continue;
             members_[i].put(out, members_[i].key, members_[i].value);
@@ -62,6 +61,32 @@ private:
         const void* value;
         void (*put)(Out&, std::string_view, const void*);
     };
+
+    // Keys mostly differ in their first byte, told apart here without comparing the rest.
+    static bool keyBefore(std::string_view a, std::string_view b) {
+        if (!a.empty() && !b.empty() && a.front() != b.front())
+            return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front());
+        return a < b;
+    }
+
+    // Stable: members of one key keep the order they were given in. Objects of a few dozen
+    // members, the usual case, are sorted by insertion, which needs no buffer.
+    void sortByKey() const {
+        constexpr std::size_t insertionLimit = 64;
+        if (members_.size() > insertionLimit) {
+            std::stable_sort(members_.begin(), members_.end(),
+                             [](const Member& a, const Member& b) { return keyBefore(a.key, b.key); });
+            return;
+        }
+        for (std::size_t i = 1; i < members_.size(); ++i) {
+            if (!keyBefore(members_[i].key, members_[i - 1].key)) continue;
+            const Member moving = members_[i];
+            std::size_t at = i;
+            for (; at > 0 && keyBefore(moving.key, members_[at - 1].key); --at)
+                members_[at] = members_[at - 1];
+            members_[at] = moving;
+        }
+    }
 
     const nlohmann::json null_;
     mutable std::vector<Member> members_; // sorted when written

@@ -193,7 +193,7 @@ std::optional<std::string> projectType(const std::optional<AAFObject>& timeline)
         const auto nameBytes = value.properties().view(pid::taggedValueName);
         const auto name = nameBytes ? AAFSessionEngine::utf16String(*nameBytes) : std::string();
         if (name == "SEQUERNCE_FORMAT_STRING" || (name == "SEQUERNCE_FORMAT_TYPE" && !current)) {
-            current = AAFSessionEngine::indirectString(value.properties().bytes(pid::taggedValueValue));
+            current = AAFSessionEngine::indirectString(value.properties().view(pid::taggedValueValue));
         }
     }
     return current;
@@ -208,9 +208,9 @@ std::optional<std::string> versionFormat(const AAFFile& aaf) {
 
 std::optional<std::string> creationDate(const AAFFile& aaf, const std::optional<AAFObject>& timeline) {
     if (timeline)
-        if (auto date = AAFSessionEngine::dateString(timeline->properties().bytes(pid::mobCreationTime))) return *date;
+        if (auto date = AAFSessionEngine::dateString(timeline->properties().view(pid::mobCreationTime))) return *date;
     if (aaf.header())
-        if (auto date = AAFSessionEngine::dateString(aaf.header()->properties().bytes(pid::headerLastModified)))
+        if (auto date = AAFSessionEngine::dateString(aaf.header()->properties().view(pid::headerLastModified)))
             return *date;
     return std::nullopt;
 }

@@ -11,8 +11,13 @@ namespace morvane {
 
 namespace {
 
-// Metadata gathered for one mob before it is kept in the maps.
-using GatheredMetadata = std::map<std::string, std::string>;
+// Metadata gathered for one mob before it is kept in the maps, made in the maps' memory.
+using GatheredMetadata = MobMaps::Metadata;
+
+void put(GatheredMetadata& meta, std::string_view key, std::string_view value) {
+    if (const auto found = meta.find(key); found != meta.end()) found->second.assign(value);
+    else meta.emplace(key, value);
+}
 
 void addChannelSources(const AAFObject& mob, MobMaps::Mob& record, MobMaps& maps) {
     for (const auto& slot : mob.refChildren(pid::mobSlots)) {
@@ -33,17 +38,18 @@ std::string truncatedRate(const AAFObject::Rational& rate) {
 void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, GatheredMetadata& meta) {
     if (const auto count = descriptor.integer(pid::soundChannels); count && *count >= 1) {
         record.channels = *count;
-        meta["channel_count"] = std::to_string(*count);
+        put(meta, "channel_count", std::to_string(*count));
     }
-    if (const auto bits = descriptor.integer(pid::soundQuantizationBits)) meta["bit_depth"] = std::to_string(*bits);
+    if (const auto bits = descriptor.integer(pid::soundQuantizationBits))
+        put(meta, "bit_depth", std::to_string(*bits));
     if (const auto rate = descriptor.rational(pid::soundAudioSamplingRate); rate && rate->den != 0)
-        meta["essence_sample_rate"] = truncatedRate(*rate);
+        put(meta, "essence_sample_rate", truncatedRate(*rate));
     for (const auto& locator : descriptor.refChildren(pid::essenceDescriptorLocators)) {
         const auto url = locator.properties().view(pid::networkLocatorURLString);
         if (!url) continue;
         auto text = AAFSessionEngine::utf16String(*url);
         if (text.empty()) continue;
-        meta["original_file_path"] = std::move(text);
+        put(meta, "original_file_path", text);
         break;
     }
 }
@@ -58,21 +64,21 @@ void countSoundSlots(const AAFObject& mob, MobMaps::Mob& record, GatheredMetadat
     }
     if (count < 1) return;
     record.channels = count;
-    meta["channel_count"] = std::to_string(count);
+    put(meta, "channel_count", std::to_string(count));
 }
 
 void addTaggedValues(const AAFObject& mob, GatheredMetadata& meta) {
     for (const auto& tagged : AAFSessionEngine::taggedValues(mob)) {
         const auto name = tagged.properties().view(pid::taggedValueName);
         if (!name) continue;
-        const auto value = tagged.properties().bytes(pid::taggedValueValue);
+        const auto value = tagged.properties().view(pid::taggedValueValue);
         auto text = AAFSessionEngine::indirectString(value);
         if (!text) {
             const auto number = AAFSessionEngine::indirectI32(value);
             if (!number) continue;
             text = std::to_string(*number);
         }
-        if (!text->empty()) meta[AAFSessionEngine::utf16String(*name)] = std::move(*text);
+        if (!text->empty()) put(meta, AAFSessionEngine::utf16String(*name), *text);
     }
 }
 
@@ -86,7 +92,7 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
     record.name = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
     addChannelSources(mob, record, maps);
 
-    GatheredMetadata meta;
+    GatheredMetadata meta(record.metadata.get_allocator());
     if (const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription)) {
         record.fileMob = true;
         describeEssence(*descriptor, record, meta);
@@ -95,12 +101,10 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
     } else if (const auto count = mob.integer(pid::soundChannels); count && *count >= 1) {
         record.channels = *count;
     }
-    if (auto date = AAFSessionEngine::dateString(mob.properties().bytes(pid::mobCreationTime)))
-        meta["creation_date"] = std::move(*date);
+    if (auto date = AAFSessionEngine::dateString(mob.properties().view(pid::mobCreationTime)))
+        put(meta, "creation_date", *date);
     addTaggedValues(mob, meta);
-    if (meta.empty()) return;
-    record.metadata.clear();
-    for (const auto& [key, value] : meta) record.metadata.emplace(key, value);
+    if (!meta.empty()) record.metadata = std::move(meta);
 }
 
 } // namespace

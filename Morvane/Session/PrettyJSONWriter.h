@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -21,6 +22,12 @@ public:
     // Inside an object, the next member's key; its value follows.
     void key(std::string_view name);
     void value(const nlohmann::json& value);
+    // Numbers and booleans as `value(nlohmann::json(v))` writes them; integers and booleans
+    // straight into the text, without a JSON value.
+    void number(bool v);
+    void number(std::int64_t v);
+    void number(std::uint64_t v);
+    void number(double v) { value(nlohmann::json(v)); }
     // A string value, as `value(nlohmann::json(text))` writes it.
     void text(std::string_view text);
 
@@ -33,6 +40,12 @@ private:
     void close(char bracket);
     // The separator and indent before an object's key or an array's element.
     void startMember();
+    // Their size, and the bytes written at `into`, giving the end; the writer moves past them.
+    std::size_t separatorSize() const;
+    char* writeSeparator(char* into);
+    bool appendPlain(std::string_view text, std::string_view after);
+    // Pieces of up to this many bytes are gathered on the stack and appended at once.
+    static constexpr std::size_t pieceBytes = 256;
     unsigned indent() const { return static_cast<unsigned>(2 * levels_.size()); }
     // The text quoted and escaped as `dump` does; most text needs no escape and is copied as it is.
     void quoted(std::string_view text);

@@ -55,7 +55,7 @@ std::int64_t AAFSessionEngine::storageNameIndex(std::string_view name) {
     return negative ? -value : value;
 }
 
-std::optional<std::string> AAFSessionEngine::indirectString(const std::optional<Bytes>& bytes) {
+std::optional<std::string> AAFSessionEngine::indirectString(const Value& bytes) {
     if (!bytes || bytes->size() <= 16 || (*bytes)[1] != 0x00) return std::nullopt;
     const auto& b = *bytes;
     const std::span<const std::uint8_t> value(b.data() + 17, b.size() - 17);
@@ -75,7 +75,7 @@ std::optional<std::string> AAFSessionEngine::indirectString(const std::optional<
     return std::nullopt;
 }
 
-std::optional<std::int32_t> AAFSessionEngine::indirectI32(const std::optional<Bytes>& bytes) {
+std::optional<std::int32_t> AAFSessionEngine::indirectI32(const Value& bytes) {
     if (!bytes || bytes->size() <= 20) return std::nullopt;
     return static_cast<std::int32_t>(loadU32LE(bytes->data() + 17));
 }

@@ -49,10 +49,19 @@ private:
     void write(const char* text) { writer_.text(text); }
     void write(const nlohmann::json& value) { writer_.value(value); }
     void write(const Written& value) { value.write(writer_); }
-    // Numbers and booleans.
+    // Numbers and booleans, each as the JSON value of its kind holds it.
     template <typename T>
     requires std::is_arithmetic_v<T>
-    void write(const T& value) { writer_.value(nlohmann::json(value)); }
+    void write(const T& value) {
+        if constexpr (std::is_same_v<T, bool>)
+            writer_.number(value);
+        else if constexpr (std::is_floating_point_v<T>)
+            writer_.number(static_cast<double>(value));
+        else if constexpr (std::is_signed_v<T>)
+            writer_.number(static_cast<std::int64_t>(value));
+        else
+            writer_.number(static_cast<std::uint64_t>(value));
+    }
     template <typename T> void write(const std::vector<T>& items) {
         writer_.openArray();
         for (const auto& item : items)

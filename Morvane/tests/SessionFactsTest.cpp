@@ -128,6 +128,42 @@ TEST(SessionFactsTest, dataDefKindReadsTheSegmentOnly) {
                                                 AAFTrackKind::other, AAFTrackKind::timecode}));
 }
 
+// Texts long enough to be narrowed eight units at a time, with the unit that ends the plain run
+// on either side of each block of eight.
+TEST(SessionFactsTest, utf16TextPastEightUnits) {
+    const auto utf16 = [](const std::u16string& text) {
+        Bytes out;
+        for (const auto unit : text) {
+            out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+            out.push_back(static_cast<std::uint8_t>(unit >> 8));
+        }
+        return out;
+    };
+    const struct {
+        std::u16string text;
+        std::string utf8;
+    } cases[] = {
+        {u"abcdefgh", "abcdefgh"},
+        {u"abcdefghijklmnopq", "abcdefghijklmnopq"},
+        {u"abcdefg\u00e9xyz", "abcdefg\xC3\xA9xyz"},
+        {u"abcdefgh\u00e9", "abcdefgh\xC3\xA9"},
+        {u"abcdefghijklmno\u0141p", "abcdefghijklmno\xC5\x81p"},
+        // A unit whose low byte alone reads as ASCII; one at 0x8000 and up, below zero when signed.
+        {u"abc\u0141defghijk", "abc\xC5\x81" "defghijk"},
+        {u"abcdefghij\u8041kl", "abcdefghij\xE8\x81\x81kl"},
+        {u"abcdefgh\x7F\x80", "abcdefgh\x7F\xC2\x80"},
+        // The first NUL unit ends the text; an unpaired surrogate is U+FFFD.
+        {std::u16string(u"abcdefgh\0ijklmnop", 17), "abcdefgh"},
+        {std::u16string(u"abcdefghijklmno\0p", 17), "abcdefghijklmno"},
+        {u"abcdefgh\xDC00ijklmnop", "abcdefgh\xEF\xBF\xBDijklmnop"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AAFSessionEngine::utf16String(utf16(c.text)), c.utf8) << c.utf8;
+    auto odd = utf16(u"abcdefghijklmnop");
+    odd.pop_back();
+    EXPECT_EQ(AAFSessionEngine::utf16String(odd), "abcdefghijklmno") << "a last half unit";
+}
+
 TEST(SessionFactsTest, textHelpers) {
     EXPECT_EQ(AAFSessionEngine::framesToTC(-5, 25), "00:00:00:00");
     EXPECT_EQ(AAFSessionEngine::framesToTC(2160000, 25), "24:00:00:00");

@@ -1,6 +1,9 @@
 #include "Morvane/Session/SessionJSON.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/SessionTimecodeTable.h"
+#include "Morvane/Session/DocumentMembers.h"
+#include "Morvane/Session/PrettyJSONWriter.h"
+#include "Morvane/Session/TextMembers.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <fstream>
@@ -288,6 +291,56 @@ TEST(SessionJSONTest, SerialisedWithPlainSlashes) {
     const auto text = SessionJSON::serialise(documentFor({}, {}, {}, "/a/b/c.aaf"));
     EXPECT_NE(text.find("\"/a/b/c.aaf\""), std::string::npos);
     EXPECT_LT(text.find("\"aaf_metadata\""), text.find("\"session_info\""));
+}
+
+// Members written by the document's writer are the pretty-printed text of the same values: texts long
+// enough to be checked sixteen bytes at a time with each kind of escape on either side of a block,
+// the extremes of each kind of number, and members given out of order or twice.
+TEST(SessionJSONTest, WrittenMembersAreTheirValuesDumpedText) {
+    std::vector<std::string> texts;
+    for (const std::string escaped : {"\"", "\\", "\x01", "\x1f", "\x7f", "\xc3\xa9", "\xff"})
+        for (const std::size_t at : {0, 15, 16, 17, 31, 32})
+            texts.push_back(std::string(at, 'a') + escaped + std::string(20, 'b'));
+    texts.push_back(std::string(48, 'p'));
+    texts.push_back("");
+    const std::int64_t smallest = INT64_MIN, largest = INT64_MAX, minusOne = -1;
+    const std::uint64_t widest = UINT64_MAX;
+    const std::uint8_t byte = 200;
+    const int zero = 0;
+    const bool yes = true, no = false;
+    const double tenth = 0.1, huge = 1e300, whole = 2.0;
+    const std::string first = "first", last = "last";
+    DocumentMembers<TextMembers> members;
+    Json expected = Json::object();
+    std::vector<std::string> keys;
+    for (std::size_t k = 0; k < texts.size(); ++k) keys.push_back("text " + std::to_string(100 + k));
+    // Reversed, so every member is moved by the sort.
+    for (std::size_t k = texts.size(); k-- > 0;) {
+        members.add(keys[k], texts[k]);
+        expected[keys[k]] = texts[k];
+    }
+    const auto number = [&](const char* key, const auto& value) {
+        members.add(key, value);
+        expected[key] = value;
+    };
+    number("n smallest", smallest);
+    number("n largest", largest);
+    number("n minus one", minusOne);
+    number("n widest", widest);
+    number("n byte", byte);
+    number("n zero", zero);
+    number("b yes", yes);
+    number("b no", no);
+    number("d tenth", tenth);
+    number("d huge", huge);
+    number("d whole", whole);
+    members.add("again", first);
+    members.add("again", last);
+    expected["again"] = last;
+    std::string text;
+    PrettyJSONWriter writer(text);
+    TextMembers::object(writer, [&members](TextMembers& out) { members.write(out); });
+    EXPECT_EQ(text, expected.dump(2, ' ', false, Json::error_handler_t::replace));
 }
 
 // The text written clip by clip is the pretty-printed, key-sorted text of the value it holds, byte for
