@@ -1,6 +1,7 @@
 // The visualiser screen as widgets over the bridge's real objects: the header (source, toggle, status),
 // the transport bar and timecode, the dot sliders' arithmetic, the status pill and its stop dialog, the
-// gated Next, the original toggle's looks, the track list toolbar and the rebuilding placeholder.
+// gated Next, the original toggle's looks, the track list toolbar, the rebuilding placeholder and what a
+// scroll of the lanes repaints.
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
@@ -10,6 +11,7 @@
 #include "Kadro2PanelUI/Components/Steps/StepBlocksView.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipPanelHost.h"
+#include "Kadro2PanelUI/Views/Visualizer/Overlays/TimelineInteractionLayer.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/AnalysisBackgroundStatus.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/AnalysisGatedNext.h"
 #include "Kadro2PanelUI/Views/Visualizer/Status/OriginalToggleButton.h"
@@ -22,7 +24,10 @@
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerLook.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 #include "Kadro2PanelUI/tests/VisualizerScreenFixtures.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
+#include "NorviEditorEngine/Views/Track/TrackHeaderView.h"
 
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -333,6 +338,50 @@ TEST_F(ScreenViewTest, TheClipInspectorLiesAgainstTheTrailingEdgeOfTheTimelineAr
     pump();
     EXPECT_TRUE(host->isShowingPanel());
     EXPECT_TRUE(area.contains(host->geometry()));
+}
+
+// Counts the paints of the track list's rows.
+class HeaderPaintCount final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && dynamic_cast<norvi::editor::TrackHeaderView*>(watched)) ++paints;
+        return false;
+    }
+};
+
+// The overlays repaint what moved with the lanes, not the track list beside them; the window then shows
+// what a paint from scratch shows.
+TEST_F(ScreenViewTest, AScrollAlongTheLanesRepaintsNoTrackHeaderAndLeavesNoStalePixels) {
+    Project project = lanesProject(30); // more rows than fit
+    for (int m = 0; m < 30; ++m)
+        project.markers.push_back({"Marker " + std::to_string(m), std::int64_t(m) * 48000 * 2,
+                                   Marker::Kind{m % 5 ? "DescriptiveMarker" : "BoundaryMarker"}});
+    show(project);
+    interaction->setShowsMarkers(true);
+    auto& v = makeView();
+    v.model().setPointsPerSecond(100);
+    pump();
+    auto& lanes = v.interactionLayer().layoutView()->lanesHost();
+    HeaderPaintCount count;
+    qApp->installEventFilter(&count);
+    const auto shown = [&v] { return v.screen()->grabWindow(v.winId()).toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto fresh = [&v] { return v.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto scrollTo = [&](QPointF origin) {
+        count.paints = 0;
+        lanes.setOrigin(origin);
+        pump();
+        return count.paints;
+    };
+    for (const double x : {300.0, 1700.0, 1650.0}) {
+        EXPECT_EQ(scrollTo({x, 0}), 0) << "at " << x;
+        EXPECT_TRUE(shown() == fresh()) << "at " << x;
+    }
+    EXPECT_GT(scrollTo({1650, 40}), 0) << "the rows move";
+    EXPECT_TRUE(shown() == fresh());
+    qApp->removeEventFilter(&count);
 }
 
 } // namespace

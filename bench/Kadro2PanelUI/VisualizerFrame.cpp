@@ -3,10 +3,10 @@
 // markers shown: the transport's 60 Hz tick (display time, the bar's previous/next checks, the timecode),
 // the layout view's playhead tick and follow scroll, the queued refreshes, and the whole window repainted
 // into its backing store (waveforms, overlays, header), as a share of the 16.7 ms a frame has. Repainting
-// the whole window every frame is the upper bound of what a frame repaints; the window paints once, as on
-// screen, the lanes' viewport from its kept pixels while nothing but the playhead moves over it. The
-// steady frames play from 1 s (300 frames, 5 s), the scrolling ones from 20 s, where the view follows the
-// playhead every frame.
+// the whole window every frame is the upper bound of what a frame repaints; the own-repaint frames paint
+// only what the frame's updates ask for, as on screen. The window paints once, the lanes' viewport from
+// its kept pixels while nothing but the playhead moves over it. The steady frames play from 1 s (300
+// frames, 5 s), the scrolling ones from 20 s, where the view follows the playhead every frame.
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineAudioLoader.h"
 #include "Kadro2PanelUI/Core/Timeline/EngineProjectAdapter.h"
@@ -41,6 +41,8 @@ namespace editor = norvi::editor;
 
 constexpr int clipsPerLane = 100, markerCount = 500;
 constexpr double frame = bench::frameSeconds;
+
+enum class Repaint { wholeWindow, asked };
 
 // Plays nothing; reports playing and the time the benchmark moves on.
 class PlayingPlayer final : public editor::MultiTrackPlaying {
@@ -130,13 +132,13 @@ struct Screen {
             main.poll();
         }
     }
-    void frameOnce() {
+    void frameOnce(Repaint repaint) {
         player->time += frame;
         clock->advance(std::chrono::microseconds(16667));
         main.restart();
         main.poll();
         if (auto* layout = view->interactionLayer().layoutView()) layout->tick();
-        view->update(); // the whole window, painted with the frame's own repaint
+        if (repaint == Repaint::wholeWindow) view->update(); // painted with the frame's own repaint
         QCoreApplication::processEvents();
     }
 
@@ -177,17 +179,17 @@ Screen& screen(int lanes) {
 }
 
 // Frames from `from` seconds of playhead on, after a few unmeasured frames that settle the view there.
-void runFrames(benchmark::State& state, double from, int lanes = 100) {
+void runFrames(benchmark::State& state, double from, int lanes = 100, Repaint repaint = Repaint::wholeWindow) {
     Screen& s = screen(lanes);
     if (!s.transport->isPlaying()) state.SkipWithError("the transport does not play");
     s.player->time = from;
     for (int i = 0; i < 8; ++i)
-        s.frameOnce();
+        s.frameOnce(repaint);
     auto* layout = s.view->interactionLayer().layoutView();
     const auto whole = layout ? layout->retainedBody().wholeFrames() : 0;
     const auto scrolled = layout ? layout->retainedBody().scrolledFrames() : 0;
     for (auto _ : state)
-        s.frameOnce();
+        s.frameOnce(repaint);
     state.counters["playhead_s"] = s.player->time;
     // Frames that painted the lanes' viewport whole rather than from its kept pixels, and frames that
     // moved those pixels with the follow scroll.
@@ -212,9 +214,20 @@ void BM_ReelFollowScrollFrame(benchmark::State& state) {
     runFrames(state, 20, 48);
 }
 
+// The same frames painting only what their own updates ask for.
+void BM_FollowScrollOwnRepaint(benchmark::State& state) {
+    runFrames(state, 20, 100, Repaint::asked);
+}
+
+void BM_ReelFollowScrollOwnRepaint(benchmark::State& state) {
+    runFrames(state, 20, 48, Repaint::asked);
+}
+
 BENCHMARK(BM_PlayingFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_FollowScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_FollowScrollOwnRepaint)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_ReelFollowScrollFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ReelFollowScrollOwnRepaint)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 
@@ -224,7 +237,9 @@ int main(int argc, char** argv) {
         kadro::bench::runWithRatios(argc, argv,
                                     {Ratio::ofBudget("BM_PlayingFrame", frame, "16.7 ms frame"),
                                      Ratio::ofBudget("BM_FollowScrollFrame", frame, "16.7 ms frame"),
-                                     Ratio::ofBudget("BM_ReelFollowScrollFrame", frame, "16.7 ms frame")});
+                                     Ratio::ofBudget("BM_ReelFollowScrollFrame", frame, "16.7 ms frame"),
+                                     Ratio::ofBudget("BM_FollowScrollOwnRepaint", frame, "16.7 ms frame"),
+                                     Ratio::ofBudget("BM_ReelFollowScrollOwnRepaint", frame, "16.7 ms frame")});
     shownScreen().reset();
     return status;
 }

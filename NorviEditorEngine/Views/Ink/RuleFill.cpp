@@ -25,9 +25,10 @@ bool isWhole(double value) {
 constexpr int copiedRows = 32;
 constexpr int bandBytes = 64 * 1024;
 
-// Transparent columns narrower than this between painted ones are drawn with them: blending a few
-// clear pixels costs less than another draw.
-constexpr int mergedGap = 16;
+// Transparent columns narrower than this between painted ones are drawn with them: the blend passes
+// clear pixels eight at a time, while each further run costs every row a draw with partial writes at
+// both ends, so lines a few tens of pixels apart blend fastest as one run.
+constexpr int mergedGap = 128;
 
 // `width` pixels of the strip's row at `row`, drawn down `rows` rows at (`x`, 0) of the painter, pixel
 // for pixel: an untransformed image blends fastest. The band's pixels are kept between calls, so they

@@ -143,8 +143,8 @@ void MarkerLayer::attachIfNeeded() {
         if (layoutView_) {
             auto* host = &layoutView_->lanesHost();
             observedHost_ = host;
-            scrollToken_ = host->observe([this](const QRectF&) {
-                QWidget::update();
+            scrollToken_ = host->observe([this](const QRectF& visible) {
+                scrolled(visible);
                 closeHover();
             });
         }
@@ -162,6 +162,7 @@ void MarkerLayer::detach() {
     if (observedHost_) observedHost_->stopObserving(scrollToken_);
     observedHost_ = nullptr;
     layoutView_ = nullptr;
+    shownLanes_ = QRectF();
     hoverClose_.cancel();
     closePending_ = false;
     setHand(false);
@@ -195,6 +196,21 @@ std::optional<MarkerLayer::Geometry> MarkerLayer::geometry() const {
     g.visibleWidth = g.visibleRect.width();
     g.rulerHeight = inputs_.rulerHeight;
     return g;
+}
+
+QRectF MarkerLayer::Geometry::marksArea() const {
+    const double top = visibleRect.top() - rulerHeight;
+    return QRectF(visibleRect.left(), top, visibleRect.width(), visibleRect.bottom() - top);
+}
+
+// A scroll along the lanes moves only the marks over them and the ruler; the separators through the
+// track list move only with the rows.
+void MarkerLayer::scrolled(const QRectF& visible) {
+    const bool along = visible.top() == shownLanes_.top() && visible.size() == shownLanes_.size();
+    shownLanes_ = visible;
+    const auto g = geometry();
+    if (along && g) QWidget::update(g->marksArea().toAlignedRect());
+    else QWidget::update();
 }
 
 double MarkerLayer::markerX(const Marker& marker, const Geometry& g) const {
@@ -391,8 +407,7 @@ void MarkerLayer::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     drawBlockSeparators(painter, *g);
     painter.save();
-    const QRectF area(g->visibleRect.left(), g->visibleRect.top() - g->rulerHeight, g->visibleRect.width(),
-                      g->visibleRect.bottom() - (g->visibleRect.top() - g->rulerHeight));
+    const QRectF area = g->marksArea();
     painter.setClipRect(area);
     painter.translate(area.topLeft());
     const auto boundaries = boundaryMarks(*g);

@@ -70,6 +70,8 @@ public:
         double scrollOffset = 0;
         double visibleWidth = 0;
         double rulerHeight = 0;
+        // The lanes and the ruler above them, where the marks are drawn.
+        QRectF marksArea() const;
     };
 
     explicit MarkerLayer(std::shared_ptr<Clock> clock, QWidget* parent = nullptr);
@@ -117,6 +119,8 @@ private:
     void updateHover(QWidget& receiver, const QMouseEvent& event);
     void setHand(bool hand);
     void scheduleHoverClose();
+    // The lanes scrolled or resized: `visible` in their content coordinates.
+    void scrolled(const QRectF& visible);
     double markerX(const Marker& marker, const Geometry& geometry) const;
     void drawBlockSeparators(QPainter& painter, const Geometry& geometry) const;
     void drawLines(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& boundaries,
@@ -136,6 +140,7 @@ private:
     QPointer<norvi::editor::MultiTrackLayoutView> layoutView_;
     QPointer<norvi::editor::PaneContentHost> observedHost_;
     int scrollToken_ = 0;
+    QRectF shownLanes_; // the lanes' visible rectangle at the last scroll
     bool filtering_ = false;
     std::optional<Marker> pressedBoundary_;
     std::optional<Hover> hovered_;

@@ -94,8 +94,8 @@ void TimelineInteractionLayer::attachIfNeeded() {
         layoutView_ = engineLayoutView(window());
         if (layoutView_) {
             observedHost_ = &layoutView_->lanesHost();
-            scrollToken_ = observedHost_->observe([this](const QRectF&) {
-                QWidget::update();
+            scrollToken_ = observedHost_->observe([this](const QRectF& visible) {
+                scrolled(visible);
                 refreshToolTips();
             });
         }
@@ -113,6 +113,17 @@ void TimelineInteractionLayer::detach() {
     if (observedHost_) observedHost_->stopObserving(scrollToken_);
     observedHost_ = nullptr;
     layoutView_ = nullptr;
+    shownLanes_ = QRectF();
+}
+
+// All it draws lies in the visible lanes: a scroll that keeps their size repaints only them, not the
+// track list beside them.
+void TimelineInteractionLayer::scrolled(const QRectF& visible) {
+    const bool scrollOnly = visible.size() == shownLanes_.size();
+    shownLanes_ = visible;
+    const auto lanes = visibleLanes();
+    if (scrollOnly && lanes) QWidget::update(lanes->toAlignedRect());
+    else QWidget::update();
 }
 
 void TimelineInteractionLayer::showEvent(QShowEvent* event) {

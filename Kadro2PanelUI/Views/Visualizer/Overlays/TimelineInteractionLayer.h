@@ -93,6 +93,8 @@ private:
     std::optional<QRectF> visibleLanes() const;
     // A point of the lanes (top-origin content coordinates) in this view.
     QPointF fromLanes(QPointF content) const;
+    // The lanes scrolled or resized: `visible` in their content coordinates.
+    void scrolled(const QRectF& visible);
     void adoptFaderRow(const std::optional<QRectF>& frame);
     void refreshToolTips();
     std::optional<Uuid> laneTrack(QPointF lanesPoint) const;
@@ -107,6 +109,7 @@ private:
     QPointer<norvi::editor::MultiTrackLayoutView> layoutView_;
     QPointer<norvi::editor::PaneContentHost> observedHost_;
     int scrollToken_ = 0;
+    QRectF shownLanes_; // the lanes' visible rectangle at the last scroll
     bool filtering_ = false;
     std::vector<QRectF> tooltipRects_;
     RoutedEvent routed_;
