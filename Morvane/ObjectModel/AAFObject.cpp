@@ -17,7 +17,28 @@ using EntryType = CFBDirectoryEntry::EntryType;
 constexpr std::size_t indexHeaderSize = 12;    // count, first free key, last free key
 constexpr std::size_t setIndexHeaderSize = 15; // ... identification pid and size
 
-std::string pidSuffix(std::uint16_t pid) { return "-" + StorageName::hex(pid); }
+// "-<hex pid>", the end of a named child's storage name, with "{" after it when `braced`: the
+// start of an element's key. Held on the stack; the walks ask for one per look-up.
+class PidSuffix {
+public:
+    PidSuffix(std::uint16_t pid, bool braced) {
+        static constexpr char digits[] = "0123456789abcdef";
+        char reversed[4];
+        std::size_t count = 0;
+        do {
+            reversed[count++] = digits[pid & 0xF];
+            pid = static_cast<std::uint16_t>(pid >> 4);
+        } while (pid != 0);
+        text_[size_++] = '-';
+        while (count > 0) text_[size_++] = reversed[--count];
+        if (braced) text_[size_++] = '{';
+    }
+    std::string_view view() const { return {text_, size_}; }
+
+private:
+    char text_[6];
+    std::size_t size_ = 0;
+};
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -84,10 +105,10 @@ std::optional<AAFObject> AAFObject::namedChild(std::uint16_t pid) const {
     const auto& cfb = store_->cfb();
     const auto children = cfb.index().children(dirIndex_);
     if (children.empty()) return std::nullopt;
-    const auto suffix = pidSuffix(pid);
+    const PidSuffix suffix(pid, false);
     for (const auto c : children) {
         const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type == EntryType::storage && endsWith(entry.name, suffix)) return store_->object(c);
+        if (entry.type == EntryType::storage && endsWith(entry.name, suffix.view())) return store_->object(c);
     }
     return std::nullopt;
 }
@@ -166,11 +187,11 @@ std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {
     const auto& cfb = store_->cfb();
     const auto children = cfb.index().children(dirIndex_);
     if (children.empty()) return {};
-    const auto pattern = pidSuffix(pid) + "{";
+    const PidSuffix pattern(pid, true);
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
     for (const auto c : children) {
         const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type != EntryType::storage || entry.name.find(pattern) == std::string::npos) continue;
+        if (entry.type != EntryType::storage || entry.name.find(pattern.view()) == std::string::npos) continue;
         if (auto object = store_->object(c)) keyed.emplace_back(StorageName::braceKey(entry.name), std::move(*object));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
