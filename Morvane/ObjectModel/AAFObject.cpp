@@ -147,14 +147,16 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
 // counts come from the file, so the walk is bounded by the bytes the index holds, never by the
 // count. A key listed twice throws `morvane::AAFParseError::unsupported`.
 std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSet) const {
-    auto decoded = collectionName(pid);
-    if (!decoded) return {};
-    // One buffer holds the collection's name, then its index's, then each element's.
-    std::string name = std::move(*decoded);
-    const auto nameSize = name.size();
+    const auto name = collectionName(pid);
+    if (!name) return {};
+    // Child names hold at most CFBEntryName::capacity bytes, so a longer index name finds none. One
+    // buffer on the stack holds the index's name, then each element's.
+    constexpr std::string_view indexSuffix = " index";
+    if (name->size() + indexSuffix.size() > CFBEntryName::capacity) return {};
+    char buffer[CFBEntryName::capacity + StorageName::elementKeyBytes];
+    std::copy(indexSuffix.begin(), indexSuffix.end(), std::copy(name->begin(), name->end(), buffer));
     const auto& cfb = store_->cfb();
-    const auto indexEntry = cfb.child(dirIndex_, name.append(" index"));
-    name.resize(nameSize);
+    const auto indexEntry = cfb.child(dirIndex_, std::string_view(buffer, name->size() + indexSuffix.size()));
     if (!indexEntry) return {};
     const auto content = cfb.streamContent(*indexEntry->entry);
     const auto index = content.bytes();
@@ -171,14 +173,14 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     if (listed > heldKeys) longList.resize(listed);
     const std::span<std::uint32_t> keys(listed > heldKeys ? longList.data() : held, listed);
     for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
-    throwOnRepeatedKey(keys, name);
+    throwOnRepeatedKey(keys, *name);
     std::vector<std::int32_t> out;
     out.reserve(listed);
-    name += '{';
-    const auto prefix = name.size();
-    for (const auto key : keys) {
-        StorageName::writeElementKey(name, prefix, key);
-        if (const auto child = cfb.child(dirIndex_, name)) out.push_back(child->index);
+    buffer[name->size()] = '{';
+    char* const key = buffer + name->size() + 1;
+    for (const auto k : keys) {
+        const auto end = StorageName::writeElementKey(key, k);
+        if (const auto child = cfb.child(dirIndex_, std::string_view(buffer, end))) out.push_back(child->index);
     }
     return out;
 }
