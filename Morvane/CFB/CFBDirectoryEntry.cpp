@@ -10,13 +10,14 @@ namespace morvane {
 namespace {
 
 #if defined(__SSE2__)
-// The 32 units of the name field narrowed to their low bytes into `ascii`; bit i set when unit i
-// is not ASCII (at or above 0x80).
-std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii) {
+// The first `units` units of the name field (at most 32) narrowed to their low bytes into `ascii`,
+// sixteen at a time; bit i set when unit i is not ASCII (at or above 0x80). Bits and bytes past
+// `units` may be set too.
+std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii, std::size_t units) {
     const __m128i wideBits = _mm_set1_epi16(static_cast<short>(0xFF80));
     const __m128i zero = _mm_setzero_si128();
     std::uint32_t wide = 0;
-    for (int half = 0; half < 2; ++half) {
+    for (std::size_t half = 0; half < 2 && 16 * half < units; ++half) {
         const auto* at = reinterpret_cast<const __m128i*>(record + 32 * half);
         const __m128i first = _mm_loadu_si128(at), second = _mm_loadu_si128(at + 1);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(ascii + 16 * half), _mm_packus_epi16(first, second));
@@ -35,9 +36,9 @@ std::uint32_t lowBytes(std::uint64_t word) {
     return static_cast<std::uint32_t>(word | word >> 16);
 }
 
-std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii) {
+std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii, std::size_t units) {
     std::uint32_t wide = 0;
-    for (std::size_t at = 0; at < 32; at += 4) {
+    for (std::size_t at = 0; at < units; at += 4) {
         const std::uint64_t word = loadU64LE(record + 2 * at);
         storeU32LE(reinterpret_cast<std::uint8_t*>(ascii + at), lowBytes(word));
         for (std::size_t k = 0; k < 4; ++k)
@@ -47,8 +48,13 @@ std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii) {
 }
 #endif
 
+// A name with a unit past ASCII; out of line, so that the usual path needs no stack frame.
+[[gnu::noinline]] void decodeWideName(const std::uint8_t* record, std::size_t units, CFBEntryName& into) {
+    into.assign(decodeUTF16LE({record, 2 * units}).value_or(std::string{}));
+}
+
 // The stored name: the first min(length, 64) - 2 bytes; an odd last byte is dropped. ASCII names,
-// the usual case, are narrowed in place, all 32 units of the field at once.
+// the usual case, are narrowed in place, sixteen units at a time.
 void decodeName(const std::uint8_t* record, CFBEntryName& into) {
     const std::size_t length = loadU16LE(record + 64);
     if (length < 3) {
@@ -56,9 +62,9 @@ void decodeName(const std::uint8_t* record, CFBEntryName& into) {
         return;
     }
     const std::size_t units = (std::min<std::size_t>(length, 64) - 2) / 2;
-    const std::uint32_t wide = narrowUnits(record, into.buffer()) & ((1u << units) - 1);
+    const std::uint32_t wide = narrowUnits(record, into.buffer(), units) & ((1u << units) - 1);
     if (wide == 0) into.resize(units);
-    else into.assign(decodeUTF16LE({record, 2 * units}).value_or(std::string{}));
+    else decodeWideName(record, units, into);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
         std::uint32_t left, right, child;
         bool holdsChildren;
     };
-    std::vector<Links> links(n);
+    const auto links = std::make_unique_for_overwrite<Links[]>(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto& e = entries[i];
         links[i] = {e.leftID, e.rightID, e.childID, e.type == T::storage || e.type == T::root};
@@ -41,21 +41,26 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
     tableOf_.assign(n, -1);
     std::int32_t tables = 0;
     const auto stack = std::make_unique_for_overwrite<std::uint32_t[]>(2 * n + 1);
+    // Through plain pointers: the stores into one array are then not taken to change the others.
+    auto* const starts = childStart_.data();
+    auto* const list = childList_.data();
+    auto* const parents = parents_.data();
     std::size_t placed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const auto first = placed;
-        childStart_[i] = static_cast<std::int32_t>(first);
+        starts[i] = static_cast<std::int32_t>(first);
         if (!links[i].holdsChildren || links[i].child >= n) continue;
         std::size_t top = 0;
         stack[top++] = links[i].child;
         while (top > 0) {
             const std::uint32_t s = stack[--top];
-            if (parents_[s] >= 0) continue;
-            parents_[s] = static_cast<std::int32_t>(i);
-            childList_[placed++] = static_cast<std::int32_t>(s);
+            if (parents[s] >= 0) continue;
+            parents[s] = static_cast<std::int32_t>(i);
+            list[placed++] = static_cast<std::int32_t>(s);
             // Most links are "none": only entries are stacked.
-            if (links[s].left < n) stack[top++] = links[s].left;
-            if (links[s].right < n) stack[top++] = links[s].right;
+            const auto& at = links[s];
+            if (at.left < n) stack[top++] = at.left;
+            if (at.right < n) stack[top++] = at.right;
         }
         if (placed - first > scanLimit) tableOf_[i] = tables++;
     }

@@ -3,6 +3,7 @@
 #include "Morvane/CFB/CFBError.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 namespace morvane {
@@ -20,24 +21,22 @@ void cutTo(Bytes& bytes, std::uint64_t size) {
 }
 
 // Whether following parents from some entry comes back to it: a storage that is its own child, or
-// storages that hold each other, would make every walk of the tree endless.
+// storages that hold each other, would make every walk of the tree endless. An entry reached down
+// the children lists from one without a parent has a finite chain of parents; an entry not reached
+// has a parent not reached either, so its chain never ends. Each entry is listed once at most.
 bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
-    const auto& parent = index.parents();
-    enum : std::uint8_t { unseen, onPath, clear };
-    std::vector<std::uint8_t> state(count, unseen);
-    for (std::size_t start = 0; start < count; ++start) {
-        std::int32_t at = static_cast<std::int32_t>(start);
-        while (at >= 0 && state[static_cast<std::size_t>(at)] == unseen) {
-            state[static_cast<std::size_t>(at)] = onPath;
-            at = parent[static_cast<std::size_t>(at)];
-        }
-        if (at >= 0 && state[static_cast<std::size_t>(at)] == onPath) return true;
-        // The same walk again, clearing the path it marked.
-        for (at = static_cast<std::int32_t>(start); at >= 0 && state[static_cast<std::size_t>(at)] == onPath;
-             at = parent[static_cast<std::size_t>(at)])
-            state[static_cast<std::size_t>(at)] = clear;
+    const auto* parent = index.parents().data();
+    const auto* start = index.childStart().data();
+    const auto* list = index.childList().data();
+    const auto reached = std::make_unique_for_overwrite<std::int32_t[]>(count);
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (parent[i] < 0) reached[size++] = static_cast<std::int32_t>(i);
+    for (std::size_t k = 0; k < size; ++k) {
+        const auto at = static_cast<std::size_t>(reached[k]);
+        for (auto c = start[at]; c < start[at + 1]; ++c) reached[size++] = list[c];
     }
-    return false;
+    return size < count;
 }
 
 } // namespace

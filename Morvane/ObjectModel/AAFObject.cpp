@@ -17,7 +17,28 @@ using EntryType = CFBDirectoryEntry::EntryType;
 constexpr std::size_t indexHeaderSize = 12;    // count, first free key, last free key
 constexpr std::size_t setIndexHeaderSize = 15; // ... identification pid and size
 
-std::string pidSuffix(std::uint16_t pid) { return "-" + StorageName::hex(pid); }
+// "-<hex pid>", the end of a named child's storage name, with "{" after it when `braced`: the
+// start of an element's key. Held on the stack; the walks ask for one per look-up.
+class PidSuffix {
+public:
+    PidSuffix(std::uint16_t pid, bool braced) {
+        static constexpr char digits[] = "0123456789abcdef";
+        char reversed[4];
+        std::size_t count = 0;
+        do {
+            reversed[count++] = digits[pid & 0xF];
+            pid = static_cast<std::uint16_t>(pid >> 4);
+        } while (pid != 0);
+        text_[size_++] = '-';
+        while (count > 0) text_[size_++] = reversed[--count];
+        if (braced) text_[size_++] = '{';
+    }
+    std::string_view view() const { return {text_, size_}; }
+
+private:
+    char text_[6];
+    std::size_t size_ = 0;
+};
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -84,10 +105,10 @@ std::optional<AAFObject> AAFObject::namedChild(std::uint16_t pid) const {
     const auto& cfb = store_->cfb();
     const auto children = cfb.index().children(dirIndex_);
     if (children.empty()) return std::nullopt;
-    const auto suffix = pidSuffix(pid);
+    const PidSuffix suffix(pid, false);
     for (const auto c : children) {
         const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type == EntryType::storage && endsWith(entry.name, suffix)) return store_->object(c);
+        if (entry.type == EntryType::storage && endsWith(entry.name, suffix.view())) return store_->object(c);
     }
     return std::nullopt;
 }
@@ -126,14 +147,16 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
 // counts come from the file, so the walk is bounded by the bytes the index holds, never by the
 // count. A key listed twice throws `morvane::AAFParseError::unsupported`.
 std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSet) const {
-    auto decoded = collectionName(pid);
-    if (!decoded) return {};
-    // One buffer holds the collection's name, then its index's, then each element's.
-    std::string name = std::move(*decoded);
-    const auto nameSize = name.size();
+    const auto name = collectionName(pid);
+    if (!name) return {};
+    // Child names hold at most CFBEntryName::capacity bytes, so a longer index name finds none. One
+    // buffer on the stack holds the index's name, then each element's.
+    constexpr std::string_view indexSuffix = " index";
+    if (name->size() + indexSuffix.size() > CFBEntryName::capacity) return {};
+    char buffer[CFBEntryName::capacity + StorageName::elementKeyBytes];
+    std::copy(indexSuffix.begin(), indexSuffix.end(), std::copy(name->begin(), name->end(), buffer));
     const auto& cfb = store_->cfb();
-    const auto indexEntry = cfb.child(dirIndex_, name.append(" index"));
-    name.resize(nameSize);
+    const auto indexEntry = cfb.child(dirIndex_, std::string_view(buffer, name->size() + indexSuffix.size()));
     if (!indexEntry) return {};
     const auto content = cfb.streamContent(*indexEntry->entry);
     const auto index = content.bytes();
@@ -150,14 +173,14 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     if (listed > heldKeys) longList.resize(listed);
     const std::span<std::uint32_t> keys(listed > heldKeys ? longList.data() : held, listed);
     for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
-    throwOnRepeatedKey(keys, name);
+    throwOnRepeatedKey(keys, *name);
     std::vector<std::int32_t> out;
     out.reserve(listed);
-    name += '{';
-    const auto prefix = name.size();
-    for (const auto key : keys) {
-        StorageName::writeElementKey(name, prefix, key);
-        if (const auto child = cfb.child(dirIndex_, name)) out.push_back(child->index);
+    buffer[name->size()] = '{';
+    char* const key = buffer + name->size() + 1;
+    for (const auto k : keys) {
+        const auto end = StorageName::writeElementKey(key, k);
+        if (const auto child = cfb.child(dirIndex_, std::string_view(buffer, end))) out.push_back(child->index);
     }
     return out;
 }
@@ -166,11 +189,11 @@ std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {
     const auto& cfb = store_->cfb();
     const auto children = cfb.index().children(dirIndex_);
     if (children.empty()) return {};
-    const auto pattern = pidSuffix(pid) + "{";
+    const PidSuffix pattern(pid, true);
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
     for (const auto c : children) {
         const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type != EntryType::storage || entry.name.find(pattern) == std::string::npos) continue;
+        if (entry.type != EntryType::storage || entry.name.find(pattern.view()) == std::string::npos) continue;
         if (auto object = store_->object(c)) keyed.emplace_back(StorageName::braceKey(entry.name), std::move(*object));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

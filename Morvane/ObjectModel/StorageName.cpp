@@ -1,5 +1,7 @@
 #include "Morvane/ObjectModel/StorageName.h"
 
+#include <algorithm>
+
 namespace morvane::StorageName {
 
 std::string hex(std::uint64_t value) {
@@ -8,15 +10,23 @@ std::string hex(std::uint64_t value) {
     return out;
 }
 
-void appendHex(std::string& out, std::uint64_t value) {
+namespace {
+
+// The digits of `value` at the end of `text`; gives where they start.
+char* hexDigitsEndingAt(char* end, std::uint64_t value) {
     static constexpr char digits[] = "0123456789abcdef";
-    char text[16];
-    std::size_t at = sizeof text;
     do {
-        text[--at] = digits[value & 0xF];
+        *--end = digits[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    out.append(text + at, sizeof text - at);
+    return end;
+}
+
+} // namespace
+
+void appendHex(std::string& out, std::uint64_t value) {
+    char text[16];
+    out.append(hexDigitsEndingAt(text + sizeof text, value), text + sizeof text);
 }
 
 std::uint64_t braceKey(std::string_view name) {
@@ -49,6 +59,14 @@ void writeElementKey(std::string& out, std::size_t prefix, std::uint32_t key) {
     out.resize(prefix);
     appendHex(out, key);
     out += '}';
+}
+
+char* writeElementKey(char* at, std::uint32_t key) {
+    char text[8];
+    const auto* first = hexDigitsEndingAt(text + sizeof text, key);
+    at = std::copy(first, static_cast<const char*>(text + sizeof text), at);
+    *at++ = '}';
+    return at;
 }
 
 } // namespace morvane::StorageName

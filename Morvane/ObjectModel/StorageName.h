@@ -20,5 +20,8 @@ std::string elementName(std::string_view collection, std::uint32_t key);
 // The same name written over `out` past its first `prefix` characters, which hold "<collection>{":
 // a walk over many elements reuses one buffer.
 void writeElementKey(std::string& out, std::size_t prefix, std::uint32_t key);
+// "<hex key>}" written at `at`, which has room for `elementKeyBytes`; gives the end.
+constexpr std::size_t elementKeyBytes = 9;
+char* writeElementKey(char* at, std::uint32_t key);
 
 } // namespace morvane::StorageName

@@ -39,6 +39,7 @@ std::vector<AAFObject> AAFSessionEngine::namedChildren(const AAFObject& object, 
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> out;
+    out.reserve(found.size());
     for (auto& [key, value] : found) out.push_back(std::move(value));
     return out;
 }

@@ -150,6 +150,19 @@ TEST(ObjectModelTest, collectionsReadTheirIndex) {
     }
 }
 
+TEST(ObjectModelTest, collectionNamesPastASCIIOrLongerThanAnyChildName) {
+    // Twenty three-byte characters: the index's name is 29 units, 69 bytes of UTF-8.
+    std::string wide;
+    for (int i = 0; i < 20; ++i) wide += "\xE3\x81\x82";
+    // A name no child storage can carry finds no index; the named fallback answers.
+    const auto root = openObject(TestObject()
+                                     .collection(0x13, {named("a"), named("b")}, false, wide)
+                                     .raw(0x14, 0x32, utf16(std::string(120, 'L')))
+                                     .extra(named("fallback").node("Q-14{0}")));
+    EXPECT_EQ(names(root.refChildren(0x13)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(names(root.refChildren(0x14)), (std::vector<std::string>{"fallback"}));
+}
+
 TEST(ObjectModelTest, collectionIndexEdgeCases) {
     // Vector index listing keys 1, 2, 3 where {2} is missing: two objects.
     Bytes index = le(3, 4);
