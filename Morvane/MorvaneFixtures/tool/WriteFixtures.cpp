@@ -5,12 +5,19 @@
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include <exception>
 #include <iostream>
+#include <string_view>
 
 using namespace morvane::fixtures;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: kadro-write-fixtures DIR\n";
+    // An argument starting with "-" is an option, never a folder: "--help" asks for this text.
+    const std::string_view usage = "usage: kadro-write-fixtures DIR\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << usage;
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::cerr << usage;
         return 2;
     }
     const std::filesystem::path dir = argv[1];
