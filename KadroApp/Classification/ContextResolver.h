@@ -86,7 +86,8 @@ public:
     // not contradict it: its name or metadata outweighs the track's name and its audio, heard, does not
     // say otherwise (OwnEvidence::Claim::heardOtherwise); or the model decided it with a
     // confidence of 0.95 or more and three in four of the track's voting clips hold the track's category;
-    // or, on a track whose name says nothing, its category holds a third of the track's voting clips.
+    // or, on a track whose name says nothing, its category holds a third of the track's voting clips and
+    // more than this clip alone.
     // The audio alone never takes music shorter than a cue (8 s) off an effects track: on effects tracks
     // such clips are stings and backgrounds that carry music. Every other clip of another definite
     // category takes the track's ("kept:track-context").

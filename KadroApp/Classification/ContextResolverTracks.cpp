@@ -31,8 +31,10 @@ constexpr std::size_t kVotersPerClip = 5;
 constexpr double kConfidentModel = 0.95;
 constexpr std::int64_t kAgreeingOf = 4, kAgreeing = 3;
 // On a track whose name says nothing, the audio alone also takes a clip off when the clip's category
-// holds at least a third of the track's voting clips: a track that mixes its material.
+// holds at least a third of the track's voting clips: a track that mixes its material. One clip alone
+// does not make a track mixed: on a track of three, a lone clip heard otherwise is a third.
 constexpr std::int64_t kMixedShare = 3;
+constexpr std::int64_t kMixedLeast = 2;
 
 // Music heard on an effects track leaves on the audio alone only when it is at least as long as a cue.
 constexpr double kCueSeconds = 8.0;
@@ -257,7 +259,8 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
                              context.seconds(placed.clipID) >= kCueSeconds;
             if (cue && heardConfidently(v) && kAgreeingOf * counts[track.category] >= kAgreeing * all)
                 continue;
-            if (cue && !named && kMixedShare * counts[v.category] >= all) continue;
+            if (cue && !named && counts[v.category] >= kMixedLeast && kMixedShare * counts[v.category] >= all)
+                continue;
             v.category = track.category;
             v.subcategoryID.reset();
             v.decidedBy = "kept:track-context";

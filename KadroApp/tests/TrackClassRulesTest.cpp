@@ -86,6 +86,7 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
         int effects; // effects clips among ten
         bool leaves;
         std::optional<double> heard = std::nullopt; // the model decided the effects at this confidence
+        int clips = 10;
     };
     const double editor = OwnEvidence::editorTrackName, product = OwnEvidence::productTrackName;
     for (const auto& c : {
@@ -94,6 +95,10 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
              Case{"heard only, a lone effect on an unnamed track", std::nullopt, std::nullopt, 1, false},
              Case{"heard only, two effects in ten", std::nullopt, std::nullopt, 2, false},
              Case{"heard only, an unnamed track a third effects", std::nullopt, std::nullopt, 4, true},
+             Case{"heard only, a lone effect, a third of an unnamed track", std::nullopt, std::nullopt, 1, false,
+                  std::nullopt, 3},
+             Case{"heard only, two effects, a third of an unnamed track", std::nullopt, std::nullopt, 2, true,
+                  std::nullopt, 6},
              Case{"its name says effects, an editor's track name", editor, OwnEvidence::Claim{sfx, 1.5}, 1,
                   true},
              Case{"its name says effects, our track name", product, OwnEvidence::Claim{sfx, 2.0}, 1, false},
@@ -117,7 +122,7 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
         VerdictMap verdicts;
         OwnEvidence own;
         EntityID<Clip> effect;
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < c.clips; ++i) {
             const auto id = f.clip("Clip " + std::to_string(i), 2);
             placed.push_back(at(id, i * 3 * kRate));
             verdicts[id] = verdict(i < c.effects ? sfx : speech);
