@@ -97,8 +97,15 @@ TEST(KelvrinVerdictCalibration, OutputOfASpanCarriesTheMappedConfidence) {
     const auto raw = CoreMLAudioClassifier::output({320000, 0, 0.5}, {row});
     const auto mapped = CoreMLAudioClassifier::output({320000, 0, 0.5}, {row}, false, calibration);
     EXPECT_EQ(mapped.confidence, 0.5556);
-    EXPECT_EQ(mapped.stemMasses, raw.stemMasses);
+    EXPECT_EQ(mapped.stemMasses, raw.stemMasses) << "a map under the mass leaves the evidence as heard";
     EXPECT_EQ(mapped.label, raw.label);
+    // A map above the mass: the verdict's stem weighs as the map says, the others as heard.
+    const KelvrinVerdictCalibration surer({{Stem::dialogue, Steps{{0.6, 1.0}, {0.4, 0.9}}}});
+    auto expected = *raw.stemMasses;
+    expected[ClipCategory::speech] = 0.9;
+    const auto raised = CoreMLAudioClassifier::output({320000, 0, 0.5}, {row}, false, surer);
+    EXPECT_EQ(raised.confidence, 0.9);
+    EXPECT_EQ(raised.stemMasses, expected);
 }
 
 // The classification of a tone by the fixture models, with `calibration` as the body folder's file
