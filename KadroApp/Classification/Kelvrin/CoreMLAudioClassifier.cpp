@@ -167,13 +167,12 @@ KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summ
     if (!verdict)
         return KelvrinLightOutput{"others (not found)", std::nullopt, std::nullopt, std::nullopt, groupsOnly};
     const double confidence = calibration.mapped(verdict->stem, verdict->confidence);
-    // The verdict's own stem weighs as sure as its map says where that is more than its mass; a map
-    // below the mass lowers only the confidence stated, and the other stems stay as heard.
-    const auto mass = [&verdict, &calibration](Stem stem) {
+    // The verdict's own stem weighs as sure as its mapped confidence where that is more than its mass;
+    // a lower one changes only the confidence stated, and the other stems stay as heard.
+    const auto mass = [&verdict, confidence](Stem stem) {
         const auto it = verdict->stemMasses.find(stem);
         const double heard = it == verdict->stemMasses.end() ? 0.0 : it->second;
-        return KelvrinNumbers::rounded4(stem == verdict->stem ? std::max(heard, calibration.mapped(stem, heard))
-                                                              : heard);
+        return KelvrinNumbers::rounded4(stem == verdict->stem ? std::max(heard, confidence) : heard);
     };
     return KelvrinLightOutput{std::string(verdict->label), KelvrinNumbers::rounded4(confidence),
                               std::string(KelvrinRules::rawValue(verdict->stem)),
