@@ -106,6 +106,18 @@ TEST(KelvrinVerdictCalibration, OutputOfASpanCarriesTheMappedConfidence) {
     const auto raised = CoreMLAudioClassifier::output({320000, 0, 0.5}, {row}, false, surer);
     EXPECT_EQ(raised.confidence, 0.9);
     EXPECT_EQ(raised.stemMasses, expected);
+    // Under 3 s the confidence is the stem's share, above its mass: without a map of its own the
+    // verdict's stem keeps its mass.
+    KelvrinRules::Logits withMusic;
+    withMusic.fill(-1000);
+    withMusic[0] = std::log(0.61234);
+    withMusic[5] = std::log(0.38766);
+    const KelvrinAudioWindows::Summary shortSpan{64000, 0, 0.5};
+    const KelvrinVerdictCalibration musicOnly({{Stem::music, Steps{{1.0}, {0.5}}}});
+    const auto heardShort = CoreMLAudioClassifier::output(shortSpan, {withMusic});
+    EXPECT_EQ(CoreMLAudioClassifier::output(shortSpan, {withMusic}, false, musicOnly).stemMasses,
+              heardShort.stemMasses);
+    EXPECT_GT(heardShort.confidence.value_or(0), heardShort.stemMasses->at(ClipCategory::speech));
 }
 
 // The classification of a tone by the fixture models, with `calibration` as the body folder's file

@@ -167,12 +167,13 @@ KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summ
     if (!verdict)
         return KelvrinLightOutput{"others (not found)", std::nullopt, std::nullopt, std::nullopt, groupsOnly};
     const double confidence = calibration.mapped(verdict->stem, verdict->confidence);
-    // The verdict's own stem weighs as sure as its mapped confidence where that is more than its mass;
-    // a lower one changes only the confidence stated, and the other stems stay as heard.
-    const auto mass = [&verdict, confidence](Stem stem) {
+    // A mapped verdict's own stem weighs as sure as its mapped confidence where that is more than its
+    // mass; a lower one changes only the confidence stated, and every other stem stays as heard.
+    const bool raises = calibration.maps(verdict->stem);
+    const auto mass = [&verdict, confidence, raises](Stem stem) {
         const auto it = verdict->stemMasses.find(stem);
         const double heard = it == verdict->stemMasses.end() ? 0.0 : it->second;
-        return KelvrinNumbers::rounded4(stem == verdict->stem ? std::max(heard, confidence) : heard);
+        return KelvrinNumbers::rounded4(raises && stem == verdict->stem ? std::max(heard, confidence) : heard);
     };
     return KelvrinLightOutput{std::string(verdict->label), KelvrinNumbers::rounded4(confidence),
                               std::string(KelvrinRules::rawValue(verdict->stem)),

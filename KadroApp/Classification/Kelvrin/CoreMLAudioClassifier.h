@@ -55,8 +55,8 @@ public:
 
     // The verdict of a read span: silence, "others (not found)" without usable rows, else the rules'
     // verdict with its confidence through `calibration` and all four stem masses, rounded to 4
-    // decimals; the verdict's stem mass takes the mapped confidence where that is the greater. Rows of a group model (`groupsOnly`) give the stem's word as the label and no
-    // subcategory.
+    // decimals; a mapped verdict's stem mass takes its mapped confidence where that is the greater.
+    // Rows of a group model (`groupsOnly`) give the stem's word as the label and no subcategory.
     static KelvrinLightOutput output(const KelvrinAudioWindows::Summary& summary,
                                      const std::vector<KelvrinRules::Logits>& windowLogits,
                                      bool groupsOnly = false,

@@ -36,6 +36,7 @@ public:
 
     double mapped(KelvrinRules::Stem stem, double confidence) const;
     bool isIdentity() const { return maps_.empty(); }
+    bool maps(KelvrinRules::Stem stem) const { return maps_.contains(stem); }
 
     bool operator==(const KelvrinVerdictCalibration&) const = default;
 
