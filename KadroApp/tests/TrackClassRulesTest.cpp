@@ -83,7 +83,7 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
         const char* what;
         std::optional<double> trackName; // the track's claim for speech
         std::optional<OwnEvidence::Claim> clipClaim;
-        int effects; // effects clips among ten
+        int effects; // effects clips among `clips`
         bool leaves;
         std::optional<double> heard = std::nullopt; // the model decided the effects at this confidence
         int clips = 10;
