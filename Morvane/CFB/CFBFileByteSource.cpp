@@ -26,7 +26,8 @@ CFBFileByteSource::~CFBFileByteSource() {
 }
 
 void CFBFileByteSource::readWhole() {
-    std::unique_ptr<std::uint8_t[]> content(new std::uint8_t[static_cast<std::size_t>(count_)]);
+    std::unique_ptr<std::uint8_t[], FreeContent> content(
+        static_cast<std::uint8_t*>(::operator new[](static_cast<std::size_t>(count_), contentAlignment)));
     try {
         read({content.get(), static_cast<std::size_t>(count_)}, 0);
         content_ = std::move(content);

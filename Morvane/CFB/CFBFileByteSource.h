@@ -2,6 +2,7 @@
 #include "Morvane/CFB/CFBByteSource.h"
 #include <filesystem>
 #include <memory>
+#include <new>
 
 namespace morvane {
 
@@ -24,11 +25,18 @@ public:
     std::span<const std::uint8_t> contents() const override { return whole_; }
 
 private:
+    // The whole file's bytes start on a page boundary, as the kernel's own copy of them does: the
+    // copy into a buffer a few bytes past a boundary runs several times slower on some processors.
+    static constexpr std::align_val_t contentAlignment{4096};
+    struct FreeContent {
+        void operator()(std::uint8_t* bytes) const { ::operator delete[](bytes, contentAlignment); }
+    };
+
     void readWhole();
 
     std::int64_t count_ = 0;
     int fd_ = -1;
-    std::unique_ptr<std::uint8_t[]> content_; // the whole file, when it was small enough to read at once
+    std::unique_ptr<std::uint8_t[], FreeContent> content_; // the whole file, when it was small enough to read at once
     std::span<const std::uint8_t> whole_;     // `content_`'s bytes; empty when reads go to the file
 };
 
