@@ -40,10 +40,10 @@ std::vector<AAFObject> AAFFile::mobsInStorageOrder() const {
     if (!content) return {};
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
     for (const auto& child : cfb_->children(content->dirIndex())) {
-        if (child.entry->type != CFBDirectoryEntry::EntryType::storage || !child.entry->name.starts_with("Mobs-"))
+        if (child.entry.type != CFBDirectoryEntry::EntryType::storage || !child.entry.name.starts_with("Mobs-"))
             continue;
         if (auto mob = store_->object(child.index))
-            keyed.emplace_back(StorageName::braceKey(child.entry->name), std::move(*mob));
+            keyed.emplace_back(StorageName::braceKey(child.entry.name), std::move(*mob));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> mobs;

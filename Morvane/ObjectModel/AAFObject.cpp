@@ -107,8 +107,8 @@ std::optional<AAFObject> AAFObject::namedChild(std::uint16_t pid) const {
     if (children.empty()) return std::nullopt;
     const PidSuffix suffix(pid, false);
     for (const auto c : children) {
-        const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type == EntryType::storage && endsWith(entry.name, suffix.view())) return store_->object(c);
+        const auto entry = cfb.entries().record(static_cast<std::size_t>(c));
+        if (entry.type() == EntryType::storage && endsWith(entry.name(), suffix.view())) return store_->object(c);
     }
     return std::nullopt;
 }
@@ -158,7 +158,7 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     const auto& cfb = store_->cfb();
     const auto indexEntry = cfb.child(dirIndex_, std::string_view(buffer, name->size() + indexSuffix.size()));
     if (!indexEntry) return {};
-    const auto content = cfb.streamContent(*indexEntry->entry);
+    const auto content = cfb.streamContent(indexEntry->entry);
     const auto index = content.bytes();
     if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return {};
 
@@ -192,9 +192,11 @@ std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {
     const PidSuffix pattern(pid, true);
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
     for (const auto c : children) {
-        const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type != EntryType::storage || entry.name.find(pattern.view()) == std::string::npos) continue;
-        if (auto object = store_->object(c)) keyed.emplace_back(StorageName::braceKey(entry.name), std::move(*object));
+        const auto entry = cfb.entries().record(static_cast<std::size_t>(c));
+        if (entry.type() != EntryType::storage) continue;
+        const auto name = entry.name();
+        if (name.find(pattern.view()) == std::string::npos) continue;
+        if (auto object = store_->object(c)) keyed.emplace_back(StorageName::braceKey(name), std::move(*object));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> out;

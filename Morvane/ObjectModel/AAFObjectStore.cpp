@@ -87,11 +87,11 @@ AAFObjectStore::Loaded* AAFObjectStore::load(std::int32_t dirIndex) {
     if (!properties) return nullptr;
     auto* object = new (allocate<Loaded>(1)) Loaded{};
     // A malformed stream leaves an object without properties; one past the file's end throws.
-    if (auto table = PropertyTable::parse(cfb_->streamContent(*properties->entry).bytes(), arena_))
+    if (auto table = PropertyTable::parse(cfb_->streamContent(properties->entry).bytes(), arena_))
         object->payload.properties = *table;
     const auto& entries = cfb_->entries();
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())
-        object->payload.classID = AUID(std::span<const std::uint8_t>(entries[static_cast<std::size_t>(dirIndex)].classID));
+        object->payload.classID = AUID(std::span<const std::uint8_t>(entries.record(static_cast<std::size_t>(dirIndex)).classID()));
     return object;
 }
 

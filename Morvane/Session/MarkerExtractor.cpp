@@ -59,7 +59,7 @@ std::optional<std::int64_t> timecodeFrames(std::int64_t position, double rate, c
 bool holdsStorages(const AAFObject& object) {
     const auto& cfb = object.store()->cfb();
     for (const auto c : cfb.index().children(object.dirIndex()))
-        if (cfb.entries()[static_cast<std::size_t>(c)].type == CFBDirectoryEntry::EntryType::storage) return true;
+        if (cfb.entries().record(static_cast<std::size_t>(c)).type() == CFBDirectoryEntry::EntryType::storage) return true;
     return false;
 }
 
