@@ -465,6 +465,31 @@ TEST(CFBReader, FileSourcesReadTheWholeFileOrWhereAsked) {
     }
 }
 
+// Whole-file buffers are kept for the next file read: a file read after a larger one, or beside one
+// still open, holds its own bytes alone, on a page boundary.
+TEST(CFBReader, FileSourcesReadAfterOthersHoldTheirOwnBytes) {
+    kadro::testing::ScratchFolder folder;
+    const auto write = [&](const std::string& name, std::size_t size, std::uint8_t seed) {
+        Bytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+        std::ofstream(folder.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return std::pair{folder.path() / name, bytes};
+    };
+    const auto large = write("large", 300000, 1), small = write("small", 5000, 2), other = write("other", 300000, 3);
+    const auto holds = [](const CFBFileByteSource& source, const Bytes& bytes) {
+        const auto held = source.contents();
+        return reinterpret_cast<std::uintptr_t>(held.data()) % 4096 == 0 && Bytes(held.begin(), held.end()) == bytes;
+    };
+    for (int round = 0; round < 2; ++round) {
+        { EXPECT_TRUE(holds(CFBFileByteSource(large.first), large.second)); }
+        { EXPECT_TRUE(holds(CFBFileByteSource(small.first), small.second)); }
+        const CFBFileByteSource first(large.first), second(other.first);
+        EXPECT_TRUE(holds(first, large.second));
+        EXPECT_TRUE(holds(second, other.second));
+    }
+}
+
 // A large file cut short by another program while it is read fails that read as truncated; the
 // process goes on. The cut is made from a second thread while the reader waits at a cancellation
 // point: while the container is opened, and between opening it and reading a stream.
