@@ -117,6 +117,11 @@ std::int32_t CFBDirectoryIndex::scan(std::span<const std::int32_t> list, const C
     const auto length = name.text().size();
     if (length > CFBEntryName::capacity) return -1;
     const auto* const units = childUnits_.data() + (list.data() - childList_.data());
+    if (list.size() <= scanLimit) {
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (units[k] == length && recordAt(list[k]).nameIs(name)) return list[k];
+        return -1;
+    }
     const auto* const end = units + list.size();
     for (const auto* at = units; (at = static_cast<const std::uint8_t*>(std::memchr(at, static_cast<int>(length),
                                                                                      static_cast<std::size_t>(end - at))));
@@ -141,8 +146,11 @@ const CFBDirectoryIndex::Slots& CFBDirectoryIndex::build(Table& table, std::span
 }
 
 std::int32_t CFBDirectoryIndex::child(std::int32_t parent, std::string_view name) const {
+    return child(parent, CFBDirectoryRecord::Sought(name));
+}
+
+std::int32_t CFBDirectoryIndex::child(std::int32_t parent, const CFBDirectoryRecord::Sought& sought) const {
     const auto list = children(parent);
-    const CFBDirectoryRecord::Sought sought(name);
     if (list.size() <= scanLimit) return scan(list, sought);
     auto& table = tables_[static_cast<std::size_t>(tableOf_[static_cast<std::size_t>(parent)])];
     const auto* slots = table.slots.load(std::memory_order_acquire);
@@ -150,7 +158,7 @@ std::int32_t CFBDirectoryIndex::child(std::int32_t parent, std::string_view name
         if (table.scans.fetch_add(1, std::memory_order_relaxed) < scansBeforeTable) return scan(list, sought);
         slots = &build(table, list);
     }
-    return (*slots)[findSlot(*slots, hashOf(name), [&](std::int32_t held) { return recordAt(held).nameIs(sought); })]
+    return (*slots)[findSlot(*slots, hashOf(sought.text()), [&](std::int32_t held) { return recordAt(held).nameIs(sought); })]
         .child;
 }
 

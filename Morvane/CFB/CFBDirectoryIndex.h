@@ -24,6 +24,7 @@ public:
     std::span<const std::int32_t> children(std::int64_t of) const;
     // The first child reached under that exact name, or -1. Safe from several threads.
     std::int32_t child(std::int32_t parent, std::string_view name) const;
+    std::int32_t child(std::int32_t parent, const CFBDirectoryRecord::Sought& name) const;
 
     const std::vector<std::int32_t>& childStart() const { return childStart_; }
     const std::vector<std::int32_t>& childList() const { return childList_; }

@@ -278,15 +278,27 @@ Bytes CFBFile::streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) 
 }
 
 std::optional<std::span<const std::uint8_t>> CFBFile::streamView(const CFBDirectoryEntry& of) const {
+    return view(of.startSector, of.byteSize);
+}
+
+std::optional<std::span<const std::uint8_t>> CFBFile::view(std::uint32_t start, std::uint64_t size) const {
     if (whole_.empty()) return std::nullopt;
-    if (of.byteSize == 0) return std::span<const std::uint8_t>{};
-    return isMiniStream(of.byteSize) ? miniView(of.startSector, of.byteSize) : regularView(of.startSector, of.byteSize);
+    if (size == 0) return std::span<const std::uint8_t>{};
+    return isMiniStream(size) ? miniView(start, size) : regularView(start, size);
 }
 
 CFBFile::Content CFBFile::streamContent(const CFBDirectoryEntry& of) const {
     Content content;
     content.view_ = streamView(of);
     if (!content.view_) content.copy_ = streamBytes(of);
+    return content;
+}
+
+CFBFile::Content CFBFile::streamContent(std::int32_t entry) const {
+    const auto record = directory_.record(static_cast<std::size_t>(entry));
+    Content content;
+    content.view_ = view(record.startSector(), record.byteSize());
+    if (!content.view_) content.copy_ = streamBytes(record.entry());
     return content;
 }
 

@@ -70,6 +70,8 @@ public:
     class Content {
     public:
         std::span<const std::uint8_t> bytes() const { return view_ ? *view_ : std::span<const std::uint8_t>(copy_); }
+        // Whether the bytes are the source's own, valid while it lives.
+        bool inPlace() const { return view_.has_value(); }
 
     private:
         friend class CFBFile;
@@ -77,6 +79,8 @@ public:
         Bytes copy_;
     };
     Content streamContent(const CFBDirectoryEntry& of) const;
+    // The same for the entry at `entry`, below entries().size(), read from its record.
+    Content streamContent(std::int32_t entry) const;
 
     // Layout for in-place patching: file ranges, in logical order, one per sector or mini sector
     // touched. An empty list means the span is not inside the chain.
@@ -106,6 +110,7 @@ private:
     Bytes readMiniStream(std::uint32_t start, std::uint64_t size) const;
     std::optional<std::span<const std::uint8_t>> regularView(std::uint32_t start, std::uint64_t size) const;
     std::optional<std::span<const std::uint8_t>> miniView(std::uint32_t start, std::uint64_t size) const;
+    std::optional<std::span<const std::uint8_t>> view(std::uint32_t start, std::uint64_t size) const;
     void loadDirectory();
     void loadMiniStream();
     std::vector<ByteRange> chainPhysicalRanges(const std::vector<std::uint32_t>& chain,

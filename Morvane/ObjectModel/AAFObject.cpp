@@ -187,7 +187,7 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     const auto& cfb = store_->cfb();
     const auto indexEntry = cfb.index().child(dirIndex_, std::string_view(buffer, name->size() + indexSuffix.size()));
     if (indexEntry < 0) return {};
-    const auto content = cfb.streamContent(cfb.entries()[static_cast<std::size_t>(indexEntry)]);
+    const auto content = cfb.streamContent(indexEntry);
     const auto index = content.bytes();
     if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return {};
 

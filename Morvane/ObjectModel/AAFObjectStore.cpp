@@ -114,13 +114,17 @@ std::span<const AAFObjectStore::NamedStorage> AAFObjectStore::readChildStorages(
 }
 
 AAFObjectStore::Loaded* AAFObjectStore::load(std::int32_t dirIndex) {
-    const auto properties = cfb_->index().child(dirIndex, "properties");
+    static const CFBDirectoryRecord::Sought propertiesStream("properties");
+    const auto properties = cfb_->index().child(dirIndex, propertiesStream);
     if (properties < 0) return nullptr;
     const auto& entries = cfb_->entries();
     auto* object = new (allocate<Loaded>(1)) Loaded{};
     // A malformed stream leaves an object without properties; one past the file's end throws.
-    if (auto table = PropertyTable::parse(cfb_->streamContent(entries[static_cast<std::size_t>(properties)]).bytes(), arena_))
-        object->payload.properties = *table;
+    // Values are read in place when the stream lies in the file's bytes, which the store keeps.
+    const auto stream = cfb_->streamContent(properties);
+    auto table = stream.inPlace() ? PropertyTable::parseInPlace(stream.bytes(), arena_)
+                                  : PropertyTable::parse(stream.bytes(), arena_);
+    if (table) object->payload.properties = *table;
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())
         object->payload.classID = AUID(std::span<const std::uint8_t>(entries.record(static_cast<std::size_t>(dirIndex)).classID()));
     return object;

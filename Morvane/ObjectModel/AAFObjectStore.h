@@ -17,7 +17,9 @@ class AAFObject;
 // The objects of one opened container: each storage's class id and property table, parsed once
 // and cached by directory index (a storage without "properties" is cached as no object). The
 // objects, their properties and the references found from them live in the store's arena, which
-// is released whole with the store. Used by one thread at a time; the cache has no lock.
+// is released whole with the store; property values are read in place from the file's bytes
+// where the source holds them, which the store keeps too. Used by one thread at a time; the cache
+// has no lock.
 //
 // Every look-up counts against a visit budget for the whole life of the store (every walk of one
 // opened file): a hostile graph that reaches the same objects again and again (collections that
