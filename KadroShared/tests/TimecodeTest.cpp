@@ -111,6 +111,8 @@ TEST(TimecodeLabel, Parsing) {
     EXPECT_EQ((TimecodeLabel{123, 0, 0, 0}).formatted(), "123:00:00:00");
     EXPECT_EQ((TimecodeLabel{0, 9, 59, 29, true}).formatted(), "00:09:59;29");
     EXPECT_EQ((TimecodeLabel{-1, 0, -12, 5}).formatted(), "-1:00:-12:05");
+    EXPECT_EQ((TimecodeLabel{INT64_MIN, INT64_MAX, 10, -9, true}).formatted(),
+              "-9223372036854775808:9223372036854775807:10;-9");
 }
 
 TEST(TimecodeLabel, SamplesAndClamp) {

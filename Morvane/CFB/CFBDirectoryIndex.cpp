@@ -1,15 +1,29 @@
 #include "Morvane/CFB/CFBDirectoryIndex.h"
 
-#include <functional>
+#include <cstring>
 #include <memory>
 
 namespace morvane {
 
 namespace {
 
+// Eight bytes at a time, each word mixed in by a multiply; names are short.
 std::size_t hashOf(std::string_view name) {
-    const std::uint64_t h = std::hash<std::string_view>{}(name);
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    std::uint64_t hash = name.size();
+    const auto mix = [&hash](std::uint64_t word) {
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+        hash ^= hash >> 29;
+    };
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + at, sizeof word);
+        mix(word);
+    }
+    std::uint64_t tail = 0;
+    if (at < name.size()) std::memcpy(&tail, name.data() + at, name.size() - at);
+    mix(tail);
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 // The part of a hash a slot keeps: the bits above those that place it.
@@ -19,24 +33,28 @@ std::uint32_t tagOf(std::size_t hash) {
 
 } // namespace
 
-CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entries) : entries_(entries.data()) {
+CFBDirectoryIndex::CFBDirectoryIndex(const CFBDirectory& directory) : directory_(&directory) {
     using T = CFBDirectoryEntry::EntryType;
-    const auto n = entries.size();
+    const auto n = directory.size();
     // The links gathered in one sequential pass: the walks below jump around the directory, and
-    // jump far less in a table this small than in the entries themselves.
+    // jump far less in a table this small than in the records themselves.
     struct Links {
         std::uint32_t left, right, child;
+        std::uint8_t units; // of the name
         bool holdsChildren;
     };
     const auto links = std::make_unique_for_overwrite<Links[]>(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto& e = entries[i];
-        links[i] = {e.leftID, e.rightID, e.childID, e.type == T::storage || e.type == T::root};
-    }
+    directory.forEach([&links](std::size_t i, const CFBDirectoryRecord& record) {
+        const auto type = record.type();
+        const auto left = record.leftID(), right = record.rightID(), child = record.childID();
+        const auto units = static_cast<std::uint8_t>(record.nameUnits());
+        links[i] = {left, right, child, units, type == T::storage || type == T::root};
+    });
     childStart_.resize(n + 1);
-    // Each entry is placed once, and a walk stacks at most two links per entry it places, so both
+    // Each entry is placed once, and a walk stacks at most two links per entry it places, so the
     // arrays are sized once and filled by position.
     childList_.resize(n);
+    childUnits_.resize(n);
     parents_.assign(n, -1); // also marks an entry as placed: each goes under one storage at most
     tableOf_.assign(n, -1);
     std::int32_t tables = 0;
@@ -44,6 +62,7 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
     // Through plain pointers: the stores into one array are then not taken to change the others.
     auto* const starts = childStart_.data();
     auto* const list = childList_.data();
+    auto* const units = childUnits_.data();
     auto* const parents = parents_.data();
     std::size_t placed = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -56,15 +75,17 @@ CFBDirectoryIndex::CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entri
             const std::uint32_t s = stack[--top];
             if (parents[s] >= 0) continue;
             parents[s] = static_cast<std::int32_t>(i);
+            const auto& at = links[s];
+            units[placed] = at.units;
             list[placed++] = static_cast<std::int32_t>(s);
             // Most links are "none": only entries are stacked.
-            const auto& at = links[s];
             if (at.left < n) stack[top++] = at.left;
             if (at.right < n) stack[top++] = at.right;
         }
         if (placed - first > scanLimit) tableOf_[i] = tables++;
     }
     childList_.resize(placed);
+    childUnits_.resize(placed);
     childStart_[n] = static_cast<std::int32_t>(childList_.size());
     tables_ = std::make_unique<Table[]>(static_cast<std::size_t>(tables));
 }
@@ -76,40 +97,69 @@ std::span<const std::int32_t> CFBDirectoryIndex::children(std::int64_t of) const
     return std::span<const std::int32_t>(childList_).subspan(begin, end - begin);
 }
 
-std::size_t CFBDirectoryIndex::findSlot(const std::vector<Slot>& slots, std::string_view name, std::size_t hash) const {
+template <typename Names>
+std::size_t CFBDirectoryIndex::findSlot(const Slots& slots, std::size_t hash, Names names) {
     const std::size_t mask = slots.size() - 1;
     const auto tag = tagOf(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const auto& slot = slots[i];
-        if (slot.child < 0 || (slot.tag == tag && entries_[slot.child].name == name)) return i;
+        if (slot.child < 0 || (slot.tag == tag && names(slot.child))) return i;
     }
 }
 
-const std::vector<CFBDirectoryIndex::Slot>& CFBDirectoryIndex::slotsOf(std::int32_t parent) const {
-    auto& table = tables_[static_cast<std::size_t>(tableOf_[static_cast<std::size_t>(parent)])];
-    std::call_once(table.built, [&] {
-        const auto list = children(parent);
-        std::size_t capacity = 16;
-        while (capacity < 2 * list.size()) capacity *= 2;
-        table.slots.assign(capacity, Slot{});
-        for (const auto c : list) {
-            const auto hash = hashOf(entries_[c].name);
-            auto& slot = table.slots[findSlot(table.slots, entries_[c].name, hash)];
-            if (slot.child < 0) slot = {c, tagOf(hash)}; // the first child under a name keeps it
-        }
-    });
-    return table.slots;
+std::int32_t CFBDirectoryIndex::scan(std::span<const std::int32_t> list, const CFBDirectoryRecord::Sought& name) const {
+    if (!name.hasLength()) {
+        for (const auto c : list)
+            if (recordAt(c).nameIs(name)) return c;
+        return -1;
+    }
+    // Only names of as many units are read: their lengths lie beside the list.
+    const auto length = name.text().size();
+    if (length > CFBEntryName::capacity) return -1;
+    const auto* const units = childUnits_.data() + (list.data() - childList_.data());
+    if (list.size() <= scanLimit) {
+        for (std::size_t k = 0; k < list.size(); ++k)
+            if (units[k] == length && recordAt(list[k]).nameIs(name)) return list[k];
+        return -1;
+    }
+    const auto* const end = units + list.size();
+    for (const auto* at = units; (at = static_cast<const std::uint8_t*>(std::memchr(at, static_cast<int>(length),
+                                                                                     static_cast<std::size_t>(end - at))));
+         ++at)
+        if (const auto c = list[static_cast<std::size_t>(at - units)]; recordAt(c).nameIs(name)) return c;
+    return -1;
+}
+
+const CFBDirectoryIndex::Slots& CFBDirectoryIndex::build(Table& table, std::span<const std::int32_t> list) const {
+    std::size_t capacity = 16;
+    while (capacity < 2 * list.size()) capacity *= 2;
+    auto made = std::make_unique<Slots>(capacity);
+    for (const auto c : list) {
+        const auto name = recordAt(c).name();
+        const auto hash = hashOf(name);
+        auto& slot = (*made)[findSlot(*made, hash, [&](std::int32_t held) { return recordAt(held).name() == name; })];
+        if (slot.child < 0) slot = {c, tagOf(hash)}; // the first child under a name keeps it
+    }
+    const Slots* expected = nullptr;
+    if (table.slots.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+    return *expected;
 }
 
 std::int32_t CFBDirectoryIndex::child(std::int32_t parent, std::string_view name) const {
+    return child(parent, CFBDirectoryRecord::Sought(name));
+}
+
+std::int32_t CFBDirectoryIndex::child(std::int32_t parent, const CFBDirectoryRecord::Sought& sought) const {
     const auto list = children(parent);
-    if (list.size() <= scanLimit) {
-        for (const auto c : list)
-            if (entries_[c].name == name) return c;
-        return -1;
+    if (list.size() <= scanLimit) return scan(list, sought);
+    auto& table = tables_[static_cast<std::size_t>(tableOf_[static_cast<std::size_t>(parent)])];
+    const auto* slots = table.slots.load(std::memory_order_acquire);
+    if (!slots) {
+        if (table.scans.fetch_add(1, std::memory_order_relaxed) < scansBeforeTable) return scan(list, sought);
+        slots = &build(table, list);
     }
-    const auto& slots = slotsOf(parent);
-    return slots[findSlot(slots, name, hashOf(name))].child;
+    return (*slots)[findSlot(*slots, hashOf(sought.text()), [&](std::int32_t held) { return recordAt(held).nameIs(sought); })]
+        .child;
 }
 
 } // namespace morvane

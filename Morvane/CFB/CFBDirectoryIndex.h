@@ -1,8 +1,8 @@
 #pragma once
-#include "Morvane/CFB/CFBDirectoryEntry.h"
+#include "Morvane/CFB/CFBDirectory.h"
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -10,43 +10,55 @@
 namespace morvane {
 
 // Children of every storage, computed once: a pre-order walk of each sibling tree (top, right
-// subtree, left subtree), plus a look-up by (parent, exact name). A storage with few children is
-// searched in place; the children of a larger one go into its own open-addressed table, built on
-// the first look-up under it, whose slots keep part of each name's hash so that a probe reads an
-// entry's name only when the hashes agree. The entries must outlive the index and never change.
+// subtree, left subtree), plus a look-up by (parent, exact name). A storage's children are searched
+// in place, where their names' lengths, kept beside the list, rule out most of them; once a storage
+// of many children has been searched several times, its children go into its own open-addressed
+// table, whose slots keep part of each name's hash so that a probe reads an entry's name only when
+// the hashes agree. The directory must outlive the index and never change.
 class CFBDirectoryIndex {
 public:
     CFBDirectoryIndex() = default;
-    explicit CFBDirectoryIndex(const std::vector<CFBDirectoryEntry>& entries);
+    explicit CFBDirectoryIndex(const CFBDirectory& directory);
 
     // The children of an entry; empty for an index outside [0, n).
     std::span<const std::int32_t> children(std::int64_t of) const;
     // The first child reached under that exact name, or -1. Safe from several threads.
     std::int32_t child(std::int32_t parent, std::string_view name) const;
+    std::int32_t child(std::int32_t parent, const CFBDirectoryRecord::Sought& name) const;
 
     const std::vector<std::int32_t>& childStart() const { return childStart_; }
     const std::vector<std::int32_t>& childList() const { return childList_; }
     // The storage each entry was listed under, -1 for none.
     const std::vector<std::int32_t>& parents() const { return parents_; }
 
-    // Storages with more children than this are looked up through the table.
+    // Storages with more children than this are looked up through a table, from their look-up
+    // past `scansBeforeTable`.
     static constexpr std::size_t scanLimit = 8;
+    static constexpr std::uint32_t scansBeforeTable = 8;
 
 private:
     struct Slot {
         std::int32_t child = -1; // -1 empty
         std::uint32_t tag = 0;   // the high half of the name's hash
     };
+    using Slots = std::vector<Slot>; // a power of two in size, at most half full
+    // One storage's table, made by the look-up that follows its first scans; threads that race to
+    // make it keep the first one published.
     struct Table {
-        std::once_flag built;
-        std::vector<Slot> slots; // a power of two in size, at most half full
+        std::atomic<const Slots*> slots{nullptr};
+        std::atomic<std::uint32_t> scans{0};
+        ~Table() { delete slots.load(std::memory_order_relaxed); }
     };
-    const std::vector<Slot>& slotsOf(std::int32_t parent) const;
-    std::size_t findSlot(const std::vector<Slot>& slots, std::string_view name, std::size_t hash) const;
+    std::int32_t scan(std::span<const std::int32_t> list, const CFBDirectoryRecord::Sought& name) const;
+    const Slots& build(Table& table, std::span<const std::int32_t> list) const;
+    // The slot of the name `names(child)` tells a slot's child holds, or the empty one where it would go.
+    template <typename Names> static std::size_t findSlot(const Slots& slots, std::size_t hash, Names names);
+    CFBDirectoryRecord recordAt(std::int32_t entry) const { return directory_->record(static_cast<std::size_t>(entry)); }
 
-    const CFBDirectoryEntry* entries_ = nullptr;
+    const CFBDirectory* directory_ = nullptr;
     std::vector<std::int32_t> childStart_;
     std::vector<std::int32_t> childList_;
+    std::vector<std::uint8_t> childUnits_; // beside each listed child, the units of its name
     std::vector<std::int32_t> parents_;
     std::vector<std::int32_t> tableOf_; // per entry, its table for storages past `scanLimit`, else -1
     std::unique_ptr<Table[]> tables_;

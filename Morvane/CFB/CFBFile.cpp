@@ -54,12 +54,12 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     requireSectorsWithinFile();
     cancelPoint();
     loadDirectory();
-    if (entries_.empty() || entries_[0].type != CFBDirectoryEntry::EntryType::root)
+    if (directory_.empty() || directory_.record(0).type() != CFBDirectoryEntry::EntryType::root)
         throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
     requireStreamsWithinFile();
-    index_ = CFBDirectoryIndex(entries_);
-    if (hasParentLoop(index_, entries_.size())) throwCFBFailure(CFBFailure::corruptDirectory);
+    index_ = CFBDirectoryIndex(directory_);
+    if (hasParentLoop(index_, directory_.size())) throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
     loadMiniStream();
 }
@@ -109,15 +109,19 @@ void CFBFile::requireSectorsWithinFile() const {
     }
 }
 
-bool CFBFile::startsPastEnd(const CFBDirectoryEntry& entry) const {
-    return entry.type == CFBDirectoryEntry::EntryType::stream && entry.byteSize > 0 && !isMiniStream(entry) &&
-           entry.startSector <= cfbMaxRegularSector &&
-           static_cast<std::int64_t>(entry.startSector) > maxValidSid_;
+bool CFBFile::startsPastEnd(const CFBDirectoryRecord& entry) const {
+    if (entry.type() != CFBDirectoryEntry::EntryType::stream) return false;
+    const auto size = entry.byteSize();
+    const auto start = entry.startSector();
+    return size > 0 && !isMiniStream(size) && start <= cfbMaxRegularSector &&
+           static_cast<std::int64_t>(start) > maxValidSid_;
 }
 
 void CFBFile::requireStreamsWithinFile() const {
     // Every reader of the file meets the same verdict, whichever streams it reads.
-    if (streamPastEnd_) throwCFBFailure(CFBFailure::truncated);
+    bool pastEnd = false;
+    directory_.forEach([&](std::size_t, const CFBDirectoryRecord& entry) { pastEnd = pastEnd || startsPastEnd(entry); });
+    if (pastEnd) throwCFBFailure(CFBFailure::truncated);
 }
 
 std::vector<std::uint32_t> CFBFile::followChain(std::uint32_t start) const {
@@ -199,49 +203,42 @@ std::vector<std::uint32_t> CFBFile::readU32Sectors(const std::vector<std::uint32
 void CFBFile::loadDirectory() {
     const auto chain = followChain(header_.firstDirSector);
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
-    entries_.reserve(static_cast<std::size_t>(chain.size() * size / CFBDirectoryEntry::byteCount));
-    // Entries are made in place from their records: the names' bytes are not cleared first. A
-    // stream starting past the file's end is noted while its entry is at hand.
-    const auto addRecords = [this](const std::uint8_t* first, std::uint64_t length) {
-        for (std::uint64_t k = 0; k + CFBDirectoryEntry::byteCount <= length; k += CFBDirectoryEntry::byteCount)
-            streamPastEnd_ = startsPastEnd(entries_.emplace_back(first + k)) || streamPastEnd_;
-    };
+    std::vector<const std::uint8_t*> sectors(chain.size());
     if (!whole_.empty()) {
-        for (const auto sid : chain) {
-            const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
-            if (!first) throwCFBFailure(CFBFailure::truncated);
-            addRecords(first, size);
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+            sectors[k] = inMemory((static_cast<std::int64_t>(chain[k]) + 1) * header_.sectorSize, size);
+            if (!sectors[k]) throwCFBFailure(CFBFailure::truncated);
         }
+        directory_ = CFBDirectory(std::move(sectors), header_.sectorSize);
         return;
     }
-    // Runs of consecutive sectors, read through one buffer of at most `bufferBytes`.
-    constexpr std::uint64_t bufferBytes = 256 * 1024;
-    const auto runLimit = static_cast<std::size_t>(std::max<std::uint64_t>(1, bufferBytes / size));
-    Bytes buffer;
+    // Runs of consecutive sectors, each read with one call into the directory's own copy.
+    Bytes held(static_cast<std::size_t>(chain.size() * size));
     for (std::size_t i = 0; i < chain.size();) {
         std::size_t run = 1;
-        while (run < runLimit && i + run < chain.size() && chain[i + run] == chain[i] + run)
+        while (i + run < chain.size() && chain[i + run] == chain[i] + run)
             ++run;
-        const auto length = static_cast<std::size_t>(run * size);
-        if (buffer.size() < length) buffer.resize(length);
+        const auto into = std::span(held).subspan(static_cast<std::size_t>(i * size), static_cast<std::size_t>(run * size));
         // As in readSectors: a chain lies inside the file as it was opened.
-        source_->read(std::span(buffer).first(length), (static_cast<std::int64_t>(chain[i]) + 1) * header_.sectorSize);
-        addRecords(buffer.data(), length);
+        source_->read(into, (static_cast<std::int64_t>(chain[i]) + 1) * header_.sectorSize);
         i += run;
     }
+    for (std::size_t k = 0; k < chain.size(); ++k)
+        sectors[k] = held.data() + k * size;
+    directory_ = CFBDirectory(std::move(sectors), header_.sectorSize, std::move(held));
 }
 
 void CFBFile::loadMiniStream() {
-    const auto& root = entries_[0];
-    rootChain_ = followChain(root.startSector);
+    const auto root = directory_.record(0);
+    rootChain_ = followChain(root.startSector());
     const std::uint64_t capacity = rootChain_.size() * static_cast<std::uint64_t>(header_.sectorSize);
     if (whole_.empty()) {
-        miniStream_ = readSectors(rootChain_, std::min(capacity, root.byteSize));
-        cutTo(miniStream_, root.byteSize);
+        miniStream_ = readSectors(rootChain_, std::min(capacity, root.byteSize()));
+        cutTo(miniStream_, root.byteSize());
         miniStreamSize_ = miniStream_.size();
     } else {
         // Every sector of a chain lies inside the file, so the whole chain is readable.
-        miniStreamSize_ = std::min(capacity, root.byteSize);
+        miniStreamSize_ = std::min(capacity, root.byteSize());
     }
 
     miniFAT_ = readU32Sectors(followChain(header_.firstMiniFATSector));
@@ -253,13 +250,13 @@ void CFBFile::loadMiniStream() {
     if (miniFAT_.size() > whole) miniFAT_.resize(whole);
 }
 
-bool CFBFile::isMiniStream(const CFBDirectoryEntry& entry) const {
-    return entry.byteSize < static_cast<std::uint64_t>(header_.miniStreamCutoff);
+bool CFBFile::isMiniStream(std::uint64_t byteSize) const {
+    return byteSize < static_cast<std::uint64_t>(header_.miniStreamCutoff);
 }
 
 Bytes CFBFile::streamBytes(const CFBDirectoryEntry& of) const {
     if (of.byteSize == 0) return {};
-    if (isMiniStream(of)) return readMiniStream(of.startSector, of.byteSize);
+    if (isMiniStream(of.byteSize)) return readMiniStream(of.startSector, of.byteSize);
     const auto chain = followChain(of.startSector);
     auto out = readSectors(
         chain, std::min(chain.size() * static_cast<std::uint64_t>(header_.sectorSize), of.byteSize));
@@ -270,7 +267,7 @@ Bytes CFBFile::streamBytes(const CFBDirectoryEntry& of) const {
 Bytes CFBFile::streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) const {
     if (maxBytes < 1 || of.byteSize == 0) return {};
     const std::uint64_t wanted = std::min(static_cast<std::uint64_t>(maxBytes), of.byteSize);
-    if (isMiniStream(of)) return readMiniStream(of.startSector, wanted);
+    if (isMiniStream(of.byteSize)) return readMiniStream(of.startSector, wanted);
     auto chain = followChain(of.startSector);
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
     const auto sectors = (wanted + size - 1) / size;
@@ -281,15 +278,27 @@ Bytes CFBFile::streamPrefix(const CFBDirectoryEntry& of, std::int64_t maxBytes) 
 }
 
 std::optional<std::span<const std::uint8_t>> CFBFile::streamView(const CFBDirectoryEntry& of) const {
+    return view(of.startSector, of.byteSize);
+}
+
+std::optional<std::span<const std::uint8_t>> CFBFile::view(std::uint32_t start, std::uint64_t size) const {
     if (whole_.empty()) return std::nullopt;
-    if (of.byteSize == 0) return std::span<const std::uint8_t>{};
-    return isMiniStream(of) ? miniView(of.startSector, of.byteSize) : regularView(of.startSector, of.byteSize);
+    if (size == 0) return std::span<const std::uint8_t>{};
+    return isMiniStream(size) ? miniView(start, size) : regularView(start, size);
 }
 
 CFBFile::Content CFBFile::streamContent(const CFBDirectoryEntry& of) const {
     Content content;
     content.view_ = streamView(of);
     if (!content.view_) content.copy_ = streamBytes(of);
+    return content;
+}
+
+CFBFile::Content CFBFile::streamContent(std::int32_t entry) const {
+    const auto record = directory_.record(static_cast<std::size_t>(entry));
+    Content content;
+    content.view_ = view(record.startSector(), record.byteSize());
+    if (!content.view_) content.copy_ = streamBytes(record.entry());
     return content;
 }
 
@@ -396,7 +405,7 @@ Bytes CFBFile::readMiniStream(std::uint32_t start, std::uint64_t size) const {
 std::vector<CFBFile::Child> CFBFile::children(std::int64_t ofIndex) const {
     std::vector<Child> out;
     for (const auto i : index_.children(ofIndex))
-        out.push_back({i, &entries_[static_cast<std::size_t>(i)]});
+        out.push_back({i, directory_[static_cast<std::size_t>(i)]});
     return out;
 }
 
@@ -404,28 +413,28 @@ std::optional<CFBFile::Child> CFBFile::child(std::int64_t ofIndex, std::string_v
     if (ofIndex < INT32_MIN || ofIndex > INT32_MAX) return std::nullopt;
     const auto i = index_.child(static_cast<std::int32_t>(ofIndex), named);
     if (i < 0) return std::nullopt;
-    return Child{i, &entries_[static_cast<std::size_t>(i)]};
+    return Child{i, directory_[static_cast<std::size_t>(i)]};
 }
 
 std::vector<CFBFile::Child> CFBFile::childrenInTreeOrder(std::int64_t ofIndex) const {
     std::vector<Child> out;
-    if (ofIndex < 0 || static_cast<std::uint64_t>(ofIndex) >= entries_.size()) return out;
-    const auto n = entries_.size();
+    if (ofIndex < 0 || static_cast<std::uint64_t>(ofIndex) >= directory_.size()) return out;
+    const auto n = directory_.size();
     std::vector<bool> visited(n, false);
     std::vector<std::uint32_t> stack;
     const auto goLeft = [&](std::uint32_t id) {
         while (id < n && !visited[id]) {
             visited[id] = true;
             stack.push_back(id);
-            id = entries_[id].leftID;
+            id = directory_.record(id).leftID();
         }
     };
-    goLeft(entries_[static_cast<std::size_t>(ofIndex)].childID);
+    goLeft(directory_.record(static_cast<std::size_t>(ofIndex)).childID());
     while (!stack.empty()) {
         const auto id = stack.back();
         stack.pop_back();
-        out.push_back({static_cast<std::int32_t>(id), &entries_[id]});
-        goLeft(entries_[id].rightID);
+        out.push_back({static_cast<std::int32_t>(id), directory_[id]});
+        goLeft(directory_.record(id).rightID());
     }
     return out;
 }

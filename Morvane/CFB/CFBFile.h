@@ -1,6 +1,7 @@
 #pragma once
 #include "Morvane/CFB/Bytes.h"
 #include "Morvane/CFB/CFBByteSource.h"
+#include "Morvane/CFB/CFBDirectory.h"
 #include "Morvane/CFB/CFBDirectoryEntry.h"
 #include "Morvane/CFB/CFBDirectoryIndex.h"
 #include "Morvane/CFB/CFBHeader.h"
@@ -18,15 +19,16 @@ namespace morvane {
 
 // An opened compound file: tables, directory, index and mini stream loaded once, never changed.
 // Every read afterwards is a positional read of the source, so it may be shared across threads.
+// Its index points into its directory, so it stays where it was made.
 class CFBFile {
 public:
     // Throws the caller's cancellation error when the caller has been cancelled.
     using CancellationCheck = std::function<void()>;
 
-    // One child: its entry number and its entry (owned by the CFBFile).
+    // One child: its entry number and its entry.
     struct Child {
         std::int32_t index = -1;
-        const CFBDirectoryEntry* entry = nullptr;
+        CFBDirectoryEntry entry;
     };
 
     // Throws `truncated`, `notCFB`, `badHeader`, `corruptDirectory` or the cancellation error; a
@@ -35,9 +37,12 @@ public:
     // Opens a file on disk.
     static std::shared_ptr<const CFBFile> open(const std::filesystem::path& url,
                                                CancellationCheck checkCancelled = {});
+    CFBFile(const CFBFile&) = delete;
+    CFBFile& operator=(const CFBFile&) = delete;
 
     const CFBHeader& header() const { return header_; }
-    const std::vector<CFBDirectoryEntry>& entries() const { return entries_; }
+    // The directory's entries, each decoded from its record when asked.
+    const CFBDirectory& entries() const { return directory_; }
     const CFBByteSource& source() const { return *source_; }
     const std::vector<std::uint32_t>& fat() const { return fat_; }
     // The FAT's own sectors, in the order the DIFAT lists them.
@@ -65,6 +70,8 @@ public:
     class Content {
     public:
         std::span<const std::uint8_t> bytes() const { return view_ ? *view_ : std::span<const std::uint8_t>(copy_); }
+        // Whether the bytes are the source's own, valid while it lives.
+        bool inPlace() const { return view_.has_value(); }
 
     private:
         friend class CFBFile;
@@ -72,6 +79,8 @@ public:
         Bytes copy_;
     };
     Content streamContent(const CFBDirectoryEntry& of) const;
+    // The same for the entry at `entry`, below entries().size(), read from its record.
+    Content streamContent(std::int32_t entry) const;
 
     // Layout for in-place patching: file ranges, in logical order, one per sector or mini sector
     // touched. An empty list means the span is not inside the chain.
@@ -92,7 +101,7 @@ public:
 private:
     std::vector<std::uint32_t> buildDIFAT() const;
     void requireSectorsWithinFile() const;
-    bool startsPastEnd(const CFBDirectoryEntry& entry) const;
+    bool startsPastEnd(const CFBDirectoryRecord& entry) const;
     void requireStreamsWithinFile() const;
     Bytes readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const;
     std::vector<std::uint32_t> readU32Sectors(const std::vector<std::uint32_t>& sectors) const;
@@ -101,16 +110,17 @@ private:
     Bytes readMiniStream(std::uint32_t start, std::uint64_t size) const;
     std::optional<std::span<const std::uint8_t>> regularView(std::uint32_t start, std::uint64_t size) const;
     std::optional<std::span<const std::uint8_t>> miniView(std::uint32_t start, std::uint64_t size) const;
+    std::optional<std::span<const std::uint8_t>> view(std::uint32_t start, std::uint64_t size) const;
     void loadDirectory();
     void loadMiniStream();
     std::vector<ByteRange> chainPhysicalRanges(const std::vector<std::uint32_t>& chain,
                                                ByteRange logicalRange) const;
     std::vector<ByteRange> miniPhysicalRanges(std::uint32_t start, ByteRange logicalRange) const;
-    bool isMiniStream(const CFBDirectoryEntry& entry) const;
+    bool isMiniStream(std::uint64_t byteSize) const;
 
     std::shared_ptr<const CFBByteSource> source_;
     CFBHeader header_;
-    std::vector<CFBDirectoryEntry> entries_;
+    CFBDirectory directory_;
     std::vector<std::uint32_t> fatSectors_;
     std::vector<std::uint32_t> fat_;
     std::vector<std::uint32_t> miniFAT_;
@@ -120,7 +130,6 @@ private:
     Bytes miniStream_;
     std::uint64_t miniStreamSize_ = 0;
     std::int64_t maxValidSid_ = -1;
-    bool streamPastEnd_ = false; // a regular stream of the directory starts past the file's end
     CFBDirectoryIndex index_;
     std::vector<std::uint32_t> freeMiniSectors_;
     std::vector<std::uint32_t> rootChain_;

@@ -2,11 +2,68 @@
 #include "Morvane/CFB/CFBError.h"
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvane {
+
+namespace {
+
+// Whole-file buffers start on a page boundary, as the kernel's own copy of the file does: its copy
+// into a buffer a few bytes past a boundary runs several times slower on some processors. The
+// last buffer given back is kept for the next file read, so that reading file after file neither
+// maps nor clears fresh pages each time; one larger than `keptLimit` is freed instead.
+class SpareContent {
+public:
+    static constexpr std::align_val_t alignment{4096};
+    static constexpr std::size_t keptLimit = 16u << 20;
+    static constexpr std::size_t granule = 64u << 10;
+
+    // The one kept for the process; never destroyed, so that a source may go at any time.
+    static SpareContent& shared() {
+        static auto* const spare = new SpareContent;
+        return *spare;
+    }
+
+    // A buffer of at least `size` bytes; its capacity in `capacity`.
+    std::uint8_t* take(std::size_t size, std::size_t& capacity) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (bytes_ && capacity_ >= size) {
+                capacity = std::exchange(capacity_, 0);
+                return std::exchange(bytes_, nullptr);
+            }
+        }
+        capacity = (size + granule - 1) / granule * granule;
+        return static_cast<std::uint8_t*>(::operator new[](capacity, alignment));
+    }
+    // Keeps the larger of the kept buffer and `bytes`, within the limit.
+    void give(std::uint8_t* bytes, std::size_t capacity) {
+        if (capacity <= keptLimit) {
+            const std::lock_guard lock(mutex_);
+            if (!bytes_ || capacity_ < capacity) {
+                std::swap(bytes, bytes_);
+                capacity_ = capacity;
+            }
+        }
+        if (bytes) ::operator delete[](bytes, alignment);
+    }
+
+private:
+    std::mutex mutex_;
+    std::uint8_t* bytes_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+} // namespace
+
+void CFBFileByteSource::ReturnContent::operator()(std::uint8_t* bytes) const {
+    SpareContent::shared().give(bytes, capacity);
+}
 
 CFBFileByteSource::CFBFileByteSource(const std::filesystem::path& url) {
     fd_ = ::open(url.c_str(), O_RDONLY | O_CLOEXEC);
@@ -26,7 +83,9 @@ CFBFileByteSource::~CFBFileByteSource() {
 }
 
 void CFBFileByteSource::readWhole() {
-    std::unique_ptr<std::uint8_t[]> content(new std::uint8_t[static_cast<std::size_t>(count_)]);
+    ReturnContent giveBack{};
+    std::uint8_t* const bytes = SpareContent::shared().take(static_cast<std::size_t>(count_), giveBack.capacity);
+    std::unique_ptr<std::uint8_t[], ReturnContent> content(bytes, giveBack);
     try {
         read({content.get(), static_cast<std::size_t>(count_)}, 0);
         content_ = std::move(content);

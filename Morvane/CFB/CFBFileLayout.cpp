@@ -38,14 +38,14 @@ std::vector<ByteRange> CFBFile::chainPhysicalRanges(const std::vector<std::uint3
 
 std::vector<ByteRange> CFBFile::physicalRanges(const CFBDirectoryEntry& of, ByteRange logicalRange) const {
     if (logicalRange.empty()) return {};
-    if (isMiniStream(of)) return miniPhysicalRanges(of.startSector, logicalRange);
+    if (isMiniStream(of.byteSize)) return miniPhysicalRanges(of.startSector, logicalRange);
     return chainPhysicalRanges(followChain(of.startSector), logicalRange);
 }
 
 std::vector<ByteRange> CFBFile::miniPhysicalRanges(std::uint32_t start, ByteRange logical) const {
     std::vector<ByteRange> out;
     const auto m = header_.miniSectorSize;
-    if (m <= 0 || entries_.empty() || start > cfbMaxRegularSector) return out;
+    if (m <= 0 || directory_.empty() || start > cfbMaxRegularSector) return out;
     const auto width = static_cast<std::uint64_t>(m);
     const std::uint64_t steps = logical.upper / width + (logical.upper % width != 0) + 1;
     std::uint32_t s = start;
@@ -84,7 +84,7 @@ std::vector<ByteRange> CFBFile::fatEntryPhysicalRange(std::int64_t index) const 
 }
 
 std::vector<ByteRange> CFBFile::miniSectorPhysicalRange(std::int64_t index) const {
-    if (entries_.empty() || header_.miniSectorSize <= 0) return {};
+    if (directory_.empty() || header_.miniSectorSize <= 0) return {};
     const auto span = spanOf(index, static_cast<std::uint64_t>(header_.miniSectorSize));
     return span ? chainPhysicalRanges(rootChain_, *span) : std::vector<ByteRange>{};
 }
@@ -108,10 +108,10 @@ std::optional<std::vector<std::uint32_t>> CFBFile::appendableMiniSectors(std::in
         return std::vector<std::uint32_t>(freeMiniSectors_.begin(),
                                           freeMiniSectors_.begin() + static_cast<std::ptrdiff_t>(c));
     const auto m = header_.miniSectorSize;
-    if (m <= 0 || entries_.empty()) return std::nullopt;
+    if (m <= 0 || directory_.empty()) return std::nullopt;
     const auto width = static_cast<std::uint64_t>(m);
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
-    const std::uint64_t r = entries_[0].byteSize;
+    const std::uint64_t r = directory_.record(0).byteSize();
     // The first mini sector wholly past the mini stream's end: a partial last mini sector may
     // still hold a stream's tail, so it is never handed out.
     const std::uint64_t first = r / width + (r % width != 0);

@@ -92,9 +92,9 @@ AAFAdvisoryDetector::AAFAdvisoryDetector(std::shared_ptr<const CFBFile> cfb) : c
         stack.pop_back();
         for (const auto& child : storageChildren(index)) {
             if (!seen.insert(child.index).second) continue; // a damaged tree may loop
-            const auto& name = child.entry->name;
+            const auto& name = child.entry.name;
             if (startsWith(name, "Mobs-")) {
-                if (AUID(std::span<const std::uint8_t>(child.entry->classID)).bytesLE()[7] == 0x35)
+                if (AUID(std::span<const std::uint8_t>(child.entry.classID)).bytesLE()[7] == 0x35)
                     compMobIndices_.push_back(child.index);
                 continue;
             }
@@ -118,7 +118,7 @@ void AAFAdvisoryDetector::readOperationDefinition(std::int32_t index) {
 std::vector<CFBFile::Child> AAFAdvisoryDetector::storageChildren(std::int32_t ofIndex) const {
     std::vector<CFBFile::Child> out;
     for (const auto& child : cfb_->children(ofIndex))
-        if (child.entry && child.entry->type == CFBDirectoryEntry::EntryType::storage) out.push_back(child);
+        if (child.entry.type == CFBDirectoryEntry::EntryType::storage) out.push_back(child);
     return out;
 }
 
@@ -137,7 +137,7 @@ void AAFAdvisoryDetector::walk(std::int32_t index, const std::string& name, Flag
     if (kids.empty()) return;
     auto anyNamed = [&](std::string_view prefix) {
         return std::any_of(kids.begin(), kids.end(),
-                           [&](const auto& k) { return startsWith(k.entry->name, prefix); });
+                           [&](const auto& k) { return startsWith(k.entry.name, prefix); });
     };
     const bool hasInputs = anyNamed("InputSegments-");
     const bool hasParams = anyNamed("Parameters-");
@@ -151,11 +151,11 @@ void AAFAdvisoryDetector::walk(std::int32_t index, const std::string& name, Flag
     if (s && !t && hasPoints && !flags.parentPan && startsWith(name, "Parameters-")) {
         into.autoClips += 1;
         into.autoKeys += static_cast<int>(std::count_if(
-            kids.begin(), kids.end(), [](const auto& k) { return startsWith(k.entry->name, "PointList-"); }));
+            kids.begin(), kids.end(), [](const auto& k) { return startsWith(k.entry.name, "PointList-"); }));
     }
     if (flags.depth >= 64) return; // a damaged directory may be very deep
     for (const auto& kid : kids)
-        walk(kid.index, kid.entry->name, {s, c, t, isPan, flags.depth + 1}, into);
+        walk(kid.index, kid.entry.name, {s, c, t, isPan, flags.depth + 1}, into);
 }
 
 void AAFAdvisoryDetector::detectClipGainAndEffects(const std::vector<CFBFile::Child>& children,
@@ -163,10 +163,10 @@ void AAFAdvisoryDetector::detectClipGainAndEffects(const std::vector<CFBFile::Ch
     const auto lower = op ? lowered(*op) : std::string();
     if (!op || (!contains(lower, "pan") && !contains(lower, "dissolve") && !contains(lower, "wipe"))) {
         for (const auto& p : children) {
-            if (!startsWith(p.entry->name, "Parameters-")) continue;
+            if (!startsWith(p.entry.name, "Parameters-")) continue;
             const auto grand = storageChildren(p.index);
             if (std::any_of(grand.begin(), grand.end(),
-                            [](const auto& g) { return startsWith(g.entry->name, "PointList-"); }))
+                            [](const auto& g) { return startsWith(g.entry.name, "PointList-"); }))
                 continue;
             const auto v = constantValue(p.index);
             if (!v || std::abs(*v - 1) < 0.001 || *v <= 0) continue;
@@ -220,9 +220,9 @@ std::optional<double> AAFAdvisoryDetector::constantValue(std::int32_t ofIndex) {
 const std::optional<PropertyTable>& AAFAdvisoryDetector::props(std::int32_t ofIndex) {
     if (const auto cached = propsCache_.find(ofIndex); cached != propsCache_.end()) return cached->second;
     std::optional<PropertyTable> table;
-    if (const auto child = cfb_->child(ofIndex, "properties"); child && child->entry) {
+    if (const auto child = cfb_->child(ofIndex, "properties"); child) {
         try {
-            table = PropertyTable::parse(cfb_->streamBytes(*child->entry), propsMemory_);
+            table = PropertyTable::parse(cfb_->streamBytes(child->entry), propsMemory_);
         } catch (const std::exception&) {
             table.reset();
         }

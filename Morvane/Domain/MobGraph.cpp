@@ -83,12 +83,12 @@ std::optional<EmbeddedAudioFormat> MobGraph::embeddedFormat(const AAFObject& ofM
 std::optional<EmbeddedAudioFormat> MobGraph::readEmbeddedFormat(const AAFObject& essenceData) const {
     const auto& cfb = store_->cfb();
     for (const auto& child : cfb.children(essenceData.dirIndex())) {
-        if (child.entry->type != CFBDirectoryEntry::EntryType::stream || child.entry->name == "properties") continue;
+        if (child.entry.type != CFBDirectoryEntry::EntryType::stream || child.entry.name == "properties") continue;
         // The head is read again, longer, while metadata chunks before the format chunk run past
         // it; never past the stream or the bound, so audio before the format is not read.
         std::int64_t wanted = essenceHeadBytes;
         for (;;) {
-            const Bytes head = cfb.streamPrefix(*child.entry, wanted);
+            const Bytes head = cfb.streamPrefix(child.entry, wanted);
             if (auto format = EmbeddedAudioFormat::parseWAVE(head)) return format;
             if (auto format = EmbeddedAudioFormat::parseAIFF(head)) return format;
             const auto needed = EmbeddedAudioFormat::headBytesNeeded(head);

@@ -133,7 +133,7 @@ private:
     std::uint64_t sectorSize() const { return static_cast<std::uint64_t>(cfb_.header().sectorSize); }
 
     const CFBFile& cfb_;
-    const CFBDirectoryEntry& entry_;
+    const CFBDirectoryEntry entry_;
     Bytes small_;
     std::vector<std::uint32_t> chain_;
     std::uint64_t length_ = 0;
@@ -166,27 +166,27 @@ std::vector<CFBFile::Child> essenceDataEntries(const AAFFile& aaf, const CFBFile
     const auto content = aaf.header() ? aaf.header()->strongRefChild(pid::headerContent) : std::nullopt;
     if (!content) return entries;
     for (const auto& child : cfb.childrenInTreeOrder(content->dirIndex()))
-        if (child.entry->type == CFBDirectoryEntry::EntryType::storage && child.entry->name.starts_with("EssenceData-"))
+        if (child.entry.type == CFBDirectoryEntry::EntryType::storage && child.entry.name.starts_with("EssenceData-"))
             entries.push_back(child);
     return entries;
 }
 
 // The owning mob's ID text and the sample stream's entry of an essence-data storage.
-std::optional<std::pair<std::string, const CFBDirectoryEntry*>> essenceStream(const CFBFile& cfb,
-                                                                               const CFBFile::Child& entry) {
+std::optional<std::pair<std::string, CFBDirectoryEntry>> essenceStream(const CFBFile& cfb,
+                                                                        const CFBFile::Child& entry) {
     const auto properties = cfb.child(entry.index, "properties");
     if (!properties) return std::nullopt;
     std::pmr::monotonic_buffer_resource memory;
     std::optional<PropertyTable> table;
     try {
-        table = PropertyTable::parse(cfb.streamBytes(*properties->entry), memory);
+        table = PropertyTable::parse(cfb.streamBytes(properties->entry), memory);
     } catch (const std::exception&) {
         return std::nullopt;
     }
     const auto ownerID = table ? table->view(pid::essenceDataMobID) : std::nullopt;
     if (!ownerID) return std::nullopt;
     const auto data = cfb.child(entry.index, "Data-2702");
-    if (!data || data->entry->type != CFBDirectoryEntry::EntryType::stream) return std::nullopt;
+    if (!data || data->entry.type != CFBDirectoryEntry::EntryType::stream) return std::nullopt;
     return std::pair{AAFClipParser::mobIDString(*ownerID), data->entry};
 }
 
@@ -280,7 +280,7 @@ AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFi
             const auto& [mobID, entry] = *essence;
             std::optional<EssenceStream> stream;
             try {
-                stream.emplace(*cfb_, *entry);
+                stream.emplace(*cfb_, entry);
             } catch (const std::exception&) {
                 continue;
             }

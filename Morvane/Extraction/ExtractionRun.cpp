@@ -87,7 +87,7 @@ asio::awaitable<ExtractionRun::Result> writeEssence(const AAFSessionEngine& engi
         Reading read;
         read.facts = engine.sessionFacts();
         read.tracks = engine.parseTracks(read.facts, engine.mobMaps());
-        read.refs = MobReferenceMaps::build(engine.aaf().mobsInStorageOrder());
+        read.refs = MobReferenceMaps::build(engine.mobs());
         read.embedded = extractor.extractEmbedded(engine.aaf(), token);
         return read;
     });

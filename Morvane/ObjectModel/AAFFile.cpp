@@ -39,11 +39,9 @@ std::vector<AAFObject> AAFFile::mobsInStorageOrder() const {
     const auto content = header_->strongRefChild(pid::headerContent);
     if (!content) return {};
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
-    for (const auto& child : cfb_->children(content->dirIndex())) {
-        if (child.entry->type != CFBDirectoryEntry::EntryType::storage || !child.entry->name.starts_with("Mobs-"))
-            continue;
-        if (auto mob = store_->object(child.index))
-            keyed.emplace_back(StorageName::braceKey(child.entry->name), std::move(*mob));
+    for (const auto& storage : store_->childStorages(content->dirIndex())) {
+        if (!storage.name.starts_with("Mobs-")) continue;
+        if (auto mob = store_->object(storage.index)) keyed.emplace_back(StorageName::braceKey(storage.name), std::move(*mob));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> mobs;

@@ -12,8 +12,6 @@ namespace morvane {
 
 namespace {
 
-using EntryType = CFBDirectoryEntry::EntryType;
-
 constexpr std::size_t indexHeaderSize = 12;    // count, first free key, last free key
 constexpr std::size_t setIndexHeaderSize = 15; // ... identification pid and size
 
@@ -46,7 +44,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 
 
 // Written files give each element its own key; a repeat would make walks revisit it.
-void throwOnRepeatedKey(std::span<const std::uint32_t> keys, const std::string& collection) {
+void throwOnRepeatedKey(std::span<const std::uint32_t> keys, std::string_view collection) {
     // Short lists, the usual case, are compared pair by pair without a sorted copy.
     constexpr std::size_t pairwiseLimit = 16;
     if (keys.size() <= pairwiseLimit) {
@@ -63,8 +61,44 @@ void throwOnRepeatedKey(std::span<const std::uint32_t> keys, const std::string& 
     for (const auto key : keys)
         if (!seen.insert(key).second)
             throw morvane::AAFParseError::unsupported("The file lists element " + StorageName::hex(key) +
-                                                      " of \"" + collection + "\" more than once.");
+                                                      " of \"" + std::string(collection) + "\" more than once.");
 }
+
+// A reference's stored name as AAFObject::decodeName reads it: ASCII names, nearly all of them,
+// are narrowed on the stack; any other is decoded.
+class StoredName {
+public:
+    explicit StoredName(std::span<const std::uint8_t> value) {
+        auto units = value;
+        while (units.size() >= 2 && units.size() % 2 == 0 && units[units.size() - 1] == 0 && units[units.size() - 2] == 0)
+            units = units.first(units.size() - 2);
+        if (units.size() % 2 == 0 && units.size() / 2 <= sizeof ascii_) {
+            const auto size = units.size() / 2;
+            bool plain = true;
+            for (std::size_t k = 0; k < size && plain; ++k) {
+                const auto c = units[2 * k];
+                plain = units[2 * k + 1] == 0 && c != 0 && c < 0x80;
+                ascii_[k] = static_cast<char>(c);
+            }
+            if (plain) {
+                text_ = std::string_view(ascii_, size);
+                return;
+            }
+        }
+        decoded_ = AAFObject::decodeName(value);
+        if (decoded_) text_ = *decoded_;
+    }
+    StoredName(const StoredName&) = delete;
+    StoredName& operator=(const StoredName&) = delete;
+
+    // Nothing when the value does not decode.
+    const std::optional<std::string_view>& text() const { return text_; }
+
+private:
+    char ascii_[64];
+    std::optional<std::string> decoded_;
+    std::optional<std::string_view> text_;
+};
 
 } // namespace
 
@@ -91,8 +125,9 @@ std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
         if (!named) {
             std::int32_t found[1];
             std::size_t count = 0;
-            if (const auto name = decodeName(*table.view(pid)))
-                if (const auto child = store_->cfb().child(dirIndex_, *name)) found[count++] = child->index;
+            const StoredName name(*table.view(pid));
+            if (name.text())
+                if (const auto child = store_->cfb().index().child(dirIndex_, *name.text()); child >= 0) found[count++] = child;
             named = store_->keepReferenced(dirIndex_, pid, AAFObjectStore::Indexes(found, count));
         }
         if (!named->empty())
@@ -102,14 +137,11 @@ std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
 }
 
 std::optional<AAFObject> AAFObject::namedChild(std::uint16_t pid) const {
-    const auto& cfb = store_->cfb();
-    const auto children = cfb.index().children(dirIndex_);
-    if (children.empty()) return std::nullopt;
+    const auto storages = store_->childStorages(dirIndex_);
+    if (storages.empty()) return std::nullopt;
     const PidSuffix suffix(pid, false);
-    for (const auto c : children) {
-        const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type == EntryType::storage && endsWith(entry.name, suffix.view())) return store_->object(c);
-    }
+    for (const auto& storage : storages)
+        if (endsWith(storage.name, suffix.view())) return store_->object(storage.index);
     return std::nullopt;
 }
 
@@ -126,12 +158,6 @@ std::vector<AAFObject> AAFObject::vectorChildren(std::uint16_t pid) const { retu
 
 std::vector<AAFObject> AAFObject::setChildren(std::uint16_t pid) const { return collectionElements(pid, true); }
 
-std::optional<std::string> AAFObject::collectionName(std::uint16_t pid) const {
-    const auto value = properties().view(pid);
-    if (!value) return std::nullopt;
-    return decodeName(*value);
-}
-
 // The collection's elements in the order of its index stream, each storage found once per store.
 std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isSet) const {
     auto indexes = store_->referenced(dirIndex_, pid);
@@ -147,7 +173,10 @@ std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isS
 // counts come from the file, so the walk is bounded by the bytes the index holds, never by the
 // count. A key listed twice throws `morvane::AAFParseError::unsupported`.
 std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSet) const {
-    const auto name = collectionName(pid);
+    const auto value = properties().view(pid);
+    if (!value) return {};
+    const StoredName stored(*value);
+    const auto& name = stored.text();
     if (!name) return {};
     // Child names hold at most CFBEntryName::capacity bytes, so a longer index name finds none. One
     // buffer on the stack holds the index's name, then each element's.
@@ -156,9 +185,9 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     char buffer[CFBEntryName::capacity + StorageName::elementKeyBytes];
     std::copy(indexSuffix.begin(), indexSuffix.end(), std::copy(name->begin(), name->end(), buffer));
     const auto& cfb = store_->cfb();
-    const auto indexEntry = cfb.child(dirIndex_, std::string_view(buffer, name->size() + indexSuffix.size()));
-    if (!indexEntry) return {};
-    const auto content = cfb.streamContent(*indexEntry->entry);
+    const auto indexEntry = cfb.index().child(dirIndex_, std::string_view(buffer, name->size() + indexSuffix.size()));
+    if (indexEntry < 0) return {};
+    const auto content = cfb.streamContent(indexEntry);
     const auto index = content.bytes();
     if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return {};
 
@@ -180,21 +209,20 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     char* const key = buffer + name->size() + 1;
     for (const auto k : keys) {
         const auto end = StorageName::writeElementKey(key, k);
-        if (const auto child = cfb.child(dirIndex_, std::string_view(buffer, end))) out.push_back(child->index);
+        if (const auto child = cfb.index().child(dirIndex_, std::string_view(buffer, end)); child >= 0) out.push_back(child);
     }
     return out;
 }
 
 std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {
-    const auto& cfb = store_->cfb();
-    const auto children = cfb.index().children(dirIndex_);
-    if (children.empty()) return {};
+    const auto storages = store_->childStorages(dirIndex_);
+    if (storages.empty()) return {};
     const PidSuffix pattern(pid, true);
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
-    for (const auto c : children) {
-        const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type != EntryType::storage || entry.name.find(pattern.view()) == std::string::npos) continue;
-        if (auto object = store_->object(c)) keyed.emplace_back(StorageName::braceKey(entry.name), std::move(*object));
+    for (const auto& storage : storages) {
+        if (storage.name.find(pattern.view()) == std::string_view::npos) continue;
+        if (auto object = store_->object(storage.index))
+            keyed.emplace_back(StorageName::braceKey(storage.name), std::move(*object));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> out;

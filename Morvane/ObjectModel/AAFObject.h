@@ -53,7 +53,6 @@ private:
     std::vector<std::int32_t> elementIndexes(std::uint16_t pid, bool isSet) const;
     std::optional<AAFObject> namedChild(std::uint16_t pid) const;
     std::vector<AAFObject> namedChildren(std::uint16_t pid) const;
-    std::optional<std::string> collectionName(std::uint16_t pid) const;
 
     std::shared_ptr<AAFObjectStore> store_;
     std::int32_t dirIndex_ = 0;

@@ -82,16 +82,51 @@ AAFObjectStore::Indexes AAFObjectStore::keepReferenced(std::int32_t dirIndex, st
     return kept;
 }
 
+std::span<const AAFObjectStore::NamedStorage> AAFObjectStore::childStorages(std::int32_t dirIndex) {
+    auto* object = loaded(dirIndex);
+    if (!object) return readChildStorages(dirIndex);
+    if (!object->storagesRead) {
+        object->storages = readChildStorages(dirIndex);
+        object->storagesRead = true;
+    }
+    return object->storages;
+}
+
+// The names are kept in the arena beside the list.
+std::span<const AAFObjectStore::NamedStorage> AAFObjectStore::readChildStorages(std::int32_t dirIndex) {
+    const auto& entries = cfb_->entries();
+    const auto children = cfb_->index().children(dirIndex);
+    std::size_t count = 0;
+    for (const auto c : children)
+        if (entries.record(static_cast<std::size_t>(c)).type() == CFBDirectoryEntry::EntryType::storage) ++count;
+    if (count == 0) return {};
+    auto* list = allocate<NamedStorage>(count);
+    std::size_t at = 0;
+    for (const auto c : children) {
+        const auto record = entries.record(static_cast<std::size_t>(c));
+        if (record.type() != CFBDirectoryEntry::EntryType::storage) continue;
+        const auto name = record.name();
+        auto* text = allocate<char>(name.size());
+        std::copy_n(name.view().data(), name.size(), text);
+        new (list + at++) NamedStorage{c, std::string_view(text, name.size())};
+    }
+    return {list, count};
+}
+
 AAFObjectStore::Loaded* AAFObjectStore::load(std::int32_t dirIndex) {
-    const auto properties = cfb_->child(dirIndex, "properties");
-    if (!properties) return nullptr;
+    static const CFBDirectoryRecord::Sought propertiesStream("properties");
+    const auto properties = cfb_->index().child(dirIndex, propertiesStream);
+    if (properties < 0) return nullptr;
+    const auto& entries = cfb_->entries();
     auto* object = new (allocate<Loaded>(1)) Loaded{};
     // A malformed stream leaves an object without properties; one past the file's end throws.
-    if (auto table = PropertyTable::parse(cfb_->streamContent(*properties->entry).bytes(), arena_))
-        object->payload.properties = *table;
-    const auto& entries = cfb_->entries();
+    // Values are read in place when the stream lies in the file's bytes, which the store keeps.
+    const auto stream = cfb_->streamContent(properties);
+    auto table = stream.inPlace() ? PropertyTable::parseInPlace(stream.bytes(), arena_)
+                                  : PropertyTable::parse(stream.bytes(), arena_);
+    if (table) object->payload.properties = *table;
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())
-        object->payload.classID = AUID(std::span<const std::uint8_t>(entries[static_cast<std::size_t>(dirIndex)].classID));
+        object->payload.classID = AUID(std::span<const std::uint8_t>(entries.record(static_cast<std::size_t>(dirIndex)).classID()));
     return object;
 }
 

@@ -7,6 +7,7 @@
 #include <memory_resource>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -16,7 +17,9 @@ class AAFObject;
 // The objects of one opened container: each storage's class id and property table, parsed once
 // and cached by directory index (a storage without "properties" is cached as no object). The
 // objects, their properties and the references found from them live in the store's arena, which
-// is released whole with the store. Used by one thread at a time; the cache has no lock.
+// is released whole with the store; property values are read in place from the file's bytes
+// where the source holds them, which the store keeps too. Used by one thread at a time; the cache
+// has no lock.
 //
 // Every look-up counts against a visit budget for the whole life of the store (every walk of one
 // opened file): a hostile graph that reaches the same objects again and again (collections that
@@ -52,6 +55,14 @@ public:
     // store does not hold, the copy is given without being kept.
     Indexes keepReferenced(std::int32_t dirIndex, std::uint16_t pid, Indexes found);
 
+    // The child storages of the entry at `dirIndex`, with their names, in the directory's list
+    // order; read once for a loaded object, and kept.
+    struct NamedStorage {
+        std::int32_t index;
+        std::string_view name;
+    };
+    std::span<const NamedStorage> childStorages(std::int32_t dirIndex);
+
     std::uint64_t visitBudget() const { return visitBudget_; }
     std::uint64_t visits() const { return visits_; }
 
@@ -62,14 +73,18 @@ private:
         std::uint32_t count = 0;
         bool kept = false;
     };
-    // A loaded object: its payload and, from the first reference kept, one Reference per record.
+    // A loaded object: its payload and, from the first reference kept, one Reference per record;
+    // its child storages once asked for.
     struct Loaded {
         Payload payload;
         Reference* references = nullptr;
+        std::span<const NamedStorage> storages;
+        bool storagesRead = false;
     };
 
     explicit AAFObjectStore(std::shared_ptr<const CFBFile> cfb);
     Loaded* load(std::int32_t dirIndex);
+    std::span<const NamedStorage> readChildStorages(std::int32_t dirIndex);
     void countVisit();
     // The loaded object at `dirIndex`, or null.
     Loaded* loaded(std::int32_t dirIndex) const;

@@ -13,13 +13,24 @@ constexpr std::size_t entrySize = 6;
 
 std::optional<PropertyTable> PropertyTable::parse(std::span<const std::uint8_t> stream,
                                                   std::pmr::memory_resource& memory) {
+    return parse(stream, memory, false);
+}
+
+std::optional<PropertyTable> PropertyTable::parseInPlace(std::span<const std::uint8_t> stream,
+                                                         std::pmr::memory_resource& memory) {
+    return parse(stream, memory, true);
+}
+
+std::optional<PropertyTable> PropertyTable::parse(std::span<const std::uint8_t> stream,
+                                                  std::pmr::memory_resource& memory, bool inPlace) {
     if (stream.size() < headerSize || stream[0] != littleEndianMark) return std::nullopt;
     const std::size_t count = loadU16LE(stream.data() + 2);
     if (headerSize + entrySize * count > stream.size()) return std::nullopt;
 
-    // The records first, then the bytes, in one block.
+    // The records first, then the bytes unless they are read in place, in one block.
     const std::size_t recordBytes = sizeof(Record) * count;
-    auto* block = static_cast<std::uint8_t*>(memory.allocate(recordBytes + stream.size(), alignof(Record)));
+    const std::size_t copied = inPlace ? 0 : stream.size();
+    auto* block = static_cast<std::uint8_t*>(memory.allocate(recordBytes + copied, alignof(Record)));
     auto* records = reinterpret_cast<Record*>(block);
     std::size_t kept = 0;
     std::uint64_t valueOffset = headerSize + entrySize * count;
@@ -30,8 +41,8 @@ std::optional<PropertyTable> PropertyTable::parse(std::span<const std::uint8_t> 
         new (records + kept++) Record{loadU16LE(entry), loadU16LE(entry + 2), static_cast<std::uint32_t>(valueOffset), length};
         valueOffset += length;
     }
-    auto* bytes = block + recordBytes;
-    if (!stream.empty()) std::memcpy(bytes, stream.data(), stream.size());
+    const std::uint8_t* bytes = stream.data();
+    if (!inPlace) bytes = static_cast<const std::uint8_t*>(std::memcpy(block + recordBytes, stream.data(), stream.size()));
     PropertyTable table;
     table.records_ = {records, kept};
     table.blob_ = {bytes, stream.size()};

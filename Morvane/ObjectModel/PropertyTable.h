@@ -30,6 +30,10 @@ public:
     // Parses a "properties" stream into `memory`; nothing when it is not a little-endian table or
     // its entries do not fit. A value running past the end ends the table there.
     static std::optional<PropertyTable> parse(std::span<const std::uint8_t> stream, std::pmr::memory_resource& memory);
+    // The same with the records alone in `memory`: the table reads its values from `stream` in
+    // place, which must outlive it and its copies.
+    static std::optional<PropertyTable> parseInPlace(std::span<const std::uint8_t> stream,
+                                                     std::pmr::memory_resource& memory);
 
     std::span<const std::uint8_t> blob() const { return blob_; }
     std::span<const Record> records() const { return records_; }
@@ -48,6 +52,9 @@ public:
     std::vector<std::uint16_t> pids() const;
 
 private:
+    static std::optional<PropertyTable> parse(std::span<const std::uint8_t> stream, std::pmr::memory_resource& memory,
+                                              bool inPlace);
+
     std::span<const std::uint8_t> blob_;
     std::span<const Record> records_;
 };

@@ -16,16 +16,18 @@ namespace morvane {
 
 namespace {
 
-// `value` in decimal, zero-padded to at least `width` digits, as printf's "%0*llu" writes it.
-void appendPadded(std::string& out, std::uint64_t value, std::size_t width) {
+// `value` in decimal at `into`, zero-padded to at least `width` digits, as printf's "%0*llu" writes
+// it; gives the end.
+char* writePadded(char* into, std::uint64_t value, std::size_t width) {
     char digits[20];
     std::size_t n = 0;
     do {
         digits[n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    if (n < width) out.append(width - n, '0');
-    while (n > 0) out += digits[--n];
+    for (; width > n; --width) *into++ = '0';
+    while (n > 0) *into++ = digits[--n];
+    return into;
 }
 
 // One timecode slot of the timeline.
@@ -184,14 +186,13 @@ std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) 
 std::optional<std::string> AAFSessionEngine::dateString(const Value& bytes) {
     if (!bytes || bytes->size() < 8) return std::nullopt;
     const auto& b = *bytes;
-    std::string text;
-    text.reserve(19);
-    appendPadded(text, loadU16LE(b.data()), 4);
+    char text[32];
+    char* end = writePadded(text, loadU16LE(b.data()), 4);
     for (const auto& [at, separator] : {std::pair{2, '-'}, {3, '-'}, {4, ' '}, {5, ':'}, {6, ':'}}) {
-        text += separator;
-        appendPadded(text, b[static_cast<std::size_t>(at)], 2);
+        *end++ = separator;
+        end = writePadded(end, b[static_cast<std::size_t>(at)], 2);
     }
-    return text;
+    return std::string(text, end);
 }
 
 std::string AAFSessionEngine::utf16String(std::span<const std::uint8_t> bytes) {

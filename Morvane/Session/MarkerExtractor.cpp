@@ -57,10 +57,7 @@ std::optional<std::int64_t> timecodeFrames(std::int64_t position, double rate, c
 // Whether any child of the object is a storage: references, by property or by name, only ever
 // reach storages, so an object without one refers to nothing.
 bool holdsStorages(const AAFObject& object) {
-    const auto& cfb = object.store()->cfb();
-    for (const auto c : cfb.index().children(object.dirIndex()))
-        if (cfb.entries()[static_cast<std::size_t>(c)].type == CFBDirectoryEntry::EntryType::storage) return true;
-    return false;
+    return !object.store()->childStorages(object.dirIndex()).empty();
 }
 
 std::string colourText(const Bytes& value) {

@@ -1,7 +1,10 @@
 #include "Morvane/Session/PrettyJSONWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -10,9 +13,13 @@ namespace morvane {
 
 namespace {
 
-bool standsAsItIs(unsigned char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; }
+// The bytes `dump` writes between its quotes as they stand: printable ASCII but the quote and backslash.
+constexpr std::array<bool, 256> standingBytes = [] {
+    std::array<bool, 256> bytes{};
+    for (int c = 0x20; c < 0x7F; ++c) bytes[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return bytes;
+}();
 
-// Text that `dump` writes between its quotes as it stands: printable ASCII but the quote and backslash.
 bool writtenAsItStands(std::string_view text) {
     std::size_t at = 0;
 #if defined(__SSE2__)
@@ -27,24 +34,53 @@ bool writtenAsItStands(std::string_view text) {
         if (_mm_movemask_epi8(escaped) != 0) return false;
     }
 #endif
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
-                       [](char c) { return standsAsItIs(static_cast<unsigned char>(c)); });
+    bool standing = true;
+    for (; at < text.size(); ++at)
+        standing &= standingBytes[static_cast<unsigned char>(text[at])];
+    return standing;
 }
 
-template <typename Integer> void appendDecimal(std::string& out, Integer value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
+// A newline and the deepest indent written: separators copy their part of it.
+constexpr std::size_t deepestIndent = 254;
+constexpr auto newlineAndSpaces = [] {
+    std::array<char, 1 + deepestIndent> text{};
+    text.fill(' ');
+    text[0] = '\n';
+    return text;
+}();
+
+char* copied(char* into, std::string_view text) {
+    std::memcpy(into, text.data(), text.size());
+    return into + text.size();
 }
 
 } // namespace
 
-PrettyJSONWriter::PrettyJSONWriter(std::string& out)
-    : out_(out),
-      serializer_(nlohmann::detail::output_adapter<char, std::string>(out), ' ', nlohmann::json::error_handler_t::replace) {}
+PrettyJSONWriter::PrettyJSONWriter(std::string& out) : out_(out) {}
 
-std::size_t PrettyJSONWriter::separatorSize() const {
-    return afterKey_ || levels_.empty() ? 0 : 2 + indent();
+PrettyJSONWriter::~PrettyJSONWriter() {
+    flush();
+}
+
+void PrettyJSONWriter::grow(std::size_t bytes) {
+    buffer_.resize(std::max({2 * buffer_.size(), size_ + bytes, std::size_t{4096}}));
+}
+
+void PrettyJSONWriter::advance(char* end) {
+    size_ = static_cast<std::size_t>(end - buffer_.data());
+    if (levels_.empty()) flush();
+}
+
+void PrettyJSONWriter::flush() {
+    if (size_ == 0) return;
+    if (out_.empty()) {
+        buffer_.resize(size_);
+        out_.swap(buffer_);
+        buffer_.clear();
+    } else {
+        out_.append(buffer_.data(), size_);
+    }
+    size_ = 0;
 }
 
 char* PrettyJSONWriter::writeSeparator(char* into) {
@@ -55,84 +91,93 @@ char* PrettyJSONWriter::writeSeparator(char* into) {
     if (levels_.empty()) return into;
     auto& level = levels_.back();
     *into++ = level.empty ? level.open : ',';
-    *into++ = '\n';
     level.empty = false;
-    return std::fill_n(into, indent(), ' ');
+    const auto depth = indent();
+    if (depth <= deepestIndent) return copied(into, std::string_view(newlineAndSpaces.data(), 1 + depth));
+    *into++ = '\n';
+    return std::fill_n(into, depth, ' ');
 }
 
-void PrettyJSONWriter::startMember() {
-    const auto size = separatorSize();
-    if (size <= pieceBytes) {
-        char piece[pieceBytes];
-        out_.append(piece, writeSeparator(piece));
-        return;
-    }
-    std::string deep(size, ' ');
-    writeSeparator(deep.data());
-    out_ += deep;
+void PrettyJSONWriter::escaped(std::string_view text) {
+    std::string quoted;
+    nlohmann::detail::serializer<nlohmann::json> serializer(
+        nlohmann::detail::output_adapter<char, std::string>(quoted), ' ', nlohmann::json::error_handler_t::replace);
+    serializer.dump(nlohmann::json(std::string(text)), true, false, 2, indent());
+    advance(copied(room(quoted.size()), quoted));
 }
 
-void PrettyJSONWriter::quoted(std::string_view text) {
-    if (!writtenAsItStands(text)) {
-        serializer_.dump(nlohmann::json(std::string(text)), true, false, 2, indent());
-        return;
-    }
-    out_ += '"';
-    out_ += text;
-    out_ += '"';
-}
-
-// The separator, the quoted text and `after`, appended at once when they fit in one piece.
-bool PrettyJSONWriter::appendPlain(std::string_view text, std::string_view after) {
-    if (separatorSize() + text.size() + 2 + after.size() > pieceBytes || !writtenAsItStands(text))
-        return false;
-    char piece[pieceBytes];
-    auto* end = writeSeparator(piece);
-    *end++ = '"';
-    end = std::copy(text.begin(), text.end(), end);
-    *end++ = '"';
-    end = std::copy(after.begin(), after.end(), end);
-    out_.append(piece, end);
-    return true;
+void PrettyJSONWriter::dumped(const nlohmann::json& value) {
+    std::string text;
+    nlohmann::detail::serializer<nlohmann::json> serializer(
+        nlohmann::detail::output_adapter<char, std::string>(text), ' ', nlohmann::json::error_handler_t::replace);
+    serializer.dump(value, true, false, 2, indent());
+    advance(copied(room(text.size()), text));
 }
 
 void PrettyJSONWriter::key(std::string_view name) {
-    if (!appendPlain(name, ": ")) {
-        startMember();
-        quoted(name);
-        out_ += ": ";
+    auto* into = writeSeparator(room(separatorSize() + name.size() + 4));
+    if (writtenAsItStands(name)) {
+        *into++ = '"';
+        into = copied(into, name);
+        *into++ = '"';
+    } else {
+        advance(into);
+        escaped(name);
+        into = room(2);
     }
+    *into++ = ':';
+    *into++ = ' ';
+    advance(into);
     afterKey_ = true;
 }
 
 void PrettyJSONWriter::text(std::string_view text) {
-    if (appendPlain(text, {})) return;
-    startMember();
-    quoted(text);
+    auto* into = writeSeparator(room(separatorSize() + text.size() + 2));
+    if (!writtenAsItStands(text)) {
+        advance(into);
+        escaped(text);
+        return;
+    }
+    *into++ = '"';
+    into = copied(into, text);
+    *into++ = '"';
+    advance(into);
 }
 
 void PrettyJSONWriter::value(const nlohmann::json& value) {
-    startMember();
-    serializer_.dump(value, true, false, 2, indent());
+    auto* into = writeSeparator(room(separatorSize() + 4));
+    if (value.is_null()) {
+        advance(copied(into, "null"));
+        return;
+    }
+    advance(into);
+    dumped(value);
 }
 
 void PrettyJSONWriter::number(bool v) {
-    startMember();
-    out_ += v ? "true" : "false";
+    advance(copied(writeSeparator(room(separatorSize() + 5)), v ? "true" : "false"));
 }
 
 void PrettyJSONWriter::number(std::int64_t v) {
-    startMember();
-    appendDecimal(out_, v);
+    auto* into = writeSeparator(room(separatorSize() + 20));
+    advance(std::to_chars(into, into + 20, v).ptr);
 }
 
 void PrettyJSONWriter::number(std::uint64_t v) {
-    startMember();
-    appendDecimal(out_, v);
+    auto* into = writeSeparator(room(separatorSize() + 20));
+    advance(std::to_chars(into, into + 20, v).ptr);
+}
+
+// As `dump` writes a number of floating point: its shortest digits, "null" when it is not finite.
+void PrettyJSONWriter::number(double v) {
+    constexpr std::size_t digits = 64;
+    auto* into = writeSeparator(room(separatorSize() + digits));
+    advance(std::isfinite(v) ? nlohmann::detail::to_chars(into, into + digits, v) : copied(into, "null"));
 }
 
 void PrettyJSONWriter::open(char bracket) {
-    startMember();
+    auto* into = writeSeparator(room(separatorSize()));
+    size_ = static_cast<std::size_t>(into - buffer_.data());
     levels_.push_back({bracket});
 }
 
@@ -140,13 +185,20 @@ void PrettyJSONWriter::close(char bracket) {
     const bool empty = levels_.back().empty;
     const char open = levels_.back().open;
     levels_.pop_back();
+    auto* into = room(separatorSize() + 1);
     if (empty) {
-        out_ += open;
+        *into++ = open;
     } else {
-        out_ += '\n';
-        out_.append(indent(), ' ');
+        const auto depth = indent();
+        if (depth <= deepestIndent) {
+            into = copied(into, std::string_view(newlineAndSpaces.data(), 1 + depth));
+        } else {
+            *into++ = '\n';
+            into = std::fill_n(into, depth, ' ');
+        }
     }
-    out_ += bracket;
+    *into++ = bracket;
+    advance(into);
 }
 
 } // namespace morvane

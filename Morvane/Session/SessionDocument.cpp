@@ -210,7 +210,7 @@ AAFSessionPayload::Info SessionDocument::info(const AAFSessionEngine& engine,
     out.durationSeconds = timing_.seconds(end);
     out.durationTimecode = timing_.timecode(end);
     // The essences' bit depth as their descriptors give it; none when they do not.
-    out.bitDepth = MediaHandling::resolveBitDepth(engine.aaf().mobsInStorageOrder(), {});
+    out.bitDepth = MediaHandling::resolveBitDepth(engine.mobs(), {});
     return out;
 }
 

@@ -30,12 +30,10 @@ std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
 
 std::vector<AAFObject> AAFSessionEngine::namedChildren(const AAFObject& object, std::string_view nameContains) {
     std::vector<std::pair<std::int64_t, AAFObject>> found;
-    const auto& cfb = object.store()->cfb();
-    for (const auto c : cfb.index().children(object.dirIndex())) {
-        const auto& entry = cfb.entries()[static_cast<std::size_t>(c)];
-        if (entry.type != CFBDirectoryEntry::EntryType::storage || entry.name.find(nameContains) == std::string::npos)
-            continue;
-        if (auto loaded = object.store()->object(c)) found.emplace_back(storageNameIndex(entry.name), std::move(*loaded));
+    for (const auto& storage : object.store()->childStorages(object.dirIndex())) {
+        if (storage.name.find(nameContains) == std::string_view::npos) continue;
+        if (auto loaded = object.store()->object(storage.index))
+            found.emplace_back(storageNameIndex(storage.name), std::move(*loaded));
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> out;

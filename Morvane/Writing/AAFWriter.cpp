@@ -182,7 +182,7 @@ std::optional<PlannedShift> planShift(const CFBFile& cfb, const TimecodeRecord& 
                                       std::uint32_t fps) {
     const auto properties = cfb.child(record.dirIndex, "properties");
     if (!properties) return std::nullopt;
-    const Bytes stream = cfb.streamBytes(*properties->entry);
+    const Bytes stream = cfb.streamBytes(properties->entry);
     const auto entries = PropertyValueLocator::entries(stream);
     if (!entries) return std::nullopt;
     const auto start = std::find_if(entries->rbegin(), entries->rend(),
@@ -195,7 +195,7 @@ std::optional<PlannedShift> planShift(const CFBFile& cfb, const TimecodeRecord& 
     if (!shifted || *shifted < 0) throw AAFWriteError::negativeTimecode(old, shift);
     const std::int64_t newValue = *shifted;
     const auto offset = static_cast<std::uint64_t>(start->offset);
-    auto ranges = cfb.physicalRanges(*properties->entry, {offset, offset + 8});
+    auto ranges = cfb.physicalRanges(properties->entry, {offset, offset + 8});
     if (coveredLength(ranges) < 8)
         throw AAFWriteError::unwritable("stream layout too short for the new value");
     return PlannedShift{record.dirIndex, newValue, std::move(ranges)};
@@ -234,7 +234,7 @@ bool AAFWriter::rewriteSlotName(const CFBFile& cfb, StreamPatcher& patcher, std:
                                 const std::string& newName) {
     const auto properties = cfb.child(slotDirIndex, "properties");
     if (!properties) return false;
-    const auto& entry = *properties->entry;
+    const auto& entry = properties->entry;
     const Bytes old = cfb.streamBytes(entry);
     if (old.size() != entry.byteSize) return false; // unreadable: its chain is short
     const auto table = PropertyValueLocator::table(old);

@@ -29,10 +29,10 @@ void readEverything(const morvane::CFBFile& file) {
     const auto count = static_cast<std::int64_t>(file.entries().size());
     for (std::int64_t i = -1; i <= count; ++i) {
         for (const auto& kid : file.children(i)) {
-            if (kid.entry->type != morvane::CFBDirectoryEntry::EntryType::stream) continue;
-            (void)file.streamPrefix(*kid.entry, 64);
-            (void)file.streamBytes(*kid.entry);
-            (void)file.physicalRanges(*kid.entry, {0, 16});
+            if (kid.entry.type != morvane::CFBDirectoryEntry::EntryType::stream) continue;
+            (void)file.streamPrefix(kid.entry, 64);
+            (void)file.streamBytes(kid.entry);
+            (void)file.physicalRanges(kid.entry, {0, 16});
         }
         (void)file.childrenInTreeOrder(i);
         (void)file.child(i, "");

@@ -90,7 +90,7 @@ std::optional<Case> openFailure(const CFBFixture& fixture) {
     return std::nullopt;
 }
 
-const CFBDirectoryEntry& entryAt(const CFBFile& file, const CFBFixture& fixture, const std::string& path) {
+CFBDirectoryEntry entryAt(const CFBFile& file, const CFBFixture& fixture, const std::string& path) {
     return file.entries().at(fixture.placement(path).entry);
 }
 
@@ -148,7 +148,7 @@ TEST(CFBFixture, SiblingTreeInOrderIsTheNameOrder) {
     const FixtureFile path(fixture, "tree");
     const auto file = CFBFile::open(path.path());
     std::vector<std::string> names;
-    for (const auto& kid : file->childrenInTreeOrder(0)) names.push_back(kid.entry->name);
+    for (const auto& kid : file->childrenInTreeOrder(0)) names.push_back(kid.entry.name);
     std::vector<std::string> expected;
     for (const auto& node : builder.children()) expected.push_back(node.name);
     std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
@@ -303,12 +303,12 @@ TEST(CFBFixture, DirectoryLoopsListEachEntryOnce) {
     const auto file = CFBFile::open(path.path());
 
     std::multiset<std::string> rootNames;
-    for (const auto& kid : file->children(0)) rootNames.insert(kid.entry->name);
+    for (const auto& kid : file->children(0)) rootNames.insert(kid.entry.name);
     EXPECT_EQ(rootNames, (std::multiset<std::string>{"Big", "Nest", "Other", "Small", "TrailingStream"}));
     const auto inTreeOrder = file->childrenInTreeOrder(0);
     EXPECT_EQ(inTreeOrder.size(), 5u);
     ASSERT_EQ(file->children(nest).size(), 1u);
-    EXPECT_EQ(file->children(nest)[0].entry->name, "Inner");
+    EXPECT_EQ(file->children(nest)[0].entry.name, "Inner");
     EXPECT_EQ(file->streamBytes(entryAt(*file, fixture, "Small")), builder.children()[1].data);
 }
 

@@ -127,7 +127,7 @@ TEST(CFBInMemory, MiniChainRunsAcrossTheMiniStreamsSectors) {
     for (const bool inPlace : {false, true}) {
         const CFBFile file(inPlace ? std::shared_ptr<const CFBByteSource>(std::make_shared<InMemorySource>(image.bytes))
                                    : std::make_shared<MemorySource>(image.bytes));
-        const auto& small = *file.child(0, "small")->entry;
+        const auto small = file.child(0, "small")->entry;
         EXPECT_EQ(file.streamBytes(small), expected) << inPlace;
         EXPECT_EQ(file.streamPrefix(small, 200), Bytes(expected.begin(), expected.begin() + 200)) << inPlace;
     }
@@ -166,7 +166,7 @@ TEST(CFBInMemory, StreamsInOneRunAreViewedInPlace) {
     for (const auto& [name, inPlace] : {std::pair{"inOne", true}, {"acrossTwo", false}, {"jumpsBack", false},
                                         {"regular", true}, {"jumping", false}}) {
         SCOPED_TRACE(name);
-        const auto& entry = *file.child(0, name)->entry;
+        const auto entry = file.child(0, name)->entry;
         const auto expected = read.streamBytes(entry);
         ASSERT_EQ(expected.size(), entry.byteSize);
         const auto view = file.streamView(entry);

@@ -16,7 +16,7 @@ TEST(CFBLayout, RegularStreamRanges) {
     image.entry(1, TestEntry{"big", 2, kNone, kNone, kNone, 7, 5000});
     image.chain({7, 12});
     CFBFile file(image.source());
-    const auto& big = *file.child(0, "big")->entry;
+    const auto big = file.child(0, "big")->entry;
     EXPECT_EQ(file.physicalRanges(big, {500, 600}), (Ranges{{4596, 4608}, {6656, 6744}}));
     EXPECT_TRUE(file.physicalRanges(big, {600, 600}).empty());
     // Past the chain: only the part inside it.
@@ -50,7 +50,7 @@ TEST(CFBLayout, MiniStreamRangesFollowTheMiniChain) {
         image.miniSector(k, 0);
     image.miniChain({4, 1});
     CFBFile file(image.source());
-    const auto& small = *file.child(0, "small")->entry;
+    const auto small = file.child(0, "small")->entry;
     const std::uint64_t base = 4 * 512; // sector 3 holds the mini stream
     EXPECT_EQ(file.physicalRanges(small, {60, 70}),
               (Ranges{{base + 4 * 64 + 60, base + 5 * 64}, {base + 64, base + 70}}));

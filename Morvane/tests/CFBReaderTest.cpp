@@ -33,7 +33,7 @@ Case openFailure(const Bytes& bytes) {
 std::vector<std::string> names(const std::vector<CFBFile::Child>& children) {
     std::vector<std::string> out;
     for (const auto& c : children)
-        out.push_back(c.entry->name);
+        out.push_back(c.entry.name);
     return out;
 }
 
@@ -85,8 +85,8 @@ TEST(CFBReader, FourKilobyteSectorsStartAfterPaddedHeader) {
     EXPECT_EQ(file.header().sectorSize, 4096);
     const auto big = file.child(0, "big");
     ASSERT_TRUE(big);
-    EXPECT_EQ(file.streamBytes(*big->entry), testing::sectorPattern(5000, 3));
-    EXPECT_EQ(file.physicalRanges(*big->entry, {0, 1}), (std::vector<ByteRange>{{5 * 4096, 5 * 4096 + 1}}));
+    EXPECT_EQ(file.streamBytes(big->entry), testing::sectorPattern(5000, 3));
+    EXPECT_EQ(file.physicalRanges(big->entry, {0, 1}), (std::vector<ByteRange>{{5 * 4096, 5 * 4096 + 1}}));
 }
 
 TEST(CFBReader, DIFATSkipsSpecialValuesAndReadsLoopingChainOnce) {
@@ -212,6 +212,42 @@ TEST(CFBReader, EntryNameLengths) {
     EXPECT_FALSE(CFBDirectoryEntry::parsing(record, -1));
 }
 
+// A record read in place names what the entry decoded from it names, for every kind of stored
+// name: ASCII, wide, cut by its length, undecodable (read as ""), or in a record that does not parse.
+TEST(CFBReader, RecordNamesMatchTheirEntries) {
+    struct Stored {
+        std::string text;
+        std::uint16_t length; // 0: the text's own, with its terminator
+        std::uint8_t type = 2;
+    };
+    const std::vector<Stored> stored = {{"properties", 0}, {"propertie", 0}, {"Slots-4403{1a}", 0},
+                                        {"caf\u00e9", 0},   {"\u4e2d\u6587", 0}, {"abcdef", 8},
+                                        {"", 0},            {"x", 2},           {"name", 0, 3}};
+    const std::vector<std::string> queries = {"",        "properties", "propertiesX", "Properties", "caf\u00e9",
+                                              "cafe",    "\u4e2d\u6587", "abc",        "ab",         "name",
+                                              "Slots-4403{1a}", std::string("ab\0", 3), std::string(40, 'x')};
+    for (const auto& s : stored) {
+        Bytes record(128, 0);
+        const Bytes units = encodeUTF16LE(s.text).value();
+        std::memcpy(record.data(), units.data(), units.size());
+        storeU16LE(record.data() + 64, s.length ? s.length : static_cast<std::uint16_t>(units.size() + 2));
+        record[66] = s.type;
+        const auto expected = CFBDirectoryEntry::parsingRecord(record.data()).value_or(CFBDirectoryEntry::placeholder());
+        const CFBDirectoryRecord inPlace(record.data());
+        EXPECT_EQ(inPlace.entry(), expected) << s.text;
+        EXPECT_EQ(inPlace.name(), expected.name) << s.text;
+        for (const auto& q : queries)
+            EXPECT_EQ(inPlace.nameIs(CFBDirectoryRecord::Sought(q)), expected.name == q) << s.text << " / " << q;
+    }
+    // A lone surrogate leaves the name empty: only the empty text names it.
+    Bytes record(128, 0);
+    storeU16LE(record.data(), 0xDC00);
+    storeU16LE(record.data() + 64, 4);
+    record[66] = 1;
+    EXPECT_TRUE(CFBDirectoryRecord(record.data()).nameIs(CFBDirectoryRecord::Sought("")));
+    EXPECT_FALSE(CFBDirectoryRecord(record.data()).nameIs(CFBDirectoryRecord::Sought("x")));
+}
+
 // A storage whose sibling tree is A (top) with left B and right C.
 CFBTestImage abcImage() {
     CFBTestImage image;
@@ -292,11 +328,11 @@ TEST(CFBReader, NameLookupInLargeAndSmallStorages) {
 
     for (std::int64_t parent = 0; parent < 36; ++parent) {
         std::set<std::string> names{"", "S1", "s1 ", "missing"};
-        for (const auto& c : file.children(parent)) names.insert(c.entry->name);
+        for (const auto& c : file.children(parent)) names.insert(c.entry.name);
         for (const auto& name : names) {
             std::int32_t expected = -1;
             for (const auto& c : file.children(parent))
-                if (c.entry->name == name) {
+                if (c.entry.name == name) {
                     expected = c.index;
                     break;
                 }
@@ -319,7 +355,7 @@ TEST(CFBReader, MiniStreamReadIsCutAndBoundedOnLoops) {
         image.miniSector(k, static_cast<std::uint8_t>(0x10 + k));
     image.miniChain({2, 4});
     CFBFile file(image.source());
-    const auto& small = *file.child(0, "small")->entry;
+    const auto small = file.child(0, "small")->entry;
     Bytes expected(64, 0x12);
     expected.insert(expected.end(), 36, 0x14);
     EXPECT_EQ(file.streamBytes(small), expected);
@@ -329,8 +365,8 @@ TEST(CFBReader, MiniStreamReadIsCutAndBoundedOnLoops) {
     CFBFile looping(image.source());
     Bytes repeated(64, 0x12);
     repeated.insert(repeated.end(), 36, 0x12);
-    EXPECT_EQ(looping.streamBytes(*looping.child(0, "small")->entry), repeated);
-    EXPECT_EQ(looping.miniChain(*looping.child(0, "small")->entry), (std::vector<std::uint32_t>{2}));
+    EXPECT_EQ(looping.streamBytes(looping.child(0, "small")->entry), repeated);
+    EXPECT_EQ(looping.miniChain(looping.child(0, "small")->entry), (std::vector<std::uint32_t>{2}));
 }
 
 TEST(CFBReader, FreeMiniSectorsAndMiniFATCutToTheMiniStream) {
@@ -353,7 +389,7 @@ TEST(CFBReader, RegularStreamReadsRunsOnce) {
     const auto source = image.source();
     CFBFile file(source);
     source->clearReads();
-    const auto& big = *file.child(0, "big")->entry;
+    const auto big = file.child(0, "big")->entry;
     EXPECT_EQ(file.streamBytes(big), testing::sectorPattern(2560, 9));
     EXPECT_EQ(source->reads(),
               (std::vector<std::pair<std::int64_t, std::int64_t>>{{4096, 1536}, {2048, 1024}}));
@@ -372,8 +408,8 @@ TEST(CFBReader, HugeStreamSizesReadWhatTheChainHolds) {
     image.chain({5, 6});
     CFBFile file(image.source());
     EXPECT_EQ(file.miniStream().size(), 512u);
-    EXPECT_EQ(file.streamBytes(*file.child(0, "huge")->entry).size(), 1024u);
-    EXPECT_EQ(file.streamPrefix(*file.child(0, "huge")->entry, INT64_MAX).size(), 1024u);
+    EXPECT_EQ(file.streamBytes(file.child(0, "huge")->entry).size(), 1024u);
+    EXPECT_EQ(file.streamPrefix(file.child(0, "huge")->entry, INT64_MAX).size(), 1024u);
 }
 
 TEST(CFBReader, CancellationIsCheckedThreeTimes) {
@@ -429,6 +465,31 @@ TEST(CFBReader, FileSourcesReadTheWholeFileOrWhereAsked) {
     }
 }
 
+// Whole-file buffers are kept for the next file read: a file read after a larger one, or beside one
+// still open, holds its own bytes alone, on a page boundary.
+TEST(CFBReader, FileSourcesReadAfterOthersHoldTheirOwnBytes) {
+    kadro::testing::ScratchFolder folder;
+    const auto write = [&](const std::string& name, std::size_t size, std::uint8_t seed) {
+        Bytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+        std::ofstream(folder.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return std::pair{folder.path() / name, bytes};
+    };
+    const auto large = write("large", 300000, 1), small = write("small", 5000, 2), other = write("other", 300000, 3);
+    const auto holds = [](const CFBFileByteSource& source, const Bytes& bytes) {
+        const auto held = source.contents();
+        return reinterpret_cast<std::uintptr_t>(held.data()) % 4096 == 0 && Bytes(held.begin(), held.end()) == bytes;
+    };
+    for (int round = 0; round < 2; ++round) {
+        { EXPECT_TRUE(holds(CFBFileByteSource(large.first), large.second)); }
+        { EXPECT_TRUE(holds(CFBFileByteSource(small.first), small.second)); }
+        const CFBFileByteSource first(large.first), second(other.first);
+        EXPECT_TRUE(holds(first, large.second));
+        EXPECT_TRUE(holds(second, other.second));
+    }
+}
+
 // A large file cut short by another program while it is read fails that read as truncated; the
 // process goes on. The cut is made from a second thread while the reader waits at a cancellation
 // point: while the container is opened, and between opening it and reading a stream.
@@ -461,10 +522,10 @@ TEST(CFBReader, AFileCutShortWhileItIsReadFailsTheReadAsTruncated) {
     const auto opened = CFBFile::open(path);
     const auto entry = opened->child(0, "Media");
     ASSERT_TRUE(entry);
-    EXPECT_EQ(opened->streamPrefix(*entry->entry, 16), Bytes(media.begin(), media.begin() + 16));
+    EXPECT_EQ(opened->streamPrefix(entry->entry, 16), Bytes(media.begin(), media.begin() + 16));
     cutShort();
     try {
-        opened->streamBytes(*entry->entry);
+        opened->streamBytes(entry->entry);
         ADD_FAILURE() << "read a stream of a file cut short";
     } catch (const AAFParseError& e) {
         EXPECT_EQ(e.kind(), Case::truncated);

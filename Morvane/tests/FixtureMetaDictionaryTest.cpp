@@ -21,7 +21,7 @@ using Paths = std::vector<std::vector<std::uint16_t>>;
 Paths referencedPaths(const CFBFile& cfb) {
     const auto stream = cfb.child(0, "referenced properties");
     if (!stream) return {};
-    const Bytes bytes = cfb.streamBytes(*stream->entry);
+    const Bytes bytes = cfb.streamBytes(stream->entry);
     const auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8); };
     EXPECT_EQ(bytes.at(0), 0x4C);
     const std::size_t paths = u16(1), pids = u16(3) | std::size_t{u16(5)} << 16;
@@ -65,7 +65,7 @@ std::vector<ID> vectorKeys(const CFBFile& cfb, const AAFObject& object, std::uin
     const auto name = AAFObject::decodeName(*object.properties().view(pid));
     const auto index = name ? cfb.child(object.dirIndex(), *name + " index") : std::nullopt;
     if (!index) return {};
-    const Bytes bytes = cfb.streamBytes(*index->entry);
+    const Bytes bytes = cfb.streamBytes(index->entry);
     EXPECT_EQ(bytes.at(4) | bytes.at(5) << 8, tag);
     const std::size_t count = bytes.at(0) | bytes.at(1) << 8;
     std::vector<ID> keys;
@@ -133,7 +133,7 @@ void expectSetKeysMatch(const CFBFile& cfb, const AAFObject& object) {
         ASSERT_TRUE(name);
         const auto index = cfb.child(object.dirIndex(), *name + " index");
         ASSERT_TRUE(index) << *name;
-        const Bytes bytes = cfb.streamBytes(*index->entry);
+        const Bytes bytes = cfb.streamBytes(index->entry);
         ASSERT_GE(bytes.size(), 15u) << *name;
         const std::uint32_t count = fixtureMetaU32(bytes, 0);
         const std::uint16_t keyPid = static_cast<std::uint16_t>(bytes[12] | bytes[13] << 8);
@@ -189,7 +189,7 @@ void expectReferencesResolve(const AAFFile& file, const Paths& paths, int& opera
             const auto name = AAFObject::decodeName(*object.properties().view(record.pid));
             const auto index = name ? cfb.child(object.dirIndex(), *name + " index") : std::nullopt;
             ASSERT_TRUE(index);
-            const Bytes bytes = cfb.streamBytes(*index->entry);
+            const Bytes bytes = cfb.streamBytes(index->entry);
             ASSERT_GE(bytes.size(), 9u);
             const std::size_t count = fixtureMetaU32(bytes, 0), keySize = bytes[8];
             ASSERT_EQ(bytes.size(), 9 + count * keySize);

@@ -27,34 +27,41 @@ TestObject named(const std::string& name) { return std::move(TestObject().string
 
 } // namespace
 
+// Tables read alike whether their values are copied or read in place; in place, they are the stream's own bytes.
 TEST(ObjectModelTest, propertyTableParsing) {
-    std::pmr::monotonic_buffer_resource memory;
-    const auto parse = [&memory](const Bytes& bytes) { return PropertyTable::parse(bytes, memory); };
-    EXPECT_FALSE(parse({0x4C, 0x00, 0x01}));
-    EXPECT_FALSE(parse({0x42, 0x00, 0x00, 0x00})) << "big-endian tables are not read";
-    EXPECT_FALSE(parse({0x4C, 0x00, 0x02, 0x00, 1, 0, 2, 0, 0, 0})) << "entries must fit";
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "copied");
+        std::pmr::monotonic_buffer_resource memory;
+        const auto parse = [&memory, inPlace](const Bytes& bytes) {
+            return inPlace ? PropertyTable::parseInPlace(bytes, memory) : PropertyTable::parse(bytes, memory);
+        };
+        EXPECT_FALSE(parse({0x4C, 0x00, 0x01}));
+        EXPECT_FALSE(parse({0x42, 0x00, 0x00, 0x00})) << "big-endian tables are not read";
+        EXPECT_FALSE(parse({0x4C, 0x00, 0x02, 0x00, 1, 0, 2, 0, 0, 0})) << "entries must fit";
 
-    // The second value runs past the end: the first record stays.
-    Bytes bytes = stream({{0x10, 0x82, {1, 2}}, {0x11, 0x82, {3, 4}}});
-    bytes.pop_back();
-    const auto table = parse(bytes);
-    ASSERT_TRUE(table);
-    EXPECT_EQ(table->pids(), std::vector<std::uint16_t>{0x10});
-    EXPECT_EQ(table->bytes(0x10), (Bytes{1, 2}));
-    EXPECT_EQ(Bytes(table->blob().begin(), table->blob().end()), bytes);
+        // The second value runs past the end: the first record stays.
+        Bytes bytes = stream({{0x10, 0x82, {1, 2}}, {0x11, 0x82, {3, 4}}});
+        bytes.pop_back();
+        const auto table = parse(bytes);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->pids(), std::vector<std::uint16_t>{0x10});
+        EXPECT_EQ(table->bytes(0x10), (Bytes{1, 2}));
+        EXPECT_EQ(Bytes(table->blob().begin(), table->blob().end()), bytes);
+        EXPECT_EQ(table->blob().data() == bytes.data(), inPlace);
 
-    // The last record of a pid wins for every look-up.
-    const auto twice = parse(stream({{0x20, 0x82, {1}}, {0x21, 0x82, {}}, {0x20, 0x22, {9, 9}}}));
-    ASSERT_TRUE(twice);
-    EXPECT_EQ(twice->bytes(0x20), (Bytes{9, 9}));
-    EXPECT_EQ(twice->format(0x20), 0x22);
-    EXPECT_EQ(twice->pids(), (std::vector<std::uint16_t>{0x20, 0x21, 0x20}));
-    auto reader = twice->reader(0x20);
-    ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->remaining(), 2u);
-    EXPECT_EQ(reader->readBytes(2), (Bytes{9, 9}));
-    EXPECT_FALSE(twice->bytes(0x99));
-    EXPECT_FALSE(twice->reader(0x99));
+        // The last record of a pid wins for every look-up.
+        const auto twice = parse(stream({{0x20, 0x82, {1}}, {0x21, 0x82, {}}, {0x20, 0x22, {9, 9}}}));
+        ASSERT_TRUE(twice);
+        EXPECT_EQ(twice->bytes(0x20), (Bytes{9, 9}));
+        EXPECT_EQ(twice->format(0x20), 0x22);
+        EXPECT_EQ(twice->pids(), (std::vector<std::uint16_t>{0x20, 0x21, 0x20}));
+        auto reader = twice->reader(0x20);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->remaining(), 2u);
+        EXPECT_EQ(reader->readBytes(2), (Bytes{9, 9}));
+        EXPECT_FALSE(twice->bytes(0x99));
+        EXPECT_FALSE(twice->reader(0x99));
+    }
 }
 
 TEST(ObjectModelTest, valueAccessors) {

@@ -27,7 +27,7 @@ std::string joined(const std::vector<std::string>& parts) {
 void addChildren(const CFBFile& file, std::int64_t index, std::vector<std::string>& path,
                  ContainerView& view) {
     for (const auto& child : file.children(index)) {
-        const auto& entry = *child.entry;
+        const auto& entry = child.entry;
         path.push_back(entry.name);
         if (entry.type == CFBDirectoryEntry::EntryType::stream) {
             view[joined(path)] = {"stream", entry.byteSize, sha256Hex(file.streamBytes(entry))};

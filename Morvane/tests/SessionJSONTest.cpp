@@ -6,7 +6,9 @@
 #include "Morvane/Session/TextMembers.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -341,6 +343,40 @@ TEST(SessionJSONTest, WrittenMembersAreTheirValuesDumpedText) {
     PrettyJSONWriter writer(text);
     TextMembers::object(writer, [&members](TextMembers& out) { members.write(out); });
     EXPECT_EQ(text, expected.dump(2, ' ', false, Json::error_handler_t::replace));
+}
+
+// The writer's own nesting is dump's at every depth, past the deepest indent it keeps at hand too: keys
+// that need escapes, numbers that are not finite, empty containers and whole JSON values inside.
+TEST(SessionJSONTest, WriterNestsAsDumpDoes) {
+    const Json inner = {{"a", Json::array({1, "two", nullptr})}, {"b", Json::object()}};
+    for (const int depth : {1, 3, 130}) {
+        std::string text;
+        PrettyJSONWriter writer(text);
+        Json expected = Json::array({Json::object(), Json::array(), inner, std::nan(""), nullptr});
+        for (int level = 0; level < depth; ++level) expected = {{"k\"ey\n", expected}, {"z", -HUGE_VAL}};
+        std::function<void(const Json&)> write = [&](const Json& value) {
+            if (value.is_object() && value.contains("z")) {
+                writer.openObject();
+                writer.key("k\"ey\n");
+                write(value["k\"ey\n"]);
+                writer.key("z");
+                writer.number(-HUGE_VAL);
+                writer.closeObject();
+                return;
+            }
+            writer.openArray();
+            writer.openObject();
+            writer.closeObject();
+            writer.openArray();
+            writer.closeArray();
+            writer.value(inner);
+            writer.number(std::nan(""));
+            writer.value(nullptr);
+            writer.closeArray();
+        };
+        write(expected);
+        EXPECT_EQ(text, expected.dump(2, ' ', false, Json::error_handler_t::replace)) << depth;
+    }
 }
 
 // The text written clip by clip is the pretty-printed, key-sorted text of the value it holds, byte for

@@ -39,7 +39,7 @@ std::map<std::int32_t, std::string> entryPaths(const CFBFile& cfb) {
         const auto [index, path] = stack.back();
         stack.pop_back();
         for (const auto& child : cfb.children(index)) {
-            const auto childPath = path.empty() ? child.entry->name.str() : path + "/" + child.entry->name.str();
+            const auto childPath = path.empty() ? child.entry.name.str() : path + "/" + child.entry.name.str();
             out[child.index] = childPath;
             stack.push_back({child.index, childPath});
         }
@@ -190,7 +190,7 @@ TEST_F(Writer, GrowingRenamesTakeDistinctAppendedMiniSectors) {
     std::set<std::uint32_t> seen;
     for (const auto& slot : slots) {
         const auto properties = file.cfb().child(slot.slot.dirIndex(), "properties");
-        for (const auto sector : file.cfb().miniChain(*properties->entry))
+        for (const auto sector : file.cfb().miniChain(properties->entry))
             EXPECT_TRUE(seen.insert(sector).second) << "mini sector " << sector << " shared";
     }
     EXPECT_GT(file.cfb().entries()[0].byteSize, before->entries()[0].byteSize);
@@ -284,7 +284,7 @@ TEST_F(Writer, TableThatDidNotParseFullyIsRefused) {
         // stream's end: the name still reads, the entry after it is lost to a table parse.
         const auto file = AAFFile::open(src);
         const auto slot = audioSlots(*AAFWriter::timelineComposition(file)).at(0).slot;
-        const auto& properties = *file.cfb().child(slot.dirIndex(), "properties")->entry;
+        const auto properties = file.cfb().child(slot.dirIndex(), "properties")->entry;
         const Bytes stream = file.cfb().streamBytes(properties);
         auto entries = PropertyValueLocator::entries(stream).value();
         ASSERT_EQ(entries.back().pid, pid::mobSlotSlotName);

@@ -5,6 +5,7 @@
 #include "KadroShared/Core/Utils/TimecodeClock.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -71,9 +72,18 @@ std::optional<TimecodeLabel> TimecodeLabel::parsing(std::string_view text) {
 
 std::string TimecodeLabel::formatted() const {
     // At least two digits, as "%02lld" writes them: a negative field keeps its sign ("-1").
-    auto field = [](std::int64_t v) { return v >= 0 && v <= 9 ? "0" + std::to_string(v) : std::to_string(v); };
-    return field(hours) + ":" + field(minutes) + ":" + field(seconds) + (dropFrame ? ";" : ":") +
-           field(frames);
+    char text[4 * 21];
+    char* end = text;
+    const auto field = [&end](std::int64_t v, char after) {
+        if (v >= 0 && v <= 9) *end++ = '0';
+        end = std::to_chars(end, end + 20, v).ptr;
+        if (after) *end++ = after;
+    };
+    field(hours, ':');
+    field(minutes, ':');
+    field(seconds, dropFrame ? ';' : ':');
+    field(frames, '\0');
+    return std::string(text, end);
 }
 
 std::int64_t TimecodeLabel::samples(std::int64_t sampleRate, double frameRate,

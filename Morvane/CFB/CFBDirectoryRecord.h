@@ -1,0 +1,67 @@
+#pragma once
+#include "Morvane/CFB/ByteReader.h"
+#include "Morvane/CFB/CFBDirectoryEntry.h"
+#include "Morvane/CFB/CFBEntryName.h"
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace morvane {
+
+// One 128-byte record of the directory, read in place: each field is decoded when asked, as the
+// entry made from the record holds it (the placeholder's, for a record whose type byte is not 0,
+// 1, 2 or 5).
+class CFBDirectoryRecord {
+public:
+    using EntryType = CFBDirectoryEntry::EntryType;
+
+    explicit CFBDirectoryRecord(const std::uint8_t* bytes) : bytes_(bytes) {}
+
+    // Whether the type byte is 0, 1, 2 or 5.
+    bool parses() const {
+        const std::uint8_t stored = bytes_[66];
+        return stored < 8 && ((1u << stored) & 0b100111u) != 0;
+    }
+    EntryType type() const { return parses() ? static_cast<EntryType>(bytes_[66]) : EntryType::empty; }
+    std::uint32_t leftID() const { return link(68); }
+    std::uint32_t rightID() const { return link(72); }
+    std::uint32_t childID() const { return link(76); }
+    std::uint32_t startSector() const { return parses() ? loadU32LE(bytes_ + 116) : 0; }
+    std::uint64_t byteSize() const { return parses() ? loadU64LE(bytes_ + 120) : 0; }
+    // The stored class id bytes.
+    std::span<const std::uint8_t, 16> classID() const;
+    CFBEntryName name() const;
+    // The units the stored name holds: min(length, 64) - 2 bytes, an odd last byte dropped.
+    std::size_t nameUnits() const { return parses() ? unitsIn(loadU16LE(bytes_ + 64)) : 0; }
+    static std::size_t unitsIn(std::size_t storedLength) {
+        return storedLength < 3 ? 0 : ((storedLength < 64 ? storedLength : 64) - 2) / 2;
+    }
+
+    // A name to look for, prepared once for the records it is compared with: an ASCII name is
+    // matched by its length and its UTF-16 units, without decoding the records' names.
+    class Sought {
+    public:
+        explicit Sought(std::string_view text);
+        std::string_view text() const { return text_; }
+        // Whether only a name of text().size() units may read this name: a non-empty ASCII name.
+        bool hasLength() const { return ascii_ && !text_.empty(); }
+
+    private:
+        friend class CFBDirectoryRecord;
+        std::string_view text_;
+        bool ascii_ = false;
+        std::array<std::uint8_t, 2 * 32> units_; // the ASCII text's units, when it has 32 bytes at most
+    };
+    bool nameIs(const Sought& name) const;
+    static bool isASCII(std::string_view text);
+
+    CFBDirectoryEntry entry() const;
+
+private:
+    std::uint32_t link(std::size_t at) const { return parses() ? loadU32LE(bytes_ + at) : 0xFFFFFFFF; }
+
+    const std::uint8_t* bytes_;
+};
+
+} // namespace morvane
