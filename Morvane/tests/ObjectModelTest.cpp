@@ -50,7 +50,8 @@ TEST(ObjectModelTest, propertyTableParsing) {
         EXPECT_EQ(table->blob().data() == bytes.data(), inPlace);
 
         // The last record of a pid wins for every look-up.
-        const auto twice = parse(stream({{0x20, 0x82, {1}}, {0x21, 0x82, {}}, {0x20, 0x22, {9, 9}}}));
+        const Bytes twiceBytes = stream({{0x20, 0x82, {1}}, {0x21, 0x82, {}}, {0x20, 0x22, {9, 9}}});
+        const auto twice = parse(twiceBytes); // in place, the table reads these bytes
         ASSERT_TRUE(twice);
         EXPECT_EQ(twice->bytes(0x20), (Bytes{9, 9}));
         EXPECT_EQ(twice->format(0x20), 0x22);
