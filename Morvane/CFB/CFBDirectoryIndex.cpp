@@ -1,5 +1,6 @@
 #include "Morvane/CFB/CFBDirectoryIndex.h"
 
+#include "Morvane/CFB/WordHash.h"
 #include <cstring>
 #include <memory>
 
@@ -7,23 +8,8 @@ namespace morvane {
 
 namespace {
 
-// Eight bytes at a time, each word mixed in by a multiply; names are short.
 std::size_t hashOf(std::string_view name) {
-    std::uint64_t hash = name.size();
-    const auto mix = [&hash](std::uint64_t word) {
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
-        hash ^= hash >> 29;
-    };
-    std::size_t at = 0;
-    for (; at + 8 <= name.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, name.data() + at, sizeof word);
-        mix(word);
-    }
-    std::uint64_t tail = 0;
-    if (at < name.size()) std::memcpy(&tail, name.data() + at, name.size() - at);
-    mix(tail);
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+    return static_cast<std::size_t>(wordHash(name.data(), name.size()));
 }
 
 // The part of a hash a slot keeps: the bits above those that place it.

@@ -1,6 +1,7 @@
 // The engine's mob maps: every mob's facts gathered once, keyed by mob ID bytes.
 #include "Morvane/Session/MobMaps.h"
 
+#include "Morvane/CFB/WordHash.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -130,24 +131,8 @@ MobMaps& MobMaps::operator=(MobMaps&& other) noexcept {
 
 MobMaps::~MobMaps() = default;
 
-// Eight bytes at a time, each word mixed in by a multiply: IDs share long runs of bytes (their label),
-// and differ in their later words.
 std::uint64_t MobMaps::hashOf(ID id) {
-    std::uint64_t hash = id.size();
-    const auto mix = [&hash](std::uint64_t word) {
-        hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
-        hash ^= hash >> 29;
-    };
-    std::size_t at = 0;
-    for (; at + 8 <= id.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, id.data() + at, sizeof word);
-        mix(word);
-    }
-    std::uint64_t tail = 0;
-    if (at < id.size()) std::memcpy(&tail, id.data() + at, id.size() - at);
-    mix(tail);
-    return hash ^ (hash >> 32);
+    return wordHash(id.data(), id.size());
 }
 
 std::size_t MobMaps::slotOf(ID id, std::uint64_t hash) const {
