@@ -5,9 +5,9 @@
 #include <dirent.h>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <sys/stat.h>
-#include <system_error>
 #include <unordered_map>
 
 namespace morvane {
@@ -16,13 +16,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isRegularMediaFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
+using FolderState = SourceMediaSearch::FolderState;
+
+// `folder` and `name` joined as std::filesystem::path joins them, into `out`.
+const std::string& joined(std::string_view folder, std::string_view name, std::string& out) {
+    out.assign(folder);
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+    return out;
+}
+
+bool isRegularMediaFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+FolderState stateOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            {status.st_mtim.tv_sec, status.st_mtim.tv_nsec}, {status.st_ctim.tv_sec, status.st_ctim.tv_nsec}};
+}
+
+// The state of what `path` names, or nothing when it cannot be read; with `directoryOnly`, nothing
+// for anything but a folder.
+std::optional<FolderState> readState(const std::string& path, bool directoryOnly) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || (directoryOnly && !S_ISDIR(status.st_mode))) return std::nullopt;
+    return stateOf(status);
 }
 
 // The same entry: two names a file system that ignores letter case gives one file.
-bool namesOneEntry(const fs::path& a, const fs::path& b) {
+bool namesOneEntry(const std::string& a, const std::string& b) {
     struct stat first {}, second {};
     return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
@@ -51,48 +74,52 @@ public:
     }
 
     // The kept listing (none for a folder asked on disk), or nothing when there is no current one.
-    std::optional<Names> find(const fs::path& folder, const struct stat& status) {
+    std::optional<Names> find(const std::string& folder, const FolderState& state) {
         const std::lock_guard lock(mutex_);
-        const auto found = kept_.find(folder.native());
-        if (found == kept_.end() || !sameState(found->second.status, status)) return std::nullopt;
+        const auto found = kept_.find(folder);
+        if (found == kept_.end() || found->second.state != state) return std::nullopt;
         return found->second.names;
     }
 
-    void keep(const fs::path& folder, const struct stat& status, Names names) {
-        if (!settled(status)) return;
+    void keep(const std::string& folder, const FolderState& state, Names names) {
+        if (!settled(state)) return;
         const std::lock_guard lock(mutex_);
         if (kept_.size() >= maxFolders) kept_.clear();
-        kept_.insert_or_assign(folder.native(), Kept{status, std::move(names)});
+        kept_.insert_or_assign(folder, Kept{state, std::move(names)});
     }
 
 private:
     static constexpr std::size_t maxFolders = 256;
 
     struct Kept {
-        struct stat status;
+        FolderState state;
         Names names;
     };
 
-    static bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-    static bool sameState(const struct stat& a, const struct stat& b) {
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino && sameTime(a.st_mtim, b.st_mtim) &&
-               sameTime(a.st_ctim, b.st_ctim);
-    }
     // Entries last changed two seconds or more before now, by the clock the file system stamps with.
-    static bool settled(const struct stat& status) {
+    static bool settled(const FolderState& state) {
         timespec now {};
         if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-        return now.tv_sec - status.st_mtim.tv_sec >= 2;
+        return now.tv_sec - state.modified[0] >= 2;
     }
 
     std::mutex mutex_;
     std::unordered_map<std::string, Kept> kept_;
 };
 
+constexpr const char* mediaSubfolders[] = {"Audio Files", "MXF_audio", "MXF", "Media", "Audio"};
+
 } // namespace
 
 SourceMediaSearch::SourceMediaSearch(std::vector<fs::path> folders, bool listed) : listed_(listed) {
-    for (auto& folder : folders) folders_.push_back({std::move(folder), false, nullptr});
+    for (auto& folder : folders) folders_.push_back({folder.native(), false, nullptr, std::nullopt});
+}
+
+SourceMediaSearch SourceMediaSearch::existingFolders(const fs::path& near) {
+    SourceMediaSearch search;
+    search.folders_ = mediaFolders(near.native(), true);
+    search.listed_ = true;
+    return search;
 }
 
 std::optional<fs::path> SourceMediaSearch::find(const std::string& named) {
@@ -100,34 +127,39 @@ std::optional<fs::path> SourceMediaSearch::find(const std::string& named) {
     while (!name.empty() && name.back() == '/') name.remove_suffix(1);
     if (const auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
     if (name.empty() || name == "." || name == "..") return std::nullopt;
-    std::vector<std::string> candidates{std::string(name)};
-    if (!fs::path(candidates.front()).has_extension())
-        for (const auto* suffix : {".wav", ".WAV"}) candidates.push_back(std::string(name) + suffix);
+    // An extension is a dot after the name's first character.
+    const auto dot = name.rfind('.');
+    const bool hasExtension = dot != std::string_view::npos && dot > 0;
+    std::string candidates[3] = {std::string(name)};
+    if (!hasExtension) {
+        candidates[1] = candidates[0] + ".wav";
+        candidates[2] = candidates[0] + ".WAV";
+    }
+    std::string path;
     for (auto& folder : folders_)
-        for (const auto& candidate : candidates)
-            if (mayHold(folder, candidate))
-                if (auto path = folder.path / candidate; isRegularMediaFile(path)) return path;
+        for (const auto& candidate : std::span(candidates, hasExtension ? 1 : 3))
+            if (mayHold(folder, candidate) && isRegularMediaFile(joined(folder.path, candidate, path))) return path;
     return std::nullopt;
 }
 
 bool SourceMediaSearch::mayHold(Folder& folder, const std::string& name) const {
     if (!listed_) return true;
     if (!folder.listed) {
-        folder.names = listing(folder.path.empty() ? fs::path(".") : folder.path);
+        folder.names = listing(folder.path.empty() ? "." : folder.path, folder.state);
         folder.listed = true;
     }
     return !folder.names || folder.names->contains(name);
 }
 
 std::shared_ptr<const SourceMediaSearch::Names> SourceMediaSearch::entryNames(const fs::path& folder) {
-    return listing(folder.empty() ? fs::path(".") : folder);
+    return listing(folder.empty() ? "." : folder.native(), std::nullopt);
 }
 
-std::shared_ptr<const SourceMediaSearch::Names> SourceMediaSearch::listing(const fs::path& folder) {
-    struct stat status {};
-    const bool known = ::stat(folder.c_str(), &status) == 0;
-    if (known)
-        if (auto kept = ListingCache::shared().find(folder, status)) return *kept;
+std::shared_ptr<const SourceMediaSearch::Names> SourceMediaSearch::listing(const std::string& folder,
+                                                                           std::optional<FolderState> state) {
+    if (!state) state = readState(folder, false);
+    if (state)
+        if (auto kept = ListingCache::shared().find(folder, *state)) return *kept;
     auto names = std::make_shared<Names>();
     // Read with the entries' bare names: no path is built for an entry.
     const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), ::closedir);
@@ -146,25 +178,39 @@ std::shared_ptr<const SourceMediaSearch::Names> SourceMediaSearch::listing(const
     // One name with letters tells whether the folder's file system tells cases apart.
     for (const auto& name : *result)
         if (const auto swapped = asciiCaseSwapped(name); swapped != name) {
-            if (!result->contains(swapped) && namesOneEntry(folder / name, folder / swapped)) result = nullptr;
+            std::string first, second;
+            if (!result->contains(swapped) && namesOneEntry(joined(folder, name, first), joined(folder, swapped, second)))
+                result = nullptr;
             break;
         }
-    if (known) ListingCache::shared().keep(folder, status, result);
+    if (state) ListingCache::shared().keep(folder, *state, result);
     return result;
 }
 
 std::vector<fs::path> SourceMediaSearch::folders(const fs::path& near, bool existingOnly) {
-    // A listing of `near` (it is a folder, then) tells which subfolders may exist without asking for each.
-    const auto names = existingOnly ? entryNames(near) : nullptr;
     std::vector<fs::path> out;
-    for (const auto* sub : {"", "Audio Files", "MXF_audio", "MXF", "Media", "Audio"}) {
-        fs::path folder = *sub ? near / sub : near;
-        std::error_code error;
-        // An empty `near` is the working folder.
-        if (!existingOnly || (names && !*sub) ||
-            ((!names || names->contains(sub)) && fs::is_directory(folder.empty() ? fs::path(".") : folder, error)))
-            out.push_back(std::move(folder));
+    for (auto& folder : mediaFolders(near.native(), existingOnly)) out.emplace_back(std::move(folder.path));
+    return out;
+}
+
+std::vector<SourceMediaSearch::Folder> SourceMediaSearch::mediaFolders(const std::string& near, bool existingOnly) {
+    std::vector<Folder> out;
+    if (!existingOnly) {
+        out.push_back({near});
+        std::string folder;
+        for (const auto* sub : mediaSubfolders) out.push_back({joined(near, sub, folder)});
+        return out;
     }
+    // An empty `near` is the working folder; a listing of it (it is a folder, then) tells which
+    // subfolders may exist without asking for each.
+    const std::string nearFolder = near.empty() ? "." : near;
+    const auto names = listing(nearFolder, std::nullopt);
+    if (names) out.push_back({near, true, names, std::nullopt});
+    else if (auto state = readState(nearFolder, true)) out.push_back({near, false, nullptr, state});
+    std::string folder;
+    for (const auto* sub : mediaSubfolders)
+        if (!names || names->contains(sub))
+            if (auto state = readState(joined(near, sub, folder), true)) out.push_back({folder, false, nullptr, state});
     return out;
 }
 

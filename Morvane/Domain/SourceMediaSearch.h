@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,9 @@ namespace morvane {
 class SourceMediaSearch {
 public:
     SourceMediaSearch(std::vector<std::filesystem::path> folders, bool listed);
+    // A listed search of `folders(near, true)`: each folder's status is read once, when it is found,
+    // and tells whether a kept listing of it still holds.
+    static SourceMediaSearch existingFolders(const std::filesystem::path& near);
 
     std::optional<std::filesystem::path> find(const std::string& named);
     // The names `folder` holds, read or kept as a search lists them; none when its file system
@@ -28,16 +32,28 @@ public:
     // `existingOnly`, those that are folders now (for callers that search many names).
     static std::vector<std::filesystem::path> folders(const std::filesystem::path& near, bool existingOnly);
 
+    // What a folder's status says of its entries: its identity and change times.
+    struct FolderState {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t modified[2] = {0, 0}; // seconds, nanoseconds
+        std::int64_t changed[2] = {0, 0};
+        bool operator==(const FolderState&) const = default;
+    };
+
 private:
     using Names = std::unordered_set<std::string>;
     struct Folder {
-        std::filesystem::path path;
+        std::string path; // as std::filesystem::path joins it; empty for the working folder
         bool listed = false;
-        std::shared_ptr<const Names> names; // none: ask the disk
+        std::shared_ptr<const Names> names;  // none: ask the disk
+        std::optional<FolderState> state;    // read when the folder was found
     };
 
+    SourceMediaSearch() = default;
+    static std::vector<Folder> mediaFolders(const std::string& near, bool existingOnly);
     bool mayHold(Folder& folder, const std::string& name) const;
-    static std::shared_ptr<const Names> listing(const std::filesystem::path& folder);
+    static std::shared_ptr<const Names> listing(const std::string& folder, std::optional<FolderState> state);
 
     std::vector<Folder> folders_;
     bool listed_ = false;

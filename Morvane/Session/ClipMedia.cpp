@@ -1,7 +1,5 @@
 #include "Morvane/Session/ClipMedia.h"
 
-#include "Morvane/Session/AAFSessionEngine.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -35,7 +33,7 @@ const WAVMetadataReader::Metadata* ClipMedia::wavKeys(const AAFClipParser::Clip&
 }
 
 SourceMediaSearch& ClipMedia::search() {
-    if (!search_) search_.emplace(AAFSessionEngine::sourceMediaFolders(aafFolder_, true), true);
+    if (!search_) search_.emplace(SourceMediaSearch::existingFolders(aafFolder_));
     return *search_;
 }
 
