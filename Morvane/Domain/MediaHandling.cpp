@@ -12,16 +12,47 @@
 #include <cstdio>
 #include <limits>
 #include <map>
-#include <system_error>
+#include <string_view>
+#include <sys/stat.h>
 #include <unordered_set>
 
 namespace morvane {
 
 namespace {
 
-bool pathExists(const std::filesystem::path& p) {
-    std::error_code ec;
-    return !p.empty() && std::filesystem::is_regular_file(p, ec); // a folder is not media
+bool pathExists(const std::string& path) {
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode); // a folder is not media
+}
+
+// An absolute path without the name after its root ("/Volume/a/b.wav" gives "/a/b.wav"), as
+// std::filesystem::path's parts give it: repeated separators count as one, a final one stays;
+// nothing when the path is not absolute or holds one name only.
+std::optional<std::string> withoutFirstName(std::string_view path) {
+    if (path.empty() || path.front() != '/') return std::nullopt;
+    const auto first = path.find_first_not_of('/');
+    if (first == std::string_view::npos) return std::nullopt;
+    const auto afterFirst = path.find('/', first);
+    if (afterFirst == std::string_view::npos) return std::nullopt;
+    const auto second = path.find_first_not_of('/', afterFirst);
+    std::string out = "/";
+    if (second == std::string_view::npos) return out; // "/Volume/": the final separator is an empty name
+    for (std::size_t at = second; at < path.size();) {
+        const auto end = std::min(path.find('/', at), path.size());
+        out.append(path.substr(at, end - at));
+        const auto next = path.find_first_not_of('/', end);
+        if (end < path.size()) out += '/';
+        if (next == std::string_view::npos) break;
+        at = next;
+    }
+    return out;
+}
+
+// The path's last name: empty when it ends with a separator.
+std::string_view fileName(std::string_view path) {
+    if (path.empty() || path.back() == '/') return {};
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 int hexValue(char c) {
@@ -134,19 +165,14 @@ MediaHandling::LinkPlace MediaHandling::linkPlace(const std::string& locator,
 }
 
 MediaHandling::LinkPlace MediaHandling::linkPlace(const std::string& locator, SourceMediaSearch* nearAAF) {
-    std::string text = locator.rfind("file://", 0) == 0 ? locator.substr(7) : locator;
-    const std::filesystem::path p = percentDecoded(text).value_or(text);
-    if (pathExists(p)) return LinkPlace::atLinkedPath;
-    std::vector<std::filesystem::path> parts(p.begin(), p.end());
-    if (parts.size() >= 3 && parts[0] == "/") {
-        std::filesystem::path withoutVolume = "/";
-        for (std::size_t k = 2; k < parts.size(); ++k)
-            withoutVolume /= parts[k];
-        if (pathExists(withoutVolume)) return LinkPlace::atLinkedPath;
-    }
-    const auto name = p.filename();
+    const std::string text = locator.rfind("file://", 0) == 0 ? locator.substr(7) : locator;
+    const std::string path = percentDecoded(text).value_or(text);
+    if (pathExists(path)) return LinkPlace::atLinkedPath;
+    if (const auto withoutVolume = withoutFirstName(path); withoutVolume && pathExists(*withoutVolume))
+        return LinkPlace::atLinkedPath;
+    const auto name = fileName(path);
     if (!nearAAF || name.empty()) return LinkPlace::missing;
-    return nearAAF->find(name.string()) ? LinkPlace::besideAAF : LinkPlace::missing;
+    return nearAAF->find(std::string(name)) ? LinkPlace::besideAAF : LinkPlace::missing;
 }
 
 MediaHandling::Verdict
