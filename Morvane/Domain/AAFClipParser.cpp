@@ -108,8 +108,8 @@ std::string AAFClipParser::mobIDString(std::span<const std::uint8_t> bytes) {
 bool AAFClipParser::isFiller(const AAFObject& object) {
     if (classByte(object) == fillerClass) return true;
     return !object.has(pid::sourceReferenceSourceID) && !object.has(pid::transitionOperationGroup) &&
-           !hasChildren(object, pid::sequenceComponents) && !hasChildren(object, pid::operationGroupInputSegments) &&
-           object.properties().records().size() < 4;
+           object.properties().records().size() < 4 && !hasChildren(object, pid::sequenceComponents) &&
+           !hasChildren(object, pid::operationGroupInputSegments);
 }
 
 bool AAFClipParser::isTransition(const AAFObject& object) {
@@ -207,13 +207,12 @@ std::int64_t AAFClipParser::combinerChannels(const AAFObject& segment, int depth
     if (depth > maxSegmentDepth) return 1;
     std::int64_t channels = 1;
     const auto inputs = segment.refChildren(pid::operationGroupInputSegments);
-    if (!inputs.empty()) {
-        if (equalsIgnoringCase(operationName(segment), "Audio Channel Combiner"))
-            channels = static_cast<std::int64_t>(inputs.size());
-        for (const auto& input : inputs) channels = std::max(channels, combinerChannels(input, depth + 1));
-    }
+    for (const auto& input : inputs) channels = std::max(channels, combinerChannels(input, depth + 1));
     for (const auto& component : segment.refChildren(pid::sequenceComponents))
         channels = std::max(channels, combinerChannels(component, depth + 1));
+    // A combiner's inputs are its channels; its name is looked up only where they would count.
+    const auto combined = static_cast<std::int64_t>(inputs.size());
+    if (combined > channels && equalsIgnoringCase(operationName(segment), "Audio Channel Combiner")) channels = combined;
     return channels;
 }
 
@@ -299,7 +298,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
 std::optional<AAFClipParser::Clip> AAFClipParser::parseGroup(const std::vector<GroupMember>& group, GroupFades fades,
                                                              double editRate, int depth) const {
     if (group.size() > 1) return mergeGroup(group, fades, editRate, depth);
-    auto clip = parseComponent(group.front().comp, group.front().pos, editRate, depth);
+    auto clip = parsePlayable(group.front().comp, group.front().pos, editRate, depth);
     if (!clip) return clip;
     return withFades(std::move(*clip), fades, editRate);
 }
@@ -318,7 +317,7 @@ std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<G
     std::vector<Clip> clips;
     std::vector<std::int64_t> lengths;
     for (const auto& member : group) {
-        auto clip = parseComponent(member.comp, member.pos, editRate, depth);
+        auto clip = parsePlayable(member.comp, member.pos, editRate, depth);
         const auto length = checkedScale(member.len, editRate);
         if (!clip || !length) continue;
         clips.push_back(std::move(*clip));
@@ -404,6 +403,12 @@ std::vector<AAFClipParser::Clip> AAFClipParser::mergeSequential(std::vector<Clip
 std::optional<AAFClipParser::Clip> AAFClipParser::parseComponent(const AAFObject& component, std::int64_t position,
                                                                  double editRate, int depth) const {
     if (depth > maxSegmentDepth || isFiller(component) || isTransition(component)) return std::nullopt;
+    return parsePlayable(component, position, editRate, depth);
+}
+
+std::optional<AAFClipParser::Clip> AAFClipParser::parsePlayable(const AAFObject& component, std::int64_t position,
+                                                                double editRate, int depth) const {
+    if (depth > maxSegmentDepth) return std::nullopt;
     if (component.has(pid::sourceReferenceSourceID))
         return sourceClip(component, position, lengthOf(component), editRate);
 

@@ -111,6 +111,9 @@ private:
     };
 
     std::vector<Clip> parseSegment(const AAFObject& segment, double editRate, int depth) const;
+    // parseComponent of a component known to be neither a filler nor a transition.
+    std::optional<Clip> parsePlayable(const AAFObject& component, std::int64_t position, double editRate,
+                                      int depth) const;
     std::vector<Clip> parseSequence(const std::vector<AAFObject>& components, double editRate, int depth) const;
     // The transitions around a group, in edit units: one after a filler (or opening the sequence) fades
     // the group in, one with no clip after it fades the group out.
