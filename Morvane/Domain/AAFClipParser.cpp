@@ -184,14 +184,15 @@ AAFClipParser::Track AAFClipParser::makeTrack(const AAFObject& slot, const AAFOb
 
     if (const auto origin = slot.integer(pid::timelineMobSlotOrigin); origin && *origin != 0) {
         const auto shift = checkedScale(*origin, editRate);
-        std::vector<Clip> shifted;
-        for (auto& clip : clips) {
-            const auto start = shift ? checkedAdd(clip.startPosition, *shift) : std::nullopt;
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < clips.size(); ++k) {
+            const auto start = shift ? checkedAdd(clips[k].startPosition, *shift) : std::nullopt;
             if (!start) continue; // an origin beyond 64 bits drops the clips it would move
-            clip.startPosition = *start;
-            shifted.push_back(std::move(clip));
+            clips[k].startPosition = *start;
+            if (kept != k) clips[kept] = std::move(clips[k]);
+            ++kept;
         }
-        clips = std::move(shifted);
+        clips.erase(clips.begin() + static_cast<std::ptrdiff_t>(kept), clips.end());
     }
 
     track.slotID = slot.integer(pid::mobSlotSlotID).value_or(0);
@@ -257,6 +258,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
         shapes.push_back(isFiller(c) ? Shape::filler : isTransition(c) ? Shape::transition : Shape::other);
 
     std::vector<Clip> clips;
+    std::vector<GroupMember> group; // one group at a time
     std::optional<std::int64_t> position = 0;
     std::int64_t leadingTransition = 0;
     std::size_t i = 0;
@@ -270,7 +272,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
             ++i;
             continue;
         }
-        std::vector<GroupMember> group{{component, *position, length}};
+        group.assign({{&component, *position, length}});
         std::optional<std::int64_t> end = checkedAdd(*position, length);
         GroupFades fades{leadingTransition, 0};
         leadingTransition = 0;
@@ -279,7 +281,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
             end = checkedSub(*end, lengthOf(components[i]));
             if (end && i + 1 < components.size() && shapes[i + 1] == Shape::other) {
                 const std::int64_t nextLength = lengthOf(components[i + 1]);
-                group.push_back({components[i + 1], *end, nextLength});
+                group.push_back({&components[i + 1], *end, nextLength});
                 end = checkedAdd(*end, nextLength);
                 i += 2;
             } else {
@@ -298,18 +300,18 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
 std::optional<AAFClipParser::Clip> AAFClipParser::parseGroup(const std::vector<GroupMember>& group, GroupFades fades,
                                                              double editRate, int depth) const {
     if (group.size() > 1) return mergeGroup(group, fades, editRate, depth);
-    auto clip = parsePlayable(group.front().comp, group.front().pos, editRate, depth);
-    if (!clip) return clip;
-    return withFades(std::move(*clip), fades, editRate);
+    auto clip = parsePlayable(*group.front().comp, group.front().pos, editRate, depth);
+    if (clip && !applyFades(*clip, fades, editRate)) return std::nullopt;
+    return clip;
 }
 
-std::optional<AAFClipParser::Clip> AAFClipParser::withFades(Clip clip, GroupFades fades, double editRate) const {
+bool AAFClipParser::applyFades(Clip& clip, GroupFades fades, double editRate) const {
     const auto in = checkedScale(std::max<std::int64_t>(fades.in, 0), editRate);
     const auto out = checkedScale(std::max<std::int64_t>(fades.out, 0), editRate);
-    if (!in || !out) return std::nullopt;
+    if (!in || !out) return false;
     clip.fadeIn = *in;
     clip.fadeOut = *out;
-    return clip;
+    return true;
 }
 
 std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<GroupMember>& group, GroupFades fades,
@@ -317,7 +319,7 @@ std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<G
     std::vector<Clip> clips;
     std::vector<std::int64_t> lengths;
     for (const auto& member : group) {
-        auto clip = parsePlayable(member.comp, member.pos, editRate, depth);
+        auto clip = parsePlayable(*member.comp, member.pos, editRate, depth);
         const auto length = checkedScale(member.len, editRate);
         if (!clip || !length) continue;
         clips.push_back(std::move(*clip));
@@ -332,9 +334,8 @@ std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<G
     const auto duration = end ? checkedSub(*end, first.startPosition) : std::nullopt;
     if (!duration) return std::nullopt;
 
-    auto faded = withFades(first, fades, editRate);
-    if (!faded) return std::nullopt;
-    Clip merged = std::move(*faded);
+    Clip merged = first;
+    if (!applyFades(merged, fades, editRate)) return std::nullopt;
     merged.duration = *duration;
     merged.sourceOut = last.sourceOut;
     const bool sameName = std::all_of(clips.begin(), clips.end(), [&](const Clip& c) { return c.name == first.name; });
@@ -368,34 +369,36 @@ std::optional<AAFClipParser::Clip> AAFClipParser::mergeGroup(const std::vector<G
 // Consecutive clips of one source mob that meet within 2 samples are stitched into one; the name
 // says so once, however many pieces join.
 std::vector<AAFClipParser::Clip> AAFClipParser::mergeSequential(std::vector<Clip> clips) {
-    std::vector<Clip> out;
-    for (auto& clip : clips) {
-        if (out.empty()) {
-            out.push_back(std::move(clip));
-            continue;
-        }
-        auto& last = out.back();
-        const auto gap = endMinus(last, clip.startPosition);
-        const auto duration = checkedAdd(last.duration, clip.duration);
-        if (!last.mobID || !clip.mobID || *last.mobID != *clip.mobID || !gap || *gap <= -3 || *gap >= 3 || !duration) {
-            out.push_back(std::move(clip));
-            continue;
-        }
-        if (!last.mergedMobIDs) {
-            last.mergedMobIDs = std::vector<std::string>{*last.mobID};
-            last.mergedChannelMobIDs = std::vector<std::string>{last.channelMobID.value_or(*last.mobID)};
-            last.mergedClipRanges = std::vector<std::pair<std::int64_t, std::int64_t>>{{last.sourceIn, last.duration}};
-            last.mergedOverlaps = std::vector<std::int64_t>{};
-        }
-        last.mergedMobIDs->push_back(*clip.mobID);
-        if (last.mergedChannelMobIDs) last.mergedChannelMobIDs->push_back(clip.channelMobID.value_or(*clip.mobID));
-        if (last.mergedOverlaps) last.mergedOverlaps->push_back(0);
-        if (last.mergedClipRanges) last.mergedClipRanges->emplace_back(clip.sourceIn, clip.duration);
-        last.duration = *duration;
-        last.sourceOut = clip.sourceOut;
-        if (!last.name.ends_with(stitchedMark)) last.name += stitchedMark;
+    std::size_t kept = 0; // clips[0, kept) are the clips so far, stitched
+    for (std::size_t k = 0; k < clips.size(); ++k) {
+        auto& clip = clips[k];
+        if (kept > 0 && stitched(clips[kept - 1], clip)) continue;
+        if (kept != k) clips[kept] = std::move(clip);
+        ++kept;
     }
-    return out;
+    clips.erase(clips.begin() + static_cast<std::ptrdiff_t>(kept), clips.end());
+    return clips;
+}
+
+bool AAFClipParser::stitched(Clip& last, const Clip& clip) {
+    const auto gap = endMinus(last, clip.startPosition);
+    const auto duration = checkedAdd(last.duration, clip.duration);
+    if (!last.mobID || !clip.mobID || *last.mobID != *clip.mobID || !gap || *gap <= -3 || *gap >= 3 || !duration)
+        return false;
+    if (!last.mergedMobIDs) {
+        last.mergedMobIDs = std::vector<std::string>{*last.mobID};
+        last.mergedChannelMobIDs = std::vector<std::string>{last.channelMobID.value_or(*last.mobID)};
+        last.mergedClipRanges = std::vector<std::pair<std::int64_t, std::int64_t>>{{last.sourceIn, last.duration}};
+        last.mergedOverlaps = std::vector<std::int64_t>{};
+    }
+    last.mergedMobIDs->push_back(*clip.mobID);
+    if (last.mergedChannelMobIDs) last.mergedChannelMobIDs->push_back(clip.channelMobID.value_or(*clip.mobID));
+    if (last.mergedOverlaps) last.mergedOverlaps->push_back(0);
+    if (last.mergedClipRanges) last.mergedClipRanges->emplace_back(clip.sourceIn, clip.duration);
+    last.duration = *duration;
+    last.sourceOut = clip.sourceOut;
+    if (!last.name.ends_with(stitchedMark)) last.name += stitchedMark;
+    return true;
 }
 
 // MARK: - Components

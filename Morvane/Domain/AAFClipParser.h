@@ -105,7 +105,7 @@ struct AAFClipParser {
 
 private:
     struct GroupMember {
-        AAFObject comp;
+        const AAFObject* comp = nullptr; // in the sequence's components
         std::int64_t pos = 0;
         std::int64_t len = 0;
     };
@@ -125,9 +125,11 @@ private:
                                    int depth) const;
     std::optional<Clip> mergeGroup(const std::vector<GroupMember>& group, GroupFades fades, double editRate,
                                    int depth) const;
-    // Sets the group's fades, in samples, inside the clip's own length; none when they do not convert.
-    std::optional<Clip> withFades(Clip clip, GroupFades fades, double editRate) const;
+    // Sets the group's fades, in samples, inside the clip's own length; false when they do not convert.
+    bool applyFades(Clip& clip, GroupFades fades, double editRate) const;
     static std::vector<Clip> mergeSequential(std::vector<Clip> clips);
+    // Stitches `clip` onto `last` where it continues it (see mergeSequential); false where it does not.
+    static bool stitched(Clip& last, const Clip& clip);
     std::int64_t combinerChannels(const AAFObject& segment, int depth) const;
     static std::optional<std::string> wellKnownOperationName(std::span<const std::uint8_t> key);
 
