@@ -257,7 +257,9 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
     for (const auto& c : components)
         shapes.push_back(isFiller(c) ? Shape::filler : isTransition(c) ? Shape::transition : Shape::other);
 
+    // At most a clip per component that is not a filler or transition.
     std::vector<Clip> clips;
+    clips.reserve(static_cast<std::size_t>(std::count(shapes.begin(), shapes.end(), Shape::other)));
     std::vector<GroupMember> group; // one group at a time
     std::optional<std::int64_t> position = 0;
     std::int64_t leadingTransition = 0;
@@ -301,8 +303,8 @@ std::optional<AAFClipParser::Clip> AAFClipParser::parseGroup(const std::vector<G
                                                              double editRate, int depth) const {
     if (group.size() > 1) return mergeGroup(group, fades, editRate, depth);
     auto clip = parsePlayable(*group.front().comp, group.front().pos, editRate, depth);
-    if (clip && !applyFades(*clip, fades, editRate)) return std::nullopt;
-    return clip;
+    if (clip && !applyFades(*clip, fades, editRate)) clip.reset();
+    return clip; // the one return, so the clip is built where the caller takes it
 }
 
 bool AAFClipParser::applyFades(Clip& clip, GroupFades fades, double editRate) const {
@@ -471,17 +473,24 @@ std::optional<AAFClipParser::Clip> AAFClipParser::sourceClip(const AAFObject& co
         throw morvane::AAFParseError::outOfRange("a clip at sample " + std::to_string(*at) + " lasting " +
                                                  std::to_string(*samples) + " samples ends past 64 bits");
 
-    Clip clip;
-    clip.startPosition = *at;
-    clip.duration = *samples;
-    clip.sourceIn = *start;
-    clip.sourceOut = *sourceOut;
-    clip.mobID = mobIDString(*raw);
-    clip.mobIDRaw = std::move(raw);
+    return referencedClip(component, {*at, *samples, *start, *sourceOut}, std::move(*raw));
+}
+
+// Built in the returned value: every return gives the one clip.
+std::optional<AAFClipParser::Clip> AAFClipParser::referencedClip(const AAFObject& component, ClipTimes times,
+                                                                 Bytes mobID) const {
+    std::optional<Clip> out(std::in_place);
+    auto& clip = *out;
+    clip.startPosition = times.start;
+    clip.duration = times.duration;
+    clip.sourceIn = times.sourceIn;
+    clip.sourceOut = times.sourceOut;
+    clip.mobID = mobIDString(mobID);
+    clip.mobIDRaw = std::move(mobID);
     clip.sampleRate = sampleRate;
     if (!mobFacts) {
         clip.name = "Unknown";
-        return clip;
+        return out;
     }
     const auto& id = *clip.mobIDRaw;
     auto facts = mobFacts->mob ? mobFacts->mob(id) : MobFacts::Mob{};
@@ -490,14 +499,14 @@ std::optional<AAFClipParser::Clip> AAFClipParser::sourceClip(const AAFObject& co
     clip.channelCount = facts.channels;
     clip.metadata = std::move(facts.metadata);
     const auto slot = component.integer(pid::sourceReferenceSourceMobSlotID);
-    if (!slot || *slot < 1) return clip;
+    if (!slot || *slot < 1) return out;
     clip.sourceMobSlotID = *slot;
-    if (!mobFacts->channelSource) return clip;
+    if (!mobFacts->channelSource) return out;
     if (auto channel = mobFacts->channelSource(id, *slot)) {
         clip.channelMobID = std::move(channel->mobID);
         clip.channelMediaPath = std::move(channel->mediaPath);
     }
-    return clip;
+    return out;
 }
 
 } // namespace morvane

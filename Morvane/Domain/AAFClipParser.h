@@ -135,6 +135,14 @@ private:
 
     std::optional<Clip> sourceClip(const AAFObject& component, std::int64_t position, std::int64_t length,
                                    double editRate) const;
+    // A source clip's checked times, in samples.
+    struct ClipTimes {
+        std::int64_t start = 0;
+        std::int64_t duration = 0;
+        std::int64_t sourceIn = 0;
+        std::int64_t sourceOut = 0;
+    };
+    std::optional<Clip> referencedClip(const AAFObject& component, ClipTimes times, Bytes mobID) const;
     std::optional<Clip> firstInputClip(const std::vector<AAFObject>& inputs, std::int64_t position,
                                        std::int64_t groupLength, double editRate, int depth) const;
     std::optional<Clip> applyOverride(std::optional<Clip> clip, std::int64_t groupLength, double editRate) const;
