@@ -63,18 +63,18 @@ int hexValue(char c) {
 }
 
 // Undoes percent-encoding; nothing when an escape is malformed.
-std::optional<std::string> percentDecoded(const std::string& text) {
+std::optional<std::string> percentDecoded(std::string_view text) {
     std::string out;
-    for (std::size_t k = 0; k < text.size(); ++k) {
-        if (text[k] != '%') {
-            out += text[k];
-            continue;
-        }
+    out.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); k += 3) {
+        const auto escape = std::min(text.find('%', k), text.size());
+        out.append(text.substr(k, escape - k));
+        if (escape == text.size()) break;
+        k = escape;
         if (k + 2 >= text.size()) return std::nullopt;
         const int hi = hexValue(text[k + 1]), lo = hexValue(text[k + 2]);
         if (hi < 0 || lo < 0) return std::nullopt;
         out += static_cast<char>(hi * 16 + lo);
-        k += 2;
     }
     return out;
 }
@@ -165,8 +165,10 @@ MediaHandling::LinkPlace MediaHandling::linkPlace(const std::string& locator,
 }
 
 MediaHandling::LinkPlace MediaHandling::linkPlace(const std::string& locator, SourceMediaSearch* nearAAF) {
-    const std::string text = locator.rfind("file://", 0) == 0 ? locator.substr(7) : locator;
-    const std::string path = percentDecoded(text).value_or(text);
+    std::string_view text = locator;
+    if (text.starts_with("file://")) text.remove_prefix(7);
+    auto decoded = percentDecoded(text);
+    const std::string path = decoded ? std::move(*decoded) : std::string(text);
     if (pathExists(path)) return LinkPlace::atLinkedPath;
     if (const auto withoutVolume = withoutFirstName(path); withoutVolume && pathExists(*withoutVolume))
         return LinkPlace::atLinkedPath;

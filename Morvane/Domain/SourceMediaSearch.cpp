@@ -195,6 +195,7 @@ std::vector<fs::path> SourceMediaSearch::folders(const fs::path& near, bool exis
 
 std::vector<SourceMediaSearch::Folder> SourceMediaSearch::mediaFolders(const std::string& near, bool existingOnly) {
     std::vector<Folder> out;
+    out.reserve(std::size(mediaSubfolders) + 1);
     if (!existingOnly) {
         out.push_back({near});
         std::string folder;
