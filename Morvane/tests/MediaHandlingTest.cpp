@@ -152,6 +152,34 @@ TEST(MediaHandling, LinkedFilesFoundPartlyOrNotAtAll) {
     EXPECT_EQ(MediaHandling::linkPlace(percent.string(), std::nullopt), Place::atLinkedPath);
 }
 
+// The link read as path text: separators repeated or at the end, a volume alone, a relative path.
+TEST(MediaHandling, LinkedPathForms) {
+    TempDir dir;
+    const auto aafFolder = dir.path / "project";
+    dir.touch("project/Audio Files/b.wav");
+    const auto absolute = dir.touch("elsewhere/a.wav").string();
+    std::string doubled;
+    for (char c : absolute) doubled += c == '/' ? std::string("//") : std::string(1, c);
+    using Place = MediaHandling::LinkPlace;
+    const struct {
+        std::string link;
+        Place place;
+    } cases[] = {
+        {"//Volume" + doubled, Place::atLinkedPath},
+        {"/Volume/" + doubled, Place::atLinkedPath},
+        {"/Volume" + absolute + "/", Place::missing},
+        {"Volume" + absolute, Place::missing},
+        {"/Volume", Place::missing},
+        {"/Volume/", Place::missing},
+        {"//", Place::missing},
+        {"/Other//b.wav", Place::besideAAF},
+        {"/Other/b.wav/", Place::missing},
+        {"b.wav", Place::besideAAF},
+        {"/Other/b.wav%2", Place::missing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MediaHandling::linkPlace(c.link, aafFolder), c.place) << c.link;
+}
+
 TEST(MediaHandling, WaveAndAiffHeaders) {
     EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(24)), 24);
     EXPECT_EQ(MediaHandling::parseWavBitsPerSample(wav(0)), std::nullopt);
