@@ -5,41 +5,68 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <numeric>
 
 namespace morvane {
 
 namespace {
+
+constexpr std::array<std::string_view, 2> attributeLists{"MobAttributeList-", "Attributes-"};
+constexpr std::string_view userComments = "UserComments-";
+
+// Whether any child storage of the mob is one of its tagged value lists: most mobs have none.
+bool holdsTaggedValues(const AAFObject& mob) {
+    const auto storages = mob.store()->childStorages(mob.dirIndex());
+    return std::any_of(storages.begin(), storages.end(), [](const auto& storage) {
+        return storage.name.find(userComments) != std::string_view::npos ||
+               std::any_of(attributeLists.begin(), attributeLists.end(), [&storage](std::string_view list) {
+                   return storage.name.find(list) != std::string_view::npos;
+               });
+    });
+}
+
+void append(std::vector<AAFObject>& out, std::vector<AAFObject>&& values) {
+    out.insert(out.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+}
+
 } // namespace
 
 std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
     std::vector<AAFObject> out;
-    for (const auto* list : {"MobAttributeList-", "Attributes-"}) {
-        for (const auto& child : namedChildren(mob, list)) {
+    if (!holdsTaggedValues(mob)) return out;
+    for (const auto list : attributeLists) {
+        for (auto& child : namedChildren(mob, list)) {
             auto values = namedChildren(child, "TaggedVa");
-            if (!values.empty()) out.insert(out.end(), values.begin(), values.end());
-            else if (child.has(pid::taggedValueName)) out.push_back(child);
+            if (!values.empty()) append(out, std::move(values));
+            else if (child.has(pid::taggedValueName)) out.push_back(std::move(child));
         }
     }
-    for (const auto& comments : namedChildren(mob, "UserComments-")) {
-        auto values = namedChildren(comments, "TaggedVa");
-        out.insert(out.end(), values.begin(), values.end());
-    }
+    for (const auto& comments : namedChildren(mob, userComments))
+        append(out, namedChildren(comments, "TaggedVa"));
     return out;
 }
 
 std::vector<AAFObject> AAFSessionEngine::namedChildren(const AAFObject& object, std::string_view nameContains) {
-    std::vector<std::pair<std::int64_t, AAFObject>> found;
+    std::vector<AAFObject> out;
+    std::vector<std::int64_t> keys;
     for (const auto& storage : object.store()->childStorages(object.dirIndex())) {
         if (storage.name.find(nameContains) == std::string_view::npos) continue;
-        if (auto loaded = object.store()->object(storage.index))
-            found.emplace_back(storageNameIndex(storage.name), std::move(*loaded));
+        if (auto loaded = object.store()->object(storage.index)) {
+            out.push_back(std::move(*loaded));
+            keys.push_back(storageNameIndex(storage.name));
+        }
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<AAFObject> out;
-    out.reserve(found.size());
-    for (auto& [key, value] : found) out.push_back(std::move(value));
-    return out;
+    // The directory mostly lists them in order already.
+    if (std::is_sorted(keys.begin(), keys.end())) return out;
+    std::vector<std::size_t> order(out.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys](auto a, auto b) { return keys[a] < keys[b]; });
+    std::vector<AAFObject> sorted;
+    sorted.reserve(out.size());
+    for (const auto at : order) sorted.push_back(std::move(out[at]));
+    return sorted;
 }
 
 std::int64_t AAFSessionEngine::storageNameIndex(std::string_view name) {
