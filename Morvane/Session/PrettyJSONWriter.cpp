@@ -13,41 +13,87 @@ namespace morvane {
 
 namespace {
 
-// The bytes `dump` writes between its quotes as they stand: printable ASCII but the quote and backslash.
-constexpr std::array<bool, 256> standingBytes = [] {
-    std::array<bool, 256> bytes{};
-    for (int c = 0x20; c < 0x7F; ++c) bytes[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-    return bytes;
-}();
+constexpr std::uint64_t eachByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = 0x8080808080808080;
 
-bool writtenAsItStands(std::string_view text) {
-    std::size_t at = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: a signed compare below 0x20 also catches the bytes at or above 0x80.
-    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i control = _mm_or_si128(_mm_cmplt_epi8(c, space), _mm_cmpeq_epi8(c, del));
-        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash));
-        const __m128i escaped = _mm_or_si128(control, marks);
-        if (_mm_movemask_epi8(escaped) != 0) return false;
-    }
-#endif
-    bool standing = true;
-    for (; at < text.size(); ++at)
-        standing &= standingBytes[static_cast<unsigned char>(text[at])];
-    return standing;
+// Whether any of eight bytes is one `dump` escapes: below 0x20, 0x7F and above, a quote or a backslash.
+inline bool escapesAny(std::uint64_t bytes) {
+    const auto zeroIn = [](std::uint64_t v) { return (v - eachByte) & ~v; };
+    const std::uint64_t marked = bytes | ((bytes - eachByte * 0x20) & ~bytes) | zeroIn(bytes ^ (eachByte * 0x7F)) |
+                                 zeroIn(bytes ^ (eachByte * '"')) | zeroIn(bytes ^ (eachByte * '\\'));
+    return (marked & highBits) != 0;
 }
 
-// A newline and the deepest indent written: separators copy their part of it.
+std::uint64_t load64(const char* at) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+std::uint64_t load32(const char* at) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+// Fewer than sixteen bytes, read as at most two words that may overlap; short ones padded with 'a'.
+inline bool shortTextStands(const char* text, std::size_t size) {
+    if (size >= 8) return !escapesAny(load64(text)) && !escapesAny(load64(text + size - 8));
+    if (size >= 4) return !escapesAny(load32(text) | load32(text + size - 4) << 32);
+    if (size == 0) return true;
+    std::uint64_t bytes = eachByte * 'a';
+    for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
+        bytes <<= 8;
+        bytes |= static_cast<unsigned char>(text[at]);
+    }
+    return !escapesAny(bytes);
+}
+
+inline bool writtenAsItStands(std::string_view text) {
+    if (text.size() < 16) return shortTextStands(text.data(), text.size());
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, the last sixteen overlapping: a signed compare below 0x20 also catches
+    // the bytes at or above 0x80.
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    const auto escapes = [&](const char* at) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i control = _mm_or_si128(_mm_cmplt_epi8(c, space), _mm_cmpeq_epi8(c, del));
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash));
+        return _mm_movemask_epi8(_mm_or_si128(control, marks)) != 0;
+    };
+    for (std::size_t at = 0; at + 16 <= text.size(); at += 16)
+        if (escapes(text.data() + at)) return false;
+    return !escapes(text.data() + text.size() - 16);
+#else
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8)
+        if (escapesAny(load64(text.data() + at))) return false;
+    return !escapesAny(load64(text.data() + text.size() - 8));
+#endif
+}
+
+// A newline and the deepest indent written: line breaks copy their part of it in whole chunks, the
+// writer keeping room for a chunk past the text.
 constexpr std::size_t deepestIndent = 254;
+constexpr std::size_t chunk = PrettyJSONWriter::lineSlack;
 constexpr auto newlineAndSpaces = [] {
-    std::array<char, 1 + deepestIndent> text{};
+    std::array<char, 1 + deepestIndent + chunk> text{};
     text.fill(' ');
     text[0] = '\n';
     return text;
 }();
+
+// A newline and `depth` spaces at `into`; gives their end.
+inline char* lineBreak(char* into, std::size_t depth) {
+    if (depth > deepestIndent) {
+        *into++ = '\n';
+        return std::fill_n(into, depth, ' ');
+    }
+    for (std::size_t at = 0; at < 1 + depth; at += chunk)
+        std::memcpy(into + at, newlineAndSpaces.data() + at, chunk);
+    return into + 1 + depth;
+}
 
 char* copied(char* into, std::string_view text) {
     std::memcpy(into, text.data(), text.size());
@@ -62,28 +108,33 @@ PrettyJSONWriter::~PrettyJSONWriter() {
     flush();
 }
 
+void PrettyJSONWriter::reserve(std::size_t bytes) {
+    if (capacity_ < bytes) reallocate(bytes);
+}
+
 void PrettyJSONWriter::grow(std::size_t bytes) {
-    buffer_.resize(std::max({2 * buffer_.size(), size_ + bytes, std::size_t{4096}}));
+    reallocate(std::max({2 * capacity_, size_ + bytes, std::size_t{4096}}));
+}
+
+void PrettyJSONWriter::reallocate(std::size_t capacity) {
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
+    buffer_ = std::move(larger);
+    capacity_ = capacity;
 }
 
 void PrettyJSONWriter::advance(char* end) {
-    size_ = static_cast<std::size_t>(end - buffer_.data());
+    size_ = static_cast<std::size_t>(end - buffer_.get());
     if (levels_.empty()) flush();
 }
 
 void PrettyJSONWriter::flush() {
     if (size_ == 0) return;
-    if (out_.empty()) {
-        buffer_.resize(size_);
-        out_.swap(buffer_);
-        buffer_.clear();
-    } else {
-        out_.append(buffer_.data(), size_);
-    }
+    out_.append(buffer_.get(), size_);
     size_ = 0;
 }
 
-char* PrettyJSONWriter::writeSeparator(char* into) {
+inline char* PrettyJSONWriter::writeSeparator(char* into) {
     if (afterKey_) {
         afterKey_ = false;
         return into;
@@ -92,10 +143,7 @@ char* PrettyJSONWriter::writeSeparator(char* into) {
     auto& level = levels_.back();
     *into++ = level.empty ? level.open : ',';
     level.empty = false;
-    const auto depth = indent();
-    if (depth <= deepestIndent) return copied(into, std::string_view(newlineAndSpaces.data(), 1 + depth));
-    *into++ = '\n';
-    return std::fill_n(into, depth, ' ');
+    return lineBreak(into, indent());
 }
 
 void PrettyJSONWriter::escaped(std::string_view text) {
@@ -177,7 +225,7 @@ void PrettyJSONWriter::number(double v) {
 
 void PrettyJSONWriter::open(char bracket) {
     auto* into = writeSeparator(room(separatorSize()));
-    size_ = static_cast<std::size_t>(into - buffer_.data());
+    size_ = static_cast<std::size_t>(into - buffer_.get());
     levels_.push_back({bracket});
 }
 
@@ -186,17 +234,10 @@ void PrettyJSONWriter::close(char bracket) {
     const char open = levels_.back().open;
     levels_.pop_back();
     auto* into = room(separatorSize() + 1);
-    if (empty) {
+    if (empty)
         *into++ = open;
-    } else {
-        const auto depth = indent();
-        if (depth <= deepestIndent) {
-            into = copied(into, std::string_view(newlineAndSpaces.data(), 1 + depth));
-        } else {
-            *into++ = '\n';
-            into = std::fill_n(into, depth, ' ');
-        }
-    }
+    else
+        into = lineBreak(into, indent());
     *into++ = bracket;
     advance(into);
 }
