@@ -30,46 +30,64 @@ std::uint64_t load64(const char* at) {
     return bytes;
 }
 
-std::uint64_t load32(const char* at) {
+std::uint32_t load32(const char* at) {
     std::uint32_t bytes;
     std::memcpy(&bytes, at, sizeof bytes);
     return bytes;
 }
 
-// Fewer than sixteen bytes, read as at most two words that may overlap; short ones padded with 'a'.
-inline bool shortTextStands(const char* text, std::size_t size) {
-    if (size >= 8) return !escapesAny(load64(text)) && !escapesAny(load64(text + size - 8));
-    if (size >= 4) return !escapesAny(load32(text) | load32(text + size - 4) << 32);
+template <typename Word> void store(char* at, Word bytes) { std::memcpy(at, &bytes, sizeof bytes); }
+
+// Fewer than sixteen bytes, read and written as at most two words that may overlap; fewer than four
+// checked as a word padded with 'a'.
+inline bool shortCopiedAsItStands(char* into, const char* text, std::size_t size) {
+    if (size >= 8) {
+        const auto first = load64(text), last = load64(text + size - 8);
+        if (escapesAny(first) || escapesAny(last)) return false;
+        store(into, first);
+        store(into + size - 8, last);
+        return true;
+    }
+    if (size >= 4) {
+        const auto first = load32(text), last = load32(text + size - 4);
+        if (escapesAny(first | std::uint64_t{last} << 32)) return false;
+        store(into, first);
+        store(into + size - 4, last);
+        return true;
+    }
     if (size == 0) return true;
     std::uint64_t bytes = eachByte * 'a';
-    for (const std::size_t at : {std::size_t{0}, size / 2, size - 1}) {
-        bytes <<= 8;
-        bytes |= static_cast<unsigned char>(text[at]);
-    }
-    return !escapesAny(bytes);
+    for (const std::size_t at : {std::size_t{0}, size / 2, size - 1})
+        bytes = bytes << 8 | static_cast<unsigned char>(text[at]);
+    if (escapesAny(bytes)) return false;
+    std::copy_n(text, size, into);
+    return true;
 }
 
-inline bool writtenAsItStands(std::string_view text) {
-    if (text.size() < 16) return shortTextStands(text.data(), text.size());
+// Copies the text to `into`, which has room for it, giving whether `dump` writes it as it stands;
+// when it does not, what was copied is not text.
+inline bool copiedAsItStands(char* into, std::string_view text) {
+    const auto size = text.size();
+    if (size < 16) return shortCopiedAsItStands(into, text.data(), size);
 #if defined(__SSE2__)
     // Sixteen bytes at a time, the last sixteen overlapping: a signed compare below 0x20 also catches
     // the bytes at or above 0x80.
     const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-    const auto escapes = [&](const char* at) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto copied = [&](std::size_t at) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
         const __m128i control = _mm_or_si128(_mm_cmplt_epi8(c, space), _mm_cmpeq_epi8(c, del));
         const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash));
-        return _mm_movemask_epi8(_mm_or_si128(control, marks)) != 0;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), c);
+        return _mm_movemask_epi8(_mm_or_si128(control, marks)) == 0;
     };
-    for (std::size_t at = 0; at + 16 <= text.size(); at += 16)
-        if (escapes(text.data() + at)) return false;
-    return !escapes(text.data() + text.size() - 16);
+    for (std::size_t at = 0; at + 16 <= size; at += 16)
+        if (!copied(at)) return false;
+    return copied(size - 16);
 #else
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8)
-        if (escapesAny(load64(text.data() + at))) return false;
-    return !escapesAny(load64(text.data() + text.size() - 8));
+    for (std::size_t at = 0; at + 8 <= size; at += 8)
+        if (!shortCopiedAsItStands(into + at, text.data() + at, 8)) return false;
+    return shortCopiedAsItStands(into + size - 8, text.data() + size - 8, 8);
 #endif
 }
 
@@ -164,9 +182,9 @@ void PrettyJSONWriter::dumped(const nlohmann::json& value) {
 
 void PrettyJSONWriter::key(std::string_view name) {
     auto* into = writeSeparator(room(separatorSize() + name.size() + 4));
-    if (writtenAsItStands(name)) {
-        *into++ = '"';
-        into = copied(into, name);
+    *into = '"';
+    if (copiedAsItStands(into + 1, name)) {
+        into += 1 + name.size();
         *into++ = '"';
     } else {
         advance(into);
@@ -181,13 +199,13 @@ void PrettyJSONWriter::key(std::string_view name) {
 
 void PrettyJSONWriter::text(std::string_view text) {
     auto* into = writeSeparator(room(separatorSize() + text.size() + 2));
-    if (!writtenAsItStands(text)) {
+    *into = '"';
+    if (!copiedAsItStands(into + 1, text)) {
         advance(into);
         escaped(text);
         return;
     }
-    *into++ = '"';
-    into = copied(into, text);
+    into += 1 + text.size();
     *into++ = '"';
     advance(into);
 }

@@ -7,24 +7,32 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <numeric>
 
 namespace morvane {
 
 namespace {
 
-constexpr std::array<std::string_view, 2> attributeLists{"MobAttributeList-", "Attributes-"};
-constexpr std::string_view userComments = "UserComments-";
+// The names of a mob's lists of tagged values, in the order they are read: its attributes in two
+// forms, then its user comments.
+constexpr std::array<std::string_view, 3> taggedLists{"MobAttributeList-", "Attributes-", "UserComments-"};
+constexpr std::size_t userComments = 2;
 
-// Whether any child storage of the mob is one of its tagged value lists: most mobs have none.
-bool holdsTaggedValues(const AAFObject& mob) {
-    const auto storages = mob.store()->childStorages(mob.dirIndex());
-    return std::any_of(storages.begin(), storages.end(), [](const auto& storage) {
-        return storage.name.find(userComments) != std::string_view::npos ||
-               std::any_of(attributeLists.begin(), attributeLists.end(), [&storage](std::string_view list) {
-                   return storage.name.find(list) != std::string_view::npos;
-               });
-    });
+// A child storage of a list, by its brace key.
+struct Listed {
+    std::int64_t key;
+    std::int32_t index;
+};
+
+// The objects of the listed storages, ordered by key.
+std::vector<AAFObject> listedObjects(AAFObjectStore& store, std::vector<Listed>& listed) {
+    const auto byKey = [](const Listed& a, const Listed& b) { return a.key < b.key; };
+    // The directory mostly lists them in order already.
+    if (!std::is_sorted(listed.begin(), listed.end(), byKey)) std::stable_sort(listed.begin(), listed.end(), byKey);
+    std::vector<AAFObject> out;
+    out.reserve(listed.size());
+    for (const auto& storage : listed)
+        if (auto loaded = store.object(storage.index)) out.push_back(std::move(*loaded));
+    return out;
 }
 
 void append(std::vector<AAFObject>& out, std::vector<AAFObject>&& values) {
@@ -33,41 +41,56 @@ void append(std::vector<AAFObject>& out, std::vector<AAFObject>&& values) {
 
 } // namespace
 
+// One pass over the mob's child storages finds all three lists; most mobs have none.
 std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
+    std::array<std::vector<Listed>, taggedLists.size()> lists;
+    for (const auto& storage : mob.store()->childStorages(mob.dirIndex()))
+        for (std::size_t list = 0; list < taggedLists.size(); ++list)
+            if (storage.name.find(taggedLists[list]) != std::string_view::npos)
+                lists[list].push_back({storageNameIndex(storage.name), storage.index});
     std::vector<AAFObject> out;
-    if (!holdsTaggedValues(mob)) return out;
-    for (const auto list : attributeLists) {
-        for (auto& child : namedChildren(mob, list)) {
+    for (std::size_t list = 0; list < taggedLists.size(); ++list) {
+        if (lists[list].empty()) continue;
+        for (auto& child : listedObjects(*mob.store(), lists[list])) {
             auto values = namedChildren(child, "TaggedVa");
             if (!values.empty()) append(out, std::move(values));
-            else if (child.has(pid::taggedValueName)) out.push_back(std::move(child));
+            else if (list != userComments && child.has(pid::taggedValueName)) out.push_back(std::move(child));
         }
     }
-    for (const auto& comments : namedChildren(mob, userComments))
-        append(out, namedChildren(comments, "TaggedVa"));
     return out;
 }
 
 std::vector<AAFObject> AAFSessionEngine::namedChildren(const AAFObject& object, std::string_view nameContains) {
-    std::vector<AAFObject> out;
-    std::vector<std::int64_t> keys;
-    for (const auto& storage : object.store()->childStorages(object.dirIndex())) {
-        if (storage.name.find(nameContains) == std::string_view::npos) continue;
-        if (auto loaded = object.store()->object(storage.index)) {
-            out.push_back(std::move(*loaded));
-            keys.push_back(storageNameIndex(storage.name));
-        }
-    }
-    // The directory mostly lists them in order already.
-    if (std::is_sorted(keys.begin(), keys.end())) return out;
-    std::vector<std::size_t> order(out.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&keys](auto a, auto b) { return keys[a] < keys[b]; });
-    std::vector<AAFObject> sorted;
-    sorted.reserve(out.size());
-    for (const auto at : order) sorted.push_back(std::move(out[at]));
-    return sorted;
+    std::vector<Listed> listed;
+    for (const auto& storage : object.store()->childStorages(object.dirIndex()))
+        if (storage.name.find(nameContains) != std::string_view::npos)
+            listed.push_back({storageNameIndex(storage.name), storage.index});
+    if (listed.empty()) return {};
+    return listedObjects(*object.store(), listed);
 }
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The usual few hexadecimal digits, too few to overflow; nothing for any other text.
+std::optional<std::int64_t> shortHex(std::string_view digits) {
+    if (digits.empty() || digits.size() > 15) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        const int digit = hexDigit(c);
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
 
 std::int64_t AAFSessionEngine::storageNameIndex(std::string_view name) {
     const auto open = name.rfind('{'), close = name.rfind('}');
@@ -76,8 +99,12 @@ std::int64_t AAFSessionEngine::storageNameIndex(std::string_view name) {
     const bool negative = digits.front() == '-';
     if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
     std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return 0;
+    if (const auto quick = shortHex(digits)) {
+        value = *quick;
+    } else {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+        if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return 0;
+    }
     return negative ? -value : value;
 }
 

@@ -379,6 +379,28 @@ TEST(SessionJSONTest, WriterNestsAsDumpDoes) {
     }
 }
 
+// Keys and texts are checked and copied a word or sixteen bytes at a time: each length up to a few
+// chunks, with a byte dump escapes (or cannot take as UTF-8) at every place, is written as dump writes it.
+TEST(SessionJSONTest, WriterEscapesTextsOfEveryLengthAsDumpDoes) {
+    for (const char odd : {'"', '\\', '\x1f', '\x7f', '\x80', '\n'})
+        for (std::size_t size = 0; size <= 40; ++size)
+            for (std::size_t at = 0; at <= size; ++at) {
+                std::string text(size, 'k');
+                if (at < size) text[at] = odd;
+                std::string written;
+                {
+                    PrettyJSONWriter writer(written);
+                    writer.openObject();
+                    writer.key(text);
+                    writer.text(text);
+                    writer.closeObject();
+                }
+                const Json expected = {{text, text}};
+                ASSERT_EQ(written, expected.dump(2, ' ', false, Json::error_handler_t::replace))
+                    << size << " " << at << " " << int(odd);
+            }
+}
+
 // The text written clip by clip is the pretty-printed, key-sorted text of the value it holds, byte for
 // byte: made-up tracks with every kind of clip key, then every corpus AAF's own tracks.
 TEST(SessionJSONTest, TextWrittenClipByClipIsItsValuesSortedText) {
