@@ -200,7 +200,8 @@ std::vector<DocumentMarker> MarkerExtractor::extractMarkers(const AAFFile& aaf,
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     const auto names = walkNames(aaf, &wanted);
     for (const auto& [component, rate] : found)
-        if (auto record = marker(component, rate, tcStartFrames, counting, names)) records.push_back(std::move(*record));
+        if (auto record = marker(component, rate, tcStartFrames, counting, names))
+            records.push_back(std::move(*record));
     return records;
 }
 

@@ -19,8 +19,9 @@ constexpr std::uint64_t highBits = 0x8080808080808080;
 // Whether any of eight bytes is one `dump` escapes: below 0x20, 0x7F and above, a quote or a backslash.
 inline bool escapesAny(std::uint64_t bytes) {
     const auto zeroIn = [](std::uint64_t v) { return (v - eachByte) & ~v; };
-    const std::uint64_t marked = bytes | ((bytes - eachByte * 0x20) & ~bytes) | zeroIn(bytes ^ (eachByte * 0x7F)) |
-                                 zeroIn(bytes ^ (eachByte * '"')) | zeroIn(bytes ^ (eachByte * '\\'));
+    const std::uint64_t below = (bytes - eachByte * 0x20) & ~bytes;
+    const std::uint64_t marked = bytes | below | zeroIn(bytes ^ (eachByte * 0x7F)) | zeroIn(bytes ^ (eachByte * '"')) |
+                                 zeroIn(bytes ^ (eachByte * '\\'));
     return (marked & highBits) != 0;
 }
 

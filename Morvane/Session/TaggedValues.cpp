@@ -17,22 +17,33 @@ namespace {
 constexpr std::array<std::string_view, 3> taggedLists{"MobAttributeList-", "Attributes-", "UserComments-"};
 constexpr std::size_t userComments = 2;
 
-// A child storage of a list, by its brace key.
+// A child storage of one of the lists looked for, by its brace key.
 struct Listed {
+    std::size_t list;
     std::int64_t key;
     std::int32_t index;
 };
 
-// The objects of the listed storages, ordered by key.
-std::vector<AAFObject> listedObjects(AAFObjectStore& store, std::vector<Listed>& listed) {
-    const auto byKey = [](const Listed& a, const Listed& b) { return a.key < b.key; };
-    // The directory mostly lists them in order already.
-    if (!std::is_sorted(listed.begin(), listed.end(), byKey)) std::stable_sort(listed.begin(), listed.end(), byKey);
-    std::vector<AAFObject> out;
-    out.reserve(listed.size());
-    for (const auto& storage : listed)
-        if (auto loaded = store.object(storage.index)) out.push_back(std::move(*loaded));
-    return out;
+// List by list, each ordered by key; the directory mostly lists them in order already.
+void sortListed(std::vector<Listed>& listed) {
+    const auto before = [](const Listed& a, const Listed& b) {
+        return a.list != b.list ? a.list < b.list : a.key < b.key;
+    };
+    if (!std::is_sorted(listed.begin(), listed.end(), before))
+        std::stable_sort(listed.begin(), listed.end(), before);
+}
+
+// The object's child storages whose names contain any of `lists`, once for each list whose name they contain.
+template <std::size_t count>
+std::vector<Listed> listedStorages(const AAFObject& object,
+                                   const std::array<std::string_view, count>& lists) {
+    std::vector<Listed> listed;
+    for (const auto& storage : object.store()->childStorages(object.dirIndex()))
+        for (std::size_t list = 0; list < count; ++list)
+            if (storage.name.find(lists[list]) != std::string_view::npos)
+                listed.push_back({list, AAFSessionEngine::storageNameIndex(storage.name), storage.index});
+    sortListed(listed);
+    return listed;
 }
 
 void append(std::vector<AAFObject>& out, std::vector<AAFObject>&& values) {
@@ -43,30 +54,28 @@ void append(std::vector<AAFObject>& out, std::vector<AAFObject>&& values) {
 
 // One pass over the mob's child storages finds all three lists; most mobs have none.
 std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
-    std::array<std::vector<Listed>, taggedLists.size()> lists;
-    for (const auto& storage : mob.store()->childStorages(mob.dirIndex()))
-        for (std::size_t list = 0; list < taggedLists.size(); ++list)
-            if (storage.name.find(taggedLists[list]) != std::string_view::npos)
-                lists[list].push_back({storageNameIndex(storage.name), storage.index});
     std::vector<AAFObject> out;
-    for (std::size_t list = 0; list < taggedLists.size(); ++list) {
-        if (lists[list].empty()) continue;
-        for (auto& child : listedObjects(*mob.store(), lists[list])) {
-            auto values = namedChildren(child, "TaggedVa");
-            if (!values.empty()) append(out, std::move(values));
-            else if (list != userComments && child.has(pid::taggedValueName)) out.push_back(std::move(child));
-        }
+    const auto listed = listedStorages(mob, taggedLists);
+    if (listed.empty()) return out;
+    out.reserve(listed.size());
+    for (const auto& storage : listed) {
+        auto child = mob.store()->object(storage.index);
+        if (!child) continue;
+        auto values = namedChildren(*child, "TaggedVa");
+        if (!values.empty()) append(out, std::move(values));
+        else if (storage.list != userComments && child->has(pid::taggedValueName))
+            out.push_back(std::move(*child));
     }
     return out;
 }
 
 std::vector<AAFObject> AAFSessionEngine::namedChildren(const AAFObject& object, std::string_view nameContains) {
-    std::vector<Listed> listed;
-    for (const auto& storage : object.store()->childStorages(object.dirIndex()))
-        if (storage.name.find(nameContains) != std::string_view::npos)
-            listed.push_back({storageNameIndex(storage.name), storage.index});
-    if (listed.empty()) return {};
-    return listedObjects(*object.store(), listed);
+    std::vector<AAFObject> out;
+    const auto listed = listedStorages(object, std::array{nameContains});
+    out.reserve(listed.size());
+    for (const auto& storage : listed)
+        if (auto loaded = object.store()->object(storage.index)) out.push_back(std::move(*loaded));
+    return out;
 }
 
 namespace {
