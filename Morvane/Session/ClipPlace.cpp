@@ -81,7 +81,7 @@ void ClipPlace::members(TextMembers& out) const {
     if (clip.mergedOverlaps) out.member(Keys::Clip::mergedOverlaps, *clip.mergedOverlaps);
     if (metadata) out.member(Keys::Clip::metadata, *metadata);
     out.memberOrNull(Keys::Clip::mobID, clip.mobID);
-    out.member(Keys::Clip::originalName, clip.name.empty() ? std::string_view("Unnamed") : clip.name);
+    out.member(Keys::Clip::originalName, ClipNamer::baseNameView(clip));
     out.member(Keys::Clip::originalMediaPaths, mediaPaths);
     out.member(Keys::Clip::originalSourceInSeconds, times.sourceInSeconds);
     out.member(Keys::Clip::originalSourceInTimecode, times.sourceInTimecode);

@@ -141,7 +141,7 @@ template <typename Each> void SessionDocument::nextTrackClips(Each each) {
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const auto& clip = clips[i];
         const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
-        const auto name = namer_.next(ClipNamer::baseName(clip));
+        const auto name = namer_.next(ClipNamer::baseNameView(clip));
         const TrackClip place{static_cast<std::int64_t>(t), static_cast<std::int64_t>(i)};
         each(ClipPlace{clip, place.clip, name, timing_, file, media_.wavKeys(clip, file),
                        sourceOffset(clip, place), cutFile(nextTrack_, i)});
