@@ -109,7 +109,9 @@ inline char* lineBreak(char* into, std::size_t depth) {
         *into++ = '\n';
         return std::fill_n(into, depth, ' ');
     }
-    for (std::size_t at = 0; at < 1 + depth; at += chunk)
+    // The usual indents take one chunk.
+    std::memcpy(into, newlineAndSpaces.data(), chunk);
+    for (std::size_t at = chunk; at < 1 + depth; at += chunk)
         std::memcpy(into + at, newlineAndSpaces.data() + at, chunk);
     return into + 1 + depth;
 }

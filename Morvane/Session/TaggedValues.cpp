@@ -24,13 +24,19 @@ struct Listed {
     std::int32_t index;
 };
 
-// List by list, each ordered by key; the directory mostly lists them in order already.
+// List by list, each ordered by key, those of one key in the directory's order.
 void sortListed(std::vector<Listed>& listed) {
     const auto before = [](const Listed& a, const Listed& b) {
         return a.list != b.list ? a.list < b.list : a.key < b.key;
     };
-    if (!std::is_sorted(listed.begin(), listed.end(), before))
+    if (listed.size() > 32) {
         std::stable_sort(listed.begin(), listed.end(), before);
+        return;
+    }
+    // A few, sorted in place without the buffer a merge sort takes.
+    for (std::size_t i = 1; i < listed.size(); ++i)
+        for (std::size_t at = i; at > 0 && before(listed[at], listed[at - 1]); --at)
+            std::swap(listed[at], listed[at - 1]);
 }
 
 // The object's child storages whose names contain any of `lists`, once for each list whose name they contain.
