@@ -25,6 +25,24 @@ const Metadata* metadataOf(const Metadata* wavKeys, const Metadata* own, Metadat
     return &merged;
 }
 
+// Where the clip's media comes from and where it goes, made in one allocation.
+std::string importNotes(bool embedded, const std::string& sourceFile, const std::string& startTimecode) {
+    constexpr std::string_view extracted = "Embedded audio extracted from AAF, place at ";
+    constexpr std::string_view required = "External media file required: ";
+    constexpr std::string_view placed = ", place at ";
+    std::string notes;
+    notes.reserve(extracted.size() + sourceFile.size() + startTimecode.size());
+    if (embedded) {
+        notes += extracted;
+    } else {
+        notes += required;
+        notes += sourceFile;
+        notes += placed;
+    }
+    notes += startTimecode;
+    return notes;
+}
+
 } // namespace
 
 AAFSessionPayload::Clip ClipPlace::record() const {
@@ -56,9 +74,7 @@ void ClipPlace::members(TextMembers& out) const {
     const auto times = timing.clipTimes(clip.startPosition, clip.duration, clip.sourceIn);
     const bool trimmed = cutFile != nullptr;
     const auto* played = playedFile();
-    const ImportHints hints{essenceFile ? "Embedded audio extracted from AAF, place at " + times.startTimecode
-                                        : "External media file required: " + clip.sourceFileName +
-                                              ", place at " + times.startTimecode,
+    const ImportHints hints{importNotes(essenceFile.has_value(), clip.sourceFileName, times.startTimecode),
                             clip.startPosition, trimmed ? 0 : sourceOffset, trimmed};
     Metadata merged;
     const auto* metadata = metadataOf(wavKeys, clip.metadata ? &*clip.metadata : nullptr, merged);
