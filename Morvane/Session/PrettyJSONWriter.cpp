@@ -92,6 +92,42 @@ inline bool copiedAsItStands(char* into, std::string_view text) {
 #endif
 }
 
+// The length of the well-formed UTF-8 sequence of two to four bytes at the start of `rest`, or 0.
+std::size_t sequenceLength(std::string_view rest) {
+    const auto at = [&rest](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+    const auto lead = at(0);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    if (length == 0 || rest.size() < length) return 0;
+    // The second byte's range narrows after E0, ED, F0 and F4: no overlong forms, surrogates or
+    // code points past U+10FFFF.
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (at(1) < low || at(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+    return length;
+}
+
+// Whether `dump` writes the text as it stands between its quotes: well-formed UTF-8 without a control
+// byte, quote or backslash.
+bool wellFormedPlain(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return false;
+            ++i;
+            continue;
+        }
+        const auto length = sequenceLength(text.substr(i));
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
 // A newline and the deepest indent written: line breaks copy their part of it in whole chunks, the
 // writer keeping room for a chunk past the text.
 constexpr std::size_t deepestIndent = 254;
@@ -168,6 +204,14 @@ inline char* PrettyJSONWriter::writeSeparator(char* into) {
 }
 
 void PrettyJSONWriter::escaped(std::string_view text) {
+    if (wellFormedPlain(text)) {
+        auto* into = room(text.size() + 2);
+        *into++ = '"';
+        into = copied(into, text);
+        *into++ = '"';
+        advance(into);
+        return;
+    }
     std::string quoted;
     nlohmann::detail::serializer<nlohmann::json> serializer(
         nlohmann::detail::output_adapter<char, std::string>(quoted), ' ', nlohmann::json::error_handler_t::replace);
