@@ -16,12 +16,13 @@ namespace {
 constexpr std::uint64_t eachByte = 0x0101010101010101;
 constexpr std::uint64_t highBits = 0x8080808080808080;
 
-// Whether any of eight bytes is one `dump` escapes: below 0x20, 0x7F and above, a quote or a backslash.
+// Whether any of eight bytes is one `dump` escapes (below 0x20, a quote or a backslash) or one above
+// ASCII, which the caller checks as UTF-8.
 inline bool escapesAny(std::uint64_t bytes) {
     const auto zeroIn = [](std::uint64_t v) { return (v - eachByte) & ~v; };
     const std::uint64_t below = (bytes - eachByte * 0x20) & ~bytes;
-    const std::uint64_t marked = bytes | below | zeroIn(bytes ^ (eachByte * 0x7F)) | zeroIn(bytes ^ (eachByte * '"')) |
-                                 zeroIn(bytes ^ (eachByte * '\\'));
+    const std::uint64_t quotes = zeroIn(bytes ^ (eachByte * '"')) | zeroIn(bytes ^ (eachByte * '\\'));
+    const std::uint64_t marked = bytes | below | quotes;
     return (marked & highBits) != 0;
 }
 
@@ -65,22 +66,21 @@ inline bool shortCopiedAsItStands(char* into, const char* text, std::size_t size
     return true;
 }
 
-// Copies the text to `into`, which has room for it, giving whether `dump` writes it as it stands;
-// when it does not, what was copied is not text.
+// Copies the text to `into`, which has room for it, giving whether it is ASCII that `dump` writes as
+// it stands; when it is not, what was copied is not text.
 inline bool copiedAsItStands(char* into, std::string_view text) {
     const auto size = text.size();
     if (size < 16) return shortCopiedAsItStands(into, text.data(), size);
 #if defined(__SSE2__)
     // Sixteen bytes at a time, the last sixteen overlapping: a signed compare below 0x20 also catches
     // the bytes at or above 0x80.
-    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
+    const __m128i space = _mm_set1_epi8(0x20);
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
     const auto copied = [&](std::size_t at) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i control = _mm_or_si128(_mm_cmplt_epi8(c, space), _mm_cmpeq_epi8(c, del));
         const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), c);
-        return _mm_movemask_epi8(_mm_or_si128(control, marks)) == 0;
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(c, space), marks)) == 0;
     };
     for (std::size_t at = 0; at + 16 <= size; at += 16)
         if (!copied(at)) return false;
