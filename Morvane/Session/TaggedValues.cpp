@@ -39,7 +39,7 @@ void sortListed(std::vector<Listed>& listed) {
             std::swap(listed[at], listed[at - 1]);
 }
 
-// The object's child storages whose names contain any of `lists`, once for each list whose name they contain.
+// The object's child storages whose names contain any of `lists`, once for each list named in them.
 template <std::size_t count>
 std::vector<Listed> listedStorages(const AAFObject& object,
                                    const std::array<std::string_view, count>& lists) {
@@ -58,7 +58,7 @@ void append(std::vector<AAFObject>& out, std::vector<AAFObject>&& values) {
 
 } // namespace
 
-// One pass over the mob's child storages finds all three lists; most mobs have none.
+// One pass over the mob's child storages finds all three lists.
 std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
     std::vector<AAFObject> out;
     const auto listed = listedStorages(mob, taggedLists);
