@@ -19,6 +19,12 @@ namespace {
 // `value` in decimal at `into`, zero-padded to at least `width` digits, as printf's "%0*llu" writes
 // it; gives the end.
 char* writePadded(char* into, std::uint64_t value, std::size_t width) {
+    // A date's fields mostly fill their width exactly: written digit by digit from the end.
+    if ((width == 2 && value < 100) || (width == 4 && value < 10000)) {
+        for (std::size_t at = width; at > 0; --at, value /= 10)
+            into[at - 1] = static_cast<char>('0' + value % 10);
+        return into + width;
+    }
     char digits[20];
     std::size_t n = 0;
     do {

@@ -5,6 +5,7 @@
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -74,18 +75,87 @@ std::string propertyName(std::uint16_t id, const MarkerExtractor::PropertyNames&
     return text;
 }
 
+// A property a marker's record does not hold, written under its name.
+bool isExtraProperty(std::uint16_t id) {
+    return id != pid::eventPosition && id != pid::eventComment && id != pid::componentLength &&
+           id != pid::componentDataDefinition;
+}
+
 void addExtraProperties(const AAFObject& component, const MarkerExtractor::PropertyNames& names,
                         std::map<std::string, std::string>& into) {
     for (const auto id : component.properties().pids()) {
-        if (id == pid::eventPosition || id == pid::eventComment || id == pid::componentLength ||
-            id == pid::componentDataDefinition)
-            continue;
+        if (!isExtraProperty(id)) continue;
         const auto name = propertyName(id, names);
         const auto value = component.properties().bytes(id).value_or(Bytes{});
         std::string text = name == "CommentMarkerColor" && value.size() >= 6 ? colourText(value)
                                                                               : AAFSessionEngine::utf16String(value);
         if (!text.empty()) into[name] = std::move(text);
     }
+}
+
+// A marker of the timeline and its slot's edit rate.
+struct Candidate {
+    AAFObject component;
+    double rate;
+};
+
+// The timeline's markers, in slot order, then component order.
+std::vector<Candidate> candidates(const AAFObject& timeline, const TimecodeCounting& counting) {
+    std::vector<Candidate> found;
+    for (const auto& slot : timeline.refChildren(pid::mobSlots)) {
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
+        if (!segment) continue;
+        double rate = slotEditRate(slot);
+        const bool isEventSlot = classByte(slot) == classEventSlot;
+        if (isEventSlot && !(rate > 0)) rate = static_cast<double>(counting.fps);
+        auto components = segment->refChildren(pid::sequenceComponents);
+        if (components.empty()) {
+            if (!isEventSlot) continue;
+            components.push_back(*segment);
+        }
+        for (auto& component : components)
+            if (markerType(component)) found.push_back({std::move(component), rate});
+    }
+    return found;
+}
+
+// Local property identifier to name from the meta-dictionary, the first definition winning; with
+// `wanted` (sorted), only those, the walk ending once each is named.
+MarkerExtractor::PropertyNames walkNames(const AAFFile& aaf, const std::vector<std::uint16_t>* wanted) {
+    MarkerExtractor::PropertyNames names;
+    if (wanted && wanted->empty()) return names;
+    auto dictionary = aaf.root().strongRefChild(pid::rootMetaDictionary);
+    if (!dictionary) return names;
+    std::size_t unnamed = wanted ? wanted->size() : 0;
+    std::vector<AAFObject> work{std::move(*dictionary)};
+    std::size_t visited = 0;
+    while (!work.empty()) {
+        const AAFObject object = std::move(work.back());
+        work.pop_back();
+        if (++visited > maxVisitedDefinitions) break;
+        const auto nameBytes = object.properties().view(pid::metaDefinitionName);
+        const auto localID = object.properties().view(pid::propertyDefinitionLocalIdentification);
+        if (nameBytes && localID && localID->size() >= 2) {
+            const auto id = loadU16LE(localID->data());
+            const bool named = names.contains(id);
+            if (!named && (!wanted || std::binary_search(wanted->begin(), wanted->end(), id))) {
+                auto name = AAFSessionEngine::utf16String(*nameBytes);
+                if (!name.empty()) {
+                    names.emplace(id, std::move(name));
+                    if (wanted && --unnamed == 0) break;
+                }
+            }
+        }
+        if (!holdsStorages(object)) continue;
+        for (const auto id : object.properties().pids()) {
+            if (auto child = object.strongRefChild(id)) {
+                work.push_back(std::move(*child));
+                continue;
+            }
+            for (auto& element : object.refChildren(id)) work.push_back(std::move(element));
+        }
+    }
+    return names;
 }
 
 } // namespace
@@ -119,54 +189,24 @@ std::vector<DocumentMarker> MarkerExtractor::extractMarkers(const AAFFile& aaf,
                                                             const TimecodeCounting& counting) {
     std::vector<DocumentMarker> records;
     if (!timeline) return records;
-    // The dictionary walk names a marker's extra properties; a timeline without markers skips it.
-    std::optional<PropertyNames> names;
-    for (const auto& slot : timeline->refChildren(pid::mobSlots)) {
-        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
-        if (!segment) continue;
-        double rate = slotEditRate(slot);
-        const bool isEventSlot = classByte(slot) == classEventSlot;
-        if (isEventSlot && !(rate > 0)) rate = static_cast<double>(counting.fps);
-        auto candidates = segment->refChildren(pid::sequenceComponents);
-        if (candidates.empty()) {
-            if (!isEventSlot) continue;
-            candidates.push_back(*segment);
-        }
-        for (const auto& candidate : candidates) {
-            if (!markerType(candidate)) continue;
-            if (!names) names = propertyNames(aaf);
-            if (auto record = marker(candidate, rate, tcStartFrames, counting, *names)) records.push_back(std::move(*record));
-        }
-    }
+    const auto found = candidates(*timeline, counting);
+    if (found.empty()) return records;
+    // The dictionary walk names the markers' extra properties, and ends once it has named them all.
+    std::vector<std::uint16_t> wanted;
+    for (const auto& candidate : found)
+        for (const auto id : candidate.component.properties().pids())
+            if (isExtraProperty(id)) wanted.push_back(id);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    const auto names = walkNames(aaf, &wanted);
+    for (const auto& [component, rate] : found)
+        if (auto record = marker(component, rate, tcStartFrames, counting, names))
+            records.push_back(std::move(*record));
     return records;
 }
 
 MarkerExtractor::PropertyNames MarkerExtractor::propertyNames(const AAFFile& aaf) {
-    PropertyNames names;
-    auto dictionary = aaf.root().strongRefChild(pid::rootMetaDictionary);
-    if (!dictionary) return names;
-    std::vector<AAFObject> work{std::move(*dictionary)};
-    std::size_t visited = 0;
-    while (!work.empty()) {
-        const AAFObject object = std::move(work.back());
-        work.pop_back();
-        if (++visited > maxVisitedDefinitions) break;
-        const auto nameBytes = object.properties().view(pid::metaDefinitionName);
-        const auto localID = object.properties().view(pid::propertyDefinitionLocalIdentification);
-        if (nameBytes && localID && localID->size() >= 2) {
-            auto name = AAFSessionEngine::utf16String(*nameBytes);
-            if (!name.empty()) names.try_emplace(loadU16LE(localID->data()), std::move(name));
-        }
-        if (!holdsStorages(object)) continue;
-        for (const auto id : object.properties().pids()) {
-            if (auto child = object.strongRefChild(id)) {
-                work.push_back(std::move(*child));
-                continue;
-            }
-            for (auto& element : object.refChildren(id)) work.push_back(std::move(element));
-        }
-    }
-    return names;
+    return walkNames(aaf, nullptr);
 }
 
 } // namespace morvane

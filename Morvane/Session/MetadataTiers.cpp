@@ -18,6 +18,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <span>
+#include <string_view>
 
 namespace morvane {
 
@@ -94,18 +96,25 @@ bool hasEssenceData(const AAFFile& aaf) {
     return content && !content->refChildren(pid::contentStorageEssenceData).empty();
 }
 
-std::vector<std::string> mediaPaths(const std::vector<AAFObject>& mobs) {
+// The source mobs' media: their locators' paths, and whether any has an essence descriptor.
+struct SourceMedia {
     std::vector<std::string> paths;
+    bool described = false;
+};
+
+SourceMedia sourceMedia(const std::vector<AAFObject>& mobs) {
+    SourceMedia media;
     for (const auto& mob : mobs) {
         const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription);
         if (!descriptor) continue;
+        media.described = true;
         for (const auto& locator : descriptor->refChildren(pid::essenceDescriptorLocators)) {
             const auto url = locator.properties().view(pid::networkLocatorURLString);
             auto text = url ? AAFSessionEngine::utf16String(*url) : std::string();
-            if (!text.empty()) paths.push_back(std::move(text));
+            if (!text.empty()) media.paths.push_back(std::move(text));
         }
     }
-    return paths;
+    return media;
 }
 
 // How the labels count: the timecode's frames, passing at its slot's rate when that is the same
@@ -174,11 +183,6 @@ std::string mediaType(bool essence, const std::vector<std::string>& paths) {
     return paths.empty() ? "AAF" : "AAF Referenced";
 }
 
-bool hasDescriptor(const std::vector<AAFObject>& mobs) {
-    return std::any_of(mobs.begin(), mobs.end(),
-                       [](const auto& mob) { return mob.strongRefChild(pid::sourceMobEssenceDescription).has_value(); });
-}
-
 std::optional<std::string> textOf(const std::optional<AAFObject>& object, std::uint16_t id) {
     if (!object) return std::nullopt;
     const auto bytes = object->properties().view(id);
@@ -186,15 +190,25 @@ std::optional<std::string> textOf(const std::optional<AAFObject>& object, std::u
     return AAFSessionEngine::utf16String(*bytes);
 }
 
+// Whether UTF-16LE bytes read as the ASCII `text`, as utf16String reads them: up to a NUL unit or
+// the last whole unit.
+bool readsAs(std::span<const std::uint8_t> bytes, std::string_view text) {
+    if (bytes.size() < 2 * text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (bytes[2 * i] != static_cast<std::uint8_t>(text[i]) || bytes[2 * i + 1] != 0) return false;
+    const auto rest = bytes.subspan(2 * text.size());
+    return rest.size() < 2 || (rest[0] == 0 && rest[1] == 0);
+}
+
 std::optional<std::string> projectType(const std::optional<AAFObject>& timeline) {
     if (!timeline) return std::nullopt;
     std::optional<std::string> current;
     for (const auto& value : AAFSessionEngine::taggedValues(*timeline)) {
-        const auto nameBytes = value.properties().view(pid::taggedValueName);
-        const auto name = nameBytes ? AAFSessionEngine::utf16String(*nameBytes) : std::string();
-        if (name == "SEQUERNCE_FORMAT_STRING" || (name == "SEQUERNCE_FORMAT_TYPE" && !current)) {
+        const auto name = value.properties().view(pid::taggedValueName);
+        if (!name) continue;
+        const bool format = readsAs(*name, "SEQUERNCE_FORMAT_STRING");
+        if (format || (!current && readsAs(*name, "SEQUERNCE_FORMAT_TYPE")))
             current = AAFSessionEngine::indirectString(value.properties().view(pid::taggedValueValue));
-        }
     }
     return current;
 }
@@ -332,7 +346,8 @@ DocumentTiers MetadataTiers::build(const AAFSessionEngine& engine, const Session
     const auto& mobs = engine.mobs();
     SlotTiming t = readSlotTiming(engine.timeline());
     const bool essence = hasEssenceData(aaf);
-    const auto paths = mediaPaths(mobs);
+    const auto media = sourceMedia(mobs);
+    const auto& paths = media.paths;
     const auto counting = countingOf(t);
 
     DocumentTiers out;
@@ -343,7 +358,7 @@ DocumentTiers MetadataTiers::build(const AAFSessionEngine& engine, const Session
     tier1.mediaStatus = mediaStatus(essence, paths, nearAAF);
     out.record.tier2 = sourceTier(aaf, engine.timeline());
     out.record.tier3 = sequenceTier(aaf, engine.timeline(), t, counting);
-    out.audioMetadata = hasDescriptor(mobs);
+    out.audioMetadata = media.described;
     out.timecodeFPS = t.tcFPS;
     if (!paths.empty()) out.sourceFilePaths = paths;
     return out;

@@ -13,41 +13,144 @@ namespace morvane {
 
 namespace {
 
-// The bytes `dump` writes between its quotes as they stand: printable ASCII but the quote and backslash.
-constexpr std::array<bool, 256> standingBytes = [] {
-    std::array<bool, 256> bytes{};
-    for (int c = 0x20; c < 0x7F; ++c) bytes[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
-    return bytes;
-}();
+constexpr std::uint64_t eachByte = 0x0101010101010101;
+constexpr std::uint64_t highBits = 0x8080808080808080;
 
-bool writtenAsItStands(std::string_view text) {
-    std::size_t at = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: a signed compare below 0x20 also catches the bytes at or above 0x80.
-    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F);
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i control = _mm_or_si128(_mm_cmplt_epi8(c, space), _mm_cmpeq_epi8(c, del));
-        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash));
-        const __m128i escaped = _mm_or_si128(control, marks);
-        if (_mm_movemask_epi8(escaped) != 0) return false;
-    }
-#endif
-    bool standing = true;
-    for (; at < text.size(); ++at)
-        standing &= standingBytes[static_cast<unsigned char>(text[at])];
-    return standing;
+// Whether any of eight bytes is one `dump` escapes (below 0x20, a quote or a backslash) or one above
+// ASCII, which the caller checks as UTF-8.
+inline bool escapesAny(std::uint64_t bytes) {
+    const auto zeroIn = [](std::uint64_t v) { return (v - eachByte) & ~v; };
+    const std::uint64_t below = (bytes - eachByte * 0x20) & ~bytes;
+    const std::uint64_t quotes = zeroIn(bytes ^ (eachByte * '"')) | zeroIn(bytes ^ (eachByte * '\\'));
+    const std::uint64_t marked = bytes | below | quotes;
+    return (marked & highBits) != 0;
 }
 
-// A newline and the deepest indent written: separators copy their part of it.
+std::uint64_t load64(const char* at) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+std::uint32_t load32(const char* at) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+template <typename Word> void store(char* at, Word bytes) { std::memcpy(at, &bytes, sizeof bytes); }
+
+// Fewer than sixteen bytes, read and written as at most two words that may overlap; fewer than four
+// checked as a word padded with 'a'.
+inline bool shortCopiedAsItStands(char* into, const char* text, std::size_t size) {
+    if (size >= 8) {
+        const auto first = load64(text), last = load64(text + size - 8);
+        if (escapesAny(first) || escapesAny(last)) return false;
+        store(into, first);
+        store(into + size - 8, last);
+        return true;
+    }
+    if (size >= 4) {
+        const auto first = load32(text), last = load32(text + size - 4);
+        if (escapesAny(first | std::uint64_t{last} << 32)) return false;
+        store(into, first);
+        store(into + size - 4, last);
+        return true;
+    }
+    if (size == 0) return true;
+    std::uint64_t bytes = eachByte * 'a';
+    for (const std::size_t at : {std::size_t{0}, size / 2, size - 1})
+        bytes = bytes << 8 | static_cast<unsigned char>(text[at]);
+    if (escapesAny(bytes)) return false;
+    std::copy_n(text, size, into);
+    return true;
+}
+
+// Copies the text to `into`, which has room for it, giving whether it is ASCII that `dump` writes as
+// it stands; when it is not, what was copied is not text.
+inline bool copiedAsItStands(char* into, std::string_view text) {
+    const auto size = text.size();
+    if (size < 16) return shortCopiedAsItStands(into, text.data(), size);
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, the last sixteen overlapping: a signed compare below 0x20 also catches
+    // the bytes at or above 0x80.
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    const auto copied = [&](std::size_t at) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(c, quote), _mm_cmpeq_epi8(c, backslash));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(into + at), c);
+        return _mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(c, space), marks)) == 0;
+    };
+    for (std::size_t at = 0; at + 16 <= size; at += 16)
+        if (!copied(at)) return false;
+    return copied(size - 16);
+#else
+    for (std::size_t at = 0; at + 8 <= size; at += 8)
+        if (!shortCopiedAsItStands(into + at, text.data() + at, 8)) return false;
+    return shortCopiedAsItStands(into + size - 8, text.data() + size - 8, 8);
+#endif
+}
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at the start of `rest`, or 0.
+std::size_t sequenceLength(std::string_view rest) {
+    const auto at = [&rest](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+    const auto lead = at(0);
+    std::size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    if (length == 0 || rest.size() < length) return 0;
+    // The second byte's range narrows after E0, ED, F0 and F4: no overlong forms, surrogates or
+    // code points past U+10FFFF.
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (at(1) < low || at(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+    return length;
+}
+
+// Whether `dump` writes the text as it stands between its quotes: well-formed UTF-8 without a control
+// byte, quote or backslash.
+bool wellFormedPlain(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\') return false;
+            ++i;
+            continue;
+        }
+        const auto length = sequenceLength(text.substr(i));
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+// A newline and the deepest indent written: line breaks copy their part of it in whole chunks, the
+// writer keeping room for a chunk past the text.
 constexpr std::size_t deepestIndent = 254;
+constexpr std::size_t chunk = PrettyJSONWriter::lineSlack;
 constexpr auto newlineAndSpaces = [] {
-    std::array<char, 1 + deepestIndent> text{};
+    std::array<char, 1 + deepestIndent + chunk> text{};
     text.fill(' ');
     text[0] = '\n';
     return text;
 }();
+
+// A newline and `depth` spaces at `into`; gives their end.
+inline char* lineBreak(char* into, std::size_t depth) {
+    if (depth > deepestIndent) {
+        *into++ = '\n';
+        return std::fill_n(into, depth, ' ');
+    }
+    // The usual indents take one chunk.
+    std::memcpy(into, newlineAndSpaces.data(), chunk);
+    for (std::size_t at = chunk; at < 1 + depth; at += chunk)
+        std::memcpy(into + at, newlineAndSpaces.data() + at, chunk);
+    return into + 1 + depth;
+}
 
 char* copied(char* into, std::string_view text) {
     std::memcpy(into, text.data(), text.size());
@@ -62,28 +165,33 @@ PrettyJSONWriter::~PrettyJSONWriter() {
     flush();
 }
 
+void PrettyJSONWriter::reserve(std::size_t bytes) {
+    if (capacity_ < bytes) reallocate(bytes);
+}
+
 void PrettyJSONWriter::grow(std::size_t bytes) {
-    buffer_.resize(std::max({2 * buffer_.size(), size_ + bytes, std::size_t{4096}}));
+    reallocate(std::max({2 * capacity_, size_ + bytes, std::size_t{4096}}));
+}
+
+void PrettyJSONWriter::reallocate(std::size_t capacity) {
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
+    buffer_ = std::move(larger);
+    capacity_ = capacity;
 }
 
 void PrettyJSONWriter::advance(char* end) {
-    size_ = static_cast<std::size_t>(end - buffer_.data());
+    size_ = static_cast<std::size_t>(end - buffer_.get());
     if (levels_.empty()) flush();
 }
 
 void PrettyJSONWriter::flush() {
     if (size_ == 0) return;
-    if (out_.empty()) {
-        buffer_.resize(size_);
-        out_.swap(buffer_);
-        buffer_.clear();
-    } else {
-        out_.append(buffer_.data(), size_);
-    }
+    out_.append(buffer_.get(), size_);
     size_ = 0;
 }
 
-char* PrettyJSONWriter::writeSeparator(char* into) {
+inline char* PrettyJSONWriter::writeSeparator(char* into) {
     if (afterKey_) {
         afterKey_ = false;
         return into;
@@ -92,13 +200,18 @@ char* PrettyJSONWriter::writeSeparator(char* into) {
     auto& level = levels_.back();
     *into++ = level.empty ? level.open : ',';
     level.empty = false;
-    const auto depth = indent();
-    if (depth <= deepestIndent) return copied(into, std::string_view(newlineAndSpaces.data(), 1 + depth));
-    *into++ = '\n';
-    return std::fill_n(into, depth, ' ');
+    return lineBreak(into, indent());
 }
 
 void PrettyJSONWriter::escaped(std::string_view text) {
+    if (wellFormedPlain(text)) {
+        auto* into = room(text.size() + 2);
+        *into++ = '"';
+        into = copied(into, text);
+        *into++ = '"';
+        advance(into);
+        return;
+    }
     std::string quoted;
     nlohmann::detail::serializer<nlohmann::json> serializer(
         nlohmann::detail::output_adapter<char, std::string>(quoted), ' ', nlohmann::json::error_handler_t::replace);
@@ -116,9 +229,9 @@ void PrettyJSONWriter::dumped(const nlohmann::json& value) {
 
 void PrettyJSONWriter::key(std::string_view name) {
     auto* into = writeSeparator(room(separatorSize() + name.size() + 4));
-    if (writtenAsItStands(name)) {
-        *into++ = '"';
-        into = copied(into, name);
+    *into = '"';
+    if (copiedAsItStands(into + 1, name)) {
+        into += 1 + name.size();
         *into++ = '"';
     } else {
         advance(into);
@@ -133,13 +246,13 @@ void PrettyJSONWriter::key(std::string_view name) {
 
 void PrettyJSONWriter::text(std::string_view text) {
     auto* into = writeSeparator(room(separatorSize() + text.size() + 2));
-    if (!writtenAsItStands(text)) {
+    *into = '"';
+    if (!copiedAsItStands(into + 1, text)) {
         advance(into);
         escaped(text);
         return;
     }
-    *into++ = '"';
-    into = copied(into, text);
+    into += 1 + text.size();
     *into++ = '"';
     advance(into);
 }
@@ -177,7 +290,7 @@ void PrettyJSONWriter::number(double v) {
 
 void PrettyJSONWriter::open(char bracket) {
     auto* into = writeSeparator(room(separatorSize()));
-    size_ = static_cast<std::size_t>(into - buffer_.data());
+    size_ = static_cast<std::size_t>(into - buffer_.get());
     levels_.push_back({bracket});
 }
 
@@ -186,17 +299,10 @@ void PrettyJSONWriter::close(char bracket) {
     const char open = levels_.back().open;
     levels_.pop_back();
     auto* into = room(separatorSize() + 1);
-    if (empty) {
+    if (empty)
         *into++ = open;
-    } else {
-        const auto depth = indent();
-        if (depth <= deepestIndent) {
-            into = copied(into, std::string_view(newlineAndSpaces.data(), 1 + depth));
-        } else {
-            *into++ = '\n';
-            into = std::fill_n(into, depth, ' ');
-        }
-    }
+    else
+        into = lineBreak(into, indent());
     *into++ = bracket;
     advance(into);
 }

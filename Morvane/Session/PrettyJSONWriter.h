@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ public:
     PrettyJSONWriter(const PrettyJSONWriter&) = delete;
     PrettyJSONWriter& operator=(const PrettyJSONWriter&) = delete;
 
+    // Room for a text of about `bytes`, kept from the start so that it need not grow as it is written.
+    void reserve(std::size_t bytes);
+
     void openObject() { open('{'); }
     void closeObject() { close('}'); }
     void openArray() { open('['); }
@@ -34,6 +38,9 @@ public:
     // A string value, as `value(nlohmann::json(text))` writes it.
     void text(std::string_view text);
 
+    // Room kept past a line break's end: it is copied in chunks of this size.
+    static constexpr std::size_t lineSlack = 16;
+
 private:
     struct Level {
         char open;
@@ -43,16 +50,17 @@ private:
     void close(char bracket);
     // Room for `bytes` more bytes past the text; gives where they go.
     char* room(std::size_t bytes) {
-        if (buffer_.size() - size_ < bytes) grow(bytes);
-        return buffer_.data() + size_;
+        if (capacity_ - size_ < bytes) grow(bytes);
+        return buffer_.get() + size_;
     }
     void grow(std::size_t bytes);
+    void reallocate(std::size_t capacity);
     // The text now ends at `end`; a whole outermost value goes to `out_`.
     void advance(char* end);
     void flush();
-    // The separator and indent before an object's key or an array's element: at most this many
-    // bytes, written at `into`, giving their end.
-    std::size_t separatorSize() const { return 2 + indent(); }
+    // The separator and indent before an object's key or an array's element, written at `into`,
+    // giving their end: the room they need, a chunk of slack included.
+    std::size_t separatorSize() const { return 2 + indent() + lineSlack; }
     char* writeSeparator(char* into);
     unsigned indent() const { return static_cast<unsigned>(2 * levels_.size()); }
     // The text quoted and escaped as `dump` does it, after the separator.
@@ -61,7 +69,9 @@ private:
     void dumped(const nlohmann::json& value);
 
     std::string& out_;
-    std::string buffer_; // the text not yet in `out_`: its first `size_` bytes
+    // The text not yet in `out_`: the first `size_` bytes, the rest not even initialised.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::size_t size_ = 0;
     std::vector<Level> levels_;
     bool afterKey_ = false;

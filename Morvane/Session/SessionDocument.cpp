@@ -121,6 +121,7 @@ std::string SessionDocument::text(const Json& members) {
         document.add(member.key(), member.value());
     std::string out;
     PrettyJSONWriter writer(out);
+    writer.reserve(textSizeEstimate());
     TextMembers::object(writer, [&document](TextMembers& into) { document.write(into); });
     return out;
 }
@@ -140,7 +141,7 @@ template <typename Each> void SessionDocument::nextTrackClips(Each each) {
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const auto& clip = clips[i];
         const auto& file = essenceFiles_.empty() ? noFile_ : essenceFiles_[nextTrack_][i];
-        const auto name = namer_.next(ClipNamer::baseName(clip));
+        const auto name = namer_.next(ClipNamer::baseNameView(clip));
         const TrackClip place{static_cast<std::int64_t>(t), static_cast<std::int64_t>(i)};
         each(ClipPlace{clip, place.clip, name, timing_, file, media_.wavKeys(clip, file),
                        sourceOffset(clip, place), cutFile(nextTrack_, i)});
@@ -190,6 +191,15 @@ void SessionDocument::videoTracks() {
                                  clip.sourceFileName.empty() ? clip.name + ".mp4" : clip.sourceFileName});
         }
     }
+}
+
+// Most clips' and tracks' objects take a little over a kilobyte.
+std::size_t SessionDocument::textSizeEstimate() const {
+    constexpr std::size_t perObject = 1280;
+    std::size_t objects = record_.tracks.size() + record_.videoTracks.size();
+    for (const auto t : audioTrackIndexes_) objects += tracks_[t].clips.size();
+    for (const auto t : videoTrackIndexes_) objects += tracks_[t].clips.size() / 2;
+    return 4096 + perObject * (objects + tiers_.markers.size() / 2);
 }
 
 std::int64_t SessionDocument::totalVideoClips() const {

@@ -62,6 +62,8 @@ private:
     void audioTracks();
     void videoTracks();
     std::int64_t totalVideoClips() const;
+    // About the length of the text, in bytes.
+    std::size_t textSizeEstimate() const;
     AAFSessionPayload::Info info(const AAFSessionEngine& engine, const SessionFacts& facts) const;
     AAFSessionPayload::Summary summary() const;
     // Every audio clip's embedded essence file, when there is essence; the count of clips matched.

@@ -5,42 +5,107 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace morvane {
 
 namespace {
+
+// The names of a mob's lists of tagged values, in the order they are read: its attributes in two
+// forms, then its user comments.
+constexpr std::array<std::string_view, 3> taggedLists{"MobAttributeList-", "Attributes-", "UserComments-"};
+constexpr std::size_t userComments = 2;
+
+// A child storage of one of the lists looked for, by its brace key.
+struct Listed {
+    std::size_t list;
+    std::int64_t key;
+    std::int32_t index;
+};
+
+// List by list, each ordered by key, those of one key in the directory's order.
+void sortListed(std::vector<Listed>& listed) {
+    const auto before = [](const Listed& a, const Listed& b) {
+        return a.list != b.list ? a.list < b.list : a.key < b.key;
+    };
+    if (listed.size() > 32) {
+        std::stable_sort(listed.begin(), listed.end(), before);
+        return;
+    }
+    // A few, sorted in place without the buffer a merge sort takes.
+    for (std::size_t i = 1; i < listed.size(); ++i)
+        for (std::size_t at = i; at > 0 && before(listed[at], listed[at - 1]); --at)
+            std::swap(listed[at], listed[at - 1]);
+}
+
+// The object's child storages whose names contain any of `lists`, once for each list named in them.
+template <std::size_t count>
+std::vector<Listed> listedStorages(const AAFObject& object,
+                                   const std::array<std::string_view, count>& lists) {
+    std::vector<Listed> listed;
+    for (const auto& storage : object.store()->childStorages(object.dirIndex()))
+        for (std::size_t list = 0; list < count; ++list)
+            if (storage.name.find(lists[list]) != std::string_view::npos)
+                listed.push_back({list, AAFSessionEngine::storageNameIndex(storage.name), storage.index});
+    sortListed(listed);
+    return listed;
+}
+
+void append(std::vector<AAFObject>& out, std::vector<AAFObject>&& values) {
+    out.insert(out.end(), std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+}
+
 } // namespace
 
+// One pass over the mob's child storages finds all three lists.
 std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
     std::vector<AAFObject> out;
-    for (const auto* list : {"MobAttributeList-", "Attributes-"}) {
-        for (const auto& child : namedChildren(mob, list)) {
-            auto values = namedChildren(child, "TaggedVa");
-            if (!values.empty()) out.insert(out.end(), values.begin(), values.end());
-            else if (child.has(pid::taggedValueName)) out.push_back(child);
-        }
-    }
-    for (const auto& comments : namedChildren(mob, "UserComments-")) {
-        auto values = namedChildren(comments, "TaggedVa");
-        out.insert(out.end(), values.begin(), values.end());
+    const auto listed = listedStorages(mob, taggedLists);
+    if (listed.empty()) return out;
+    out.reserve(listed.size());
+    for (const auto& storage : listed) {
+        auto child = mob.store()->object(storage.index);
+        if (!child) continue;
+        auto values = namedChildren(*child, "TaggedVa");
+        if (!values.empty()) append(out, std::move(values));
+        else if (storage.list != userComments && child->has(pid::taggedValueName))
+            out.push_back(std::move(*child));
     }
     return out;
 }
 
 std::vector<AAFObject> AAFSessionEngine::namedChildren(const AAFObject& object, std::string_view nameContains) {
-    std::vector<std::pair<std::int64_t, AAFObject>> found;
-    for (const auto& storage : object.store()->childStorages(object.dirIndex())) {
-        if (storage.name.find(nameContains) == std::string_view::npos) continue;
-        if (auto loaded = object.store()->object(storage.index))
-            found.emplace_back(storageNameIndex(storage.name), std::move(*loaded));
-    }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> out;
-    out.reserve(found.size());
-    for (auto& [key, value] : found) out.push_back(std::move(value));
+    const auto listed = listedStorages(object, std::array{nameContains});
+    out.reserve(listed.size());
+    for (const auto& storage : listed)
+        if (auto loaded = object.store()->object(storage.index)) out.push_back(std::move(*loaded));
     return out;
 }
+
+namespace {
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The usual few hexadecimal digits, too few to overflow; nothing for any other text.
+std::optional<std::int64_t> shortHex(std::string_view digits) {
+    if (digits.empty() || digits.size() > 15) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        const int digit = hexDigit(c);
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
 
 std::int64_t AAFSessionEngine::storageNameIndex(std::string_view name) {
     const auto open = name.rfind('{'), close = name.rfind('}');
@@ -49,8 +114,12 @@ std::int64_t AAFSessionEngine::storageNameIndex(std::string_view name) {
     const bool negative = digits.front() == '-';
     if (digits.front() == '+' || digits.front() == '-') digits.remove_prefix(1);
     std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return 0;
+    if (const auto quick = shortHex(digits)) {
+        value = *quick;
+    } else {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+        if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return 0;
+    }
     return negative ? -value : value;
 }
 

@@ -6,15 +6,19 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace morvane {
 
 // A document object's members written as text, in the order given, which must be the keys' sorted order.
-// A value is a text, number, boolean or JSON value; a list of values or a map of texts; a record, its object
+// A value is a text, number, boolean or JSON value; a list of values, a pair (a list of two) or a map of
+// texts; a record, its object
 // from its field table; an object of gathered members, or of a type's `members(TextMembers&)`; or a
 // value written by a function (a list made as it is written).
 class TextMembers {
@@ -29,6 +33,15 @@ public:
     template <typename T> void member(std::string_view key, const T& value) {
         writer_.key(key);
         write(value);
+    }
+    // The value, null when there is none.
+    template <typename T> void memberOrNull(std::string_view key, const std::optional<T>& value) {
+        if (value) {
+            member(key, *value);
+            return;
+        }
+        writer_.key(key);
+        writer_.value(nullptr);
     }
 
     // An object whose members `members` gives to a TextMembers: one element of a list written as it goes.
@@ -62,10 +75,17 @@ private:
         else
             writer_.number(static_cast<std::uint64_t>(value));
     }
-    template <typename T> void write(const std::vector<T>& items) {
+    template <typename T> void write(std::span<const T> items) {
         writer_.openArray();
         for (const auto& item : items)
             write(item);
+        writer_.closeArray();
+    }
+    template <typename T> void write(const std::vector<T>& items) { write(std::span<const T>(items)); }
+    template <typename A, typename B> void write(const std::pair<A, B>& pair) {
+        writer_.openArray();
+        write(pair.first);
+        write(pair.second);
         writer_.closeArray();
     }
     void write(const std::map<std::string, std::string>& texts) {

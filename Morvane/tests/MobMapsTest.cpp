@@ -163,7 +163,9 @@ TEST(MobMapsTest, namedChildrenOrderByBraceKey) {
 
 TEST(MobMapsTest, storageNameIndexAndIndirectValues) {
     const std::vector<std::pair<std::string, std::int64_t>> names{
-        {"a{a}", 10}, {"a{12}", 18}, {"a{zz}", 0}, {"a}{1", 0}, {"a{}", 0}, {"a{-1f}", -31}, {"a{+2}", 2}, {"plain", 0}};
+        {"a{a}", 10}, {"a{12}", 18}, {"a{zz}", 0}, {"a}{1", 0}, {"a{}", 0}, {"a{-1f}", -31}, {"a{+2}", 2},
+        {"plain", 0}, {"a{-}", 0}, {"a{+-5}", -5}, {"a{fffffffffffffff}", 0x0fffffffffffffff},
+        {"a{7FFFFFFFFFFFFFFF}", INT64_MAX}, {"a{8000000000000000}", 0}, {"a{0000000000000000001}", 1}};
     for (const auto& [name, index] : names) EXPECT_EQ(AAFSessionEngine::storageNameIndex(name), index) << name;
 
     EXPECT_EQ(AAFSessionEngine::indirectString(indirect(0x07, 0x01, {})), std::nullopt) << "17 bytes, no value";

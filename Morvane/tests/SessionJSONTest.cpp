@@ -379,6 +379,51 @@ TEST(SessionJSONTest, WriterNestsAsDumpDoes) {
     }
 }
 
+// Keys and texts are checked and copied a word or sixteen bytes at a time: each length up to a few
+// chunks, with a byte dump escapes (or cannot take as UTF-8) at every place, is written as dump writes it.
+TEST(SessionJSONTest, WriterEscapesTextsOfEveryLengthAsDumpDoes) {
+    for (const char odd : {'"', '\\', '\x1f', '\x7f', '\x80', '\n'})
+        for (std::size_t size = 0; size <= 40; ++size)
+            for (std::size_t at = 0; at <= size; ++at) {
+                std::string text(size, 'k');
+                if (at < size) text[at] = odd;
+                std::string written;
+                {
+                    PrettyJSONWriter writer(written);
+                    writer.openObject();
+                    writer.key(text);
+                    writer.text(text);
+                    writer.closeObject();
+                }
+                const Json expected = {{text, text}};
+                ASSERT_EQ(written, expected.dump(2, ' ', false, Json::error_handler_t::replace))
+                    << size << " " << at << " " << int(odd);
+            }
+}
+
+// Text beyond ASCII is written as it stands only when it is well-formed UTF-8: every other byte
+// sequence (overlong, surrogate, past U+10FFFF, cut short, stray) is replaced as dump replaces it.
+TEST(SessionJSONTest, WriterWritesWellFormedUTF8AsItStands) {
+    const std::vector<std::string> pieces{"\u00e9",         "\u65e5\u672c",  "\U0001F600",     "\x7f",
+                                          "\xc0\x80",      "\xc1\xbf",      "\xe0\x80\x80", "\xe0\x9f\xbf",
+                                          "\xed\xa0\x80", "\xed\x9f\xbf", "\xf0\x8f\xbf\xbf",
+                                          "\xf4\x90\x80\x80", "\xf4\x8f\xbf\xbf", "\xf5\x80\x80\x80",
+                                          "\xe3\x81",      "\x80",           "\xef\xbf\xbf", "\xc3\xa9\""};
+    for (const auto& piece : pieces)
+        for (const auto& text : {piece, "ab" + piece, piece + "cd", "x" + piece + piece + "y"}) {
+            std::string written;
+            {
+                PrettyJSONWriter writer(written);
+                writer.openObject();
+                writer.key(text);
+                writer.text(text);
+                writer.closeObject();
+            }
+            const Json expected = {{text, text}};
+            EXPECT_EQ(written, expected.dump(2, ' ', false, Json::error_handler_t::replace)) << text;
+        }
+}
+
 // The text written clip by clip is the pretty-printed, key-sorted text of the value it holds, byte for
 // byte: made-up tracks with every kind of clip key, then every corpus AAF's own tracks.
 TEST(SessionJSONTest, TextWrittenClipByClipIsItsValuesSortedText) {
