@@ -1,6 +1,7 @@
 #include "Morvane/CFB/CFBDirectoryIndex.h"
 
 #include "Morvane/CFB/WordHash.h"
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -19,38 +20,25 @@ std::uint32_t tagOf(std::size_t hash) {
 
 } // namespace
 
-CFBDirectoryIndex::CFBDirectoryIndex(const CFBDirectory& directory) : directory_(&directory) {
-    using T = CFBDirectoryEntry::EntryType;
-    const auto n = directory.size();
-    // The links gathered in one sequential pass: the walks below jump around the directory, and
-    // jump far less in a table this small than in the records themselves.
-    struct Links {
-        std::uint32_t left, right, child;
-        std::uint8_t units; // of the name
-        bool holdsChildren;
-    };
-    const auto links = std::make_unique_for_overwrite<Links[]>(n);
-    directory.forEach([&links](std::size_t i, const CFBDirectoryRecord& record) {
-        const auto type = record.type();
-        const auto left = record.leftID(), right = record.rightID(), child = record.childID();
-        const auto units = static_cast<std::uint8_t>(record.nameUnits());
-        links[i] = {left, right, child, units, type == T::storage || type == T::root};
-    });
-    childStart_.resize(n + 1);
+void CFBDirectoryIndex::list(const CFBDirectoryRecord::Links* links) {
+    const auto n = size_;
     // Each entry is placed once, and a walk stacks at most two links per entry it places, so the
     // arrays are sized once and filled by position.
-    childList_.resize(n);
-    childUnits_.resize(n);
-    parents_.assign(n, -1); // also marks an entry as placed: each goes under one storage at most
-    tableOf_.assign(n, -1);
-    std::int32_t tables = 0;
+    childStart_ = std::make_unique_for_overwrite<std::int32_t[]>(n + 1);
+    childList_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
+    childUnits_ = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    parents_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
+    tableOf_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
     const auto stack = std::make_unique_for_overwrite<std::uint32_t[]>(2 * n + 1);
     // Through plain pointers: the stores into one array are then not taken to change the others.
-    auto* const starts = childStart_.data();
-    auto* const list = childList_.data();
-    auto* const units = childUnits_.data();
-    auto* const parents = parents_.data();
+    auto* const starts = childStart_.get();
+    auto* const list = childList_.get();
+    auto* const units = childUnits_.get();
+    auto* const parents = parents_.get();
+    std::fill_n(parents, n, -1); // also marks an entry as placed: each goes under one storage at most
+    std::int32_t tables = 0;
     std::size_t placed = 0;
+    bool backward = false;
     for (std::size_t i = 0; i < n; ++i) {
         const auto first = placed;
         starts[i] = static_cast<std::int32_t>(first);
@@ -61,6 +49,7 @@ CFBDirectoryIndex::CFBDirectoryIndex(const CFBDirectory& directory) : directory_
             const std::uint32_t s = stack[--top];
             if (parents[s] >= 0) continue;
             parents[s] = static_cast<std::int32_t>(i);
+            backward |= s <= i;
             const auto& at = links[s];
             units[placed] = at.units;
             list[placed++] = static_cast<std::int32_t>(s);
@@ -70,17 +59,17 @@ CFBDirectoryIndex::CFBDirectoryIndex(const CFBDirectory& directory) : directory_
         }
         if (placed - first > scanLimit) tableOf_[i] = tables++;
     }
-    childList_.resize(placed);
-    childUnits_.resize(placed);
-    childStart_[n] = static_cast<std::int32_t>(childList_.size());
+    starts[n] = static_cast<std::int32_t>(placed);
+    listed_ = placed;
+    listsBackward_ = backward;
     tables_ = std::make_unique<Table[]>(static_cast<std::size_t>(tables));
 }
 
 std::span<const std::int32_t> CFBDirectoryIndex::children(std::int64_t of) const {
-    if (of < 0 || static_cast<std::size_t>(of) + 1 >= childStart_.size()) return {};
+    if (of < 0 || static_cast<std::size_t>(of) >= size_) return {};
     const auto begin = static_cast<std::size_t>(childStart_[static_cast<std::size_t>(of)]);
     const auto end = static_cast<std::size_t>(childStart_[static_cast<std::size_t>(of) + 1]);
-    return std::span<const std::int32_t>(childList_).subspan(begin, end - begin);
+    return {childList_.get() + begin, end - begin};
 }
 
 template <typename Names>
@@ -102,7 +91,7 @@ std::int32_t CFBDirectoryIndex::scan(std::span<const std::int32_t> list, const C
     // Only names of as many units are read: their lengths lie beside the list.
     const auto length = name.text().size();
     if (length > CFBEntryName::capacity) return -1;
-    const auto* const units = childUnits_.data() + (list.data() - childList_.data());
+    const auto* const units = childUnits_.get() + (list.data() - childList_.get());
     if (list.size() <= scanLimit) {
         for (std::size_t k = 0; k < list.size(); ++k)
             if (units[k] == length && recordAt(list[k]).nameIs(name)) return list[k];

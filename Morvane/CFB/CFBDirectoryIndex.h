@@ -18,7 +18,10 @@ namespace morvane {
 class CFBDirectoryIndex {
 public:
     CFBDirectoryIndex() = default;
-    explicit CFBDirectoryIndex(const CFBDirectory& directory);
+    explicit CFBDirectoryIndex(const CFBDirectory& directory)
+        : CFBDirectoryIndex(directory, [](const CFBDirectoryRecord&) {}) {}
+    // The same, calling `visit(record)` for every record on the index's one pass over them.
+    template <typename Visit> CFBDirectoryIndex(const CFBDirectory& directory, Visit visit);
 
     // The children of an entry; empty for an index outside [0, n).
     std::span<const std::int32_t> children(std::int64_t of) const;
@@ -26,10 +29,14 @@ public:
     std::int32_t child(std::int32_t parent, std::string_view name) const;
     std::int32_t child(std::int32_t parent, const CFBDirectoryRecord::Sought& name) const;
 
-    const std::vector<std::int32_t>& childStart() const { return childStart_; }
-    const std::vector<std::int32_t>& childList() const { return childList_; }
+    // Where each entry's children start in childList(), and where the last one's end.
+    std::span<const std::int32_t> childStart() const { return {childStart_.get(), childStart_ ? size_ + 1 : 0}; }
+    std::span<const std::int32_t> childList() const { return {childList_.get(), listed_}; }
     // The storage each entry was listed under, -1 for none.
-    const std::vector<std::int32_t>& parents() const { return parents_; }
+    std::span<const std::int32_t> parents() const { return {parents_.get(), size_}; }
+    // Whether some entry was listed under itself or under a storage after it: without one, every
+    // chain of parents runs down to an entry without a parent.
+    bool listsBackward() const { return listsBackward_; }
 
     // Storages with more children than this are looked up through a table, from their look-up
     // past `scansBeforeTable`.
@@ -54,14 +61,33 @@ private:
     // The slot of the name `names(child)` tells a slot's child holds, or the empty one where it would go.
     template <typename Names> static std::size_t findSlot(const Slots& slots, std::size_t hash, Names names);
     CFBDirectoryRecord recordAt(std::int32_t entry) const { return directory_->record(static_cast<std::size_t>(entry)); }
+    // Lists each storage's children from every entry's links.
+    void list(const CFBDirectoryRecord::Links* links);
 
     const CFBDirectory* directory_ = nullptr;
-    std::vector<std::int32_t> childStart_;
-    std::vector<std::int32_t> childList_;
-    std::vector<std::uint8_t> childUnits_; // beside each listed child, the units of its name
-    std::vector<std::int32_t> parents_;
-    std::vector<std::int32_t> tableOf_; // per entry, its table for storages past `scanLimit`, else -1
+    std::size_t size_ = 0;   // entries
+    std::size_t listed_ = 0; // entries listed under a storage
+    // Arrays filled by position, never cleared first.
+    std::unique_ptr<std::int32_t[]> childStart_;
+    std::unique_ptr<std::int32_t[]> childList_;
+    std::unique_ptr<std::uint8_t[]> childUnits_; // beside each listed child, the units of its name
+    std::unique_ptr<std::int32_t[]> parents_;
+    std::unique_ptr<std::int32_t[]> tableOf_; // its table, for a storage of more than `scanLimit` children only
     std::unique_ptr<Table[]> tables_;
+    bool listsBackward_ = false;
 };
+
+// The records are read once, in order, into a table of their links: the walks that list the
+// children jump around the directory, and jump far less in that table than in the records.
+template <typename Visit>
+CFBDirectoryIndex::CFBDirectoryIndex(const CFBDirectory& directory, Visit visit)
+    : directory_(&directory), size_(directory.size()) {
+    const auto links = std::make_unique_for_overwrite<CFBDirectoryRecord::Links[]>(size_);
+    directory.forEach([&](std::size_t i, const CFBDirectoryRecord& record) {
+        visit(record);
+        links[i] = record.links();
+    });
+    list(links.get());
+}
 
 } // namespace morvane

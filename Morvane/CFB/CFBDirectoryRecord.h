@@ -38,6 +38,20 @@ public:
         return storedLength < 3 ? 0 : ((storedLength < 64 ? storedLength : 64) - 2) / 2;
     }
 
+    // The fields a walk of the tree reads, decoded at once.
+    struct Links {
+        std::uint32_t left, right, child;
+        std::uint8_t units; // of the name
+        bool holdsChildren; // a storage or the root
+    };
+    Links links() const {
+        if (!parses()) return {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, false};
+        const auto type = static_cast<EntryType>(bytes_[66]);
+        return {loadU32LE(bytes_ + 68), loadU32LE(bytes_ + 72), loadU32LE(bytes_ + 76),
+                static_cast<std::uint8_t>(unitsIn(loadU16LE(bytes_ + 64))),
+                type == EntryType::storage || type == EntryType::root};
+    }
+
     // A name to look for, prepared once for the records it is compared with: an ASCII name is
     // matched by its length and its UTF-16 units, without decoding the records' names.
     class Sought {

@@ -39,6 +39,16 @@ bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
     return size < count;
 }
 
+// Whether a stream of regular size starts past the file's end. Each test is made whatever the
+// others give, so that a record costs no branch.
+bool startsPastEnd(const CFBDirectoryRecord& entry, std::int64_t miniStreamCutoff, std::int64_t maxValidSid) {
+    const auto size = entry.byteSize();
+    const auto start = entry.startSector();
+    return (entry.type() == CFBDirectoryEntry::EntryType::stream) & (size > 0) &
+           (size >= static_cast<std::uint64_t>(miniStreamCutoff)) & (start <= cfbMaxRegularSector) &
+           (static_cast<std::int64_t>(start) > maxValidSid);
+}
+
 } // namespace
 
 CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck checkCancelled)
@@ -57,9 +67,15 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     if (directory_.empty() || directory_.record(0).type() != CFBDirectoryEntry::EntryType::root)
         throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
-    requireStreamsWithinFile();
-    index_ = CFBDirectoryIndex(directory_);
-    if (hasParentLoop(index_, directory_.size())) throwCFBFailure(CFBFailure::corruptDirectory);
+    // One pass over the records lists the children and finds any stream past the end; every
+    // reader of the file meets the same verdict, whichever streams it reads.
+    bool pastEnd = false;
+    index_ = CFBDirectoryIndex(directory_, [&](const CFBDirectoryRecord& record) {
+        pastEnd |= startsPastEnd(record, header_.miniStreamCutoff, maxValidSid_);
+    });
+    if (pastEnd) throwCFBFailure(CFBFailure::truncated);
+    if (index_.listsBackward() && hasParentLoop(index_, directory_.size()))
+        throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
     loadMiniStream();
 }
@@ -109,42 +125,38 @@ void CFBFile::requireSectorsWithinFile() const {
     }
 }
 
-bool CFBFile::startsPastEnd(const CFBDirectoryRecord& entry) const {
-    if (entry.type() != CFBDirectoryEntry::EntryType::stream) return false;
-    const auto size = entry.byteSize();
-    const auto start = entry.startSector();
-    return size > 0 && !isMiniStream(size) && start <= cfbMaxRegularSector &&
-           static_cast<std::int64_t>(start) > maxValidSid_;
-}
-
-void CFBFile::requireStreamsWithinFile() const {
-    // Every reader of the file meets the same verdict, whichever streams it reads.
-    bool pastEnd = false;
-    directory_.forEach([&](std::size_t, const CFBDirectoryRecord& entry) { pastEnd = pastEnd || startsPastEnd(entry); });
-    if (pastEnd) throwCFBFailure(CFBFailure::truncated);
-}
 
 std::vector<std::uint32_t> CFBFile::followChain(std::uint32_t start) const {
-    std::vector<std::uint32_t> chain;
-    if (start > cfbMaxRegularSector) return chain;
+    if (start > cfbMaxRegularSector) return {};
     // A chain that starts past the file's end lies in bytes the file no longer holds.
     if (static_cast<std::int64_t>(start) > maxValidSid_) throwCFBFailure(CFBFailure::truncated);
-    // Short chains, the usual case, look for a repeat by scanning what they hold; longer ones
-    // switch to a table of the sectors seen, so a chain costs no FAT-sized table unless it is long.
-    constexpr std::size_t scanLimit = 32;
-    std::vector<bool> seen;
+    // A chain that repeats a sector goes round for ever, so one that ends repeats none: it is
+    // measured, then copied, with no look for repeats. One still going after as many steps as the
+    // FAT has entries repeats one, and is followed again by the walk that stops at the repeat.
+    const auto* const fat = fat_.data();
+    const std::size_t entries = fat_.size();
+    // A chain ends at a number that is no regular sector, lies past the file's end or the FAT's.
+    const auto bound = std::min<std::uint64_t>(
+        {std::uint64_t{cfbMaxRegularSector} + 1, static_cast<std::uint64_t>(std::max<std::int64_t>(maxValidSid_ + 1, 0)),
+         entries});
+    std::size_t length = 0;
+    for (std::uint32_t sid = start; sid < bound; sid = fat[sid])
+        if (++length > entries) return followRepeatingChain(start);
+    std::vector<std::uint32_t> chain(length);
+    std::uint32_t sid = start;
+    for (auto& at : chain) {
+        at = sid;
+        sid = fat[sid];
+    }
+    return chain;
+}
+
+std::vector<std::uint32_t> CFBFile::followRepeatingChain(std::uint32_t start) const {
+    std::vector<std::uint32_t> chain;
+    std::vector<bool> seen(fat_.size(), false);
     for (std::uint32_t sid = start; static_cast<std::int64_t>(sid) <= maxValidSid_;) {
-        if (chain.size() > fat_.size() || sid >= fat_.size()) break;
-        if (chain.size() < scanLimit) {
-            if (std::find(chain.begin(), chain.end(), sid) != chain.end()) break;
-        } else {
-            if (seen.empty()) {
-                seen.assign(fat_.size(), false);
-                for (const auto held : chain) seen[held] = true;
-            }
-            if (seen[sid]) break;
-            seen[sid] = true;
-        }
+        if (sid >= fat_.size() || seen[sid]) break;
+        seen[sid] = true;
         chain.push_back(sid);
         sid = fat_[sid];
         if (sid > cfbMaxRegularSector) break;

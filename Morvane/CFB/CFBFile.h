@@ -99,10 +99,9 @@ public:
     std::vector<std::uint32_t> followChain(std::uint32_t start) const;
 
 private:
+    std::vector<std::uint32_t> followRepeatingChain(std::uint32_t start) const;
     std::vector<std::uint32_t> buildDIFAT() const;
     void requireSectorsWithinFile() const;
-    bool startsPastEnd(const CFBDirectoryRecord& entry) const;
-    void requireStreamsWithinFile() const;
     Bytes readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const;
     std::vector<std::uint32_t> readU32Sectors(const std::vector<std::uint32_t>& sectors) const;
     const std::uint8_t* inMemory(std::int64_t at, std::uint64_t length) const;
