@@ -3,17 +3,22 @@
 #include "Morvane/CFB/CFBError.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 
 namespace morvane {
 namespace {
 
-std::vector<std::uint32_t> toU32s(const Bytes& bytes) {
-    std::vector<std::uint32_t> out(bytes.size() / 4);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = loadU32LE(bytes.data() + 4 * i);
-    return out;
+// `count` little-endian numbers from `bytes` into `into`: one copy where the host is little-endian.
+void loadU32sLE(const std::uint8_t* bytes, std::size_t count, std::uint32_t* into) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (count > 0) std::memcpy(into, bytes, 4 * count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            into[i] = loadU32LE(bytes + 4 * i);
+    }
 }
 
 void cutTo(Bytes& bytes, std::uint64_t size) {
@@ -198,16 +203,20 @@ const std::uint8_t* CFBFile::inMemory(std::int64_t at, std::uint64_t length) con
     return whole_.data() + at;
 }
 
-std::vector<std::uint32_t> CFBFile::readU32Sectors(const std::vector<std::uint32_t>& sectors) const {
+std::vector<std::uint32_t> CFBFile::readU32Sectors(const std::vector<std::uint32_t>& sectors, std::size_t limit) const {
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
-    if (whole_.empty()) return toU32s(readSectors(sectors, sectors.size() * size));
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(sectors.size() * size / 4));
-    auto* into = out.data();
-    for (const auto sid : sectors) {
-        const auto* first = inMemory((static_cast<std::int64_t>(sid) + 1) * header_.sectorSize, size);
+    const auto perSector = static_cast<std::size_t>(size / 4);
+    std::vector<std::uint32_t> out(std::min(sectors.size() * perSector, limit));
+    if (whole_.empty()) {
+        const auto bytes = readSectors(sectors, sectors.size() * size);
+        loadU32sLE(bytes.data(), out.size(), out.data());
+        return out;
+    }
+    for (std::size_t k = 0; k < sectors.size(); ++k) {
+        const auto* first = inMemory((static_cast<std::int64_t>(sectors[k]) + 1) * header_.sectorSize, size);
         if (!first) throwCFBFailure(CFBFailure::truncated);
-        for (std::uint64_t k = 0; k < size; k += 4)
-            *into++ = loadU32LE(first + k);
+        const auto at = k * perSector;
+        if (at < out.size()) loadU32sLE(first, std::min(perSector, out.size() - at), out.data() + at);
     }
     return out;
 }
@@ -253,13 +262,14 @@ void CFBFile::loadMiniStream() {
         miniStreamSize_ = std::min(capacity, root.byteSize());
     }
 
-    miniFAT_ = readU32Sectors(followChain(header_.firstMiniFATSector));
-
+    // Only the mini sectors wholly inside the mini stream are kept.
     const auto m = header_.miniSectorSize;
     const std::size_t whole = static_cast<std::size_t>(miniStreamSize_ / static_cast<std::uint64_t>(m <= 1 ? 1 : m));
-    for (std::size_t k = 0; k < std::min(whole, miniFAT_.size()); ++k)
-        if (miniFAT_[k] == cfbFreeSector) freeMiniSectors_.push_back(static_cast<std::uint32_t>(k));
-    if (miniFAT_.size() > whole) miniFAT_.resize(whole);
+    miniFAT_ = readU32Sectors(followChain(header_.firstMiniFATSector), whole);
+    const auto* const first = miniFAT_.data();
+    const auto* const last = first + miniFAT_.size();
+    for (const auto* at = first; (at = std::find(at, last, cfbFreeSector)) != last; ++at)
+        freeMiniSectors_.push_back(static_cast<std::uint32_t>(at - first));
 }
 
 bool CFBFile::isMiniStream(std::uint64_t byteSize) const {

@@ -103,7 +103,9 @@ private:
     std::vector<std::uint32_t> buildDIFAT() const;
     void requireSectorsWithinFile() const;
     Bytes readSectors(const std::vector<std::uint32_t>& sectors, std::uint64_t reserve) const;
-    std::vector<std::uint32_t> readU32Sectors(const std::vector<std::uint32_t>& sectors) const;
+    // The numbers the sectors hold, the first `limit` at most.
+    std::vector<std::uint32_t> readU32Sectors(const std::vector<std::uint32_t>& sectors,
+                                              std::size_t limit = SIZE_MAX) const;
     const std::uint8_t* inMemory(std::int64_t at, std::uint64_t length) const;
     void appendMini(Bytes& out, std::uint64_t offset, std::uint64_t length) const;
     Bytes readMiniStream(std::uint32_t start, std::uint64_t size) const;
