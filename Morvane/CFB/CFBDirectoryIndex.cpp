@@ -22,14 +22,14 @@ std::uint32_t tagOf(std::size_t hash) {
 
 void CFBDirectoryIndex::list(const CFBDirectoryRecord::Links* links) {
     const auto n = size_;
-    // Each entry is placed once, and a walk stacks at most two links per entry it places, so the
+    // Each entry is placed once, and a walk stacks at most one link per entry it places, so the
     // arrays are sized once and filled by position.
     childStart_ = std::make_unique_for_overwrite<std::int32_t[]>(n + 1);
     childList_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
     childUnits_ = std::make_unique_for_overwrite<std::uint8_t[]>(n);
     parents_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
     tableOf_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
-    const auto stack = std::make_unique_for_overwrite<std::uint32_t[]>(2 * n + 1);
+    const auto stack = std::make_unique_for_overwrite<std::uint32_t[]>(n);
     // Through plain pointers: the stores into one array are then not taken to change the others.
     auto* const starts = childStart_.get();
     auto* const list = childList_.get();
@@ -42,20 +42,26 @@ void CFBDirectoryIndex::list(const CFBDirectoryRecord::Links* links) {
     for (std::size_t i = 0; i < n; ++i) {
         const auto first = placed;
         starts[i] = static_cast<std::int32_t>(first);
-        if (!links[i].holdsChildren || links[i].child >= n) continue;
+        std::uint32_t s = links[i].child;
+        if (s >= n) continue;
+        // The left link is stacked and the right one followed at once, as popping it would.
         std::size_t top = 0;
-        stack[top++] = links[i].child;
-        while (top > 0) {
-            const std::uint32_t s = stack[--top];
-            if (parents[s] >= 0) continue;
-            parents[s] = static_cast<std::int32_t>(i);
-            backward |= s <= i;
-            const auto& at = links[s];
-            units[placed] = at.units;
-            list[placed++] = static_cast<std::int32_t>(s);
-            // Most links are "none": only entries are stacked.
-            if (at.left < n) stack[top++] = at.left;
-            if (at.right < n) stack[top++] = at.right;
+        for (;;) {
+            if (parents[s] < 0) {
+                parents[s] = static_cast<std::int32_t>(i);
+                backward |= s <= i;
+                const auto& at = links[s];
+                units[placed] = at.units;
+                list[placed++] = static_cast<std::int32_t>(s);
+                // Most links are "none": only entries are stacked.
+                if (at.left < n) stack[top++] = at.left;
+                if (at.right < n) {
+                    s = at.right;
+                    continue;
+                }
+            }
+            if (top == 0) break;
+            s = stack[--top];
         }
         if (placed - first > scanLimit) tableOf_[i] = tables++;
     }

@@ -2,6 +2,7 @@
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/CFBDirectoryEntry.h"
 #include "Morvane/CFB/CFBEntryName.h"
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -34,22 +35,23 @@ public:
     CFBEntryName name() const;
     // The units the stored name holds: min(length, 64) - 2 bytes, an odd last byte dropped.
     std::size_t nameUnits() const { return parses() ? unitsIn(loadU16LE(bytes_ + 64)) : 0; }
-    static std::size_t unitsIn(std::size_t storedLength) {
-        return storedLength < 3 ? 0 : ((storedLength < 64 ? storedLength : 64) - 2) / 2;
-    }
+    static std::size_t unitsIn(std::size_t storedLength) { return (std::clamp<std::size_t>(storedLength, 2, 64) - 2) / 2; }
 
     // The fields a walk of the tree reads, decoded at once.
     struct Links {
-        std::uint32_t left, right, child;
-        std::uint8_t units; // of the name
-        bool holdsChildren; // a storage or the root
+        std::uint32_t left, right;
+        std::uint32_t child; // none for an entry that is neither a storage nor the root
+        std::uint8_t units;  // of the name
     };
     Links links() const {
-        if (!parses()) return {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, false};
+        constexpr std::uint32_t none = 0xFFFFFFFF;
+        if (!parses()) return {none, none, none, 0};
         const auto type = static_cast<EntryType>(bytes_[66]);
-        return {loadU32LE(bytes_ + 68), loadU32LE(bytes_ + 72), loadU32LE(bytes_ + 76),
-                static_cast<std::uint8_t>(unitsIn(loadU16LE(bytes_ + 64))),
-                type == EntryType::storage || type == EntryType::root};
+        const bool holdsChildren = type == EntryType::storage || type == EntryType::root;
+        // All ones for an entry without children, with no branch: streams and storages alternate.
+        const std::uint32_t child = loadU32LE(bytes_ + 76) | (static_cast<std::uint32_t>(holdsChildren) - 1);
+        return {loadU32LE(bytes_ + 68), loadU32LE(bytes_ + 72), child,
+                static_cast<std::uint8_t>(unitsIn(loadU16LE(bytes_ + 64)))};
     }
 
     // A name to look for, prepared once for the records it is compared with: an ASCII name is

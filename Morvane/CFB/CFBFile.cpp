@@ -44,14 +44,12 @@ bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
     return size < count;
 }
 
-// Whether a stream of regular size starts past the file's end. Each test is made whatever the
-// others give, so that a record costs no branch.
-bool startsPastEnd(const CFBDirectoryRecord& entry, std::int64_t miniStreamCutoff, std::int64_t maxValidSid) {
-    const auto size = entry.byteSize();
+// Whether a stream of regular size, `regularFrom` bytes or more, starts at a regular sector from
+// `firstPast` on. Each test is made whatever the others give, so that a record costs no branch.
+bool startsPastEnd(const CFBDirectoryRecord& entry, std::uint64_t regularFrom, std::uint64_t firstPast) {
     const auto start = entry.startSector();
-    return (entry.type() == CFBDirectoryEntry::EntryType::stream) & (size > 0) &
-           (size >= static_cast<std::uint64_t>(miniStreamCutoff)) & (start <= cfbMaxRegularSector) &
-           (static_cast<std::int64_t>(start) > maxValidSid);
+    return (entry.type() == CFBDirectoryEntry::EntryType::stream) & (entry.byteSize() >= regularFrom) &
+           (start >= firstPast) & (start <= cfbMaxRegularSector);
 }
 
 } // namespace
@@ -74,9 +72,12 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     cancelPoint();
     // One pass over the records lists the children and finds any stream past the end; every
     // reader of the file meets the same verdict, whichever streams it reads.
+    // An empty stream has no sectors; the first sector past the end follows the last one.
+    const auto regularFrom = static_cast<std::uint64_t>(std::max<std::int64_t>(header_.miniStreamCutoff, 1));
+    const auto firstPast = static_cast<std::uint64_t>(std::max<std::int64_t>(maxValidSid_ + 1, 0));
     bool pastEnd = false;
     index_ = CFBDirectoryIndex(directory_, [&](const CFBDirectoryRecord& record) {
-        pastEnd |= startsPastEnd(record, header_.miniStreamCutoff, maxValidSid_);
+        pastEnd |= startsPastEnd(record, regularFrom, firstPast);
     });
     if (pastEnd) throwCFBFailure(CFBFailure::truncated);
     if (index_.listsBackward() && hasParentLoop(index_, directory_.size()))
@@ -121,15 +122,18 @@ std::vector<std::uint32_t> CFBFile::buildDIFAT() const {
 }
 
 void CFBFile::requireSectorsWithinFile() const {
-    // A file cut short keeps a FAT that still marks the lost sectors as used, or points at them.
+    // A file cut short keeps a FAT that still marks the lost sectors as used, or points at them:
+    // an entry of a sector inside the file may not point past its end, and the lost sectors'
+    // entries must be free.
     const auto last = static_cast<std::uint64_t>(std::max<std::int64_t>(maxValidSid_, -1) + 1);
-    for (std::size_t sid = 0; sid < fat_.size(); ++sid) {
-        const auto next = fat_[sid];
-        if (next == cfbFreeSector) continue;
-        if (sid >= last || (next <= cfbMaxRegularSector && next >= last)) throwCFBFailure(CFBFailure::truncated);
-    }
+    const auto within = static_cast<std::size_t>(std::min<std::uint64_t>(last, fat_.size()));
+    bool pastEnd = false;
+    for (std::size_t sid = 0; sid < within; ++sid)
+        pastEnd |= (fat_[sid] >= last) & (fat_[sid] <= cfbMaxRegularSector);
+    const auto used = [](std::uint32_t next) { return next != cfbFreeSector; };
+    if (pastEnd || std::any_of(fat_.begin() + static_cast<std::ptrdiff_t>(within), fat_.end(), used))
+        throwCFBFailure(CFBFailure::truncated);
 }
-
 
 std::vector<std::uint32_t> CFBFile::followChain(std::uint32_t start) const {
     if (start > cfbMaxRegularSector) return {};
