@@ -1,9 +1,9 @@
 #include "Morvane/CFB/CFBDirectoryIndex.h"
 
 #include "Morvane/CFB/WordHash.h"
-#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace morvane {
 
@@ -20,22 +20,22 @@ std::uint32_t tagOf(std::size_t hash) {
 
 } // namespace
 
-void CFBDirectoryIndex::list(const CFBDirectoryRecord::Links* links) {
+void CFBDirectoryIndex::list(CFBDirectoryRecord::Links* links) {
     const auto n = size_;
     // Each entry is placed once, and a walk stacks at most one link per entry it places, so the
     // arrays are sized once and filled by position.
     childStart_ = std::make_unique_for_overwrite<std::int32_t[]>(n + 1);
     childList_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
     childUnits_ = std::make_unique_for_overwrite<std::uint8_t[]>(n);
-    parents_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
     tableOf_ = std::make_unique_for_overwrite<std::int32_t[]>(n);
     const auto stack = std::make_unique_for_overwrite<std::uint32_t[]>(n);
     // Through plain pointers: the stores into one array are then not taken to change the others.
     auto* const starts = childStart_.get();
     auto* const list = childList_.get();
     auto* const units = childUnits_.get();
-    auto* const parents = parents_.get();
-    std::fill_n(parents, n, -1); // also marks an entry as placed: each goes under one storage at most
+    // A placed entry's units are taken, and marked in its links with a count no name has: each
+    // entry goes under one storage at most.
+    constexpr std::uint8_t placedMark = 0xFF;
     std::int32_t tables = 0;
     std::size_t placed = 0;
     bool backward = false;
@@ -47,11 +47,10 @@ void CFBDirectoryIndex::list(const CFBDirectoryRecord::Links* links) {
         // The left link is stacked and the right one followed at once, as popping it would.
         std::size_t top = 0;
         for (;;) {
-            if (parents[s] < 0) {
-                parents[s] = static_cast<std::int32_t>(i);
+            auto& at = links[s];
+            if (at.units != placedMark) {
                 backward |= s <= i;
-                const auto& at = links[s];
-                units[placed] = at.units;
+                units[placed] = std::exchange(at.units, placedMark);
                 list[placed++] = static_cast<std::int32_t>(s);
                 // Most links are "none": only entries are stacked.
                 if (at.left < n) stack[top++] = at.left;

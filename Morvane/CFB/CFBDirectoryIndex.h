@@ -32,8 +32,6 @@ public:
     // Where each entry's children start in childList(), and where the last one's end.
     std::span<const std::int32_t> childStart() const { return {childStart_.get(), childStart_ ? size_ + 1 : 0}; }
     std::span<const std::int32_t> childList() const { return {childList_.get(), listed_}; }
-    // The storage each entry was listed under, -1 for none.
-    std::span<const std::int32_t> parents() const { return {parents_.get(), size_}; }
     // Whether some entry was listed under itself or under a storage after it: without one, every
     // chain of parents runs down to an entry without a parent.
     bool listsBackward() const { return listsBackward_; }
@@ -61,8 +59,8 @@ private:
     // The slot of the name `names(child)` tells a slot's child holds, or the empty one where it would go.
     template <typename Names> static std::size_t findSlot(const Slots& slots, std::size_t hash, Names names);
     CFBDirectoryRecord recordAt(std::int32_t entry) const { return directory_->record(static_cast<std::size_t>(entry)); }
-    // Lists each storage's children from every entry's links.
-    void list(const CFBDirectoryRecord::Links* links);
+    // Lists each storage's children from every entry's links, marking the links of those it lists.
+    void list(CFBDirectoryRecord::Links* links);
 
     const CFBDirectory* directory_ = nullptr;
     std::size_t size_ = 0;   // entries
@@ -71,7 +69,6 @@ private:
     std::unique_ptr<std::int32_t[]> childStart_;
     std::unique_ptr<std::int32_t[]> childList_;
     std::unique_ptr<std::uint8_t[]> childUnits_; // beside each listed child, the units of its name
-    std::unique_ptr<std::int32_t[]> parents_;
     std::unique_ptr<std::int32_t[]> tableOf_; // its table, for a storage of more than `scanLimit` children only
     std::unique_ptr<Table[]> tables_;
     bool listsBackward_ = false;

@@ -30,26 +30,29 @@ void cutTo(Bytes& bytes, std::uint64_t size) {
 // the children lists from one without a parent has a finite chain of parents; an entry not reached
 // has a parent not reached either, so its chain never ends. Each entry is listed once at most.
 bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
-    const auto* parent = index.parents().data();
-    const auto* start = index.childStart().data();
-    const auto* list = index.childList().data();
+    const auto start = index.childStart();
+    const auto list = index.childList();
+    const auto listed = std::make_unique<bool[]>(count);
+    for (const auto c : list)
+        listed[static_cast<std::size_t>(c)] = true;
     const auto reached = std::make_unique_for_overwrite<std::int32_t[]>(count);
     std::size_t size = 0;
     for (std::size_t i = 0; i < count; ++i)
-        if (parent[i] < 0) reached[size++] = static_cast<std::int32_t>(i);
+        if (!listed[i]) reached[size++] = static_cast<std::int32_t>(i);
     for (std::size_t k = 0; k < size; ++k) {
         const auto at = static_cast<std::size_t>(reached[k]);
-        for (auto c = start[at]; c < start[at + 1]; ++c) reached[size++] = list[c];
+        for (auto c = start[at]; c < start[at + 1]; ++c) reached[size++] = list[static_cast<std::size_t>(c)];
     }
     return size < count;
 }
 
 // Whether a stream of regular size, `regularFrom` bytes or more, starts at a regular sector from
-// `firstPast` on. Each test is made whatever the others give, so that a record costs no branch.
+// `firstPast` on. Most records are storages, of no size, or streams in the mini stream: their
+// size rules them out first.
 bool startsPastEnd(const CFBDirectoryRecord& entry, std::uint64_t regularFrom, std::uint64_t firstPast) {
+    if (entry.byteSize() < regularFrom) return false;
     const auto start = entry.startSector();
-    return (entry.type() == CFBDirectoryEntry::EntryType::stream) & (entry.byteSize() >= regularFrom) &
-           (start >= firstPast) & (start <= cfbMaxRegularSector);
+    return entry.type() == CFBDirectoryEntry::EntryType::stream && start >= firstPast && start <= cfbMaxRegularSector;
 }
 
 } // namespace

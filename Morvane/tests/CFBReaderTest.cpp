@@ -149,6 +149,38 @@ TEST(CFBReader, ChainStopsAtLoopsAndOutsideTheFAT) {
     EXPECT_TRUE(file.followChain(kEnd).empty());
 }
 
+// Long chains are measured before they are copied; one that comes back to a sector is followed
+// again, and stops before the first sector it repeats.
+TEST(CFBReader, LongChainsEndOrStopBeforeTheirFirstRepeat) {
+    CFBTestImage image(9, 160);
+    std::vector<std::uint32_t> ending, looping;
+    for (std::uint32_t s = 10; s < 60; ++s)
+        ending.push_back(s);
+    for (std::uint32_t s = 60; s < 100; ++s)
+        looping.push_back(s);
+    image.chain(ending);
+    image.chain(looping);
+    image.fat(99, 70);
+    CFBFile file(std::make_shared<MemorySource>(image.bytes));
+    EXPECT_EQ(file.followChain(10), ending);
+    EXPECT_EQ(file.followChain(60), looping);
+    std::vector<std::uint32_t> fromInside(looping.begin() + 15, looping.end());
+    fromInside.insert(fromInside.end(), looping.begin() + 10, looping.begin() + 15);
+    EXPECT_EQ(file.followChain(75), fromInside);
+}
+
+// A storage may come after its children in the directory: no parents loop there.
+TEST(CFBReader, StorageAfterItsChildOpens) {
+    CFBTestImage image;
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 2, 3, 0});
+    image.entry(1, TestEntry{"inner", 2, kNone, kNone, kNone, kEnd, 0});
+    image.entry(2, TestEntry{"outer", 1, kNone, kNone, 1});
+    image.entry(3, TestEntry{"", 0});
+    CFBFile file(image.source());
+    EXPECT_EQ(names(file.children(0)), (std::vector<std::string>{"outer"}));
+    EXPECT_EQ(names(file.children(2)), (std::vector<std::string>{"inner"}));
+}
+
 TEST(CFBReader, DirectoryRootAndPlaceholders) {
     CFBTestImage storageFirst;
     storageFirst.entry(0, TestEntry{"Root Entry", 1});
