@@ -99,14 +99,14 @@ std::int32_t CFBDirectoryIndex::scan(std::span<const std::int32_t> list, const C
     const auto* const units = childUnits_.get() + (list.data() - childList_.get());
     if (list.size() <= scanLimit) {
         for (std::size_t k = 0; k < list.size(); ++k)
-            if (units[k] == length && recordAt(list[k]).nameIs(name)) return list[k];
+            if (units[k] == length && recordAt(list[k]).unitsAre(name)) return list[k];
         return -1;
     }
     const auto* const end = units + list.size();
     for (const auto* at = units; (at = static_cast<const std::uint8_t*>(std::memchr(at, static_cast<int>(length),
                                                                                      static_cast<std::size_t>(end - at))));
          ++at)
-        if (const auto c = list[static_cast<std::size_t>(at - units)]; recordAt(c).nameIs(name)) return c;
+        if (const auto c = list[static_cast<std::size_t>(at - units)]; recordAt(c).unitsAre(name)) return c;
     return -1;
 }
 

@@ -113,6 +113,7 @@ CFBDirectoryRecord::Sought::Sought(std::string_view text) : text_(text) {
     _mm_storeu_si128(into + 3, _mm_unpackhi_epi8(second, zero));
 #else
     ascii_ = isASCII(text);
+    units_.fill(0);
     for (std::size_t k = 0; k < text.size(); ++k)
         units_[2 * k] = bytes[k];
 #endif
@@ -124,7 +125,7 @@ bool CFBDirectoryRecord::nameIs(const Sought& name) const {
     const auto text = name.text_;
     if (!parses()) return text.empty();
     if (name.ascii_ && !text.empty())
-        return nameUnits() == text.size() && std::memcmp(bytes_, name.units_.data(), 2 * text.size()) == 0;
+        return nameUnits() == text.size() && unitsAre(name);
     CFBEntryName stored;
     decodeName(bytes_, stored);
     return stored == text;

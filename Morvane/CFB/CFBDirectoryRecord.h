@@ -70,6 +70,18 @@ public:
         std::array<std::uint8_t, 2 * 32> units_; // the ASCII text's units, when it has 32 bytes at most
     };
     bool nameIs(const Sought& name) const;
+    // The same for a non-empty ASCII name and a record whose name has as many units: their units
+    // compared eight bytes at a time, inside the 64 bytes each holds.
+    bool unitsAre(const Sought& name) const {
+        const std::size_t bytes = 2 * name.text_.size();
+        const std::uint8_t* const units = name.units_.data();
+        std::uint64_t differ = 0;
+        std::size_t at = 0;
+        for (; at + 8 <= bytes; at += 8)
+            differ |= loadU64LE(bytes_ + at) ^ loadU64LE(units + at);
+        if (at < bytes) differ |= (loadU64LE(bytes_ + at) ^ loadU64LE(units + at)) & (~0ULL >> (64 - 8 * (bytes - at)));
+        return differ == 0;
+    }
     static bool isASCII(std::string_view text);
 
     CFBDirectoryEntry entry() const;

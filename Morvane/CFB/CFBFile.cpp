@@ -65,6 +65,9 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     };
     header_ = CFBHeader(source_->bytes(0, std::min<std::int64_t>(source_->count(), CFBHeader::byteCount)));
     maxValidSid_ = source_->count() / header_.sectorSize - 2;
+    sectorShift_ = static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(header_.sectorSize)));
+    if (header_.miniSectorSize > 0)
+        miniShift_ = static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(header_.miniSectorSize)));
     fatSectors_ = buildDIFAT();
     fat_ = readU32Sectors(fatSectors_);
     requireSectorsWithinFile();
@@ -334,8 +337,7 @@ CFBFile::Content CFBFile::streamContent(std::int32_t entry) const {
 // A chain whose first sectors, as many as `size` needs, follow one another; chains that end early
 // or jump are left to streamBytes.
 std::optional<std::span<const std::uint8_t>> CFBFile::regularView(std::uint32_t start, std::uint64_t size) const {
-    const auto sectorBytes = static_cast<std::uint64_t>(header_.sectorSize);
-    const std::uint64_t needed = (size + sectorBytes - 1) / sectorBytes;
+    const std::uint64_t needed = size == 0 ? 0 : ((size - 1) >> sectorShift_) + 1;
     if (start > cfbMaxRegularSector || needed > fat_.size()) return std::nullopt;
     for (std::uint64_t k = 0; k < needed; ++k) {
         const auto sid = static_cast<std::uint64_t>(start) + k;
@@ -350,26 +352,24 @@ std::optional<std::span<const std::uint8_t>> CFBFile::regularView(std::uint32_t 
 // Consecutive mini sectors, as many as readMiniStream takes, lying in consecutive sectors of the
 // root's chain.
 std::optional<std::span<const std::uint8_t>> CFBFile::miniView(std::uint32_t start, std::uint64_t size) const {
-    const auto m = header_.miniSectorSize;
-    if (m <= 0) return std::span<const std::uint8_t>{};
-    const auto width = static_cast<std::uint64_t>(m);
+    if (header_.miniSectorSize <= 0) return std::span<const std::uint8_t>{};
     const std::uint64_t wanted = std::min<std::uint64_t>(size, miniStreamSize_);
     if (wanted == 0) return std::span<const std::uint8_t>{};
-    const std::uint64_t limit = (wanted + width - 1) / width;
-    const std::uint64_t whole = miniStreamSize_ / width;
+    const std::uint64_t limit = ((wanted - 1) >> miniShift_) + 1;
+    const std::uint64_t whole = miniStreamSize_ >> miniShift_;
     if (start > cfbMaxRegularSector || static_cast<std::uint64_t>(start) + limit > whole) return std::nullopt;
-    for (std::uint64_t k = 0; k + 1 < limit; ++k) {
-        const auto s = static_cast<std::uint64_t>(start) + k;
-        if (s >= miniFAT_.size() || miniFAT_[static_cast<std::size_t>(s)] != s + 1) return std::nullopt;
-    }
-    const auto sectorBytes = static_cast<std::uint64_t>(header_.sectorSize);
-    const std::uint64_t offset = static_cast<std::uint64_t>(start) * width;
-    const auto firstSector = static_cast<std::size_t>(offset / sectorBytes);
-    const auto lastSector = static_cast<std::size_t>((offset + wanted - 1) / sectorBytes);
+    // Each mini sector but the last points at the next.
+    if (limit > 1 && static_cast<std::uint64_t>(start) + limit - 1 > miniFAT_.size()) return std::nullopt;
+    const auto* const links = miniFAT_.data();
+    for (std::uint64_t s = start; s + 1 < start + limit; ++s)
+        if (links[s] != s + 1) return std::nullopt;
+    const std::uint64_t offset = static_cast<std::uint64_t>(start) << miniShift_;
+    const auto firstSector = static_cast<std::size_t>(offset >> sectorShift_);
+    const auto lastSector = static_cast<std::size_t>((offset + wanted - 1) >> sectorShift_);
     for (std::size_t i = firstSector + 1; i <= lastSector; ++i)
         if (rootChain_[i] != rootChain_[firstSector] + (i - firstSector)) return std::nullopt;
-    const auto* first = whole_.data() + (static_cast<std::uint64_t>(rootChain_[firstSector]) + 1) * sectorBytes +
-                        offset % sectorBytes;
+    const auto within = offset & (static_cast<std::uint64_t>(header_.sectorSize) - 1);
+    const auto* first = whole_.data() + ((static_cast<std::uint64_t>(rootChain_[firstSector]) + 1) << sectorShift_) + within;
     return std::span<const std::uint8_t>(first, static_cast<std::size_t>(wanted));
 }
 
@@ -381,10 +381,10 @@ void CFBFile::appendMini(Bytes& out, std::uint64_t offset, std::uint64_t length)
     }
     const auto size = static_cast<std::uint64_t>(header_.sectorSize);
     while (length > 0) {
-        const auto within = offset % size;
+        const auto within = offset & (size - 1);
         const auto take = std::min(length, size - within);
-        const auto sid = rootChain_[static_cast<std::size_t>(offset / size)];
-        const auto* first = whole_.data() + (static_cast<std::uint64_t>(sid) + 1) * size + within;
+        const auto sid = rootChain_[static_cast<std::size_t>(offset >> sectorShift_)];
+        const auto* first = whole_.data() + ((static_cast<std::uint64_t>(sid) + 1) << sectorShift_) + within;
         out.insert(out.end(), first, first + take);
         offset += take;
         length -= take;
@@ -403,8 +403,8 @@ Bytes CFBFile::readMiniStream(std::uint32_t start, std::uint64_t size) const {
     if (m <= 0) return {};
     const auto sectorBytes = static_cast<std::size_t>(m);
     const std::uint64_t wanted = std::min<std::uint64_t>(size, miniStreamSize_);
-    const std::uint64_t limit = (wanted + sectorBytes - 1) / sectorBytes;
-    const std::size_t whole = static_cast<std::size_t>(miniStreamSize_ / sectorBytes);
+    const std::uint64_t limit = wanted == 0 ? 0 : ((wanted - 1) >> miniShift_) + 1;
+    const std::size_t whole = static_cast<std::size_t>(miniStreamSize_ >> miniShift_);
     Bytes out;
     out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(limit * sectorBytes, miniStreamSize_)));
     // Consecutive mini sectors, the usual layout, are copied as one run.

@@ -131,6 +131,9 @@ private:
     Bytes miniStream_;
     std::uint64_t miniStreamSize_ = 0;
     std::int64_t maxValidSid_ = -1;
+    // The sizes of a sector and a mini sector as powers of two, for the reads of each stream.
+    unsigned sectorShift_ = 9;
+    unsigned miniShift_ = 6;
     CFBDirectoryIndex index_;
     std::vector<std::uint32_t> freeMiniSectors_;
     std::vector<std::uint32_t> rootChain_;
