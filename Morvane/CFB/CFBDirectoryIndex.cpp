@@ -70,13 +70,6 @@ void CFBDirectoryIndex::list(CFBDirectoryRecord::Links* links) {
     tables_ = std::make_unique<Table[]>(static_cast<std::size_t>(tables));
 }
 
-std::span<const std::int32_t> CFBDirectoryIndex::children(std::int64_t of) const {
-    if (of < 0 || static_cast<std::size_t>(of) >= size_) return {};
-    const auto begin = static_cast<std::size_t>(childStart_[static_cast<std::size_t>(of)]);
-    const auto end = static_cast<std::size_t>(childStart_[static_cast<std::size_t>(of) + 1]);
-    return {childList_.get() + begin, end - begin};
-}
-
 template <typename Names>
 std::size_t CFBDirectoryIndex::findSlot(const Slots& slots, std::size_t hash, Names names) {
     const std::size_t mask = slots.size() - 1;

@@ -24,7 +24,12 @@ public:
     template <typename Visit> CFBDirectoryIndex(const CFBDirectory& directory, Visit visit);
 
     // The children of an entry; empty for an index outside [0, n).
-    std::span<const std::int32_t> children(std::int64_t of) const;
+    std::span<const std::int32_t> children(std::int64_t of) const {
+        if (of < 0 || static_cast<std::size_t>(of) >= size_) return {};
+        const auto begin = static_cast<std::size_t>(childStart_[static_cast<std::size_t>(of)]);
+        const auto end = static_cast<std::size_t>(childStart_[static_cast<std::size_t>(of) + 1]);
+        return {childList_.get() + begin, end - begin};
+    }
     // The first child reached under that exact name, or -1. Safe from several threads.
     std::int32_t child(std::int32_t parent, std::string_view name) const;
     std::int32_t child(std::int32_t parent, const CFBDirectoryRecord::Sought& name) const;

@@ -35,7 +35,7 @@ public:
     CFBEntryName name() const;
     // The units the stored name holds: min(length, 64) - 2 bytes, an odd last byte dropped.
     std::size_t nameUnits() const { return parses() ? unitsIn(loadU16LE(bytes_ + 64)) : 0; }
-    static std::size_t unitsIn(std::size_t storedLength) { return (std::clamp<std::size_t>(storedLength, 2, 64) - 2) / 2; }
+    static std::size_t unitsIn(std::size_t storedLength) { return unitsOfLength[std::min<std::size_t>(storedLength, 64)]; }
 
     // The fields a walk of the tree reads, decoded at once.
     struct Links {
@@ -87,6 +87,14 @@ public:
     CFBDirectoryEntry entry() const;
 
 private:
+    // unitsIn for each stored length up to 64, the field's size.
+    static constexpr auto unitsOfLength = [] {
+        std::array<std::uint8_t, 65> units{};
+        for (std::size_t length = 3; length <= 64; ++length)
+            units[length] = static_cast<std::uint8_t>((length - 2) / 2);
+        return units;
+    }();
+
     std::uint32_t link(std::size_t at) const { return parses() ? loadU32LE(bytes_ + at) : 0xFFFFFFFF; }
 
     const std::uint8_t* bytes_;
