@@ -76,9 +76,9 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     if (directory_.empty() || directory_.record(0).type() != CFBDirectoryEntry::EntryType::root)
         throwCFBFailure(CFBFailure::corruptDirectory);
     cancelPoint();
-    // One pass over the records lists the children and finds any stream past the end; every
-    // reader of the file meets the same verdict, whichever streams it reads.
-    // An empty stream has no sectors; the first sector past the end follows the last one.
+    // One pass over the records lists the children and finds any stream past the end, so that
+    // every reader of the file meets the same verdict, whichever streams it reads. An empty stream
+    // has no sectors, whatever its start says.
     const auto regularFrom = static_cast<std::uint64_t>(std::max<std::int64_t>(header_.miniStreamCutoff, 1));
     const auto firstPast = static_cast<std::uint64_t>(std::max<std::int64_t>(maxValidSid_ + 1, 0));
     bool pastEnd = false;

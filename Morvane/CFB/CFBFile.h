@@ -99,6 +99,7 @@ public:
     std::vector<std::uint32_t> followChain(std::uint32_t start) const;
 
 private:
+    // followChain for a chain that comes back to a sector: it stops before the first repeat.
     std::vector<std::uint32_t> followRepeatingChain(std::uint32_t start) const;
     std::vector<std::uint32_t> buildDIFAT() const;
     void requireSectorsWithinFile() const;
