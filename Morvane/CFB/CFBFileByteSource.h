@@ -18,7 +18,8 @@ public:
     CFBFileByteSource(const CFBFileByteSource&) = delete;
     CFBFileByteSource& operator=(const CFBFileByteSource&) = delete;
 
-    static constexpr std::int64_t wholeFileLimit = 32LL << 20;
+    // Sessions of 8,000 clips with their sources linked take some 38 MB.
+    static constexpr std::int64_t wholeFileLimit = 64LL << 20;
 
     std::int64_t count() const override { return count_; }
     void read(std::span<std::uint8_t> into, std::int64_t at) const override;
