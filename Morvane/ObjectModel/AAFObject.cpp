@@ -64,6 +64,80 @@ void throwOnRepeatedKey(std::span<const std::uint32_t> keys, std::string_view co
                                                       " of \"" + std::string(collection) + "\" more than once.");
 }
 
+// A collection's elements are found in one walk over its object's children while they number at
+// most this many per key listed (plus one), else by looking each element's name up: the walk
+// costs no more than the look-ups it replaces, whatever the file.
+constexpr std::size_t walkedChildrenPerKey = 16;
+
+// Each key's storage "<prefix><hex key>}" looked up by name; `buffer` holds the prefix.
+std::vector<std::int32_t> elementsByName(const CFBFile& cfb, std::int32_t parent, char* buffer, std::size_t prefixSize,
+                                         std::span<const std::uint32_t> keys) {
+    std::vector<std::int32_t> out;
+    out.reserve(keys.size());
+    char* const key = buffer + prefixSize;
+    for (const auto k : keys) {
+        const auto end = StorageName::writeElementKey(key, k);
+        if (const auto child = cfb.index().child(parent, std::string_view(buffer, end)); child >= 0) out.push_back(child);
+    }
+    return out;
+}
+
+// The same from one pass over the children: each key gets the first child in list order under its
+// name, as a look-up by name gives it. Storages' names are the store's, kept for the object; the
+// few other children (streams) are read from the directory.
+std::vector<std::int32_t> elementsByWalk(const CFBFile& cfb, std::span<const std::int32_t> children,
+                                         std::span<const AAFObjectStore::NamedStorage> storages, std::string_view prefix,
+                                         std::span<const std::uint32_t> keys) {
+    struct Element {
+        std::uint32_t key;
+        std::int32_t child;
+    };
+    constexpr std::size_t heldElements = 64;
+    Element held[heldElements];
+    std::vector<Element> more;
+    std::size_t found = 0;
+    // An ASCII name is as many units long as it has bytes: "<prefix>" then 1 to 8 digits and "}".
+    const bool ascii = CFBDirectoryRecord::isASCII(prefix);
+    const auto& entries = cfb.entries();
+    std::size_t nextStorage = 0;
+    for (const auto c : children) {
+        std::optional<std::uint32_t> key;
+        if (nextStorage < storages.size() && storages[nextStorage].index == c) {
+            key = StorageName::elementKey(storages[nextStorage++].name, prefix);
+        } else {
+            const auto record = entries.record(static_cast<std::size_t>(c));
+            if (ascii && (record.nameUnits() < prefix.size() + 2 || record.nameUnits() > prefix.size() + 9)) continue;
+            key = StorageName::elementKey(record.name().view(), prefix);
+        }
+        if (!key) continue;
+        if (found == heldElements) more.assign(held, held + heldElements);
+        if (found >= heldElements) more.push_back({*key, c});
+        else held[found] = {*key, c};
+        ++found;
+    }
+    const std::span<Element> elements(found > heldElements ? more.data() : held, found);
+    std::vector<std::int32_t> out;
+    out.reserve(std::min(keys.size(), found));
+    // Few of both are matched pair by pair; more are sorted, the first of equal keys kept first.
+    constexpr std::size_t pairwiseLimit = 1024;
+    if (keys.size() * elements.size() <= pairwiseLimit) {
+        for (const auto k : keys)
+            for (const auto& element : elements)
+                if (element.key == k) {
+                    out.push_back(element.child);
+                    break;
+                }
+        return out;
+    }
+    const auto byKey = [](const Element& a, const Element& b) { return a.key < b.key; };
+    std::stable_sort(elements.begin(), elements.end(), byKey);
+    for (const auto k : keys) {
+        const auto at = std::lower_bound(elements.begin(), elements.end(), Element{k, 0}, byKey);
+        if (at != elements.end() && at->key == k) out.push_back(at->child);
+    }
+    return out;
+}
+
 // A reference's stored name as AAFObject::decodeName reads it: ASCII names, nearly all of them,
 // are narrowed on the stack; any other is decoded.
 class StoredName {
@@ -72,18 +146,9 @@ public:
         auto units = value;
         while (units.size() >= 2 && units.size() % 2 == 0 && units[units.size() - 1] == 0 && units[units.size() - 2] == 0)
             units = units.first(units.size() - 2);
-        if (units.size() % 2 == 0 && units.size() / 2 <= sizeof ascii_) {
-            const auto size = units.size() / 2;
-            bool plain = true;
-            for (std::size_t k = 0; k < size && plain; ++k) {
-                const auto c = units[2 * k];
-                plain = units[2 * k + 1] == 0 && c != 0 && c < 0x80;
-                ascii_[k] = static_cast<char>(c);
-            }
-            if (plain) {
-                text_ = std::string_view(ascii_, size);
-                return;
-            }
+        if (units.size() % 2 == 0 && units.size() / 2 <= sizeof ascii_ && narrow(units)) {
+            text_ = std::string_view(ascii_, units.size() / 2);
+            return;
         }
         decoded_ = AAFObject::decodeName(value);
         if (decoded_) text_ = *decoded_;
@@ -95,6 +160,27 @@ public:
     const std::optional<std::string_view>& text() const { return text_; }
 
 private:
+    // Narrows `units` into `ascii_` while each is a character from 1 to 0x7F, four at a time.
+    bool narrow(std::span<const std::uint8_t> units) {
+        constexpr std::uint64_t high = 0x8000800080008000ULL, ones = 0x0001000100010001ULL;
+        std::size_t k = 0;
+        for (; 2 * k + 8 <= units.size(); k += 4) {
+            const std::uint64_t word = loadU64LE(units.data() + 2 * k);
+            // Each unit below 0x80, and none zero: adding 0x7FFF to a unit sets its top bit unless it is 0.
+            if ((word & ~0x007F007F007F007FULL) != 0 || (((word | high) - ones) & high) != high) return false;
+            // Bytes u0 u1 u1 u2 u2 u3 u3 0: the first two, then the fifth and sixth.
+            const std::uint64_t paired = word | word >> 8;
+            storeU32LE(reinterpret_cast<std::uint8_t*>(ascii_ + k),
+                       static_cast<std::uint32_t>((paired & 0xFFFF) | (paired >> 16 & 0xFFFF0000)));
+        }
+        for (; 2 * k < units.size(); ++k) {
+            const auto c = units[2 * k];
+            if (units[2 * k + 1] != 0 || c == 0 || c >= 0x80) return false;
+            ascii_[k] = static_cast<char>(c);
+        }
+        return true;
+    }
+
     char ascii_[64];
     std::optional<std::string> decoded_;
     std::optional<std::string_view> text_;
@@ -203,15 +289,11 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     const std::span<std::uint32_t> keys(listed > heldKeys ? longList.data() : held, listed);
     for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
     throwOnRepeatedKey(keys, *name);
-    std::vector<std::int32_t> out;
-    out.reserve(listed);
     buffer[name->size()] = '{';
-    char* const key = buffer + name->size() + 1;
-    for (const auto k : keys) {
-        const auto end = StorageName::writeElementKey(key, k);
-        if (const auto child = cfb.index().child(dirIndex_, std::string_view(buffer, end)); child >= 0) out.push_back(child);
-    }
-    return out;
+    const std::string_view prefix(buffer, name->size() + 1);
+    const auto children = cfb.index().children(dirIndex_);
+    if (children.size() > walkedChildrenPerKey * (listed + 1)) return elementsByName(cfb, dirIndex_, buffer, prefix.size(), keys);
+    return elementsByWalk(cfb, children, store_->childStorages(dirIndex_), prefix, keys);
 }
 
 std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {

@@ -171,6 +171,7 @@ TEST(ObjectModelTest, collectionNamesPastASCIIOrLongerThanAnyChildName) {
     EXPECT_EQ(names(root.refChildren(0x14)), (std::vector<std::string>{"fallback"}));
 }
 
+// Elements are found in one walk over a few children, or by name among many: both read alike.
 TEST(ObjectModelTest, collectionIndexEdgeCases) {
     // Vector index listing keys 1, 2, 3 where {2} is missing: two objects.
     Bytes index = le(3, 4);
@@ -182,25 +183,32 @@ TEST(ObjectModelTest, collectionIndexEdgeCases) {
     Bytes setIndex = le(1, 4);
     for (const auto& part : {le(0, 4), le(0, 4), Bytes{0x01, 0x44, 16}, le(0x1A, 4), le(1, 4), Bytes(16, 0xEE)})
         setIndex.insert(setIndex.end(), part.begin(), part.end());
-    const auto root = openObject(TestObject()
-                                     .raw(0x10, 0x32, utf16("V-10"))
-                                     .extra(streamNode("V-10 index", index))
-                                     .extra(named("one").node("V-10{1}"))
-                                     .extra(named("three").node("V-10{3}"))
-                                     .raw(0x11, 0x3A, utf16("S-11"))
-                                     .extra(streamNode("S-11 index", setIndex))
-                                     .extra(named("upper").node("S-11{1A}"))
-                                     .extra(named("lower").node("S-11{1a}"))
-                                     // A 12-byte index claiming 3 elements lists none: the named fallback answers.
-                                     .raw(0x12, 0x32, utf16("W-12"))
-                                     .extra(streamNode("W-12 index", Bytes{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
-                                     .extra(named("ten").node("W-12{a}"))
-                                     .extra(named("two").node("W-12{2}"))
-                                     .extra(named("none").node("W-12"))
-                                     .extra(named("nobrace").node("Z-12{")));
-    EXPECT_EQ(names(root.refChildren(0x10)), (std::vector<std::string>{"one", "three"}));
-    EXPECT_EQ(names(root.refChildren(0x11)), (std::vector<std::string>{"lower"}));
-    EXPECT_EQ(names(root.refChildren(0x12)), (std::vector<std::string>{"nobrace", "two", "ten"}));
+    for (const std::size_t fillers : {0, 200}) {
+        SCOPED_TRACE(fillers);
+        auto object = std::move(TestObject()
+                                    .raw(0x10, 0x32, utf16("V-10"))
+                                    .extra(streamNode("V-10 index", index))
+                                    .extra(named("one").node("V-10{1}"))
+                                    .extra(named("three").node("V-10{3}"))
+                                    .extra(named("zero-led").node("V-10{02}"))
+                                    .extra(streamNode("V-10{2}", {1}))
+                                    .raw(0x11, 0x3A, utf16("S-11"))
+                                    .extra(streamNode("S-11 index", setIndex))
+                                    .extra(named("upper").node("S-11{1A}"))
+                                    .extra(named("lower").node("S-11{1a}"))
+                                    // A 12-byte index claiming 3 elements lists none: the named fallback answers.
+                                    .raw(0x12, 0x32, utf16("W-12"))
+                                    .extra(streamNode("W-12 index", Bytes{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
+                                    .extra(named("ten").node("W-12{a}"))
+                                    .extra(named("two").node("W-12{2}"))
+                                    .extra(named("none").node("W-12"))
+                                    .extra(named("nobrace").node("Z-12{")));
+        for (std::size_t k = 0; k < fillers; ++k) object.extra(named("filler").node("F-99{" + std::to_string(k) + "}"));
+        const auto root = openObject(std::move(object));
+        EXPECT_EQ(names(root.refChildren(0x10)), (std::vector<std::string>{"one", "three"}));
+        EXPECT_EQ(names(root.refChildren(0x11)), (std::vector<std::string>{"lower"}));
+        EXPECT_EQ(names(root.refChildren(0x12)), (std::vector<std::string>{"nobrace", "two", "ten"}));
+    }
 }
 
 TEST(ObjectModelTest, mobsInStorageOrderSortsByTheHexKey) {
