@@ -41,7 +41,7 @@ std::vector<AAFObject> AAFFile::mobsInStorageOrder() const {
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
     for (const auto& storage : store_->childStorages(content->dirIndex())) {
         if (!storage.name.starts_with("Mobs-")) continue;
-        if (auto mob = store_->object(storage.index)) keyed.emplace_back(StorageName::braceKey(storage.name), std::move(*mob));
+        if (auto mob = store_->object(storage.index, store_)) keyed.emplace_back(StorageName::braceKey(storage.name), std::move(*mob));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<AAFObject> mobs;

@@ -64,79 +64,104 @@ void throwOnRepeatedKey(std::span<const std::uint32_t> keys, std::string_view co
                                                       " of \"" + std::string(collection) + "\" more than once.");
 }
 
-// A collection's elements are found in one walk over its object's children while they number at
-// most this many per key listed (plus one), else by looking each element's name up: the walk
-// costs no more than the look-ups it replaces, whatever the file.
+// A collection's index and elements are found in one walk over its object's children while they
+// number at most `walkedChildren`. With more, the index is looked up by name, and the elements are
+// walked for while the children number at most `walkedChildrenPerKey` per key listed (plus one),
+// else looked up by name too: a walk costs no more than the look-ups it replaces, whatever the file.
+constexpr std::size_t walkedChildren = 64;
 constexpr std::size_t walkedChildrenPerKey = 16;
 
-// Each key's storage "<prefix><hex key>}" looked up by name; `buffer` holds the prefix.
-std::vector<std::int32_t> elementsByName(const CFBFile& cfb, std::int32_t parent, char* buffer, std::size_t prefixSize,
-                                         std::span<const std::uint32_t> keys) {
-    std::vector<std::int32_t> out;
-    out.reserve(keys.size());
+// Each key's storage "<prefix><hex key>}" looked up by name; `buffer` holds the prefix. Writes
+// what it finds to `out`, as many as `keys` at most, and gives the count.
+std::size_t elementsByName(const CFBFile& cfb, std::int32_t parent, char* buffer, std::size_t prefixSize,
+                           std::span<const std::uint32_t> keys, std::span<std::int32_t> out) {
+    std::size_t count = 0;
     char* const key = buffer + prefixSize;
     for (const auto k : keys) {
         const auto end = StorageName::writeElementKey(key, k);
-        if (const auto child = cfb.index().child(parent, std::string_view(buffer, end)); child >= 0) out.push_back(child);
+        if (const auto child = cfb.index().child(parent, std::string_view(buffer, end)); child >= 0) out[count++] = child;
     }
-    return out;
+    return count;
 }
 
-// The same from one pass over the children: each key gets the first child in list order under its
-// name, as a look-up by name gives it. Storages' names are the store's, kept for the object; the
-// few other children (streams) are read from the directory.
-std::vector<std::int32_t> elementsByWalk(const CFBFile& cfb, std::span<const std::int32_t> children,
-                                         std::span<const AAFObjectStore::NamedStorage> storages, std::string_view prefix,
-                                         std::span<const std::uint32_t> keys) {
+// A collection's children found in one walk over its object's, as look-ups by name find them: the
+// first child in list order under the index's name (when one is given), and under each element's,
+// "<prefix><hex key>}". Storages' names are the store's, kept for the object; the few other
+// children (streams) are read from the directory.
+class CollectionChildren {
+public:
+    CollectionChildren(const CFBFile& cfb, std::span<const std::int32_t> children,
+                       std::span<const AAFObjectStore::NamedStorage> storages, std::string_view prefix,
+                       std::string_view indexName) {
+        // An ASCII name is as many units long as it has bytes: "<prefix>" then 1 to 8 digits and
+        // "}", or the index's name, 5 bytes past the prefix.
+        const bool ascii = CFBDirectoryRecord::isASCII(prefix);
+        const auto& entries = cfb.entries();
+        std::size_t nextStorage = 0;
+        for (const auto c : children) {
+            if (nextStorage < storages.size() && storages[nextStorage].index == c) {
+                add(storages[nextStorage++].name, c, prefix, indexName);
+                continue;
+            }
+            const auto record = entries.record(static_cast<std::size_t>(c));
+            if (ascii && (record.nameUnits() < prefix.size() + 2 || record.nameUnits() > prefix.size() + 9)) continue;
+            add(record.name().view(), c, prefix, indexName);
+        }
+    }
+    CollectionChildren(const CollectionChildren&) = delete;
+    CollectionChildren& operator=(const CollectionChildren&) = delete;
+
+    std::int32_t index() const { return index_; }
+
+    // The child of each key that has one, in the keys' order, written to `out` (as many as `keys`
+    // at most); gives the count.
+    std::size_t elements(std::span<const std::uint32_t> keys, std::span<std::int32_t> out) {
+        const std::span<Element> elements(found_ > heldElements ? more_.data() : held_, found_);
+        std::size_t count = 0;
+        // Few of both are matched pair by pair; more are sorted, the first of equal keys kept first.
+        constexpr std::size_t pairwiseLimit = 1024;
+        if (keys.size() * elements.size() <= pairwiseLimit) {
+            for (const auto k : keys)
+                for (const auto& element : elements)
+                    if (element.key == k) {
+                        out[count++] = element.child;
+                        break;
+                    }
+            return count;
+        }
+        const auto byKey = [](const Element& a, const Element& b) { return a.key < b.key; };
+        std::stable_sort(elements.begin(), elements.end(), byKey);
+        for (const auto k : keys) {
+            const auto at = std::lower_bound(elements.begin(), elements.end(), Element{k, 0}, byKey);
+            if (at != elements.end() && at->key == k) out[count++] = at->child;
+        }
+        return count;
+    }
+
+private:
     struct Element {
         std::uint32_t key;
         std::int32_t child;
     };
-    constexpr std::size_t heldElements = 64;
-    Element held[heldElements];
-    std::vector<Element> more;
-    std::size_t found = 0;
-    // An ASCII name is as many units long as it has bytes: "<prefix>" then 1 to 8 digits and "}".
-    const bool ascii = CFBDirectoryRecord::isASCII(prefix);
-    const auto& entries = cfb.entries();
-    std::size_t nextStorage = 0;
-    for (const auto c : children) {
-        std::optional<std::uint32_t> key;
-        if (nextStorage < storages.size() && storages[nextStorage].index == c) {
-            key = StorageName::elementKey(storages[nextStorage++].name, prefix);
-        } else {
-            const auto record = entries.record(static_cast<std::size_t>(c));
-            if (ascii && (record.nameUnits() < prefix.size() + 2 || record.nameUnits() > prefix.size() + 9)) continue;
-            key = StorageName::elementKey(record.name().view(), prefix);
+
+    void add(std::string_view name, std::int32_t child, std::string_view prefix, std::string_view indexName) {
+        const auto key = StorageName::elementKey(name, prefix);
+        if (!key) {
+            if (index_ < 0 && !indexName.empty() && name == indexName) index_ = child;
+            return;
         }
-        if (!key) continue;
-        if (found == heldElements) more.assign(held, held + heldElements);
-        if (found >= heldElements) more.push_back({*key, c});
-        else held[found] = {*key, c};
-        ++found;
+        if (found_ == heldElements) more_.assign(held_, held_ + heldElements);
+        if (found_ >= heldElements) more_.push_back({*key, child});
+        else held_[found_] = {*key, child};
+        ++found_;
     }
-    const std::span<Element> elements(found > heldElements ? more.data() : held, found);
-    std::vector<std::int32_t> out;
-    out.reserve(std::min(keys.size(), found));
-    // Few of both are matched pair by pair; more are sorted, the first of equal keys kept first.
-    constexpr std::size_t pairwiseLimit = 1024;
-    if (keys.size() * elements.size() <= pairwiseLimit) {
-        for (const auto k : keys)
-            for (const auto& element : elements)
-                if (element.key == k) {
-                    out.push_back(element.child);
-                    break;
-                }
-        return out;
-    }
-    const auto byKey = [](const Element& a, const Element& b) { return a.key < b.key; };
-    std::stable_sort(elements.begin(), elements.end(), byKey);
-    for (const auto k : keys) {
-        const auto at = std::lower_bound(elements.begin(), elements.end(), Element{k, 0}, byKey);
-        if (at != elements.end() && at->key == k) out.push_back(at->child);
-    }
-    return out;
-}
+
+    static constexpr std::size_t heldElements = 64;
+    Element held_[heldElements];
+    std::vector<Element> more_;
+    std::size_t found_ = 0;
+    std::int32_t index_ = -1;
+};
 
 // A reference's stored name as AAFObject::decodeName reads it: ASCII names, nearly all of them,
 // are narrowed on the stack; any other is decoded.
@@ -206,18 +231,18 @@ std::optional<std::string> AAFObject::decodeName(std::span<const std::uint8_t> b
 
 std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
     const auto& table = properties();
-    if (table.format(pid) == storedForm::strongReference) {
-        auto named = store_->referenced(dirIndex_, pid);
+    if (const auto* record = table.record(pid); record && record->format == storedForm::strongReference) {
+        auto named = store_->referenced(dirIndex_, *record);
         if (!named) {
             std::int32_t found[1];
             std::size_t count = 0;
-            const StoredName name(*table.view(pid));
+            const StoredName name(table.value(*record));
             if (name.text())
                 if (const auto child = store_->cfb().index().child(dirIndex_, *name.text()); child >= 0) found[count++] = child;
-            named = store_->keepReferenced(dirIndex_, pid, AAFObjectStore::Indexes(found, count));
+            named = store_->keepReferenced(dirIndex_, *record, AAFObjectStore::Indexes(found, count));
         }
         if (!named->empty())
-            if (auto object = store_->object(named->front())) return object;
+            if (auto object = store_->object(named->front(), store_)) return object;
     }
     return namedChild(pid);
 }
@@ -227,55 +252,58 @@ std::optional<AAFObject> AAFObject::namedChild(std::uint16_t pid) const {
     if (storages.empty()) return std::nullopt;
     const PidSuffix suffix(pid, false);
     for (const auto& storage : storages)
-        if (endsWith(storage.name, suffix.view())) return store_->object(storage.index);
+        if (endsWith(storage.name, suffix.view())) return store_->object(storage.index, store_);
     return std::nullopt;
 }
 
 std::vector<AAFObject> AAFObject::refChildren(std::uint16_t pid) const {
     std::vector<AAFObject> found;
-    const auto form = properties().format(pid);
-    if (form == storedForm::strongReferenceSet) found = setChildren(pid);
-    else if (form == storedForm::strongReferenceVector) found = vectorChildren(pid);
+    const auto* record = properties().record(pid);
+    if (record && (record->format == storedForm::strongReferenceSet || record->format == storedForm::strongReferenceVector))
+        found = collectionElements(*record);
     if (!found.empty()) return found;
     return namedChildren(pid);
 }
 
-std::vector<AAFObject> AAFObject::vectorChildren(std::uint16_t pid) const { return collectionElements(pid, false); }
-
-std::vector<AAFObject> AAFObject::setChildren(std::uint16_t pid) const { return collectionElements(pid, true); }
-
 // The collection's elements in the order of its index stream, each storage found once per store.
-std::vector<AAFObject> AAFObject::collectionElements(std::uint16_t pid, bool isSet) const {
-    auto indexes = store_->referenced(dirIndex_, pid);
-    if (!indexes) indexes = store_->keepReferenced(dirIndex_, pid, elementIndexes(pid, isSet));
+std::vector<AAFObject> AAFObject::collectionElements(const PropertyTable::Record& record) const {
+    auto indexes = store_->referenced(dirIndex_, record);
+    if (!indexes) indexes = keepElementIndexes(record);
     std::vector<AAFObject> out;
     out.reserve(indexes->size());
     for (const auto index : *indexes)
-        if (auto object = store_->object(index)) out.push_back(std::move(*object));
+        if (auto object = store_->object(index, store_)) out.push_back(std::move(*object));
     return out;
 }
 
 // Reads the collection's index stream and finds each element's storage, in index order. Element
 // counts come from the file, so the walk is bounded by the bytes the index holds, never by the
-// count. A key listed twice throws `morvane::AAFParseError::unsupported`.
-std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSet) const {
-    const auto value = properties().view(pid);
-    if (!value) return {};
-    const StoredName stored(*value);
+// count. A key listed twice throws `morvane::AAFParseError::unsupported`. Gives the store's kept copy.
+AAFObjectStore::Indexes AAFObject::keepElementIndexes(const PropertyTable::Record& record) const {
+    const auto keep = [&](AAFObjectStore::Indexes found) { return store_->keepReferenced(dirIndex_, record, found); };
+    const bool isSet = record.format == storedForm::strongReferenceSet;
+    const StoredName stored(properties().value(record));
     const auto& name = stored.text();
-    if (!name) return {};
+    if (!name) return keep({});
     // Child names hold at most CFBEntryName::capacity bytes, so a longer index name finds none. One
-    // buffer on the stack holds the index's name, then each element's.
+    // buffer on the stack holds the index's name, another each element's.
     constexpr std::string_view indexSuffix = " index";
-    if (name->size() + indexSuffix.size() > CFBEntryName::capacity) return {};
+    if (name->size() + indexSuffix.size() > CFBEntryName::capacity) return keep({});
+    char indexText[CFBEntryName::capacity];
     char buffer[CFBEntryName::capacity + StorageName::elementKeyBytes];
-    std::copy(indexSuffix.begin(), indexSuffix.end(), std::copy(name->begin(), name->end(), buffer));
+    std::copy(indexSuffix.begin(), indexSuffix.end(), std::copy(name->begin(), name->end(), indexText));
+    *std::copy(name->begin(), name->end(), buffer) = '{';
+    const std::string_view indexName(indexText, name->size() + indexSuffix.size());
+    const std::string_view prefix(buffer, name->size() + 1);
     const auto& cfb = store_->cfb();
-    const auto indexEntry = cfb.index().child(dirIndex_, std::string_view(buffer, name->size() + indexSuffix.size()));
-    if (indexEntry < 0) return {};
+    const auto children = cfb.index().children(dirIndex_);
+    std::optional<CollectionChildren> walked;
+    if (children.size() <= walkedChildren) walked.emplace(cfb, children, store_->childStorages(dirIndex_), prefix, indexName);
+    const auto indexEntry = walked ? walked->index() : cfb.index().child(dirIndex_, indexName);
+    if (indexEntry < 0) return keep({});
     const auto content = cfb.streamContent(indexEntry);
     const auto index = content.bytes();
-    if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return {};
+    if (index.size() < (isSet ? setIndexHeaderSize : indexHeaderSize)) return keep({});
 
     const std::uint64_t count = loadU32LE(index.data());
     const std::size_t elementSize = isSet ? 8 + std::size_t{index[14]} : 4;
@@ -289,11 +317,16 @@ std::vector<std::int32_t> AAFObject::elementIndexes(std::uint16_t pid, bool isSe
     const std::span<std::uint32_t> keys(listed > heldKeys ? longList.data() : held, listed);
     for (std::size_t j = 0; j < listed; ++j) keys[j] = loadU32LE(index.data() + first + j * elementSize);
     throwOnRepeatedKey(keys, *name);
-    buffer[name->size()] = '{';
-    const std::string_view prefix(buffer, name->size() + 1);
-    const auto children = cfb.index().children(dirIndex_);
-    if (children.size() > walkedChildrenPerKey * (listed + 1)) return elementsByName(cfb, dirIndex_, buffer, prefix.size(), keys);
-    return elementsByWalk(cfb, children, store_->childStorages(dirIndex_), prefix, keys);
+    std::int32_t heldFound[heldKeys];
+    std::vector<std::int32_t> longFound;
+    if (listed > heldKeys) longFound.resize(listed);
+    const std::span<std::int32_t> found(listed > heldKeys ? longFound.data() : heldFound, listed);
+    std::size_t elements = 0;
+    if (walked) elements = walked->elements(keys, found);
+    else if (children.size() > walkedChildrenPerKey * (listed + 1))
+        elements = elementsByName(cfb, dirIndex_, buffer, prefix.size(), keys, found);
+    else elements = CollectionChildren(cfb, children, store_->childStorages(dirIndex_), prefix, {}).elements(keys, found);
+    return keep(found.first(elements));
 }
 
 std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {
@@ -303,7 +336,7 @@ std::vector<AAFObject> AAFObject::namedChildren(std::uint16_t pid) const {
     std::vector<std::pair<std::uint64_t, AAFObject>> keyed;
     for (const auto& storage : storages) {
         if (storage.name.find(pattern.view()) == std::string_view::npos) continue;
-        if (auto object = store_->object(storage.index))
+        if (auto object = store_->object(storage.index, store_))
             keyed.emplace_back(StorageName::braceKey(storage.name), std::move(*object));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -47,10 +47,8 @@ public:
     static std::optional<std::string> decodeName(std::span<const std::uint8_t> bytes);
 
 private:
-    std::vector<AAFObject> vectorChildren(std::uint16_t pid) const;
-    std::vector<AAFObject> setChildren(std::uint16_t pid) const;
-    std::vector<AAFObject> collectionElements(std::uint16_t pid, bool isSet) const;
-    std::vector<std::int32_t> elementIndexes(std::uint16_t pid, bool isSet) const;
+    std::vector<AAFObject> collectionElements(const PropertyTable::Record& record) const;
+    AAFObjectStore::Indexes keepElementIndexes(const PropertyTable::Record& record) const;
     std::optional<AAFObject> namedChild(std::uint16_t pid) const;
     std::vector<AAFObject> namedChildren(std::uint16_t pid) const;
 

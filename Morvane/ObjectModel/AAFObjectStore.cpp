@@ -39,6 +39,10 @@ void AAFObjectStore::countVisit() {
 }
 
 std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
+    return object(atDirIndex, shared_from_this());
+}
+
+std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self) {
     countVisit();
     if (atDirIndex < 0 || static_cast<std::uint64_t>(atDirIndex) >= cache_.size()) return std::nullopt;
     const auto at = static_cast<std::size_t>(atDirIndex);
@@ -47,7 +51,7 @@ std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
         loaded_[at] = true;
     }
     if (!cache_[at]) return std::nullopt;
-    return AAFObject(shared_from_this(), static_cast<std::int32_t>(at), cache_[at]->payload);
+    return AAFObject(self, static_cast<std::int32_t>(at), cache_[at]->payload);
 }
 
 AAFObjectStore::Loaded* AAFObjectStore::loaded(std::int32_t dirIndex) const {
@@ -55,30 +59,55 @@ AAFObjectStore::Loaded* AAFObjectStore::loaded(std::int32_t dirIndex) const {
     return cache_[static_cast<std::size_t>(dirIndex)];
 }
 
+std::optional<std::size_t> AAFObjectStore::positionOf(const Loaded& object, const PropertyTable::Record* record) {
+    const auto records = object.payload.properties.records();
+    if (!record || record < records.data() || record >= records.data() + records.size()) return std::nullopt;
+    return static_cast<std::size_t>(record - records.data());
+}
+
 std::optional<AAFObjectStore::Indexes> AAFObjectStore::referenced(std::int32_t dirIndex, std::uint16_t pid) const {
     const auto* object = loaded(dirIndex);
-    if (!object || !object->references) return std::nullopt;
-    const auto& table = object->payload.properties;
-    const auto* record = table.record(pid);
+    const auto* record = object ? object->payload.properties.record(pid) : nullptr;
     if (!record) return std::nullopt;
-    const auto& reference = object->references[record - table.records().data()];
+    return referenced(dirIndex, *record);
+}
+
+std::optional<AAFObjectStore::Indexes> AAFObjectStore::referenced(std::int32_t dirIndex,
+                                                                  const PropertyTable::Record& record) const {
+    const auto* object = loaded(dirIndex);
+    if (!object || !object->references) return std::nullopt;
+    const auto at = positionOf(*object, &record);
+    if (!at) return std::nullopt;
+    const auto& reference = object->references[*at];
     if (!reference.kept) return std::nullopt;
     return Indexes(reference.indexes, reference.count);
 }
 
 AAFObjectStore::Indexes AAFObjectStore::keepReferenced(std::int32_t dirIndex, std::uint16_t pid, Indexes found) {
+    const auto* object = loaded(dirIndex);
+    const auto* record = object ? object->payload.properties.record(pid) : nullptr;
+    if (!record) return copyOf(found);
+    return keepReferenced(dirIndex, *record, found);
+}
+
+AAFObjectStore::Indexes AAFObjectStore::copyOf(Indexes found) {
     auto* indexes = allocate<std::int32_t>(found.size());
     std::copy(found.begin(), found.end(), indexes);
-    const Indexes kept(indexes, found.size());
+    return {indexes, found.size()};
+}
+
+AAFObjectStore::Indexes AAFObjectStore::keepReferenced(std::int32_t dirIndex, const PropertyTable::Record& record,
+                                                       Indexes found) {
+    const auto kept = copyOf(found);
     auto* object = loaded(dirIndex);
-    const auto* record = object ? object->payload.properties.record(pid) : nullptr;
-    if (!record) return kept;
-    const auto records = object->payload.properties.records();
+    const auto at = object ? positionOf(*object, &record) : std::nullopt;
+    if (!at) return kept;
     if (!object->references) {
-        object->references = allocate<Reference>(records.size());
-        std::uninitialized_value_construct_n(object->references, records.size());
+        const auto count = object->payload.properties.records().size();
+        object->references = allocate<Reference>(count);
+        std::uninitialized_value_construct_n(object->references, count);
     }
-    object->references[record - records.data()] = {indexes, static_cast<std::uint32_t>(found.size()), true};
+    object->references[*at] = {kept.data(), static_cast<std::uint32_t>(kept.size()), true};
     return kept;
 }
 

@@ -46,6 +46,9 @@ public:
     // The object whose storage is directory entry `dirIndex`, or nothing when that storage has no
     // "properties" stream.
     std::optional<AAFObject> object(std::int64_t atDirIndex);
+    // The same, the object holding the store through `self`, a pointer to this store that the
+    // caller holds already.
+    std::optional<AAFObject> object(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self);
 
     // The directory indexes of what property `pid` of the object at `dirIndex` refers to, kept once
     // found; the property's stored form tells how it refers. Nothing when not kept yet.
@@ -54,6 +57,9 @@ public:
     // Keeps `found` for the property and gives the kept copy; for an object or property the
     // store does not hold, the copy is given without being kept.
     Indexes keepReferenced(std::int32_t dirIndex, std::uint16_t pid, Indexes found);
+    // The same for the property's winning `record`, from the table of the object at `dirIndex`.
+    std::optional<Indexes> referenced(std::int32_t dirIndex, const PropertyTable::Record& record) const;
+    Indexes keepReferenced(std::int32_t dirIndex, const PropertyTable::Record& record, Indexes found);
 
     // The child storages of the entry at `dirIndex`, with their names, in the directory's list
     // order; read once for a loaded object, and kept.
@@ -88,6 +94,10 @@ private:
     void countVisit();
     // The loaded object at `dirIndex`, or null.
     Loaded* loaded(std::int32_t dirIndex) const;
+    // The position of `record` in the object's table, or nothing when it is not one of its records.
+    static std::optional<std::size_t> positionOf(const Loaded& object, const PropertyTable::Record* record);
+    // `found` copied into the arena.
+    Indexes copyOf(Indexes found);
     template <typename T> T* allocate(std::size_t count) {
         return static_cast<T*>(arena_.allocate(sizeof(T) * count, alignof(T)));
     }

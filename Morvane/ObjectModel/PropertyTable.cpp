@@ -58,8 +58,12 @@ const PropertyTable::Record* PropertyTable::record(std::uint16_t pid) const {
 std::optional<std::span<const std::uint8_t>> PropertyTable::view(std::uint16_t pid) const {
     const Record* found = record(pid);
     if (!found) return std::nullopt;
-    const std::size_t start = std::min<std::size_t>(found->offset, blob_.size());
-    const std::size_t end = std::min<std::size_t>(std::size_t{found->offset} + found->length, blob_.size());
+    return value(*found);
+}
+
+std::span<const std::uint8_t> PropertyTable::value(const Record& record) const {
+    const std::size_t start = std::min<std::size_t>(record.offset, blob_.size());
+    const std::size_t end = std::min<std::size_t>(std::size_t{record.offset} + record.length, blob_.size());
     return blob_.subspan(start, end - start);
 }
 

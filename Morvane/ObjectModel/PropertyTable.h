@@ -45,6 +45,8 @@ public:
     std::optional<Bytes> bytes(std::uint16_t pid) const;
     // The value of a pid as a view into the blob (valid while the table's memory lives).
     std::optional<std::span<const std::uint8_t>> view(std::uint16_t pid) const;
+    // The same for one of the table's records.
+    std::span<const std::uint8_t> value(const Record& record) const;
     // A cursor over a copy of the value.
     std::optional<ByteReader> reader(std::uint16_t pid) const;
     std::optional<std::uint16_t> format(std::uint16_t pid) const;
