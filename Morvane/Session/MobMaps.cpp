@@ -16,8 +16,10 @@ namespace {
 using GatheredMetadata = MobMaps::Metadata;
 
 void put(GatheredMetadata& meta, std::string_view key, std::string_view value) {
-    if (const auto found = meta.find(key); found != meta.end()) found->second.assign(value);
-    else meta.emplace(key, value);
+    // One walk down the tree: where the key is, or where it goes.
+    const auto at = meta.lower_bound(key);
+    if (at != meta.end() && at->first == key) at->second.assign(value);
+    else meta.emplace_hint(at, key, value);
 }
 
 void addChannelSources(const AAFObject& mob, MobMaps::Mob& record, MobMaps& maps) {
