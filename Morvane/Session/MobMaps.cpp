@@ -12,6 +12,17 @@ namespace morvane {
 
 namespace {
 
+// Bytes compared and copied whole: IDs are short and met often.
+bool sameBytes(MobMaps::ID a, MobMaps::ID b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+std::uint8_t* copyInto(MobMaps::Memory memory, MobMaps::ID bytes) {
+    auto* kept = memory.allocate_object<std::uint8_t>(bytes.size());
+    if (!bytes.empty()) std::memcpy(kept, bytes.data(), bytes.size());
+    return kept;
+}
+
 // Metadata gathered for one mob before it is kept in the maps, made in the maps' memory.
 using GatheredMetadata = MobMaps::Metadata;
 
@@ -141,7 +152,7 @@ std::size_t MobMaps::slotOf(ID id, std::uint64_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const auto& slot = slots_[i];
-        if (!slot.entry || (slot.hash == hash && std::ranges::equal(slot.entry->id, id))) return i;
+        if (!slot.entry || (slot.hash == hash && sameBytes(slot.entry->id, id))) return i;
     }
 }
 
@@ -160,8 +171,7 @@ MobMaps::Mob& MobMaps::record(ID id) {
     auto& slot = slots_[slotOf(id, hash)];
     if (slot.entry) return slot.entry->mob;
     Memory memory(memory_.get());
-    auto* kept = memory.allocate_object<std::uint8_t>(id.size());
-    std::ranges::copy(id, kept);
+    auto* kept = copyInto(memory, id);
     slot = {hash, memory.new_object<Entry>(ID(kept, id.size()), memory)};
     entries_.push_back(slot.entry);
     return slot.entry->mob;
@@ -189,9 +199,7 @@ const ChannelSourceRef* MobMaps::Mob::channelSource(std::int64_t slot) const {
 }
 
 void MobMaps::setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref) {
-    auto* kept = Memory(memory_.get()).allocate_object<std::uint8_t>(ref.mob.size());
-    std::ranges::copy(ref.mob, kept);
-    ref.mob = {kept, ref.mob.size()};
+    ref.mob = {copyInto(Memory(memory_.get()), ref.mob), ref.mob.size()};
     auto& sources = mob.channelSources;
     const auto at = std::lower_bound(sources.begin(), sources.end(), slot,
                                      [](const auto& entry, std::int64_t s) { return entry.first < s; });
