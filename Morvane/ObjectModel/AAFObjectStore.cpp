@@ -3,6 +3,7 @@
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFObject.h"
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -92,7 +93,7 @@ AAFObjectStore::Indexes AAFObjectStore::keepReferenced(std::int32_t dirIndex, st
 
 AAFObjectStore::Indexes AAFObjectStore::copyOf(Indexes found) {
     auto* indexes = allocate<std::int32_t>(found.size());
-    std::copy(found.begin(), found.end(), indexes);
+    if (!found.empty()) std::memcpy(indexes, found.data(), found.size_bytes());
     return {indexes, found.size()};
 }
 
@@ -136,7 +137,7 @@ std::span<const AAFObjectStore::NamedStorage> AAFObjectStore::readChildStorages(
         if (record.type() != CFBDirectoryEntry::EntryType::storage) continue;
         const auto name = record.name();
         auto* text = allocate<char>(name.size());
-        std::copy_n(name.view().data(), name.size(), text);
+        if (!name.empty()) std::memcpy(text, name.view().data(), name.size());
         new (list + at++) NamedStorage{c, std::string_view(text, name.size())};
     }
     return {list, count};
