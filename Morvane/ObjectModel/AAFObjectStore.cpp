@@ -26,7 +26,7 @@ const AAFObjectStore::Payload& AAFObjectStore::emptyPayload() {
 
 AAFObjectStore::AAFObjectStore(std::shared_ptr<const CFBFile> cfb)
     : cfb_(std::move(cfb)), arena_(firstArenaBlock),
-      cache_(cfb_->entries().size(), nullptr), loaded_(cfb_->entries().size(), false),
+      cache_(std::make_unique<Loaded*[]>(cfb_->entries().size())), entries_(cfb_->entries().size()),
       visitBudget_(std::max<std::uint64_t>(minimumVisits, visitsPerEntry * cfb_->entries().size())) {
     // The arena never runs destructors.
     static_assert(std::is_trivially_destructible_v<Loaded>);
@@ -45,19 +45,25 @@ std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
 
 std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self) {
     countVisit();
-    if (atDirIndex < 0 || static_cast<std::uint64_t>(atDirIndex) >= cache_.size()) return std::nullopt;
+    if (atDirIndex < 0 || static_cast<std::uint64_t>(atDirIndex) >= entries_) return std::nullopt;
     const auto at = static_cast<std::size_t>(atDirIndex);
-    if (!loaded_[at]) {
-        cache_[at] = load(static_cast<std::int32_t>(at));
-        loaded_[at] = true;
+    if (!cache_[at]) {
+        auto* read = load(static_cast<std::int32_t>(at));
+        cache_[at] = read ? read : noObject();
     }
-    if (!cache_[at]) return std::nullopt;
+    if (cache_[at] == noObject()) return std::nullopt;
     return AAFObject(self, static_cast<std::int32_t>(at), cache_[at]->payload);
 }
 
+AAFObjectStore::Loaded* AAFObjectStore::noObject() {
+    static Loaded none;
+    return &none;
+}
+
 AAFObjectStore::Loaded* AAFObjectStore::loaded(std::int32_t dirIndex) const {
-    if (dirIndex < 0 || static_cast<std::size_t>(dirIndex) >= cache_.size()) return nullptr;
-    return cache_[static_cast<std::size_t>(dirIndex)];
+    if (dirIndex < 0 || static_cast<std::size_t>(dirIndex) >= entries_) return nullptr;
+    auto* object = cache_[static_cast<std::size_t>(dirIndex)];
+    return object == noObject() ? nullptr : object;
 }
 
 std::optional<std::size_t> AAFObjectStore::positionOf(const Loaded& object, const PropertyTable::Record* record) {

@@ -104,9 +104,11 @@ private:
 
     std::shared_ptr<const CFBFile> cfb_;
     std::pmr::monotonic_buffer_resource arena_;
-    // By directory index; `loaded_` tells a storage without properties from one not yet read.
-    std::vector<Loaded*> cache_;
-    std::vector<bool> loaded_;
+    // By directory index: null until read, `noObject()` for a storage without properties. Zeroed
+    // at once, as the directory of a large file has many entries.
+    static Loaded* noObject();
+    std::unique_ptr<Loaded*[]> cache_;
+    std::size_t entries_ = 0;
     std::uint64_t visitBudget_ = 0;
     std::uint64_t visits_ = 0;
 };
