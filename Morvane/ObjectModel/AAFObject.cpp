@@ -267,13 +267,29 @@ std::vector<AAFObject> AAFObject::refChildren(std::uint16_t pid) const {
 
 // The collection's elements in the order of its index stream, each storage found once per store.
 std::vector<AAFObject> AAFObject::collectionElements(const PropertyTable::Record& record) const {
-    auto indexes = store_->referenced(dirIndex_, record);
-    if (!indexes) indexes = keepElementIndexes(record);
+    const auto indexes = elementIndexes(record);
     std::vector<AAFObject> out;
-    out.reserve(indexes->size());
-    for (const auto index : *indexes)
+    out.reserve(indexes.size());
+    for (const auto index : indexes)
         if (auto object = store_->object(index, store_)) out.push_back(std::move(*object));
     return out;
+}
+
+std::optional<AAFObjectStore::Indexes> AAFObject::loadedElements(std::uint16_t pid) const {
+    const auto* record = properties().record(pid);
+    if (!record || (record->format != storedForm::strongReferenceSet && record->format != storedForm::strongReferenceVector))
+        return std::nullopt;
+    const auto indexes = elementIndexes(*record);
+    bool any = false;
+    for (const auto index : indexes)
+        if (store_->object(index, store_)) any = true;
+    if (!any) return std::nullopt;
+    return indexes;
+}
+
+AAFObjectStore::Indexes AAFObject::elementIndexes(const PropertyTable::Record& record) const {
+    if (const auto kept = store_->referenced(dirIndex_, record)) return *kept;
+    return keepElementIndexes(record);
 }
 
 // Reads the collection's index stream and finds each element's storage, in index order. Element

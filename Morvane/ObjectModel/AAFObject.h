@@ -35,6 +35,16 @@ public:
     // References to child objects.
     std::optional<AAFObject> strongRefChild(std::uint16_t pid) const;
     std::vector<AAFObject> refChildren(std::uint16_t pid) const;
+    // Calls `visit` with each child refChildren(pid) gives, in its order, without gathering them;
+    // the children are loaded (and counted against the visit budget) first, as refChildren does.
+    template <typename Visit> void forEachRefChild(std::uint16_t pid, Visit&& visit) const {
+        if (const auto elements = loadedElements(pid)) {
+            for (const auto index : *elements)
+                if (const auto child = store_->visited(index, store_)) visit(*child);
+            return;
+        }
+        for (const auto& child : namedChildren(pid)) visit(child);
+    }
 
     // Values.
     std::optional<std::int64_t> integer(std::uint16_t pid) const;
@@ -48,6 +58,10 @@ public:
 
 private:
     std::vector<AAFObject> collectionElements(const PropertyTable::Record& record) const;
+    // The indexes of a collection's elements, each loaded; nothing when the property is no
+    // collection or none of them is an object.
+    std::optional<AAFObjectStore::Indexes> loadedElements(std::uint16_t pid) const;
+    AAFObjectStore::Indexes elementIndexes(const PropertyTable::Record& record) const;
     AAFObjectStore::Indexes keepElementIndexes(const PropertyTable::Record& record) const;
     std::optional<AAFObject> namedChild(std::uint16_t pid) const;
     std::vector<AAFObject> namedChildren(std::uint16_t pid) const;

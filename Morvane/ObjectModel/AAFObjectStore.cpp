@@ -55,6 +55,14 @@ std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex, const s
     return AAFObject(self, static_cast<std::int32_t>(at), cache_[at]->payload);
 }
 
+std::optional<AAFObject> AAFObjectStore::visited(std::int64_t atDirIndex,
+                                                 const std::shared_ptr<AAFObjectStore>& self) const {
+    if (atDirIndex < 0 || static_cast<std::uint64_t>(atDirIndex) >= entries_) return std::nullopt;
+    const auto* object = loaded(static_cast<std::int32_t>(atDirIndex));
+    if (!object) return std::nullopt;
+    return AAFObject(self, static_cast<std::int32_t>(atDirIndex), object->payload);
+}
+
 AAFObjectStore::Loaded* AAFObjectStore::noObject() {
     static Loaded none;
     return &none;

@@ -73,6 +73,12 @@ public:
     std::uint64_t visits() const { return visits_; }
 
 private:
+    friend class AAFObject;
+
+    // The object at `dirIndex` as object() gave it, counting no visit: for a walk that has just
+    // visited it.
+    std::optional<AAFObject> visited(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self) const;
+
     // What one record refers to, once found.
     struct Reference {
         const std::int32_t* indexes = nullptr;

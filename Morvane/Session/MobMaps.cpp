@@ -34,13 +34,13 @@ void put(GatheredMetadata& meta, std::string_view key, std::string_view value) {
 }
 
 void addChannelSources(const AAFObject& mob, MobMaps::Mob& record, MobMaps& maps) {
-    for (const auto& slot : mob.refChildren(pid::mobSlots)) {
+    mob.forEachRefChild(pid::mobSlots, [&](const AAFObject& slot) {
         const auto slotID = slot.integer(pid::mobSlotSlotID);
-        if (!slotID || *slotID < 1) continue;
+        if (!slotID || *slotID < 1) return;
         const auto segment = slot.strongRefChild(pid::mobSlotSegment);
-        if (!segment) continue;
+        if (!segment) return;
         if (const auto ref = AAFSessionEngine::firstSourceReference(*segment, 0)) maps.setChannelSource(record, *slotID, *ref);
-    }
+    });
 }
 
 // "essence_sample_rate": the rate truncated to an unsigned 32-bit number, negatives as 0.
@@ -58,24 +58,26 @@ void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, Gathered
         put(meta, "bit_depth", std::to_string(*bits));
     if (const auto rate = descriptor.rational(pid::soundAudioSamplingRate); rate && rate->den != 0)
         put(meta, "essence_sample_rate", truncatedRate(*rate));
-    for (const auto& locator : descriptor.refChildren(pid::essenceDescriptorLocators)) {
-        const auto url = locator.properties().view(pid::networkLocatorURLString);
-        if (!url) continue;
+    // The first locator with a path.
+    bool located = false;
+    descriptor.forEachRefChild(pid::essenceDescriptorLocators, [&](const AAFObject& locator) {
+        const auto url = located ? std::nullopt : locator.properties().view(pid::networkLocatorURLString);
+        if (!url) return;
         auto text = AAFSessionEngine::utf16String(*url);
-        if (text.empty()) continue;
+        if (text.empty()) return;
         put(meta, "original_file_path", text);
-        break;
-    }
+        located = true;
+    });
 }
 
 void countSoundSlots(const AAFObject& mob, MobMaps::Mob& record, GatheredMetadata& meta) {
     std::int64_t count = 0;
-    for (const auto& slot : mob.refChildren(pid::mobSlots)) {
+    mob.forEachRefChild(pid::mobSlots, [&count](const AAFObject& slot) {
         const auto segment = slot.strongRefChild(pid::mobSlotSegment);
-        if (!segment) continue;
+        if (!segment) return;
         const auto dataDef = segment->weakRefAUID(pid::componentDataDefinition);
         if (dataDef && AAFWellKnownIDs::isSound(*dataDef)) ++count;
-    }
+    });
     if (count < 1) return;
     record.channels = count;
     put(meta, "channel_count", std::to_string(count));
@@ -221,9 +223,14 @@ std::optional<ChannelSourceRef> AAFSessionEngine::firstSourceReference(const AAF
         if (!id || std::all_of(id->begin(), id->end(), [](std::uint8_t b) { return b == 0; })) return std::nullopt;
         return ChannelSourceRef{*id, segment.integer(pid::sourceReferenceSourceMobSlotID).value_or(0)};
     }
-    for (const auto list : {pid::sequenceComponents, pid::operationGroupInputSegments})
-        for (const auto& child : segment.refChildren(list))
-            if (auto ref = firstSourceReference(child, depth + 1)) return ref;
+    // The first found ends the walk: later children, loaded with the list, are not entered.
+    std::optional<ChannelSourceRef> found;
+    for (const auto list : {pid::sequenceComponents, pid::operationGroupInputSegments}) {
+        segment.forEachRefChild(list, [&found, depth](const AAFObject& child) {
+            if (!found) found = firstSourceReference(child, depth + 1);
+        });
+        if (found) return found;
+    }
     if (const auto selected = segment.strongRefChild(pid::selectorSelected))
         return firstSourceReference(*selected, depth + 1);
     return std::nullopt;

@@ -158,6 +158,27 @@ TEST(ObjectModelTest, collectionsReadTheirIndex) {
     }
 }
 
+// A walk over the children visits what refChildren gives, in order, and counts as many visits.
+TEST(ObjectModelTest, childWalkAgreesWithTheChildList) {
+    const auto file = aafFile(TestObject()
+                                  .collection(0x4403, {named("a"), named("b"), named("c")})
+                                  .raw(0x14, 0x32, utf16("Q-14"))
+                                  .extra(named("fallback").node("Q-14{0}"))
+                                  .extra(named("late").node("Other-14{1}")));
+    for (const std::uint16_t pid : {0x4403, 0x14, 0x7777}) {
+        SCOPED_TRACE(pid);
+        const auto& store = *file.store();
+        const auto before = store.visits();
+        const auto listed = names(file.root().refChildren(pid));
+        const auto listVisits = store.visits() - before;
+        std::vector<std::string> walked;
+        file.root().forEachRefChild(pid, [&walked](const AAFObject& child) { walked.push_back(child.string(0x0001).value_or("?")); });
+        EXPECT_EQ(walked, listed);
+        EXPECT_EQ(store.visits() - before - listVisits, listVisits);
+    }
+    EXPECT_EQ(names(file.root().refChildren(0x14)), (std::vector<std::string>{"fallback", "late"}));
+}
+
 TEST(ObjectModelTest, collectionNamesPastASCIIOrLongerThanAnyChildName) {
     // Twenty three-byte characters: the index's name is 29 units, 69 bytes of UTF-8.
     std::string wide;
