@@ -93,9 +93,9 @@ std::optional<AAFObjectStore::Indexes> AAFObjectStore::referenced(std::int32_t d
     if (!object || !object->references) return std::nullopt;
     const auto at = positionOf(*object, &record);
     if (!at) return std::nullopt;
-    const auto& reference = object->references[*at];
-    if (!reference.kept) return std::nullopt;
-    return Indexes(reference.indexes, reference.count);
+    for (const auto* reference = object->references; reference; reference = reference->next)
+        if (reference->record == *at) return Indexes(reference->indexes, reference->count);
+    return std::nullopt;
 }
 
 AAFObjectStore::Indexes AAFObjectStore::keepReferenced(std::int32_t dirIndex, std::uint16_t pid, Indexes found) {
@@ -117,12 +117,8 @@ AAFObjectStore::Indexes AAFObjectStore::keepReferenced(std::int32_t dirIndex, co
     auto* object = loaded(dirIndex);
     const auto at = object ? positionOf(*object, &record) : std::nullopt;
     if (!at) return kept;
-    if (!object->references) {
-        const auto count = object->payload.properties.records().size();
-        object->references = allocate<Reference>(count);
-        std::uninitialized_value_construct_n(object->references, count);
-    }
-    object->references[*at] = {kept.data(), static_cast<std::uint32_t>(kept.size()), true};
+    object->references = new (allocate<Reference>(1)) Reference{
+        object->references, static_cast<std::uint32_t>(*at), static_cast<std::uint32_t>(kept.size()), kept.data()};
     return kept;
 }
 

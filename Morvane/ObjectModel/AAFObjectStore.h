@@ -79,17 +79,18 @@ private:
     // visited it.
     std::optional<AAFObject> visited(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self) const;
 
-    // What one record refers to, once found.
+    // What one record refers to, once found: a list per object, newest first. Only the properties
+    // callers ask for are kept, a few per object whatever the file holds.
     struct Reference {
-        const std::int32_t* indexes = nullptr;
+        const Reference* next = nullptr;
+        std::uint32_t record = 0; // position in the object's table
         std::uint32_t count = 0;
-        bool kept = false;
+        const std::int32_t* indexes = nullptr;
     };
-    // A loaded object: its payload and, from the first reference kept, one Reference per record;
-    // its child storages once asked for.
+    // A loaded object: its payload, the references kept from it and its child storages once asked for.
     struct Loaded {
         Payload payload;
-        Reference* references = nullptr;
+        const Reference* references = nullptr;
         std::span<const NamedStorage> storages;
         bool storagesRead = false;
     };
