@@ -49,23 +49,6 @@ std::optional<PropertyTable> PropertyTable::parse(std::span<const std::uint8_t> 
     return table;
 }
 
-const PropertyTable::Record* PropertyTable::record(std::uint16_t pid) const {
-    for (auto k = records_.size(); k-- > 0;)
-        if (records_[k].pid == pid) return &records_[k];
-    return nullptr;
-}
-
-std::optional<std::span<const std::uint8_t>> PropertyTable::view(std::uint16_t pid) const {
-    const Record* found = record(pid);
-    if (!found) return std::nullopt;
-    return value(*found);
-}
-
-std::span<const std::uint8_t> PropertyTable::value(const Record& record) const {
-    const std::size_t start = std::min<std::size_t>(record.offset, blob_.size());
-    const std::size_t end = std::min<std::size_t>(std::size_t{record.offset} + record.length, blob_.size());
-    return blob_.subspan(start, end - start);
-}
 
 std::optional<Bytes> PropertyTable::bytes(std::uint16_t pid) const {
     const auto value = view(pid);
@@ -77,12 +60,6 @@ std::optional<ByteReader> PropertyTable::reader(std::uint16_t pid) const {
     auto value = bytes(pid);
     if (!value) return std::nullopt;
     return ByteReader(std::move(*value));
-}
-
-std::optional<std::uint16_t> PropertyTable::format(std::uint16_t pid) const {
-    const Record* found = record(pid);
-    if (!found) return std::nullopt;
-    return found->format;
 }
 
 std::vector<std::uint16_t> PropertyTable::pids() const {

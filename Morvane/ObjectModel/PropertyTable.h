@@ -1,6 +1,7 @@
 #pragma once
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/Bytes.h"
+#include <algorithm>
 #include <cstdint>
 #include <memory_resource>
 #include <optional>
@@ -37,19 +38,35 @@ public:
 
     std::span<const std::uint8_t> blob() const { return blob_; }
     std::span<const Record> records() const { return records_; }
-    // The record that wins for a pid, or null.
-    const Record* record(std::uint16_t pid) const;
+    // The record that wins for a pid, or null. Tables are short: the last record is read first.
+    const Record* record(std::uint16_t pid) const {
+        for (auto k = records_.size(); k-- > 0;)
+            if (records_[k].pid == pid) return &records_[k];
+        return nullptr;
+    }
 
     bool has(std::uint16_t pid) const { return record(pid) != nullptr; }
     // The value of a pid, copied; nothing without a record.
     std::optional<Bytes> bytes(std::uint16_t pid) const;
     // The value of a pid as a view into the blob (valid while the table's memory lives).
-    std::optional<std::span<const std::uint8_t>> view(std::uint16_t pid) const;
+    std::optional<std::span<const std::uint8_t>> view(std::uint16_t pid) const {
+        const Record* found = record(pid);
+        if (!found) return std::nullopt;
+        return value(*found);
+    }
     // The same for one of the table's records.
-    std::span<const std::uint8_t> value(const Record& record) const;
+    std::span<const std::uint8_t> value(const Record& record) const {
+        const std::size_t start = std::min<std::size_t>(record.offset, blob_.size());
+        const std::size_t end = std::min<std::size_t>(std::size_t{record.offset} + record.length, blob_.size());
+        return blob_.subspan(start, end - start);
+    }
     // A cursor over a copy of the value.
     std::optional<ByteReader> reader(std::uint16_t pid) const;
-    std::optional<std::uint16_t> format(std::uint16_t pid) const;
+    std::optional<std::uint16_t> format(std::uint16_t pid) const {
+        const Record* found = record(pid);
+        if (!found) return std::nullopt;
+        return found->format;
+    }
     // Every record's pid in stored order, duplicates included.
     std::vector<std::uint16_t> pids() const;
 
