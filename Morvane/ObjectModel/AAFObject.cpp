@@ -213,10 +213,6 @@ private:
 
 } // namespace
 
-AAFObject::AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex,
-                     const AAFObjectStore::Payload& payload)
-    : store_(std::move(store)), dirIndex_(dirIndex), payload_(&payload) {}
-
 std::optional<std::string> AAFObject::decodeName(std::span<const std::uint8_t> bytes) {
     while (bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes[bytes.size() - 1] == 0 && bytes[bytes.size() - 2] == 0)
         bytes = bytes.first(bytes.size() - 2);

@@ -23,7 +23,8 @@ public:
     };
 
     // `payload` is the store's (or `AAFObjectStore::emptyPayload()`), kept alive by the store.
-    AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex, const AAFObjectStore::Payload& payload);
+    AAFObject(std::shared_ptr<AAFObjectStore> store, std::int32_t dirIndex, const AAFObjectStore::Payload& payload)
+        : store_(std::move(store)), dirIndex_(dirIndex), payload_(&payload) {}
 
     const std::shared_ptr<AAFObjectStore>& store() const { return store_; }
     std::int32_t dirIndex() const { return dirIndex_; }
