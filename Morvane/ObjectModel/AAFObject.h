@@ -72,4 +72,13 @@ private:
     const AAFObjectStore::Payload* payload_ = nullptr;
 };
 
+inline std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self) {
+    countVisit();
+    if (atDirIndex < 0 || static_cast<std::uint64_t>(atDirIndex) >= entries_) return std::nullopt;
+    const auto at = static_cast<std::size_t>(atDirIndex);
+    const auto* found = cache_[at] ? cache_[at] : read(at);
+    if (found == noObject()) return std::nullopt;
+    return AAFObject(self, static_cast<std::int32_t>(at), found->payload);
+}
+
 } // namespace morvane

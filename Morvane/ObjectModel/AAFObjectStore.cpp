@@ -32,8 +32,7 @@ AAFObjectStore::AAFObjectStore(std::shared_ptr<const CFBFile> cfb)
     static_assert(std::is_trivially_destructible_v<Loaded>);
 }
 
-void AAFObjectStore::countVisit() {
-    if (++visits_ <= visitBudget_) return;
+void AAFObjectStore::throwPastBudget() const {
     throw morvane::AAFParseError::unsupported("The file's object graph needs more than " +
                                               std::to_string(visitBudget_) + " object visits (the limit is " +
                                               std::to_string(visitsPerEntry) + " per directory entry).");
@@ -43,16 +42,10 @@ std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex) {
     return object(atDirIndex, shared_from_this());
 }
 
-std::optional<AAFObject> AAFObjectStore::object(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self) {
-    countVisit();
-    if (atDirIndex < 0 || static_cast<std::uint64_t>(atDirIndex) >= entries_) return std::nullopt;
-    const auto at = static_cast<std::size_t>(atDirIndex);
-    if (!cache_[at]) {
-        auto* read = load(static_cast<std::int32_t>(at));
-        cache_[at] = read ? read : noObject();
-    }
-    if (cache_[at] == noObject()) return std::nullopt;
-    return AAFObject(self, static_cast<std::int32_t>(at), cache_[at]->payload);
+AAFObjectStore::Loaded* AAFObjectStore::read(std::size_t at) {
+    auto* loaded = load(static_cast<std::int32_t>(at));
+    cache_[at] = loaded ? loaded : noObject();
+    return cache_[at];
 }
 
 std::optional<AAFObject> AAFObjectStore::visited(std::int64_t atDirIndex,
@@ -63,10 +56,7 @@ std::optional<AAFObject> AAFObjectStore::visited(std::int64_t atDirIndex,
     return AAFObject(self, static_cast<std::int32_t>(atDirIndex), object->payload);
 }
 
-AAFObjectStore::Loaded* AAFObjectStore::noObject() {
-    static Loaded none;
-    return &none;
-}
+AAFObjectStore::Loaded AAFObjectStore::noObject_;
 
 AAFObjectStore::Loaded* AAFObjectStore::loaded(std::int32_t dirIndex) const {
     if (dirIndex < 0 || static_cast<std::size_t>(dirIndex) >= entries_) return nullptr;

@@ -47,8 +47,8 @@ public:
     // "properties" stream.
     std::optional<AAFObject> object(std::int64_t atDirIndex);
     // The same, the object holding the store through `self`, a pointer to this store that the
-    // caller holds already.
-    std::optional<AAFObject> object(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self);
+    // caller holds already. Inline, in AAFObject.h.
+    inline std::optional<AAFObject> object(std::int64_t atDirIndex, const std::shared_ptr<AAFObjectStore>& self);
 
     // The directory indexes of what property `pid` of the object at `dirIndex` refers to, kept once
     // found; the property's stored form tells how it refers. Nothing when not kept yet.
@@ -98,7 +98,12 @@ private:
     explicit AAFObjectStore(std::shared_ptr<const CFBFile> cfb);
     Loaded* load(std::int32_t dirIndex);
     std::span<const NamedStorage> readChildStorages(std::int32_t dirIndex);
-    void countVisit();
+    void countVisit() {
+        if (++visits_ > visitBudget_) throwPastBudget();
+    }
+    [[noreturn]] void throwPastBudget() const;
+    // The entry at `at`, below the entry count, read and kept: the loaded object or noObject().
+    Loaded* read(std::size_t at);
     // The loaded object at `dirIndex`, or null.
     Loaded* loaded(std::int32_t dirIndex) const;
     // The position of `record` in the object's table, or nothing when it is not one of its records.
@@ -113,7 +118,8 @@ private:
     std::pmr::monotonic_buffer_resource arena_;
     // By directory index: null until read, `noObject()` for a storage without properties. Zeroed
     // at once, as the directory of a large file has many entries.
-    static Loaded* noObject();
+    static Loaded* noObject() { return &noObject_; }
+    static Loaded noObject_;
     std::unique_ptr<Loaded*[]> cache_;
     std::size_t entries_ = 0;
     std::uint64_t visitBudget_ = 0;
