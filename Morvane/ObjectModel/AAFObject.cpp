@@ -191,7 +191,8 @@ private:
         std::size_t k = 0;
         for (; 2 * k + 8 <= units.size(); k += 4) {
             const std::uint64_t word = loadU64LE(units.data() + 2 * k);
-            // Each unit below 0x80, and none zero: adding 0x7FFF to a unit sets its top bit unless it is 0.
+            // Each unit below 0x80, and none zero: with its top bit set, taking one away clears that
+            // bit only from a zero unit.
             if ((word & ~0x007F007F007F007FULL) != 0 || (((word | high) - ones) & high) != high) return false;
             // Bytes u0 u1 u1 u2 u2 u3 u3 0: the first two, then the fifth and sixth.
             const std::uint64_t paired = word | word >> 8;

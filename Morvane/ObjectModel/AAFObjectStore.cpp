@@ -4,6 +4,7 @@
 #include "Morvane/ObjectModel/AAFObject.h"
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -66,7 +67,8 @@ AAFObjectStore::Loaded* AAFObjectStore::loaded(std::int32_t dirIndex) const {
 
 std::optional<std::size_t> AAFObjectStore::positionOf(const Loaded& object, const PropertyTable::Record* record) {
     const auto records = object.payload.properties.records();
-    if (!record || record < records.data() || record >= records.data() + records.size()) return std::nullopt;
+    const std::less<const PropertyTable::Record*> before;
+    if (!record || before(record, records.data()) || !before(record, records.data() + records.size())) return std::nullopt;
     return static_cast<std::size_t>(record - records.data());
 }
 
