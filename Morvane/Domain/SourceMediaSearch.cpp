@@ -197,9 +197,10 @@ std::vector<SourceMediaSearch::Folder> SourceMediaSearch::mediaFolders(const std
     std::vector<Folder> out;
     out.reserve(std::size(mediaSubfolders) + 1);
     if (!existingOnly) {
-        out.push_back({near});
+        out.push_back({near, false, nullptr, std::nullopt});
         std::string folder;
-        for (const auto* sub : mediaSubfolders) out.push_back({joined(near, sub, folder)});
+        for (const auto* sub : mediaSubfolders)
+            out.push_back({joined(near, sub, folder), false, nullptr, std::nullopt});
         return out;
     }
     // An empty `near` is the working folder; a listing of it (it is a folder, then) tells which
