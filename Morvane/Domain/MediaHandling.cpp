@@ -1,5 +1,6 @@
 #include "Morvane/Domain/MediaHandling.h"
 
+#include "KadroShared/Core/Coding/HexText.h"
 #include "KadroShared/Core/Utils/ByteOrder.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 #include "Morvane/CFB/ByteReader.h"
@@ -55,13 +56,6 @@ std::string_view fileName(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // Undoes percent-encoding; nothing when an escape is malformed.
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string out;
@@ -72,7 +66,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
         if (escape == text.size()) break;
         k = escape;
         if (k + 2 >= text.size()) return std::nullopt;
-        const int hi = hexValue(text[k + 1]), lo = hexValue(text[k + 2]);
+        const int hi = kadro::hexDigitValue(text[k + 1]), lo = kadro::hexDigitValue(text[k + 2]);
         if (hi < 0 || lo < 0) return std::nullopt;
         out += static_cast<char>(hi * 16 + lo);
     }

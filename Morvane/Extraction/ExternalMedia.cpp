@@ -3,6 +3,7 @@
 #include <map>
 
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Coding/HexText.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
@@ -33,13 +34,6 @@ std::optional<fs::path> acceptable(const fs::path& path) {
     const auto media = LinkedMediaFile::open(path);
     if (!media) return std::nullopt;
     return media->path();
-}
-
-int hexValue(unsigned char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 std::string lowerASCII(std::string text) {
@@ -275,8 +269,8 @@ std::string ExternalMedia::percentDecode(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hexValue(static_cast<unsigned char>(text[i + 1]));
-            const int low = hexValue(static_cast<unsigned char>(text[i + 2]));
+            const int high = kadro::hexDigitValue(text[i + 1]);
+            const int low = kadro::hexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 out += char(high * 16 + low);
                 i += 2;

@@ -1,4 +1,5 @@
 // The engine's readers of child storages, tagged values and indirect values.
+#include "KadroShared/Core/Coding/HexText.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/ObjectModel/AAFObjectStore.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -86,19 +87,12 @@ std::vector<AAFObject> AAFSessionEngine::namedChildren(const AAFObject& object, 
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The usual few hexadecimal digits, too few to overflow; nothing for any other text.
 std::optional<std::int64_t> shortHex(std::string_view digits) {
     if (digits.empty() || digits.size() > 15) return std::nullopt;
     std::int64_t value = 0;
     for (const char c : digits) {
-        const int digit = hexDigit(c);
+        const int digit = kadro::hexDigitValue(c);
         if (digit < 0) return std::nullopt;
         value = value * 16 + digit;
     }
