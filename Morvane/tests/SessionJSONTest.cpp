@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace morvane {
 namespace {
@@ -379,6 +380,20 @@ TEST(SessionJSONTest, WriterNestsAsDumpDoes) {
     }
 }
 
+// A one-member object keyed and valued by `text`: as the writer writes it, and as dump does.
+std::pair<std::string, std::string> writtenAndDumped(const std::string& text) {
+    std::string written;
+    {
+        PrettyJSONWriter writer(written);
+        writer.openObject();
+        writer.key(text);
+        writer.text(text);
+        writer.closeObject();
+    }
+    const Json expected = {{text, text}};
+    return {written, expected.dump(2, ' ', false, Json::error_handler_t::replace)};
+}
+
 // Keys and texts are checked and copied a word or sixteen bytes at a time: each length up to a few
 // chunks, with a byte dump escapes (or cannot take as UTF-8) at every place, is written as dump writes it.
 TEST(SessionJSONTest, WriterEscapesTextsOfEveryLengthAsDumpDoes) {
@@ -387,17 +402,8 @@ TEST(SessionJSONTest, WriterEscapesTextsOfEveryLengthAsDumpDoes) {
             for (std::size_t at = 0; at <= size; ++at) {
                 std::string text(size, 'k');
                 if (at < size) text[at] = odd;
-                std::string written;
-                {
-                    PrettyJSONWriter writer(written);
-                    writer.openObject();
-                    writer.key(text);
-                    writer.text(text);
-                    writer.closeObject();
-                }
-                const Json expected = {{text, text}};
-                ASSERT_EQ(written, expected.dump(2, ' ', false, Json::error_handler_t::replace))
-                    << size << " " << at << " " << int(odd);
+                const auto [written, dumped] = writtenAndDumped(text);
+                ASSERT_EQ(written, dumped) << size << " " << at << " " << int(odd);
             }
 }
 
@@ -411,16 +417,8 @@ TEST(SessionJSONTest, WriterWritesWellFormedUTF8AsItStands) {
                                           "\xe3\x81",      "\x80",           "\xef\xbf\xbf", "\xc3\xa9\""};
     for (const auto& piece : pieces)
         for (const auto& text : {piece, "ab" + piece, piece + "cd", "x" + piece + piece + "y"}) {
-            std::string written;
-            {
-                PrettyJSONWriter writer(written);
-                writer.openObject();
-                writer.key(text);
-                writer.text(text);
-                writer.closeObject();
-            }
-            const Json expected = {{text, text}};
-            EXPECT_EQ(written, expected.dump(2, ' ', false, Json::error_handler_t::replace)) << text;
+            const auto [written, dumped] = writtenAndDumped(text);
+            EXPECT_EQ(written, dumped) << text;
         }
 }
 
