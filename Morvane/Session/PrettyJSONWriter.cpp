@@ -159,36 +159,38 @@ char* copied(char* into, std::string_view text) {
 
 } // namespace
 
-PrettyJSONWriter::PrettyJSONWriter(std::string& out) : out_(out) {}
+PrettyJSONWriter::PrettyJSONWriter(std::string& out)
+    : out_(out), buffer_(out.data()), capacity_(out.size()), size_(out.size()) {}
 
 PrettyJSONWriter::~PrettyJSONWriter() {
-    flush();
+    trim();
 }
 
 void PrettyJSONWriter::reserve(std::size_t bytes) {
-    if (capacity_ < bytes) reallocate(bytes);
+    out_.reserve(size_ + bytes);
+    buffer_ = out_.data();
 }
 
+// `out_` itself holds the text, so that it is never copied whole once written. Its size runs a
+// stretch ahead of the text: the stretch is cleared when made, while the text written over it
+// soon after still finds it in the processor's cache.
 void PrettyJSONWriter::grow(std::size_t bytes) {
-    reallocate(std::max({2 * capacity_, size_ + bytes, std::size_t{4096}}));
-}
-
-void PrettyJSONWriter::reallocate(std::size_t capacity) {
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-    if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
-    buffer_ = std::move(larger);
-    capacity_ = capacity;
+    const auto wanted = size_ + std::max(bytes, stretch);
+    if (wanted > out_.capacity()) out_.reserve(std::max(wanted, 2 * out_.capacity()));
+    out_.resize(wanted);
+    buffer_ = out_.data();
+    capacity_ = wanted;
 }
 
 void PrettyJSONWriter::advance(char* end) {
-    size_ = static_cast<std::size_t>(end - buffer_.get());
-    if (levels_.empty()) flush();
+    size_ = static_cast<std::size_t>(end - buffer_);
+    if (levels_.empty()) trim();
 }
 
-void PrettyJSONWriter::flush() {
-    if (size_ == 0) return;
-    out_.append(buffer_.get(), size_);
-    size_ = 0;
+void PrettyJSONWriter::trim() {
+    if (out_.size() == size_) return;
+    out_.resize(size_);
+    capacity_ = size_;
 }
 
 inline char* PrettyJSONWriter::writeSeparator(char* into) {
@@ -290,7 +292,7 @@ void PrettyJSONWriter::number(double v) {
 
 void PrettyJSONWriter::open(char bracket) {
     auto* into = writeSeparator(room(separatorSize()));
-    size_ = static_cast<std::size_t>(into - buffer_.get());
+    size_ = static_cast<std::size_t>(into - buffer_);
     levels_.push_back({bracket});
 }
 

@@ -11,8 +11,9 @@ namespace morvane {
 // Writes the text `dump(2, ' ', false, replace)` gives, piece by piece, so that a large document
 // need not exist whole as a JSON value: objects and arrays are opened and closed here, their
 // members written as whole values. An object's keys are written in the order given, which must be
-// the sorted order `dump` uses. The text gathers in the writer's own buffer and is added to `out`
-// once the outermost value is written whole.
+// the sorted order `dump` uses. The text is written straight into `out`, past what it held; room
+// is made ahead of the text, and `out` ends where the text does once the outermost value is
+// written whole.
 class PrettyJSONWriter {
 public:
     explicit PrettyJSONWriter(std::string& out);
@@ -40,6 +41,8 @@ public:
 
     // Room kept past a line break's end: it is copied in chunks of this size.
     static constexpr std::size_t lineSlack = 16;
+    // How far `out`'s size runs ahead of the text at least.
+    static constexpr std::size_t stretch = 64u << 10;
 
 private:
     struct Level {
@@ -51,13 +54,12 @@ private:
     // Room for `bytes` more bytes past the text; gives where they go.
     char* room(std::size_t bytes) {
         if (capacity_ - size_ < bytes) grow(bytes);
-        return buffer_.get() + size_;
+        return buffer_ + size_;
     }
     void grow(std::size_t bytes);
-    void reallocate(std::size_t capacity);
-    // The text now ends at `end`; a whole outermost value goes to `out_`.
+    // The text now ends at `end`; `out_` ends there too once the outermost value is whole.
     void advance(char* end);
-    void flush();
+    void trim();
     // The separator and indent before an object's key or an array's element, written at `into`,
     // giving their end: the room they need, a chunk of slack included.
     std::size_t separatorSize() const { return 2 + indent() + lineSlack; }
@@ -68,11 +70,11 @@ private:
     // A value `dump` writes, after the separator.
     void dumped(const nlohmann::json& value);
 
+    // `out_` holds `capacity_` bytes at `buffer_`: the text is the first `size_`, the rest room made ahead.
     std::string& out_;
-    // The text not yet in `out_`: the first `size_` bytes, the rest not even initialised.
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = 0;
-    std::size_t size_ = 0;
+    char* buffer_;
+    std::size_t capacity_;
+    std::size_t size_;
     std::vector<Level> levels_;
     bool afterKey_ = false;
 };

@@ -193,9 +193,10 @@ void SessionDocument::videoTracks() {
     }
 }
 
-// Most clips' and tracks' objects take a little over a kilobyte.
+// Most clips' and tracks' objects take a little over a kilobyte; room reserved and never written
+// costs nothing, so the estimate errs high rather than have the text moved as it grows.
 std::size_t SessionDocument::textSizeEstimate() const {
-    constexpr std::size_t perObject = 1280;
+    constexpr std::size_t perObject = 2048;
     std::size_t objects = record_.tracks.size() + record_.videoTracks.size();
     for (const auto t : audioTrackIndexes_) objects += tracks_[t].clips.size();
     for (const auto t : videoTrackIndexes_) objects += tracks_[t].clips.size() / 2;

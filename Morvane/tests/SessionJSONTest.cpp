@@ -380,6 +380,26 @@ TEST(SessionJSONTest, WriterNestsAsDumpDoes) {
     }
 }
 
+// The text goes after what the string held, whatever room was reserved for it: none, too little
+// (it grows many times past its reserve), or far more than it takes (none of it is left over).
+TEST(SessionJSONTest, WriterAppendsToTheStringAndEndsItWithTheText) {
+    Json expected = Json::array();
+    for (int i = 0; i < 20000; ++i) expected.push_back("clip " + std::to_string(i));
+    const auto dumped = expected.dump(2, ' ', false, Json::error_handler_t::replace);
+    for (const std::size_t reserved : {std::size_t{0}, std::size_t{100}, std::size_t{8} << 20}) {
+        std::string text = "held ";
+        {
+            PrettyJSONWriter writer(text);
+            writer.reserve(reserved);
+            writer.openArray();
+            for (const auto& element : expected) writer.text(element.get<std::string>());
+            writer.closeArray();
+            EXPECT_EQ(text, "held " + dumped) << reserved;
+        }
+        EXPECT_EQ(text, "held " + dumped) << reserved;
+    }
+}
+
 // A one-member object keyed and valued by `text`: as the writer writes it, and as dump does.
 std::pair<std::string, std::string> writtenAndDumped(const std::string& text) {
     std::string written;
