@@ -83,7 +83,7 @@ std::size_t CFBDirectoryIndex::findSlot(const Slots& slots, std::size_t hash, Na
 std::int32_t CFBDirectoryIndex::scan(std::span<const std::int32_t> list, const CFBDirectoryRecord::Sought& name) const {
     if (!name.hasLength()) {
         for (const auto c : list)
-            if (recordAt(c).nameIs(name)) return c;
+            if (nameIs(c, name)) return c;
         return -1;
     }
     // Only names of as many units are read: their lengths lie beside the list.
@@ -92,14 +92,14 @@ std::int32_t CFBDirectoryIndex::scan(std::span<const std::int32_t> list, const C
     const auto* const units = childUnits_.get() + (list.data() - childList_.get());
     if (list.size() <= scanLimit) {
         for (std::size_t k = 0; k < list.size(); ++k)
-            if (units[k] == length && recordAt(list[k]).unitsAre(name)) return list[k];
+            if (units[k] == length && asciiNameIs(list[k], name.text())) return list[k];
         return -1;
     }
     const auto* const end = units + list.size();
     for (const auto* at = units; (at = static_cast<const std::uint8_t*>(std::memchr(at, static_cast<int>(length),
                                                                                      static_cast<std::size_t>(end - at))));
          ++at)
-        if (const auto c = list[static_cast<std::size_t>(at - units)]; recordAt(c).unitsAre(name)) return c;
+        if (const auto c = list[static_cast<std::size_t>(at - units)]; asciiNameIs(c, name.text())) return c;
     return -1;
 }
 
@@ -107,10 +107,11 @@ const CFBDirectoryIndex::Slots& CFBDirectoryIndex::build(Table& table, std::span
     std::size_t capacity = 16;
     while (capacity < 2 * list.size()) capacity *= 2;
     auto made = std::make_unique<Slots>(capacity);
+    CFBEntryName decoded, heldDecoded;
     for (const auto c : list) {
-        const auto name = recordAt(c).name();
+        const auto name = this->name(c, decoded);
         const auto hash = hashOf(name);
-        auto& slot = (*made)[findSlot(*made, hash, [&](std::int32_t held) { return recordAt(held).name() == name; })];
+        auto& slot = (*made)[findSlot(*made, hash, [&](std::int32_t held) { return this->name(held, heldDecoded) == name; })];
         if (slot.child < 0) slot = {c, tagOf(hash)}; // the first child under a name keeps it
     }
     const Slots* expected = nullptr;
@@ -131,8 +132,13 @@ std::int32_t CFBDirectoryIndex::child(std::int32_t parent, const CFBDirectoryRec
         if (table.scans.fetch_add(1, std::memory_order_relaxed) < scansBeforeTable) return scan(list, sought);
         slots = &build(table, list);
     }
-    return (*slots)[findSlot(*slots, hashOf(sought.text()), [&](std::int32_t held) { return recordAt(held).nameIs(sought); })]
+    return (*slots)[findSlot(*slots, hashOf(sought.text()), [&](std::int32_t held) { return nameIs(held, sought); })]
         .child;
+}
+
+bool CFBDirectoryIndex::nameIs(std::int32_t entry, const CFBDirectoryRecord::Sought& name) const {
+    if (!name.hasLength()) return recordAt(entry).nameIs(name);
+    return units_[static_cast<std::size_t>(entry)] == name.text().size() && asciiNameIs(entry, name.text());
 }
 
 } // namespace morvane

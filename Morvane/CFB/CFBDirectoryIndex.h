@@ -1,6 +1,7 @@
 #pragma once
 #include "Morvane/CFB/CFBDirectory.h"
 #include <atomic>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,13 +15,15 @@ namespace morvane {
 // in place, where their names' lengths, kept beside the list, rule out most of them; once a storage
 // of many children has been searched several times, its children go into its own open-addressed
 // table, whose slots keep part of each name's hash so that a probe reads an entry's name only when
-// the hashes agree. The directory must outlive the index and never change.
+// the hashes agree. ASCII names, nearly all of them, are copied out on the one pass over the
+// records, so that look-ups compare them there instead of in records that in a large file lie far
+// apart. The directory must outlive the index and never change.
 class CFBDirectoryIndex {
 public:
     CFBDirectoryIndex() = default;
     explicit CFBDirectoryIndex(const CFBDirectory& directory)
-        : CFBDirectoryIndex(directory, [](const CFBDirectoryRecord&) {}) {}
-    // The same, calling `visit(record)` for every record on the index's one pass over them.
+        : CFBDirectoryIndex(directory, [](std::size_t, const CFBDirectoryRecord&) {}) {}
+    // The same, calling `visit(i, record)` for every record on the index's one pass over them.
     template <typename Visit> CFBDirectoryIndex(const CFBDirectory& directory, Visit visit);
 
     // The children of an entry; empty for an index outside [0, n).
@@ -33,6 +36,16 @@ public:
     // The first child reached under that exact name, or -1. Safe from several threads.
     std::int32_t child(std::int32_t parent, std::string_view name) const;
     std::int32_t child(std::int32_t parent, const CFBDirectoryRecord::Sought& name) const;
+
+    // The name of the entry at `entry`, below the directory's size, as its record decodes it: the
+    // copy the index holds, or one decoded into `decoded` for a name that is not ASCII.
+    std::string_view name(std::int32_t entry, CFBEntryName& decoded) const {
+        const auto at = nameAt_[static_cast<std::size_t>(entry)];
+        if (at == wideName) return (decoded = recordAt(entry).name()).view();
+        return {names_.get() + at, units_[static_cast<std::size_t>(entry)]};
+    }
+    // Its record's nameUnits().
+    std::size_t nameUnits(std::int32_t entry) const { return units_[static_cast<std::size_t>(entry)]; }
 
     // Where each entry's children start in childList(), and where the last one's end.
     std::span<const std::int32_t> childStart() const { return {childStart_.get(), childStart_ ? size_ + 1 : 0}; }
@@ -60,6 +73,15 @@ private:
         ~Table() { delete slots.load(std::memory_order_relaxed); }
     };
     std::int32_t scan(std::span<const std::int32_t> list, const CFBDirectoryRecord::Sought& name) const;
+    bool nameIs(std::int32_t entry, const CFBDirectoryRecord::Sought& name) const;
+    // Whether an entry whose name has as many units as `text` has bytes, ASCII, is named `text`.
+    bool asciiNameIs(std::int32_t entry, std::string_view text) const {
+        const auto at = nameAt_[static_cast<std::size_t>(entry)];
+        return at != wideName && std::memcmp(names_.get() + at, text.data(), text.size()) == 0;
+    }
+    static constexpr std::uint32_t wideName = 0xFFFFFFFF; // a name not copied: one unit is not ASCII
+    // Room for every name copied, and for the 32 bytes the last one's copy may write.
+    static std::size_t namesCapacity(std::size_t entries) { return entries * 31 + 32; }
     const Slots& build(Table& table, std::span<const std::int32_t> list) const;
     // The slot of the name `names(child)` tells a slot's child holds, or the empty one where it would go.
     template <typename Names> static std::size_t findSlot(const Slots& slots, std::size_t hash, Names names);
@@ -76,6 +98,10 @@ private:
     std::unique_ptr<std::uint8_t[]> childUnits_; // beside each listed child, the units of its name
     std::unique_ptr<std::int32_t[]> tableOf_; // its table, for a storage of more than `scanLimit` children only
     std::unique_ptr<Table[]> tables_;
+    // Each entry's name's units, and where its ASCII name lies in `names_`.
+    std::unique_ptr<std::uint8_t[]> units_;
+    std::unique_ptr<std::uint32_t[]> nameAt_;
+    std::unique_ptr<char[]> names_;
     bool listsBackward_ = false;
 };
 
@@ -85,9 +111,17 @@ template <typename Visit>
 CFBDirectoryIndex::CFBDirectoryIndex(const CFBDirectory& directory, Visit visit)
     : directory_(&directory), size_(directory.size()) {
     const auto links = std::make_unique_for_overwrite<CFBDirectoryRecord::Links[]>(size_);
+    units_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
+    nameAt_ = std::make_unique_for_overwrite<std::uint32_t[]>(size_);
+    names_ = std::make_unique_for_overwrite<char[]>(namesCapacity(size_));
+    std::uint32_t copied = 0;
     directory.forEach([&](std::size_t i, const CFBDirectoryRecord& record) {
-        visit(record);
+        visit(i, record);
         links[i] = record.links();
+        units_[i] = links[i].units;
+        const bool ascii = record.narrowName(names_.get() + copied);
+        nameAt_[i] = ascii ? copied : wideName;
+        if (ascii) copied += links[i].units;
     });
     list(links.get());
 }

@@ -73,6 +73,11 @@ std::span<const std::uint8_t, 16> CFBDirectoryRecord::classID() const {
     return parses() ? std::span<const std::uint8_t, 16>(bytes_ + 80, 16) : std::span<const std::uint8_t, 16>(none);
 }
 
+bool CFBDirectoryRecord::narrowName(char* into) const {
+    const std::size_t units = nameUnits();
+    return units == 0 || (narrowUnits(bytes_, into, units) & ((1u << units) - 1)) == 0;
+}
+
 CFBEntryName CFBDirectoryRecord::name() const {
     CFBEntryName out;
     if (parses()) decodeName(bytes_, out);

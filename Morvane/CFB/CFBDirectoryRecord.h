@@ -70,6 +70,9 @@ public:
         std::array<std::uint8_t, 2 * 32> units_; // the ASCII text's units, when it has 32 bytes at most
     };
     bool nameIs(const Sought& name) const;
+    // The name narrowed to one byte a unit at `into`, nameUnits() bytes, when every unit is ASCII
+    // (as name() decodes it); whether it is. Writes up to 32 bytes at `into`, past the name too.
+    bool narrowName(char* into) const;
     // The same for a non-empty ASCII name and a record whose name has as many units: their units
     // compared eight bytes at a time, inside the 64 bytes each holds.
     bool unitsAre(const Sought& name) const {

@@ -82,8 +82,14 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     const auto regularFrom = static_cast<std::uint64_t>(std::max<std::int64_t>(header_.miniStreamCutoff, 1));
     const auto firstPast = static_cast<std::uint64_t>(std::max<std::int64_t>(maxValidSid_ + 1, 0));
     bool pastEnd = false;
-    index_ = CFBDirectoryIndex(directory_, [&](const CFBDirectoryRecord& record) {
+    facts_ = std::make_unique_for_overwrite<EntryFacts[]>(directory_.size());
+    index_ = CFBDirectoryIndex(directory_, [&](std::size_t i, const CFBDirectoryRecord& record) {
         pastEnd |= startsPastEnd(record, regularFrom, firstPast);
+        auto& facts = facts_[i];
+        facts.byteSize = record.byteSize();
+        facts.startSector = record.startSector();
+        facts.type = record.type();
+        std::memcpy(facts.classID.data(), record.classID().data(), facts.classID.size());
     });
     if (pastEnd) throwCFBFailure(CFBFailure::truncated);
     if (index_.listsBackward() && hasParentLoop(index_, directory_.size()))
@@ -327,10 +333,10 @@ CFBFile::Content CFBFile::streamContent(const CFBDirectoryEntry& of) const {
 }
 
 CFBFile::Content CFBFile::streamContent(std::int32_t entry) const {
-    const auto record = directory_.record(static_cast<std::size_t>(entry));
+    const auto& facts = facts_[static_cast<std::size_t>(entry)];
     Content content;
-    content.view_ = view(record.startSector(), record.byteSize());
-    if (!content.view_) content.copy_ = streamBytes(record.entry());
+    content.view_ = view(facts.startSector, facts.byteSize);
+    if (!content.view_) content.copy_ = streamBytes(directory_[static_cast<std::size_t>(entry)]);
     return content;
 }
 

@@ -96,16 +96,17 @@ public:
         // An ASCII name is as many units long as it has bytes: "<prefix>" then 1 to 8 digits and
         // "}", or the index's name, 5 bytes past the prefix.
         const bool ascii = CFBDirectoryRecord::isASCII(prefix);
-        const auto& entries = cfb.entries();
+        const auto& index = cfb.index();
+        CFBEntryName decoded;
         std::size_t nextStorage = 0;
         for (const auto c : children) {
             if (nextStorage < storages.size() && storages[nextStorage].index == c) {
                 add(storages[nextStorage++].name, c, prefix, indexName);
                 continue;
             }
-            const auto record = entries.record(static_cast<std::size_t>(c));
-            if (ascii && (record.nameUnits() < prefix.size() + 2 || record.nameUnits() > prefix.size() + 9)) continue;
-            add(record.name().view(), c, prefix, indexName);
+            const auto units = index.nameUnits(c);
+            if (ascii && (units < prefix.size() + 2 || units > prefix.size() + 9)) continue;
+            add(index.name(c, decoded), c, prefix, indexName);
         }
     }
     CollectionChildren(const CollectionChildren&) = delete;

@@ -124,23 +124,26 @@ std::span<const AAFObjectStore::NamedStorage> AAFObjectStore::childStorages(std:
     return object->storages;
 }
 
-// The names are kept in the arena beside the list.
+// ASCII names are the index's own, which lives as long as the file; others are kept in the arena
+// beside the list.
 std::span<const AAFObjectStore::NamedStorage> AAFObjectStore::readChildStorages(std::int32_t dirIndex) {
-    const auto& entries = cfb_->entries();
     const auto children = cfb_->index().children(dirIndex);
     std::size_t count = 0;
     for (const auto c : children)
-        if (entries.record(static_cast<std::size_t>(c)).type() == CFBDirectoryEntry::EntryType::storage) ++count;
+        if (cfb_->entryType(c) == CFBDirectoryEntry::EntryType::storage) ++count;
     if (count == 0) return {};
     auto* list = allocate<NamedStorage>(count);
     std::size_t at = 0;
+    CFBEntryName decoded;
     for (const auto c : children) {
-        const auto record = entries.record(static_cast<std::size_t>(c));
-        if (record.type() != CFBDirectoryEntry::EntryType::storage) continue;
-        const auto name = record.name();
-        auto* text = allocate<char>(name.size());
-        if (!name.empty()) std::memcpy(text, name.view().data(), name.size());
-        new (list + at++) NamedStorage{c, std::string_view(text, name.size())};
+        if (cfb_->entryType(c) != CFBDirectoryEntry::EntryType::storage) continue;
+        auto name = cfb_->index().name(c, decoded);
+        if (name.data() == decoded.view().data()) {
+            auto* text = allocate<char>(name.size());
+            if (!name.empty()) std::memcpy(text, name.data(), name.size());
+            name = {text, name.size()};
+        }
+        new (list + at++) NamedStorage{c, name};
     }
     return {list, count};
 }
@@ -158,7 +161,7 @@ AAFObjectStore::Loaded* AAFObjectStore::load(std::int32_t dirIndex) {
                                   : PropertyTable::parse(stream.bytes(), arena_);
     if (table) object->payload.properties = *table;
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())
-        object->payload.classID = AUID(std::span<const std::uint8_t>(entries.record(static_cast<std::size_t>(dirIndex)).classID()));
+        object->payload.classID = AUID(std::span<const std::uint8_t>(cfb_->entryClassID(dirIndex)));
     return object;
 }
 

@@ -379,6 +379,45 @@ TEST(CFBReader, NameLookupInLargeAndSmallStorages) {
     EXPECT_FALSE(file.child(31, "s1"));
 }
 
+// Names past ASCII sit among ASCII ones, in a storage searched in place and in one searched through
+// its table: each name, and an ASCII one of as many units, finds only its own child.
+TEST(CFBReader, NameLookupAmongNamesPastASCII) {
+    const std::vector<std::string> rootNames{"caf\u00e9", "cafe", "\u4e2d\u6587", "a\u0080", "ab", "x"};
+    std::vector<std::string> bigNames = rootNames;
+    for (int i = 0; i < 6; ++i) bigNames.push_back("s\u00e9" + std::to_string(i));
+    CFBTestImage image(9, 16);
+    const std::vector<std::uint32_t> dir{1, 4, 5, 6, 7};
+    image.chain(dir);
+    const auto root = static_cast<std::uint32_t>(rootNames.size());
+    image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0}, dir);
+    for (std::uint32_t i = 1; i <= root; ++i)
+        image.entry(i, TestEntry{rootNames[i - 1], 2, kNone, i < root ? i + 1 : root + 1}, dir);
+    const auto big = root + 1;
+    image.entry(big, TestEntry{"big\u00e9", 1, kNone, kNone, big + 1}, dir);
+    for (std::uint32_t k = 0; k < bigNames.size(); ++k)
+        image.entry(big + 1 + k, TestEntry{bigNames[k], 2, kNone, k + 1 < bigNames.size() ? big + 2 + k : kNone}, dir);
+    CFBFile file(image.source());
+    ASSERT_EQ(file.children(0).size(), rootNames.size() + 1);
+    ASSERT_EQ(file.children(big).size(), bigNames.size());
+    CFBEntryName decoded;
+    for (std::size_t i = 0; i < file.entries().size(); ++i)
+        EXPECT_EQ(file.index().name(static_cast<std::int32_t>(i), decoded), file.entries()[i].name.view()) << i;
+    // Past the scans that come before a table, look-ups go through it.
+    for (int pass = 0; pass < 12; ++pass)
+        for (const auto parent : {std::int64_t{0}, std::int64_t{big}})
+            for (const auto& name : std::vector<std::string>{"caf\u00e9", "cafe", "caff", "\u4e2d\u6587", "a\u0080",
+                                                             "a?", "s\u00e93", "s\u00e99", "big\u00e9", ""}) {
+                std::int32_t expected = -1;
+                for (const auto& c : file.children(parent))
+                    if (c.entry.name == name) {
+                        expected = c.index;
+                        break;
+                    }
+                const auto child = file.child(parent, name);
+                ASSERT_EQ(child ? child->index : -1, expected) << parent << " " << name;
+            }
+}
+
 TEST(CFBReader, MiniStreamReadIsCutAndBoundedOnLoops) {
     CFBTestImage image;
     image.entry(0, TestEntry{"Root Entry", 5, kNone, kNone, 1, 3, 0});
