@@ -92,14 +92,14 @@ std::int32_t CFBDirectoryIndex::scan(std::span<const std::int32_t> list, const C
     const auto* const units = childUnits_.get() + (list.data() - childList_.get());
     if (list.size() <= scanLimit) {
         for (std::size_t k = 0; k < list.size(); ++k)
-            if (units[k] == length && asciiNameIs(list[k], name.text())) return list[k];
+            if (units[k] == length && unitsAre(list[k], name)) return list[k];
         return -1;
     }
     const auto* const end = units + list.size();
     for (const auto* at = units; (at = static_cast<const std::uint8_t*>(std::memchr(at, static_cast<int>(length),
                                                                                      static_cast<std::size_t>(end - at))));
          ++at)
-        if (const auto c = list[static_cast<std::size_t>(at - units)]; asciiNameIs(c, name.text())) return c;
+        if (const auto c = list[static_cast<std::size_t>(at - units)]; unitsAre(c, name)) return c;
     return -1;
 }
 
@@ -138,7 +138,7 @@ std::int32_t CFBDirectoryIndex::child(std::int32_t parent, const CFBDirectoryRec
 
 bool CFBDirectoryIndex::nameIs(std::int32_t entry, const CFBDirectoryRecord::Sought& name) const {
     if (!name.hasLength()) return recordAt(entry).nameIs(name);
-    return units_[static_cast<std::size_t>(entry)] == name.text().size() && asciiNameIs(entry, name.text());
+    return nameUnits(entry) == name.text().size() && unitsAre(entry, name);
 }
 
 } // namespace morvane

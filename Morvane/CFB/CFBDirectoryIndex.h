@@ -15,15 +15,16 @@ namespace morvane {
 // in place, where their names' lengths, kept beside the list, rule out most of them; once a storage
 // of many children has been searched several times, its children go into its own open-addressed
 // table, whose slots keep part of each name's hash so that a probe reads an entry's name only when
-// the hashes agree. ASCII names, nearly all of them, are copied out on the one pass over the
-// records, so that look-ups compare them there instead of in records that in a large file lie far
-// apart. The directory must outlive the index and never change.
+// the hashes agree. A directory too large to stay in the processor's caches has every entry's
+// facts and ASCII name (nearly all are) gathered on the one pass over its records, so that look-ups
+// and readers of objects need not go back to records that lie far apart; a smaller one's records
+// are read where asked. The directory must outlive the index and never change.
 class CFBDirectoryIndex {
 public:
     CFBDirectoryIndex() = default;
     explicit CFBDirectoryIndex(const CFBDirectory& directory)
-        : CFBDirectoryIndex(directory, [](std::size_t, const CFBDirectoryRecord&) {}) {}
-    // The same, calling `visit(i, record)` for every record on the index's one pass over them.
+        : CFBDirectoryIndex(directory, [](std::size_t, const CFBDirectoryRecord::Facts&) {}) {}
+    // The same, calling `visit(i, facts)` for every record on the index's one pass over them.
     template <typename Visit> CFBDirectoryIndex(const CFBDirectory& directory, Visit visit);
 
     // The children of an entry; empty for an index outside [0, n).
@@ -40,12 +41,29 @@ public:
     // The name of the entry at `entry`, below the directory's size, as its record decodes it: the
     // copy the index holds, or one decoded into `decoded` for a name that is not ASCII.
     std::string_view name(std::int32_t entry, CFBEntryName& decoded) const {
-        const auto at = nameAt_[static_cast<std::size_t>(entry)];
-        if (at == wideName) return (decoded = recordAt(entry).name()).view();
-        return {names_.get() + at, units_[static_cast<std::size_t>(entry)]};
+        const auto e = static_cast<std::size_t>(entry);
+        if (names_ && nameAt_[e] != wideName) return {names_.get() + nameAt_[e], units_[e]};
+        return (decoded = recordAt(entry).name()).view();
     }
-    // Its record's nameUnits().
-    std::size_t nameUnits(std::int32_t entry) const { return units_[static_cast<std::size_t>(entry)]; }
+    // Its record's nameUnits(), and its facts.
+    std::size_t nameUnits(std::int32_t entry) const {
+        return units_ ? units_[static_cast<std::size_t>(entry)] : recordAt(entry).nameUnits();
+    }
+    CFBDirectoryRecord::Facts facts(std::int32_t entry) const {
+        return facts_ ? facts_[static_cast<std::size_t>(entry)] : recordAt(entry).facts();
+    }
+    CFBDirectoryEntry::EntryType type(std::int32_t entry) const {
+        return facts_ ? facts_[static_cast<std::size_t>(entry)].type : recordAt(entry).type();
+    }
+    std::span<const std::uint8_t, 16> classID(std::int32_t entry) const {
+        return facts_ ? std::span<const std::uint8_t, 16>(facts_[static_cast<std::size_t>(entry)].classID)
+                      : recordAt(entry).classID();
+    }
+    // Whether the index gathered its entries' facts and names on its pass.
+    bool gathered() const { return facts_ != nullptr; }
+
+    // Directories of at least this many entries (4 MB of records) are gathered.
+    static constexpr std::size_t gatheredFrom = 32768;
 
     // Where each entry's children start in childList(), and where the last one's end.
     std::span<const std::int32_t> childStart() const { return {childStart_.get(), childStart_ ? size_ + 1 : 0}; }
@@ -74,10 +92,11 @@ private:
     };
     std::int32_t scan(std::span<const std::int32_t> list, const CFBDirectoryRecord::Sought& name) const;
     bool nameIs(std::int32_t entry, const CFBDirectoryRecord::Sought& name) const;
-    // Whether an entry whose name has as many units as `text` has bytes, ASCII, is named `text`.
-    bool asciiNameIs(std::int32_t entry, std::string_view text) const {
+    // Whether an entry whose name has as many units as `name`'s non-empty ASCII text is named it.
+    bool unitsAre(std::int32_t entry, const CFBDirectoryRecord::Sought& name) const {
+        if (!names_) return recordAt(entry).unitsAre(name);
         const auto at = nameAt_[static_cast<std::size_t>(entry)];
-        return at != wideName && std::memcmp(names_.get() + at, text.data(), text.size()) == 0;
+        return at != wideName && std::memcmp(names_.get() + at, name.text().data(), name.text().size()) == 0;
     }
     static constexpr std::uint32_t wideName = 0xFFFFFFFF; // a name not copied: one unit is not ASCII
     // Room for every name copied, and for the 32 bytes the last one's copy may write.
@@ -98,7 +117,9 @@ private:
     std::unique_ptr<std::uint8_t[]> childUnits_; // beside each listed child, the units of its name
     std::unique_ptr<std::int32_t[]> tableOf_; // its table, for a storage of more than `scanLimit` children only
     std::unique_ptr<Table[]> tables_;
-    // Each entry's name's units, and where its ASCII name lies in `names_`.
+    // In a gathered index, each entry's facts, its name's units, and where its ASCII name lies in
+    // `names_`; none in another.
+    std::unique_ptr<CFBDirectoryRecord::Facts[]> facts_;
     std::unique_ptr<std::uint8_t[]> units_;
     std::unique_ptr<std::uint32_t[]> nameAt_;
     std::unique_ptr<char[]> names_;
@@ -111,15 +132,23 @@ template <typename Visit>
 CFBDirectoryIndex::CFBDirectoryIndex(const CFBDirectory& directory, Visit visit)
     : directory_(&directory), size_(directory.size()) {
     const auto links = std::make_unique_for_overwrite<CFBDirectoryRecord::Links[]>(size_);
+    if (size_ < gatheredFrom) {
+        directory.forEach([&](std::size_t i, const CFBDirectoryRecord& record) {
+            links[i] = record.links();
+            visit(i, record.facts());
+        });
+        list(links.get());
+        return;
+    }
+    facts_ = std::make_unique_for_overwrite<CFBDirectoryRecord::Facts[]>(size_);
     units_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
     nameAt_ = std::make_unique_for_overwrite<std::uint32_t[]>(size_);
     names_ = std::make_unique_for_overwrite<char[]>(namesCapacity(size_));
     std::uint32_t copied = 0;
     directory.forEach([&](std::size_t i, const CFBDirectoryRecord& record) {
-        visit(i, record);
-        links[i] = record.links();
+        const bool ascii = record.gather(links[i], facts_[i], names_.get() + copied);
+        visit(i, facts_[i]);
         units_[i] = links[i].units;
-        const bool ascii = record.narrowName(names_.get() + copied);
         nameAt_[i] = ascii ? copied : wideName;
         if (ascii) copied += links[i].units;
     });

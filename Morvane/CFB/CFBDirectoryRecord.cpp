@@ -14,7 +14,7 @@ namespace {
 // The first `units` units of the name field (at most 32) narrowed to their low bytes into `ascii`,
 // sixteen at a time; bit i set when unit i is not ASCII (at or above 0x80). Bits and bytes past
 // `units` may be set too.
-std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii, std::size_t units) {
+[[gnu::always_inline]] inline std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii, std::size_t units) {
     const __m128i wideBits = _mm_set1_epi16(static_cast<short>(0xFF80));
     const __m128i zero = _mm_setzero_si128();
     std::uint32_t wide = 0;
@@ -73,9 +73,21 @@ std::span<const std::uint8_t, 16> CFBDirectoryRecord::classID() const {
     return parses() ? std::span<const std::uint8_t, 16>(bytes_ + 80, 16) : std::span<const std::uint8_t, 16>(none);
 }
 
-bool CFBDirectoryRecord::narrowName(char* into) const {
-    const std::size_t units = nameUnits();
-    return units == 0 || (narrowUnits(bytes_, into, units) & ((1u << units) - 1)) == 0;
+// Every field is read before any is stored, so that the stores, which might alias the record,
+// need not be followed by reading it again.
+bool CFBDirectoryRecord::gather(Links& links, Facts& facts, char* name) const {
+    const Links linked = this->links();
+    if (!parses()) {
+        links = linked;
+        facts = {0, 0, EntryType::empty, {}};
+        return true;
+    }
+    const Facts read = this->facts();
+    const std::size_t units = linked.units;
+    const bool ascii = units == 0 || (narrowUnits(bytes_, name, units) & ((1u << units) - 1)) == 0;
+    links = linked;
+    facts = read;
+    return ascii;
 }
 
 CFBEntryName CFBDirectoryRecord::name() const {

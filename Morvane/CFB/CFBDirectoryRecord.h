@@ -70,9 +70,23 @@ public:
         std::array<std::uint8_t, 2 * 32> units_; // the ASCII text's units, when it has 32 bytes at most
     };
     bool nameIs(const Sought& name) const;
-    // The name narrowed to one byte a unit at `into`, nameUnits() bytes, when every unit is ASCII
-    // (as name() decodes it); whether it is. Writes up to 32 bytes at `into`, past the name too.
-    bool narrowName(char* into) const;
+    // The fields readers of streams and objects ask, decoded at once.
+    struct Facts {
+        std::uint64_t byteSize;
+        std::uint32_t startSector;
+        EntryType type;
+        std::array<std::uint8_t, 16> classID;
+    };
+    Facts facts() const {
+        if (!parses()) return {0, 0, EntryType::empty, {}};
+        Facts out{loadU64LE(bytes_ + 120), loadU32LE(bytes_ + 116), static_cast<EntryType>(bytes_[66]), {}};
+        std::copy_n(bytes_ + 80, out.classID.size(), out.classID.begin());
+        return out;
+    }
+    // Everything a pass over the directory takes of a record at once: its links(), its facts, and
+    // its name narrowed to one byte a unit at `name` when every unit is ASCII (as name() decodes
+    // it); whether it is. Writes up to 32 bytes at `name`, past the name too.
+    bool gather(Links& links, Facts& facts, char* name) const;
     // The same for a non-empty ASCII name and a record whose name has as many units: their units
     // compared eight bytes at a time, inside the 64 bytes each holds.
     bool unitsAre(const Sought& name) const {

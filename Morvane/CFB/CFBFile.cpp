@@ -49,10 +49,10 @@ bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
 // Whether a stream of regular size, `regularFrom` bytes or more, starts at a regular sector from
 // `firstPast` on. Most records are storages, of no size, or streams in the mini stream: their
 // size rules them out first.
-bool startsPastEnd(const CFBDirectoryRecord& entry, std::uint64_t regularFrom, std::uint64_t firstPast) {
-    if (entry.byteSize() < regularFrom) return false;
-    const auto start = entry.startSector();
-    return entry.type() == CFBDirectoryEntry::EntryType::stream && start >= firstPast && start <= cfbMaxRegularSector;
+bool startsPastEnd(const CFBDirectoryRecord::Facts& entry, std::uint64_t regularFrom, std::uint64_t firstPast) {
+    if (entry.byteSize < regularFrom) return false;
+    const auto start = entry.startSector;
+    return entry.type == CFBDirectoryEntry::EntryType::stream && start >= firstPast && start <= cfbMaxRegularSector;
 }
 
 } // namespace
@@ -82,14 +82,8 @@ CFBFile::CFBFile(std::shared_ptr<const CFBByteSource> source, CancellationCheck 
     const auto regularFrom = static_cast<std::uint64_t>(std::max<std::int64_t>(header_.miniStreamCutoff, 1));
     const auto firstPast = static_cast<std::uint64_t>(std::max<std::int64_t>(maxValidSid_ + 1, 0));
     bool pastEnd = false;
-    facts_ = std::make_unique_for_overwrite<EntryFacts[]>(directory_.size());
-    index_ = CFBDirectoryIndex(directory_, [&](std::size_t i, const CFBDirectoryRecord& record) {
-        pastEnd |= startsPastEnd(record, regularFrom, firstPast);
-        auto& facts = facts_[i];
-        facts.byteSize = record.byteSize();
-        facts.startSector = record.startSector();
-        facts.type = record.type();
-        std::memcpy(facts.classID.data(), record.classID().data(), facts.classID.size());
+    index_ = CFBDirectoryIndex(directory_, [&](std::size_t, const CFBDirectoryRecord::Facts& facts) {
+        pastEnd |= startsPastEnd(facts, regularFrom, firstPast);
     });
     if (pastEnd) throwCFBFailure(CFBFailure::truncated);
     if (index_.listsBackward() && hasParentLoop(index_, directory_.size()))
@@ -333,9 +327,14 @@ CFBFile::Content CFBFile::streamContent(const CFBDirectoryEntry& of) const {
 }
 
 CFBFile::Content CFBFile::streamContent(std::int32_t entry) const {
-    const auto& facts = facts_[static_cast<std::size_t>(entry)];
     Content content;
-    content.view_ = view(facts.startSector, facts.byteSize);
+    if (index_.gathered()) {
+        const auto& facts = index_.facts(entry);
+        content.view_ = view(facts.startSector, facts.byteSize);
+    } else {
+        const auto record = directory_.record(static_cast<std::size_t>(entry));
+        content.view_ = view(record.startSector(), record.byteSize());
+    }
     if (!content.view_) content.copy_ = streamBytes(directory_[static_cast<std::size_t>(entry)]);
     return content;
 }

@@ -5,7 +5,6 @@
 #include "Morvane/CFB/CFBDirectoryEntry.h"
 #include "Morvane/CFB/CFBDirectoryIndex.h"
 #include "Morvane/CFB/CFBHeader.h"
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -83,10 +82,8 @@ public:
     // The same for the entry at `entry`, below entries().size().
     Content streamContent(std::int32_t entry) const;
     // The type and class id the record at `entry`, below entries().size(), holds.
-    CFBDirectoryEntry::EntryType entryType(std::int32_t entry) const { return facts_[static_cast<std::size_t>(entry)].type; }
-    std::span<const std::uint8_t, 16> entryClassID(std::int32_t entry) const {
-        return facts_[static_cast<std::size_t>(entry)].classID;
-    }
+    CFBDirectoryEntry::EntryType entryType(std::int32_t entry) const { return index_.type(entry); }
+    std::span<const std::uint8_t, 16> entryClassID(std::int32_t entry) const { return index_.classID(entry); }
 
     // Layout for in-place patching: file ranges, in logical order, one per sector or mini sector
     // touched. An empty list means the span is not inside the chain.
@@ -141,15 +138,6 @@ private:
     // The sizes of a sector and a mini sector as powers of two, for the reads of each stream.
     unsigned sectorShift_ = 9;
     unsigned miniShift_ = 6;
-    // The fields readers of objects ask of every entry, taken on the directory's one pass so that
-    // they need not go back to the records, which lie far apart in a large file.
-    struct EntryFacts {
-        std::uint64_t byteSize;
-        std::uint32_t startSector;
-        CFBDirectoryEntry::EntryType type;
-        std::array<std::uint8_t, 16> classID;
-    };
-    std::unique_ptr<EntryFacts[]> facts_;
     CFBDirectoryIndex index_;
     std::vector<std::uint32_t> freeMiniSectors_;
     std::vector<std::uint32_t> rootChain_;

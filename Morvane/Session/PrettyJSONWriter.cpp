@@ -172,10 +172,10 @@ void PrettyJSONWriter::reserve(std::size_t bytes) {
 }
 
 // `out_` itself holds the text, so that it is never copied whole once written. Its size runs a
-// stretch ahead of the text: the stretch is cleared when made, while the text written over it
-// soon after still finds it in the processor's cache.
+// stretch ahead of the text, as long as the text at most: the stretch is cleared when made, while
+// the text written over it soon after still finds it in the processor's cache.
 void PrettyJSONWriter::grow(std::size_t bytes) {
-    const auto wanted = size_ + std::max(bytes, stretch);
+    const auto wanted = size_ + std::max(bytes, std::clamp<std::size_t>(size_, 4096, stretch));
     if (wanted > out_.capacity()) out_.reserve(std::max(wanted, 2 * out_.capacity()));
     out_.resize(wanted);
     buffer_ = out_.data();

@@ -41,7 +41,7 @@ public:
 
     // Room kept past a line break's end: it is copied in chunks of this size.
     static constexpr std::size_t lineSlack = 16;
-    // How far `out`'s size runs ahead of the text at least.
+    // How far `out`'s size runs ahead of the text at most, unless one piece needs more.
     static constexpr std::size_t stretch = 64u << 10;
 
 private:

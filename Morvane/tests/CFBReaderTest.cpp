@@ -5,6 +5,7 @@
 #include "Morvane/MorvaneFixtures/CFBFixtureBuilder.h"
 #include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -416,6 +417,68 @@ TEST(CFBReader, NameLookupAmongNamesPastASCII) {
                 const auto child = file.child(parent, name);
                 ASSERT_EQ(child ? child->index : -1, expected) << parent << " " << name;
             }
+}
+
+// A directory large enough to be gathered on the index's pass: the root's storages, linked right,
+// each holding "properties", a name past ASCII and a stream whose record does not parse. Every
+// entry's name, units and facts are its record's, and look-ups find what they find in records.
+TEST(CFBReader, GatheredDirectoryAnswersAsItsRecords) {
+    constexpr std::uint32_t storages = 8192;
+    constexpr std::uint32_t perStorage = 4;
+    const std::size_t count = 1 + std::size_t{storages} * perStorage;
+    ASSERT_GE(count, CFBDirectoryIndex::gatheredFrom);
+    std::vector<std::uint8_t> bytes((count + 31) / 32 * 4096, 0);
+    const auto put = [&](std::uint32_t i, const std::string& name, std::uint8_t type, std::uint32_t right,
+                         std::uint32_t child, std::uint32_t start, std::uint64_t size) {
+        std::uint8_t* const p = bytes.data() + std::size_t{128} * i;
+        const Bytes units = encodeUTF16LE(name).value();
+        std::memcpy(p, units.data(), units.size());
+        storeU16LE(p + 64, static_cast<std::uint16_t>(units.size() + 2));
+        p[66] = type;
+        storeU32LE(p + 68, kNone);
+        storeU32LE(p + 72, right);
+        storeU32LE(p + 76, child);
+        p[80] = static_cast<std::uint8_t>(i);
+        p[95] = static_cast<std::uint8_t>(i >> 8);
+        storeU32LE(p + 116, start);
+        storeU64LE(p + 120, size);
+    };
+    put(0, "Root Entry", 5, kNone, 1, kEnd, 0);
+    for (std::uint32_t j = 0; j < storages; ++j) {
+        const std::uint32_t at = 1 + j * perStorage;
+        put(at, "s" + std::to_string(j), 1, j + 1 < storages ? at + perStorage : kNone, at + 1, 0, 0);
+        put(at + 1, "properties", 2, at + 2, kNone, j, 100 + j);
+        put(at + 2, "caf\u00e9", 2, at + 3, kNone, 2 * j, 7);
+        put(at + 3, "cafe", 9, kNone, kNone, 3 * j, 8); // no such type: read as a placeholder
+    }
+    std::vector<const std::uint8_t*> sectors;
+    for (std::size_t at = 0; at < bytes.size(); at += 4096)
+        sectors.push_back(bytes.data() + at);
+    const CFBDirectory directory(std::move(sectors), 4096);
+    const CFBDirectoryIndex index(directory);
+    ASSERT_TRUE(index.gathered());
+    CFBEntryName decoded;
+    for (std::size_t i = 0; i < directory.size(); ++i) {
+        const auto e = static_cast<std::int32_t>(i);
+        const auto record = directory.record(i);
+        ASSERT_EQ(index.name(e, decoded), record.name().view()) << i;
+        ASSERT_EQ(index.nameUnits(e), record.nameUnits()) << i;
+        const auto facts = index.facts(e);
+        ASSERT_EQ(facts.byteSize, record.byteSize()) << i;
+        ASSERT_EQ(facts.startSector, record.startSector()) << i;
+        ASSERT_EQ(index.type(e), record.type()) << i;
+        ASSERT_TRUE(std::ranges::equal(index.classID(e), record.classID())) << i;
+    }
+    for (const std::uint32_t j : {0u, 1u, 4095u, storages - 1}) {
+        const auto at = static_cast<std::int32_t>(1 + j * perStorage);
+        EXPECT_EQ(index.child(0, "s" + std::to_string(j)), at);
+        EXPECT_EQ(index.child(at, "properties"), at + 1);
+        EXPECT_EQ(index.child(at, "caf\u00e9"), at + 2);
+        EXPECT_EQ(index.child(at, "cafe"), -1);
+        EXPECT_EQ(index.child(at, ""), at + 3);
+    }
+    for (int pass = 0; pass < 10; ++pass) EXPECT_EQ(index.child(0, "s77"), 1 + 77 * static_cast<std::int32_t>(perStorage));
+    EXPECT_EQ(index.child(0, "s" + std::to_string(storages)), -1);
 }
 
 TEST(CFBReader, MiniStreamReadIsCutAndBoundedOnLoops) {
