@@ -111,7 +111,8 @@ const CFBDirectoryIndex::Slots& CFBDirectoryIndex::build(Table& table, std::span
     for (const auto c : list) {
         const auto name = this->name(c, decoded);
         const auto hash = hashOf(name);
-        auto& slot = (*made)[findSlot(*made, hash, [&](std::int32_t held) { return this->name(held, heldDecoded) == name; })];
+        const auto sameName = [&](std::int32_t held) { return this->name(held, heldDecoded) == name; };
+        auto& slot = (*made)[findSlot(*made, hash, sameName)];
         if (slot.child < 0) slot = {c, tagOf(hash)}; // the first child under a name keeps it
     }
     const Slots* expected = nullptr;
@@ -132,8 +133,8 @@ std::int32_t CFBDirectoryIndex::child(std::int32_t parent, const CFBDirectoryRec
         if (table.scans.fetch_add(1, std::memory_order_relaxed) < scansBeforeTable) return scan(list, sought);
         slots = &build(table, list);
     }
-    return (*slots)[findSlot(*slots, hashOf(sought.text()), [&](std::int32_t held) { return nameIs(held, sought); })]
-        .child;
+    const auto named = [&](std::int32_t held) { return nameIs(held, sought); };
+    return (*slots)[findSlot(*slots, hashOf(sought.text()), named)].child;
 }
 
 bool CFBDirectoryIndex::nameIs(std::int32_t entry, const CFBDirectoryRecord::Sought& name) const {

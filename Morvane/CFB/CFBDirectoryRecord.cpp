@@ -14,7 +14,8 @@ namespace {
 // The first `units` units of the name field (at most 32) narrowed to their low bytes into `ascii`,
 // sixteen at a time; bit i set when unit i is not ASCII (at or above 0x80). Bits and bytes past
 // `units` may be set too.
-[[gnu::always_inline]] inline std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii, std::size_t units) {
+[[gnu::always_inline]] inline std::uint32_t narrowUnits(const std::uint8_t* record, char* ascii,
+                                                         std::size_t units) {
     const __m128i wideBits = _mm_set1_epi16(static_cast<short>(0xFF80));
     const __m128i zero = _mm_setzero_si128();
     std::uint32_t wide = 0;

@@ -52,7 +52,8 @@ bool hasParentLoop(const CFBDirectoryIndex& index, std::size_t count) {
 bool startsPastEnd(const CFBDirectoryRecord::Facts& entry, std::uint64_t regularFrom, std::uint64_t firstPast) {
     if (entry.byteSize < regularFrom) return false;
     const auto start = entry.startSector;
-    return entry.type == CFBDirectoryEntry::EntryType::stream && start >= firstPast && start <= cfbMaxRegularSector;
+    return entry.type == CFBDirectoryEntry::EntryType::stream && start >= firstPast
+           && start <= cfbMaxRegularSector;
 }
 
 } // namespace
@@ -327,14 +328,9 @@ CFBFile::Content CFBFile::streamContent(const CFBDirectoryEntry& of) const {
 }
 
 CFBFile::Content CFBFile::streamContent(std::int32_t entry) const {
+    const auto facts = index_.facts(entry);
     Content content;
-    if (index_.gathered()) {
-        const auto& facts = index_.facts(entry);
-        content.view_ = view(facts.startSector, facts.byteSize);
-    } else {
-        const auto record = directory_.record(static_cast<std::size_t>(entry));
-        content.view_ = view(record.startSector(), record.byteSize());
-    }
+    content.view_ = view(facts.startSector, facts.byteSize);
     if (!content.view_) content.copy_ = streamBytes(directory_[static_cast<std::size_t>(entry)]);
     return content;
 }

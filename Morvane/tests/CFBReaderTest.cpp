@@ -325,6 +325,13 @@ TEST(CFBReader, SharedAndDuplicateChildren) {
     EXPECT_EQ(file.childrenInTreeOrder(1).size(), 3u);
 }
 
+// The first of a storage's children, in their listed order, whose entry has that name; -1 for none.
+std::int32_t firstChildNamed(const CFBFile& file, std::int64_t parent, const std::string& name) {
+    for (const auto& c : file.children(parent))
+        if (c.entry.name == name) return c.index;
+    return -1;
+}
+
 // Storages with many children are searched through a table, small ones in place; either way a
 // name finds the first child of that storage reached under it, and never another storage's child.
 TEST(CFBReader, NameLookupInLargeAndSmallStorages) {
@@ -363,14 +370,8 @@ TEST(CFBReader, NameLookupInLargeAndSmallStorages) {
         std::set<std::string> names{"", "S1", "s1 ", "missing"};
         for (const auto& c : file.children(parent)) names.insert(c.entry.name);
         for (const auto& name : names) {
-            std::int32_t expected = -1;
-            for (const auto& c : file.children(parent))
-                if (c.entry.name == name) {
-                    expected = c.index;
-                    break;
-                }
             const auto child = file.child(parent, name);
-            EXPECT_EQ(child ? child->index : -1, expected) << parent << " " << name;
+            EXPECT_EQ(child ? child->index : -1, firstChildNamed(file, parent, name)) << parent << " " << name;
         }
     }
     EXPECT_EQ(file.child(0, "s3")->index, 3);
@@ -396,7 +397,8 @@ TEST(CFBReader, NameLookupAmongNamesPastASCII) {
     const auto big = root + 1;
     image.entry(big, TestEntry{"big\u00e9", 1, kNone, kNone, big + 1}, dir);
     for (std::uint32_t k = 0; k < bigNames.size(); ++k)
-        image.entry(big + 1 + k, TestEntry{bigNames[k], 2, kNone, k + 1 < bigNames.size() ? big + 2 + k : kNone}, dir);
+        image.entry(big + 1 + k,
+                    TestEntry{bigNames[k], 2, kNone, k + 1 < bigNames.size() ? big + 2 + k : kNone}, dir);
     CFBFile file(image.source());
     ASSERT_EQ(file.children(0).size(), rootNames.size() + 1);
     ASSERT_EQ(file.children(big).size(), bigNames.size());
@@ -408,14 +410,8 @@ TEST(CFBReader, NameLookupAmongNamesPastASCII) {
         for (const auto parent : {std::int64_t{0}, std::int64_t{big}})
             for (const auto& name : std::vector<std::string>{"caf\u00e9", "cafe", "caff", "\u4e2d\u6587", "a\u0080",
                                                              "a?", "s\u00e93", "s\u00e99", "big\u00e9", ""}) {
-                std::int32_t expected = -1;
-                for (const auto& c : file.children(parent))
-                    if (c.entry.name == name) {
-                        expected = c.index;
-                        break;
-                    }
                 const auto child = file.child(parent, name);
-                ASSERT_EQ(child ? child->index : -1, expected) << parent << " " << name;
+                ASSERT_EQ(child ? child->index : -1, firstChildNamed(file, parent, name)) << parent << " " << name;
             }
 }
 
@@ -477,7 +473,8 @@ TEST(CFBReader, GatheredDirectoryAnswersAsItsRecords) {
         EXPECT_EQ(index.child(at, "cafe"), -1);
         EXPECT_EQ(index.child(at, ""), at + 3);
     }
-    for (int pass = 0; pass < 10; ++pass) EXPECT_EQ(index.child(0, "s77"), 1 + 77 * static_cast<std::int32_t>(perStorage));
+    for (int pass = 0; pass < 10; ++pass)
+        EXPECT_EQ(index.child(0, "s77"), 1 + 77 * static_cast<std::int32_t>(perStorage));
     EXPECT_EQ(index.child(0, "s" + std::to_string(storages)), -1);
 }
 
