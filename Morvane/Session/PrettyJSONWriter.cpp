@@ -160,7 +160,7 @@ char* copied(char* into, std::string_view text) {
 } // namespace
 
 PrettyJSONWriter::PrettyJSONWriter(std::string& out)
-    : out_(out), buffer_(out.data()), capacity_(out.size()), size_(out.size()) {}
+    : out_(out), buffer_(out.data()), size_(out.size()) {}
 
 PrettyJSONWriter::~PrettyJSONWriter() {
     trim();
@@ -179,7 +179,6 @@ void PrettyJSONWriter::grow(std::size_t bytes) {
     if (wanted > out_.capacity()) out_.reserve(std::max(wanted, 2 * out_.capacity()));
     out_.resize(wanted);
     buffer_ = out_.data();
-    capacity_ = wanted;
 }
 
 void PrettyJSONWriter::advance(char* end) {
@@ -190,7 +189,6 @@ void PrettyJSONWriter::advance(char* end) {
 void PrettyJSONWriter::trim() {
     if (out_.size() == size_) return;
     out_.resize(size_);
-    capacity_ = size_;
 }
 
 inline char* PrettyJSONWriter::writeSeparator(char* into) {

@@ -53,7 +53,7 @@ private:
     void close(char bracket);
     // Room for `bytes` more bytes past the text; gives where they go.
     char* room(std::size_t bytes) {
-        if (capacity_ - size_ < bytes) grow(bytes);
+        if (out_.size() - size_ < bytes) grow(bytes);
         return buffer_ + size_;
     }
     void grow(std::size_t bytes);
@@ -70,10 +70,9 @@ private:
     // A value `dump` writes, after the separator.
     void dumped(const nlohmann::json& value);
 
-    // `out_` holds `capacity_` bytes at `buffer_`: the text is the first `size_`, the rest room made ahead.
+    // The text is `out_`'s first `size_` bytes, the rest of it room made ahead; `buffer_` is its data().
     std::string& out_;
     char* buffer_;
-    std::size_t capacity_;
     std::size_t size_;
     std::vector<Level> levels_;
     bool afterKey_ = false;
