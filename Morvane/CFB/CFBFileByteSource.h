@@ -7,7 +7,7 @@ namespace morvane {
 
 // A file opened read-only; the size is taken once, at open time. A file of up to `wholeFileLimit`
 // bytes is read into memory with one read, so later reads cost no system call (the last buffer
-// freed is kept for the next such read, up to 16 MB, on a page boundary); a larger file is
+// freed is kept for the next such read, on a page boundary); a larger file is
 // read where asked, with positional reads, so one cut short by another program while it is open
 // fails the read that finds its end (a mapping would end the process there instead).
 class CFBFileByteSource final : public CFBByteSource {
