@@ -91,7 +91,16 @@ void putUTF16(std::uint8_t*& at, std::string_view text) {
 
 constexpr std::size_t initialTextSlots = 64;
 
+// The objects and references of this thread's last list: a session reply of 8,000 clips holds
+// 200,000 objects, which grown from nothing cost a tenth of the reply's time.
+thread_local std::size_t lastObjects = 0, lastReferences = 0;
+
 } // namespace
+
+BinaryPropertyListWriter::BinaryPropertyListWriter() {
+    objects_.reserve(lastObjects);
+    references_.reserve(lastReferences);
+}
 
 std::vector<std::uint8_t> BinaryPropertyListWriter::write(const Json& value) {
     BinaryPropertyListWriter writer;
@@ -103,6 +112,8 @@ std::vector<std::uint8_t> BinaryPropertyListWriter::write(const Json& value) {
 // object's offset into the table as the object is written.
 std::vector<std::uint8_t> BinaryPropertyListWriter::finish() {
     const auto count = objects_.size();
+    lastObjects = count;
+    lastReferences = references_.size();
     referenceWidth_ = widthOf(count - 1);
     std::uint64_t table = 8, last = 0;
     for (const auto& object : objects_) {

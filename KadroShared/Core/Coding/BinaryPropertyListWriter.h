@@ -20,6 +20,8 @@ namespace kadro::plist {
 class BinaryPropertyListWriter {
 public:
     static std::vector<std::uint8_t> write(const Json& value);
+    // Room for as many objects as this thread's last list held: replies of one kind come again.
+    BinaryPropertyListWriter();
 
     // A text object, one per distinct text; refused with NUL or invalid UTF-8. Texts stay alive and
     // unchanged until `finish`.
