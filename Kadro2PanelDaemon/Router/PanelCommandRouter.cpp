@@ -11,6 +11,7 @@
 #include "KadroApp/AAF/AAFSessionReadingError.h"
 #include "KadroApp/AAF/ExtractionFolders.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -420,10 +421,14 @@ asio::awaitable<Bytes> PanelCommandRouter::readSession(std::uint64_t connection,
                                     : container_.reader->session(request.path);
     morvane::AAFSessionPayload session = co_await std::move(reading);
     if (request.extracts) holdExtractedAudio(session, connection);
-    Bytes reply = recordReply(session);
-    // A session of thousands of clips takes milliseconds to free: a worker frees it while the reply goes.
-    asio::post(WorkerPool::shared(), [freed = std::move(session)] {});
-    co_return reply;
+    // A reply of thousands of clips takes milliseconds to write, and as long to free: a worker writes
+    // it, off the thread that serves every connection, and another frees it while the reply goes.
+    auto writing = runOn(WorkerPool::shared(), [session = std::move(session)]() mutable {
+        Bytes reply = recordReply(session);
+        asio::post(WorkerPool::shared(), [freed = std::move(session)] {});
+        return reply;
+    });
+    co_return co_await std::move(writing);
 }
 
 Bytes PanelCommandRouter::releaseAudio(std::uint64_t connection, const Bytes& payload) {

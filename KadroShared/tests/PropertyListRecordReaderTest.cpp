@@ -278,6 +278,51 @@ TEST(PropertyListRecordReader, MalformedListsAreRefusedWithWhereTheyBreak) {
         }
 }
 
+// A sheet of `count` takes: enough for its list to be read in two halves at once.
+Json longSheet(int count) {
+    Json takes = Json::array();
+    for (int i = 0; i < count; ++i)
+        takes.push_back(i % 3 ? Json{{"name", "T" + std::to_string(i)}, {"frames", i}} : Json{{"name", "\xC3\xA9"}});
+    return with(full(), "takes", std::move(takes));
+}
+
+// A list read in halves is read, and refused, as one reader going through in order reads it.
+TEST(PropertyListRecordReader, ALongListReadInHalvesIsReadAsInOneGo) {
+    expectAlike(toBinary(longSheet(6000)), "6,000 takes");
+    for (const int bad : {10, 4500, 5999}) {
+        auto sheet = longSheet(6000);
+        sheet["takes"][bad]["name"] = 3;
+        expectAlike(toBinary(sheet), "take " + std::to_string(bad) + " named by a number");
+        EXPECT_EQ(straight(toBinary(sheet)).keyPath, "takes[" + std::to_string(bad) + "].name");
+    }
+}
+
+// Each half decodes to less than the list's budget, both together to more: refused in the second half.
+TEST(PropertyListRecordReader, ALongListReadInHalvesSpendsOneBudget) {
+    const auto takes = [](std::uint16_t count, std::uint32_t nameLength) {
+        std::vector<std::vector<std::uint8_t>> objects(3);
+        objects[0] = {0xAF, 0x12};
+        appendUIntBE(objects[0], count, 4);
+        for (std::uint16_t i = 0; i < count; ++i) appendUIntBE(objects[0], 3 + i, 2);
+        objects[1] = {0x54, 'n', 'a', 'm', 'e'};
+        objects[2] = testing::longText(nameLength);
+        for (std::uint16_t i = 0; i < count; ++i) objects.push_back({0xD1, 0, 1, 0, 2});
+        return testing::wideBinaryPropertyList(objects);
+    };
+    const auto fits = takes(6000, 100);
+    EXPECT_EQ(BinaryPropertyListRecordReader::read<std::vector<Take>>(fits.data(), fits.size()),
+              std::vector<Take>(6000, Take{std::string(100, 'a'), {}}));
+    const auto overspent = takes(6000, 470);
+    try {
+        BinaryPropertyListRecordReader::read<std::vector<Take>>(overspent.data(), overspent.size());
+        FAIL() << "read 3 MB of names from a 70 KB list";
+    } catch (const DecodingError& e) {
+        EXPECT_EQ(e.problem(), "decoded size out of proportion to the input");
+        const auto item = std::stoi(e.keyPath().substr(1));
+        EXPECT_GE(item, 3000) << e.keyPath();
+    }
+}
+
 TEST(PropertyListRecordReader, ReadsTheValueOfAnEnvelope) {
     const auto sheet = decode<Sheet>(full());
     const auto bytes = BinaryPropertyListRecordWriter::write(sheet, PanelRPC::valueKey);

@@ -95,6 +95,21 @@ public:
         admit(depth, kDecodedPerObject + known.charged);
         return known.text;
     }
+    // What is left of the reference and decoded-size budgets. A copy of the reader reads on from the
+    // same; what it spent is charged here after with `spend`, which charges nothing and answers false
+    // when less than that is left here.
+    struct Budget {
+        std::uint64_t references = 0;
+        std::uint64_t decoded = 0;
+    };
+    Budget budget() const { return {budget_, decodedBudget_}; }
+    bool spend(const Budget& before, const Budget& after) {
+        const std::uint64_t references = before.references - after.references, decoded = before.decoded - after.decoded;
+        if (references > budget_ || decoded > decodedBudget_) return false;
+        budget_ -= references;
+        decodedBudget_ -= decoded;
+        return true;
+    }
     // An entered object and what it holds as a JSON value; `depth` is the one it was entered at.
     Json json(const Object& o, int depth);
     // The JSON type name of an entered object ("number", "date"), for type mismatches.

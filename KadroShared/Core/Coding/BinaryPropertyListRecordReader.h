@@ -4,8 +4,13 @@
 // of the time and memory. For records whose `fields` are compiled for it too (PropertyListRecord.h).
 // Texts, lists, text-keyed maps, such records, numbers and booleans are read directly; any other value
 // through its JSON coding. Every failure is a DecodingError naming the key path.
+//
+// A long list of records is read in two halves at once, the second on the second thread by a copy of
+// the reader. A second half that fails, or would overspend the budgets, is read again here, failing
+// where and as one reader going through in order fails.
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 #include "KadroShared/Core/Coding/PropertyListRecord.h"
+#include "KadroShared/Core/Utils/SecondThread.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -117,6 +122,8 @@ private:
     template <class V> struct IsTextMap<std::map<std::string, V>> : std::true_type {};
 
     BinaryPropertyListRecordReader(const std::uint8_t* bytes, std::size_t size) : list_(bytes, size) {}
+    // A copy of `list` as it stands, to read a half of a list.
+    explicit BinaryPropertyListRecordReader(const Reader& list) : list_(list), isPart_(true) {}
 
     template <class T> void envelope(std::uint64_t top, std::string_view key, T& out) {
         const Object o = list_.enter(top, 0);
@@ -138,11 +145,12 @@ private:
         } else if constexpr (IsVector<T>::value) {
             if (o.type != 0xA) mismatch("an array", o);
             out.clear();
-            out.reserve(static_cast<std::size_t>(o.count)); // bounded by the input, checked on entry
-            for (std::uint64_t i = 0; i < o.count; ++i)
-                underItem(static_cast<std::size_t>(i), [&] {
-                    fill(list_.enter(list_.child(o, i), depth + 1), out.emplace_back(), depth + 1);
-                });
+            std::size_t half = static_cast<std::size_t>(o.count); // bounded by the input, checked on entry
+            if constexpr (FieldsRecord<typename T::value_type>) half = halfOf(o);
+            if (half < o.count)
+                readHalves(o, out, half, depth);
+            else
+                readItems(o, out, 0, depth);
             list_.leave(o);
         } else if constexpr (IsTextMap<T>::value) {
             if (o.type != 0xD) mismatch("a dictionary", o);
@@ -166,6 +174,61 @@ private:
         } else {
             out = Coder<T>::decode(list_.json(o, depth), {});
         }
+    }
+
+    // Items `from` on of the entered array `o`, after those `out` holds.
+    template <class V> void readItems(const Object& o, std::vector<V>& out, std::size_t from, int depth) {
+        out.reserve(static_cast<std::size_t>(o.count));
+        for (std::uint64_t i = from; i < o.count; ++i)
+            underItem(static_cast<std::size_t>(i), [&] {
+                fill(list_.enter(list_.child(o, i), depth + 1), out.emplace_back(), depth + 1);
+            });
+    }
+
+    // The items of `o` before `half` read here while a copy of this reader reads the rest on the second
+    // thread; without that thread, or when its half fails or would overspend, the rest are read here.
+    template <class V> void readHalves(const Object& o, std::vector<V>& out, std::size_t half, int depth) {
+        const auto count = static_cast<std::size_t>(o.count);
+        out.resize(count);
+        BinaryPropertyListRecordReader part(list_);
+        const Reader::Budget before = list_.budget();
+        Reader::Budget after;
+        bool read = false; // with `after`, set once the part's half is read
+        const auto second =
+            SecondThread::shared().tryRun([&part, &read, &after, into = out.data(), o, half, depth]() noexcept {
+                // Its own copies: what the job holds lies near what this thread writes meanwhile.
+                BinaryPropertyListRecordReader& reader = part;
+                V* const items = into;
+                const Object array = o;
+                const int at = depth + 1;
+                try {
+                    for (std::size_t i = half; i < array.count; ++i)
+                        reader.fill(reader.list_.enter(reader.list_.child(array, i), at), items[i], at);
+                    after = reader.list_.budget();
+                    read = true;
+                } catch (...) {
+                }
+            });
+        for (std::size_t i = 0; i < half; ++i)
+            underItem(i, [&] { fill(list_.enter(list_.child(o, i), depth + 1), out[i], depth + 1); });
+        if (second) second->wait();
+        if (read && list_.spend(before, after)) return;
+        out.resize(half);
+        readItems(o, out, half, depth);
+    }
+
+    // Where a long list of records is cut in two halves of about as many objects, by its items' object
+    // numbers (a writer numbers what an item holds after the item, before the next item); its count
+    // when the list is short, or when the second thread is busy or this reader is a copy reading a half.
+    std::size_t halfOf(const Object& array) const {
+        const auto count = static_cast<std::size_t>(array.count);
+        if (isPart_ || count < 2 || SecondThread::shared().busy()) return count;
+        const std::uint64_t first = list_.child(array, 0), last = list_.child(array, count - 1);
+        if (last <= first || last - first < halvedObjects) return count;
+        const std::uint64_t middle = first + (last - first) / 2;
+        for (std::size_t i = 1; i < count; ++i)
+            if (list_.child(array, i) >= middle) return i;
+        return count;
     }
 
     // A boolean or a number read as its JSON coding reads it, from the object itself where it is one.
@@ -282,6 +345,8 @@ private:
     std::vector<std::unique_ptr<Layout>> layouts_; // by depth, each where it was made
     const std::string noPath_;
     std::vector<Step> failedAt_; // where a failure was, innermost first
+    bool isPart_ = false;
+    static constexpr std::uint64_t halvedObjects = 4096;
 };
 
 } // namespace kadro::plist

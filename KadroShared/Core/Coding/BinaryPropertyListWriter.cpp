@@ -91,9 +91,9 @@ void putUTF16(std::uint8_t*& at, std::string_view text) {
 
 constexpr std::size_t initialTextSlots = 64;
 
-// The objects and references of this thread's last list: a session reply of 8,000 clips holds
-// 200,000 objects, which grown from nothing cost a tenth of the reply's time.
-thread_local std::size_t lastObjects = 0, lastReferences = 0;
+// The objects, references and texts of this thread's last list: a session reply of 8,000 clips holds
+// 200,000 objects and 16,000 texts, which grown from nothing cost a seventh of the reply's time.
+thread_local std::size_t lastObjects = 0, lastReferences = 0, lastTexts = 0;
 
 } // namespace
 
@@ -114,6 +114,7 @@ std::vector<std::uint8_t> BinaryPropertyListWriter::finish() {
     const auto count = objects_.size();
     lastObjects = count;
     lastReferences = references_.size();
+    lastTexts = textCount_;
     referenceWidth_ = widthOf(count - 1);
     std::uint64_t table = 8, last = 0;
     for (const auto& object : objects_) {
@@ -227,7 +228,7 @@ std::uint64_t BinaryPropertyListWriter::text(std::string_view text) {
     // A text met before was checked then: dictionary keys come again in every record.
     auto& seen = seen_[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % seen_.size()];
     if (seen.data && seen.data == text.data() && seen.size == text.size()) return seen.index;
-    if (texts_.empty()) texts_.resize(initialTextSlots);
+    if (texts_.empty()) texts_.resize(std::max(initialTextSlots, std::bit_ceil(2 * lastTexts + 2)));
     const std::size_t hash = std::hash<std::string_view>{}(text);
     const std::size_t mask = texts_.size() - 1;
     std::size_t i = hash & mask;
