@@ -89,6 +89,11 @@ void putUTF16(std::uint8_t*& at, std::string_view text) {
     }
 }
 
+// A text's characters, or a data or date value, by its address.
+std::uint64_t addressOf(const void* data) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
+}
+
 constexpr std::size_t initialTextSlots = 64;
 
 // The objects, references and texts of this thread's last list: a session reply of 8,000 clips holds
@@ -140,27 +145,37 @@ std::vector<std::uint8_t> BinaryPropertyListWriter::finish() {
 }
 
 std::uint64_t BinaryPropertyListWriter::add(Object object) {
+    if (objects_.size() == std::numeric_limits<Reference>::max()) [[unlikely]]
+        notRepresentable("more than 4,294,967,294 objects");
     objects_.push_back(object);
     return objects_.size() - 1;
 }
 
-std::uint64_t BinaryPropertyListWriter::integer(std::int64_t value) {
-    return add({Kind::integer, static_cast<std::uint64_t>(value)});
+std::uint32_t BinaryPropertyListWriter::counted(std::size_t count, const char* what) const {
+    if (count > std::numeric_limits<std::uint32_t>::max()) [[unlikely]]
+        notRepresentable(std::string(what) + " of 4 GiB or more");
+    return static_cast<std::uint32_t>(count);
 }
 
-std::uint64_t BinaryPropertyListWriter::real(double value) { return add({Kind::real, std::bit_cast<std::uint64_t>(value)}); }
+std::uint64_t BinaryPropertyListWriter::integer(std::int64_t value) {
+    return add({static_cast<std::uint64_t>(value), 0, Kind::integer});
+}
 
-std::uint64_t BinaryPropertyListWriter::boolean(bool value) { return add({Kind::boolean, value ? 1u : 0u}); }
+std::uint64_t BinaryPropertyListWriter::real(double value) {
+    return add({std::bit_cast<std::uint64_t>(value), 0, Kind::real});
+}
+
+std::uint64_t BinaryPropertyListWriter::boolean(bool value) { return add({value ? 1u : 0u, 0, Kind::boolean}); }
 
 std::uint64_t BinaryPropertyListWriter::open(int depth) {
     if (depth > maxDepth) notRepresentable("nesting deeper than " + std::to_string(maxDepth));
-    return add({Kind::array});
+    return add({0, 0, Kind::array});
 }
 
 void BinaryPropertyListWriter::closeArray(std::uint64_t index, std::size_t mark) {
     auto& object = objects_[index];
     object.bits = references_.size();
-    object.count = pending_.size() - mark;
+    object.count = counted(pending_.size() - mark, "a list");
     references_.insert(references_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
     pending_.resize(mark);
 }
@@ -170,7 +185,7 @@ void BinaryPropertyListWriter::closeDictionary(std::uint64_t index, std::size_t 
     auto& object = objects_[index];
     object.kind = Kind::dictionary;
     object.bits = references_.size();
-    object.count = (pending_.size() - mark) / 2;
+    object.count = counted((pending_.size() - mark) / 2, "a dictionary");
     for (auto k = mark; k < pending_.size(); k += 2) references_.push_back(pending_[k]);
     for (auto v = mark + 1; v < pending_.size(); v += 2) references_.push_back(pending_[v]);
     pending_.resize(mark);
@@ -218,7 +233,7 @@ std::uint64_t BinaryPropertyListWriter::json(const Json& value, int depth) {
             if (seconds < std::numeric_limits<std::int32_t>::min() || seconds > std::numeric_limits<std::int32_t>::max())
                 notRepresentable("date outside the years 1933-2069");
         }
-        return add({Kind::binary, 0, 0, &value});
+        return add({addressOf(&value), 0, Kind::binary});
     case Json::value_t::discarded: notRepresentable("a discarded JSON value");
     }
     notRepresentable("a JSON value of no known type");
@@ -245,14 +260,15 @@ std::uint64_t BinaryPropertyListWriter::text(std::string_view text) {
 }
 
 std::uint64_t BinaryPropertyListWriter::addText(std::string_view text) {
-    if (isPlainASCII(text)) return add({Kind::asciiText, 0, text.size(), text.data()});
+    const auto bytes = counted(text.size(), "a text");
+    if (isPlainASCII(text)) return add({addressOf(text.data()), bytes, Kind::asciiText});
     if (text.find('\0') != std::string_view::npos) notRepresentable("text holds a NUL character");
     if (!UTF8::isValid(text)) notRepresentable("text is not valid UTF-8");
-    return add({Kind::utf16Text, utf16Units(text), text.size(), text.data()});
+    return add({addressOf(text.data()), bytes, Kind::utf16Text});
 }
 
 std::string_view BinaryPropertyListWriter::textOf(const Object& object) const {
-    return {static_cast<const char*>(object.data), object.count};
+    return {static_cast<const char*>(object.data()), object.count};
 }
 
 void BinaryPropertyListWriter::growTexts() {
@@ -270,14 +286,17 @@ void BinaryPropertyListWriter::growTexts() {
 std::size_t BinaryPropertyListWriter::sizeOf(const Object& object) const {
     switch (object.kind) {
     case Kind::asciiText: return markerSize(object.count) + object.count;
-    case Kind::utf16Text: return markerSize(object.bits) + 2 * object.bits;
+    case Kind::utf16Text: {
+        const auto units = utf16Units(textOf(object));
+        return markerSize(units) + 2 * units;
+    }
     case Kind::array: return markerSize(object.count) + object.count * referenceWidth_;
     case Kind::dictionary: return markerSize(object.count) + 2 * object.count * referenceWidth_;
     case Kind::boolean: return 1;
     case Kind::integer: return 1 + integerWidth(object.bits);
     case Kind::real: return 9;
     case Kind::binary: {
-        const Json& value = *static_cast<const Json*>(object.data);
+        const Json& value = *static_cast<const Json*>(object.data());
         if (isDateValue(value)) return 9;
         const auto bytes = value.get_binary().size();
         return markerSize(bytes) + bytes;
@@ -290,10 +309,10 @@ void BinaryPropertyListWriter::writeObject(const Object& object, std::uint8_t*& 
     switch (object.kind) {
     case Kind::asciiText:
         putMarker(at, kASCII, object.count);
-        at = std::copy_n(static_cast<const std::uint8_t*>(object.data), object.count, at);
+        at = std::copy_n(static_cast<const std::uint8_t*>(object.data()), object.count, at);
         return;
     case Kind::utf16Text:
-        putMarker(at, kUTF16, object.bits);
+        putMarker(at, kUTF16, utf16Units(textOf(object)));
         return putUTF16(at, textOf(object));
     case Kind::array:
     case Kind::dictionary: {
@@ -312,7 +331,7 @@ void BinaryPropertyListWriter::writeObject(const Object& object, std::uint8_t*& 
         *at++ = kReal | 3;
         return putBigEndian(at, object.bits, 8);
     case Kind::binary: {
-        const Json& value = *static_cast<const Json*>(object.data);
+        const Json& value = *static_cast<const Json*>(object.data());
         if (isDateValue(value)) {
             const auto date = dateFromValue(value, {});
             const std::int64_t seconds = wholeSeconds(date), fraction = date.microsSinceReference - seconds * 1'000'000;

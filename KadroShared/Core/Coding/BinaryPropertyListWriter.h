@@ -35,7 +35,7 @@ public:
     // A container's number; its children's references are pended above `pendingMark()` before close.
     std::uint64_t open(int depth);
     std::size_t pendingMark() const { return pending_.size(); }
-    void pend(std::uint64_t reference) { pending_.push_back(reference); }
+    void pend(std::uint64_t reference) { pending_.push_back(static_cast<Reference>(reference)); }
     void closeArray(std::uint64_t index, std::size_t mark);
     void closeDictionary(std::uint64_t index, std::size_t mark);
 
@@ -50,12 +50,15 @@ public:
 
 private:
     enum class Kind : std::uint8_t { asciiText, utf16Text, integer, real, boolean, binary, array, dictionary };
+    // Sixteen bytes: a reply of thousands of records holds hundreds of thousands of objects.
     struct Object {
+        std::uint64_t bits = 0;  // an integer's, a real's bit pattern, a boolean's; where a container's
+                                 // references start in `references_`; the address of a text's characters
+                                 // or of a data or date value's Json
+        std::uint32_t count = 0; // a text's bytes, a container's children
         Kind kind;
-        std::uint64_t bits = 0;     // an integer's, a real's bit pattern, a boolean's; a UTF-16 text's units;
-                                    // where a container's references start in `references_`
-        std::uint64_t count = 0;    // a text's bytes, a container's children
-        const void* data = nullptr; // a text's characters, a data or date value's Json
+
+        const void* data() const { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bits)); }
     };
     struct Step {
         std::string_view key;
@@ -70,15 +73,19 @@ private:
     };
 
     std::uint64_t add(Object object);
+    // `count` as an object's, refused from 2^32 on.
+    std::uint32_t counted(std::size_t count, const char* what) const;
     std::uint64_t addText(std::string_view text);
     std::string_view textOf(const Object& object) const;
     void growTexts();
     std::size_t sizeOf(const Object& object) const;
     void writeObject(const Object& object, std::uint8_t*& at) const;
 
+    // An object's number: a list holds fewer than 2^32 objects (add refuses more).
+    using Reference = std::uint32_t;
     std::vector<Object> objects_;
-    std::vector<std::uint64_t> references_;
-    std::vector<std::uint64_t> pending_; // references of the containers being built
+    std::vector<Reference> references_;
+    std::vector<Reference> pending_; // references of the containers being built
     // The texts last met at their address: record keys come from the same literal in every record,
     // and a text does not change while the writer holds it.
     struct SeenText {
