@@ -89,6 +89,40 @@ void putUTF16(std::uint8_t*& at, std::string_view text) {
     }
 }
 
+// A text's hash for the table of texts: eight bytes at a time, as texts here are short and the
+// standard hash's byte loop costs more than the table.
+std::size_t hashOf(std::string_view text) {
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 31;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ tail) * 0x94D049BB133111EBULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// Equal texts, compared eight bytes at a time in place.
+bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < 8) return std::equal(a.begin(), a.end(), b.begin());
+    std::uint64_t x, y;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    std::memcpy(&x, a.data() + n - 8, 8);
+    std::memcpy(&y, b.data() + n - 8, 8);
+    return x == y;
+}
+
 // A text's characters, or a data or date value, by its address.
 std::uint64_t addressOf(const void* data) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
@@ -243,16 +277,17 @@ std::uint64_t BinaryPropertyListWriter::text(std::string_view text) {
     // A text met before was checked then: dictionary keys come again in every record.
     auto& seen = seen_[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % seen_.size()];
     if (seen.data && seen.data == text.data() && seen.size == text.size()) return seen.index;
-    if (texts_.empty()) texts_.resize(std::max(initialTextSlots, std::bit_ceil(2 * lastTexts + 2)));
-    const std::size_t hash = std::hash<std::string_view>{}(text);
+    if (texts_.empty()) texts_.resize(std::max(initialTextSlots, std::bit_ceil(2 * lastTexts + 1)));
+    const std::size_t hash = hashOf(text);
     const std::size_t mask = texts_.size() - 1;
     std::size_t i = hash & mask;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (; texts_[i].index != TextSlot::empty; i = (i + 1) & mask)
-        if (texts_[i].hash == hash && textOf(objects_[texts_[i].index]) == text) break;
+        if (texts_[i].tag == tag && sameText(textOf(objects_[texts_[i].index]), text)) break;
     const bool known = texts_[i].index != TextSlot::empty;
     const auto index = known ? texts_[i].index : addText(text);
     if (!known) {
-        texts_[i] = {hash, index};
+        texts_[i] = {tag, static_cast<std::uint32_t>(index)};
         if (2 * ++textCount_ > texts_.size()) growTexts();
     }
     seen = {text.data(), text.size(), index};
@@ -276,7 +311,7 @@ void BinaryPropertyListWriter::growTexts() {
     const std::size_t mask = grown.size() - 1;
     for (const auto& slot : texts_) {
         if (slot.index == TextSlot::empty) continue;
-        auto i = slot.hash & mask;
+        auto i = hashOf(textOf(objects_[slot.index])) & mask;
         while (grown[i].index != TextSlot::empty) i = (i + 1) & mask;
         grown[i] = slot;
     }

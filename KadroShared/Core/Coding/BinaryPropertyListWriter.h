@@ -65,11 +65,12 @@ private:
         std::size_t index = 0;
         bool isKey = false;
     };
-    // The object number of a distinct text, in an open-addressed table of twice their count at least.
+    // The object number of a distinct text, with the top of its hash, in an open-addressed table of
+    // twice their count at least; eight bytes, so that the table of a large reply stays near.
     struct TextSlot {
-        std::size_t hash = 0;
-        std::uint64_t index = empty;
-        static constexpr std::uint64_t empty = ~std::uint64_t{0};
+        std::uint32_t tag = 0;
+        std::uint32_t index = empty;
+        static constexpr std::uint32_t empty = ~std::uint32_t{0};
     };
 
     std::uint64_t add(Object object);
