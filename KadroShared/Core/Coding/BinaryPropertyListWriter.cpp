@@ -180,7 +180,7 @@ std::vector<std::uint8_t> BinaryPropertyListWriter::finish() {
 
 std::uint64_t BinaryPropertyListWriter::add(Object object) {
     if (objects_.size() == std::numeric_limits<Reference>::max()) [[unlikely]]
-        notRepresentable("more than 4,294,967,294 objects");
+        notRepresentable("more than 4,294,967,295 objects");
     objects_.push_back(object);
     return objects_.size() - 1;
 }

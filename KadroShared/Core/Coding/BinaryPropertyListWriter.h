@@ -12,7 +12,8 @@ namespace kadro::plist {
 // Writes a JSON value as a binary property list ("bplist00") in one pass over the value, with equal
 // texts written once. What has no property-list form (null, a NUL or invalid UTF-8 in a text, an
 // unsigned integer above INT64_MAX, a date outside the years 1933-2069, nesting deeper than
-// maxDepth) fails with DecodingError (notRepresentable) naming where it is.
+// maxDepth) fails with DecodingError (notRepresentable) naming where it is; so does what this writer
+// does not hold (a text, list or dictionary of 2^32 bytes or items, a list of 2^32 objects).
 //
 // Writers of other values (BinaryPropertyListRecordWriter) build the same list object by object:
 // numbered in the order added, the top object first; a container is opened, its children added with
