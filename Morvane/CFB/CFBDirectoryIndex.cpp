@@ -1,6 +1,6 @@
 #include "Morvane/CFB/CFBDirectoryIndex.h"
 
-#include "Morvane/CFB/WordHash.h"
+#include "KadroShared/Core/Utils/WordText.h"
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -10,7 +10,7 @@ namespace morvane {
 namespace {
 
 std::size_t hashOf(std::string_view name) {
-    return static_cast<std::size_t>(wordHash(name.data(), name.size()));
+    return static_cast<std::size_t>(kadro::wordHash(name.data(), name.size()));
 }
 
 // The part of a hash a slot keeps: the bits above those that place it.

@@ -1,7 +1,7 @@
 // The engine's mob maps: every mob's facts gathered once, keyed by mob ID bytes.
 #include "Morvane/Session/MobMaps.h"
 
-#include "Morvane/CFB/WordHash.h"
+#include "KadroShared/Core/Utils/WordText.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
@@ -147,7 +147,7 @@ MobMaps& MobMaps::operator=(MobMaps&& other) noexcept {
 MobMaps::~MobMaps() = default;
 
 std::uint64_t MobMaps::hashOf(ID id) {
-    return wordHash(id.data(), id.size());
+    return kadro::wordHash(id.data(), id.size());
 }
 
 std::size_t MobMaps::slotOf(ID id, std::uint64_t hash) const {

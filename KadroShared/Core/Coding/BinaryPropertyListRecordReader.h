@@ -11,6 +11,7 @@
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 #include "KadroShared/Core/Coding/PropertyListRecord.h"
 #include "KadroShared/Core/Utils/SecondThread.h"
+#include "KadroShared/Core/Utils/WordText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -294,35 +295,13 @@ private:
         if (scope_.layout && call < scope_.layout->found.size()) {
             const Layout::Found& found = scope_.layout->found[call];
             if (found.entry == Layout::notThere) {
-                if (same(found.key, key)) return nullptr;
-            } else if (Entry& entry = entries_[scope_.first + found.entry]; same(entry.key, key)) {
+                if (wordEqual(found.key, key)) return nullptr;
+            } else if (Entry& entry = entries_[scope_.first + found.entry]; wordEqual(entry.key, key)) {
                 entry.taken = true;
                 return &entry;
             }
         }
         return learn(key, call);
-    }
-    // Equal texts: keys are short, and words compared in place cost less than a call.
-    static bool same(std::string_view a, std::string_view b) {
-        const std::size_t n = a.size();
-        if (n != b.size()) return false;
-        const char *p = a.data(), *q = b.data();
-        if (n >= 8) {
-            for (std::size_t i = 0; i + 8 < n; i += 8)
-                if (word<std::uint64_t>(p + i) != word<std::uint64_t>(q + i)) return false;
-            return word<std::uint64_t>(p + n - 8) == word<std::uint64_t>(q + n - 8);
-        }
-        if (n >= 4)
-            return word<std::uint32_t>(p) == word<std::uint32_t>(q) &&
-                   word<std::uint32_t>(p + n - 4) == word<std::uint32_t>(q + n - 4);
-        for (std::size_t i = 0; i < n; ++i)
-            if (p[i] != q[i]) return false;
-        return true;
-    }
-    template <class W> static W word(const char* p) {
-        W w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
     }
     // Searches for `key`; a layout learns from this record from this field on.
     const Entry* learn(std::string_view key, std::size_t call);

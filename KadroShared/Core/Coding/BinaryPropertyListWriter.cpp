@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 #include "KadroShared/Core/Coding/DecodingError.h"
 #include "KadroShared/Core/Utils/UTF8.h"
+#include "KadroShared/Core/Utils/WordText.h"
 
 #include <algorithm>
 #include <bit>
@@ -89,40 +90,6 @@ void putUTF16(std::uint8_t*& at, std::string_view text) {
     }
 }
 
-// A text's hash for the table of texts: eight bytes at a time, as texts here are short and the
-// standard hash's byte loop costs more than the table.
-std::size_t hashOf(std::string_view text) {
-    const char* p = text.data();
-    std::size_t n = text.size();
-    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ n;
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 31;
-    }
-    std::uint64_t tail = 0;
-    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-    h = (h ^ tail) * 0x94D049BB133111EBULL;
-    return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-// Equal texts, compared eight bytes at a time in place.
-bool sameText(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    if (n < 8) return std::equal(a.begin(), a.end(), b.begin());
-    std::uint64_t x, y;
-    for (std::size_t i = 0; i + 8 < n; i += 8) {
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y) return false;
-    }
-    std::memcpy(&x, a.data() + n - 8, 8);
-    std::memcpy(&y, b.data() + n - 8, 8);
-    return x == y;
-}
-
 // A text's characters, or a data or date value, by its address.
 std::uint64_t addressOf(const void* data) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
@@ -185,9 +152,9 @@ std::uint64_t BinaryPropertyListWriter::add(Object object) {
     return objects_.size() - 1;
 }
 
-std::uint32_t BinaryPropertyListWriter::counted(std::size_t count, const char* what) const {
+std::uint32_t BinaryPropertyListWriter::counted(std::size_t count, const char* refusal) const {
     if (count > std::numeric_limits<std::uint32_t>::max()) [[unlikely]]
-        notRepresentable(std::string(what) + " of 4 GiB or more");
+        notRepresentable(refusal);
     return static_cast<std::uint32_t>(count);
 }
 
@@ -209,7 +176,7 @@ std::uint64_t BinaryPropertyListWriter::open(int depth) {
 void BinaryPropertyListWriter::closeArray(std::uint64_t index, std::size_t mark) {
     auto& object = objects_[index];
     object.bits = references_.size();
-    object.count = counted(pending_.size() - mark, "a list");
+    object.count = counted(pending_.size() - mark, "a list of 2^32 items or more");
     references_.insert(references_.end(), pending_.begin() + static_cast<std::ptrdiff_t>(mark), pending_.end());
     pending_.resize(mark);
 }
@@ -219,7 +186,7 @@ void BinaryPropertyListWriter::closeDictionary(std::uint64_t index, std::size_t 
     auto& object = objects_[index];
     object.kind = Kind::dictionary;
     object.bits = references_.size();
-    object.count = counted((pending_.size() - mark) / 2, "a dictionary");
+    object.count = counted((pending_.size() - mark) / 2, "a dictionary of 2^32 entries or more");
     for (auto k = mark; k < pending_.size(); k += 2) references_.push_back(pending_[k]);
     for (auto v = mark + 1; v < pending_.size(); v += 2) references_.push_back(pending_[v]);
     pending_.resize(mark);
@@ -278,12 +245,12 @@ std::uint64_t BinaryPropertyListWriter::text(std::string_view text) {
     auto& seen = seen_[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % seen_.size()];
     if (seen.data && seen.data == text.data() && seen.size == text.size()) return seen.index;
     if (texts_.empty()) texts_.resize(std::max(initialTextSlots, std::bit_ceil(2 * lastTexts + 1)));
-    const std::size_t hash = hashOf(text);
+    const auto hash = static_cast<std::size_t>(wordHash(text.data(), text.size()));
     const std::size_t mask = texts_.size() - 1;
     std::size_t i = hash & mask;
     const auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (; texts_[i].index != TextSlot::empty; i = (i + 1) & mask)
-        if (texts_[i].tag == tag && sameText(textOf(objects_[texts_[i].index]), text)) break;
+        if (texts_[i].tag == tag && wordEqual(textOf(objects_[texts_[i].index]), text)) break;
     const bool known = texts_[i].index != TextSlot::empty;
     const auto index = known ? texts_[i].index : addText(text);
     if (!known) {
@@ -295,7 +262,7 @@ std::uint64_t BinaryPropertyListWriter::text(std::string_view text) {
 }
 
 std::uint64_t BinaryPropertyListWriter::addText(std::string_view text) {
-    const auto bytes = counted(text.size(), "a text");
+    const auto bytes = counted(text.size(), "a text of 4 GiB or more");
     if (isPlainASCII(text)) return add({addressOf(text.data()), bytes, Kind::asciiText});
     if (text.find('\0') != std::string_view::npos) notRepresentable("text holds a NUL character");
     if (!UTF8::isValid(text)) notRepresentable("text is not valid UTF-8");
@@ -311,7 +278,8 @@ void BinaryPropertyListWriter::growTexts() {
     const std::size_t mask = grown.size() - 1;
     for (const auto& slot : texts_) {
         if (slot.index == TextSlot::empty) continue;
-        auto i = hashOf(textOf(objects_[slot.index])) & mask;
+        const auto text = textOf(objects_[slot.index]);
+        auto i = static_cast<std::size_t>(wordHash(text.data(), text.size())) & mask;
         while (grown[i].index != TextSlot::empty) i = (i + 1) & mask;
         grown[i] = slot;
     }

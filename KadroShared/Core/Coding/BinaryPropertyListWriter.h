@@ -75,8 +75,8 @@ private:
     };
 
     std::uint64_t add(Object object);
-    // `count` as an object's, refused from 2^32 on.
-    std::uint32_t counted(std::size_t count, const char* what) const;
+    // `count` as an object's; from 2^32 on refused with `refusal`.
+    std::uint32_t counted(std::size_t count, const char* refusal) const;
     std::uint64_t addText(std::string_view text);
     std::string_view textOf(const Object& object) const;
     void growTexts();
