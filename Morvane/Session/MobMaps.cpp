@@ -1,4 +1,4 @@
-// The engine's mob maps: every mob's facts gathered once, keyed by mob ID bytes.
+// The engine's mob maps: every mob listed by its ID, its facts gathered when first asked for.
 #include "Morvane/Session/MobMaps.h"
 
 #include "KadroShared/Core/Utils/WordText.h"
@@ -7,6 +7,8 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace morvane {
 
@@ -31,16 +33,6 @@ void put(GatheredMetadata& meta, std::string_view key, std::string_view value) {
     const auto at = meta.lower_bound(key);
     if (at != meta.end() && at->first == key) at->second.assign(value);
     else meta.emplace_hint(at, key, value);
-}
-
-void addChannelSources(const AAFObject& mob, MobMaps::Mob& record, MobMaps& maps) {
-    mob.forEachRefChild(pid::mobSlots, [&](const AAFObject& slot) {
-        const auto slotID = slot.integer(pid::mobSlotSlotID);
-        if (!slotID || *slotID < 1) return;
-        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
-        if (!segment) return;
-        if (const auto ref = AAFSessionEngine::firstSourceReference(*segment, 0)) maps.setChannelSource(record, *slotID, *ref);
-    });
 }
 
 // "essence_sample_rate": the rate truncated to an unsigned 32-bit number, negatives as 0.
@@ -98,15 +90,32 @@ void addTaggedValues(const AAFObject& mob, GatheredMetadata& meta) {
     }
 }
 
-void addMob(const AAFObject& mob, MobMaps& maps) {
+// The mob's ID bytes, or nothing for a mob without one.
+std::optional<MobMaps::ID> idOf(const AAFObject& mob) {
     const auto rawID = mob.properties().view(pid::mobMobID);
-    if (!rawID || rawID->empty()) return;
-    // A mob ID met again adds to the first record: its name, counts and metadata replace those
-    // before them, its slots join theirs.
-    auto& record = maps.record(*rawID);
+    if (!rawID || rawID->empty()) return std::nullopt;
+    return *rawID;
+}
+
+} // namespace
+
+void MobMaps::addChannelSources(const AAFObject& mob, Mob& record) const {
+    mob.forEachRefChild(pid::mobSlots, [&](const AAFObject& slot) {
+        const auto slotID = slot.integer(pid::mobSlotSlotID);
+        if (!slotID || *slotID < 1) return;
+        const auto segment = slot.strongRefChild(pid::mobSlotSegment);
+        if (!segment) return;
+        if (const auto ref = AAFSessionEngine::firstSourceReference(*segment, 0))
+            setChannelSource(record, *slotID, *ref);
+    });
+}
+
+// A mob ID met again adds to the record: the later mob's name, counts and metadata replace those
+// before them, its slots join theirs.
+void MobMaps::add(const AAFObject& mob, Mob& record) const {
     const auto name = mob.properties().view(pid::mobName);
     record.name = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
-    addChannelSources(mob, record, maps);
+    addChannelSources(mob, record);
 
     GatheredMetadata meta(record.metadata.get_allocator());
     if (const auto descriptor = mob.strongRefChild(pid::sourceMobEssenceDescription)) {
@@ -123,24 +132,39 @@ void addMob(const AAFObject& mob, MobMaps& maps) {
     if (!meta.empty()) record.metadata = std::move(meta);
 }
 
-} // namespace
-
 bool ChannelSourceRef::operator==(const ChannelSourceRef& other) const {
     return slot == other.slot && std::ranges::equal(mob, other.mob);
 }
 
 MobMaps::MobMaps() : memory_(std::make_unique<std::pmr::monotonic_buffer_resource>()) {}
 
-MobMaps::MobMaps(MobMaps&& other) noexcept
-    : memory_(std::move(other.memory_)), slots_(std::move(other.slots_)), entries_(std::move(other.entries_)) {
-    other.slots_.clear();
-    other.entries_.clear();
+MobMaps::MobMaps(std::vector<AAFObject> mobs) : MobMaps() {
+    mobs_ = std::move(mobs);
+    nextOfID_.assign(mobs_.size(), -1);
+    growTo(mobs_.size());
+    entries_.reserve(mobs_.size());
+    for (std::size_t k = 0; k < mobs_.size(); ++k) {
+        const auto id = idOf(mobs_[k]);
+        if (!id) continue;
+        auto& entry = listed(*id);
+        const auto at = static_cast<std::int32_t>(k);
+        if (entry.last < 0) entry.first = at;
+        else nextOfID_[static_cast<std::size_t>(entry.last)] = at;
+        entry.last = at;
+    }
 }
+
+MobMaps::MobMaps(MobMaps&& other) noexcept
+    : memory_(std::move(other.memory_)), slots_(std::exchange(other.slots_, {})),
+      entries_(std::exchange(other.entries_, {})), mobs_(std::exchange(other.mobs_, {})),
+      nextOfID_(std::exchange(other.nextOfID_, {})) {}
 
 MobMaps& MobMaps::operator=(MobMaps&& other) noexcept {
     memory_ = std::move(other.memory_);
     slots_ = std::exchange(other.slots_, {});
     entries_ = std::exchange(other.entries_, {});
+    mobs_ = std::exchange(other.mobs_, {});
+    nextOfID_ = std::exchange(other.nextOfID_, {});
     return *this;
 }
 
@@ -167,27 +191,32 @@ void MobMaps::growTo(std::size_t count) {
         if (slot.entry) slots_[slotOf(slot.entry->id, slot.hash)] = slot;
 }
 
-MobMaps::Mob& MobMaps::record(ID id) {
+MobMaps::Entry& MobMaps::listed(ID id) {
     growTo(entries_.size() + 1);
     const auto hash = hashOf(id);
     auto& slot = slots_[slotOf(id, hash)];
-    if (slot.entry) return slot.entry->mob;
+    if (slot.entry) return *slot.entry;
     Memory memory(memory_.get());
     auto* kept = copyInto(memory, id);
     slot = {hash, memory.new_object<Entry>(ID(kept, id.size()), memory)};
     entries_.push_back(slot.entry);
-    return slot.entry->mob;
+    return *slot.entry;
 }
 
-void MobMaps::reserve(std::size_t count) {
-    growTo(count);
-    entries_.reserve(count);
+void MobMaps::gather(Entry& entry) const {
+    // Taken off first: a mob that fails to read is not read again by a later find.
+    auto at = std::exchange(entry.first, -1);
+    entry.last = -1;
+    for (; at >= 0; at = nextOfID_[static_cast<std::size_t>(at)])
+        add(mobs_[static_cast<std::size_t>(at)], entry.mob);
 }
 
 const MobMaps::Mob* MobMaps::find(ID id) const {
     if (slots_.empty()) return nullptr;
-    const auto* entry = slots_[slotOf(id, hashOf(id))].entry;
-    return entry ? &entry->mob : nullptr;
+    auto* entry = slots_[slotOf(id, hashOf(id))].entry;
+    if (!entry) return nullptr;
+    gather(*entry);
+    return &entry->mob;
 }
 
 std::size_t MobMaps::size() const {
@@ -200,7 +229,7 @@ const ChannelSourceRef* MobMaps::Mob::channelSource(std::int64_t slot) const {
     return found == channelSources.end() ? nullptr : &found->second;
 }
 
-void MobMaps::setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref) {
+void MobMaps::setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref) const {
     ref.mob = {copyInto(Memory(memory_.get()), ref.mob), ref.mob.size()};
     auto& sources = mob.channelSources;
     const auto at = std::lower_bound(sources.begin(), sources.end(), slot,
@@ -210,10 +239,7 @@ void MobMaps::setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref
 }
 
 MobMaps AAFSessionEngine::mobMaps() const {
-    MobMaps maps;
-    maps.reserve(mobs_.size());
-    for (const auto& mob : mobs_) addMob(mob, maps);
-    return maps;
+    return MobMaps(mobs_);
 }
 
 std::optional<ChannelSourceRef> AAFSessionEngine::firstSourceReference(const AAFObject& segment, int depth) {

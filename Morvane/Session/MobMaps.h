@@ -1,4 +1,5 @@
 #pragma once
+#include "Morvane/ObjectModel/AAFObject.h"
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,11 +22,14 @@ struct ChannelSourceRef {
     bool operator==(const ChannelSourceRef& other) const;
 };
 
-// Facts about every mob of a file, keyed by mob ID bytes, gathered once for the track parser: one
-// record per mob, so a large file keeps each ID once. Records, keys and texts live in the maps' own
-// memory, released whole with the maps without visiting each record. The records are found through
-// one open-addressed table of hashes and record addresses, so a look-up in a file of many mobs
-// reads the table and the record it finds, little else.
+// Facts about every mob of a file, keyed by mob ID bytes, for the track parser: one record per mob
+// ID, so a large file keeps each ID once. Every mob is listed under its ID when the maps are made;
+// a record's facts are gathered from the mobs of its ID, in their order, when it is first found, so
+// mobs no clip reaches are never read beyond their ID. A find can therefore read the file's objects,
+// and so throw as they do, and the maps serve one thread at a time. Records, keys and texts live in
+// the maps' own memory, released whole with the maps without visiting each record. The records are
+// found through one open-addressed table of hashes and record addresses, so a look-up in a file of
+// many mobs reads the table and the record it finds, little else.
 class MobMaps {
 public:
     using ID = std::span<const std::uint8_t>;
@@ -48,28 +52,33 @@ public:
         const ChannelSourceRef* channelSource(std::int64_t slot) const;
     };
 
+    // No mobs.
     MobMaps();
+    // `mobs`, in the file's storage order; a mob without an ID has no record.
+    explicit MobMaps(std::vector<AAFObject> mobs);
     MobMaps(MobMaps&& other) noexcept;
     MobMaps& operator=(MobMaps&& other) noexcept;
     ~MobMaps();
 
-    // The mob's record, made empty on first use.
-    Mob& record(ID id);
+    // The record of `id`, made empty on first use, for maps put together by hand.
+    Mob& record(ID id) { return listed(id).mob; }
     // Sets the slot's reference, replacing an earlier one; the ID bytes are copied into the maps.
-    void setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref);
-    // Makes room for `count` records.
-    void reserve(std::size_t count);
+    void setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref) const;
 
-    // The mob's record, or nothing for an ID no mob has.
+    // The mob's record, gathered on the first find; nothing for an ID no mob has.
     const Mob* find(ID id) const;
     bool isFileMob(ID id) const {
         const auto* mob = find(id);
         return mob && mob->fileMob;
     }
+    // The number of records.
     std::size_t size() const;
-    // Calls `visit(id, record)` for every mob, in no set order.
+    // Calls `visit(id, record)` for every record, each gathered first, in no set order.
     template <typename Visit> void forEach(Visit&& visit) const {
-        for (const auto* entry : entries_) visit(entry->id, entry->mob);
+        for (auto* entry : entries_) {
+            gather(*entry);
+            visit(entry->id, entry->mob);
+        }
     }
 
 private:
@@ -78,11 +87,22 @@ private:
         Entry(ID id, Memory memory) : id(id), mob(memory) {}
         ID id; // its bytes in `memory_`, just before the entry
         Mob mob;
+        // The first and last of its mobs in `mobs_`, chained by `nextOfID_`; none once gathered.
+        std::int32_t first = -1;
+        std::int32_t last = -1;
     };
     struct Slot {
         std::uint64_t hash = 0;
         Entry* entry = nullptr; // none: an empty slot
     };
+
+    // The record of `id`, made empty on first use.
+    Entry& listed(ID id);
+    // Reads the entry's mobs into its record, once; not a change a caller sees.
+    void gather(Entry& entry) const;
+    // The facts of one mob, added to its record.
+    void add(const AAFObject& mob, Mob& record) const;
+    void addChannelSources(const AAFObject& mob, Mob& record) const;
 
     static std::uint64_t hashOf(ID id);
     // The slot holding `id`, or the empty one where it would go; the table is never full.
@@ -93,6 +113,8 @@ private:
     std::unique_ptr<std::pmr::monotonic_buffer_resource> memory_;
     std::vector<Slot> slots_;     // a power of two in size, at most half full; empty before the first record
     std::vector<Entry*> entries_; // in the order they were made
+    std::vector<AAFObject> mobs_;
+    std::vector<std::int32_t> nextOfID_; // per mob, the next mob of its ID, or -1
 };
 
 } // namespace morvane

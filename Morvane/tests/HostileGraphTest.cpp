@@ -93,3 +93,15 @@ TEST(HostileGraphTest, visitBudgetEndsAnExponentialWalk) {
     EXPECT_NE(error.payload().find(budget + " object visits"), std::string::npos) << error.payload();
     EXPECT_LE(engine.aaf().store()->visits(), engine.aaf().store()->visitBudget() + 1);
 }
+
+TEST(HostileGraphTest, aMobIsWalkedOnlyWhenItsRecordIsFound) {
+    TestObject reached = mob(AAFWellKnownIDs::masterMob, 1, {slot(sourceClip(3))});
+    reached.string(pid::mobName, "Reached");
+    const auto hostile = mob(AAFWellKnownIDs::masterMob, 2, {slot(repeatingSequence(sourceClip(3), 4))});
+    const auto maps = engineFor(fileRoot({reached, hostile})).mobMaps();
+    ASSERT_EQ(maps.size(), 2u);
+    ASSERT_TRUE(maps.find(mobIDBytes(1)));
+    EXPECT_EQ(maps.find(mobIDBytes(1))->name, "Reached");
+    EXPECT_EQ(parseErrorOf([&] { maps.find(mobIDBytes(2)); }).kind(),
+              morvane::AAFParseError::Case::unsupported);
+}
