@@ -138,11 +138,16 @@ bool ChannelSourceRef::operator==(const ChannelSourceRef& other) const {
 
 MobMaps::MobMaps() : memory_(std::make_unique<std::pmr::monotonic_buffer_resource>()) {}
 
-MobMaps::MobMaps(std::vector<AAFObject> mobs) : MobMaps() {
+MobMaps::MobMaps(std::vector<AAFObject> mobs, Gathering gathering) : MobMaps() {
+    growTo(mobs.size());
+    entries_.reserve(mobs.size());
+    if (gathering == Gathering::now) {
+        for (const auto& mob : mobs)
+            if (const auto id = idOf(mob)) add(mob, listed(*id).mob);
+        return;
+    }
     mobs_ = std::move(mobs);
     nextOfID_.assign(mobs_.size(), -1);
-    growTo(mobs_.size());
-    entries_.reserve(mobs_.size());
     for (std::size_t k = 0; k < mobs_.size(); ++k) {
         const auto id = idOf(mobs_[k]);
         if (!id) continue;
@@ -238,8 +243,14 @@ void MobMaps::setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref
     else sources.emplace(at, slot, ref);
 }
 
+// A file larger than this has its mobs read in storage order at once: the parser reaches them in
+// clip order, which in a file larger than the processor's caches costs more in reads far apart
+// than reading the mobs no clip reaches.
+constexpr std::int64_t gatheredWhenFoundUpTo = 8 << 20;
+
 MobMaps AAFSessionEngine::mobMaps() const {
-    return MobMaps(mobs_);
+    const bool large = aaf_.cfb().source().count() > gatheredWhenFoundUpTo;
+    return MobMaps(mobs_, large ? MobMaps::Gathering::now : MobMaps::Gathering::whenFound);
 }
 
 std::optional<ChannelSourceRef> AAFSessionEngine::firstSourceReference(const AAFObject& segment, int depth) {

@@ -23,10 +23,10 @@ struct ChannelSourceRef {
 };
 
 // Facts about every mob of a file, keyed by mob ID bytes, for the track parser: one record per mob
-// ID, so a large file keeps each ID once. Every mob is listed under its ID when the maps are made;
-// a record's facts are gathered from the mobs of its ID, in their order, when it is first found, so
-// mobs no clip reaches are never read beyond their ID. A find can therefore read the file's objects,
-// and so throw as they do, and the maps serve one thread at a time. Records, keys and texts live in
+// ID, so a large file keeps each ID once. A record's facts are gathered from the mobs of its ID, in
+// their order: all of them when the maps are made, or each when it is first found, so that mobs no
+// clip reaches are never read beyond their ID. A find can then read the file's objects, and so throw
+// as they do; the maps serve one thread at a time. Records, keys and texts live in
 // the maps' own memory, released whole with the maps without visiting each record. The records are
 // found through one open-addressed table of hashes and record addresses, so a look-up in a file of
 // many mobs reads the table and the record it finds, little else.
@@ -54,8 +54,10 @@ public:
 
     // No mobs.
     MobMaps();
+    // When records are gathered: at once, or each on its first find.
+    enum class Gathering { now, whenFound };
     // `mobs`, in the file's storage order; a mob without an ID has no record.
-    explicit MobMaps(std::vector<AAFObject> mobs);
+    MobMaps(std::vector<AAFObject> mobs, Gathering gathering);
     MobMaps(MobMaps&& other) noexcept;
     MobMaps& operator=(MobMaps&& other) noexcept;
     ~MobMaps();
@@ -87,7 +89,8 @@ private:
         Entry(ID id, Memory memory) : id(id), mob(memory) {}
         ID id; // its bytes in `memory_`, just before the entry
         Mob mob;
-        // The first and last of its mobs in `mobs_`, chained by `nextOfID_`; none once gathered.
+        // The first and last of its mobs in `mobs_`, chained by `nextOfID_`; none once gathered
+        // (or when gathered at once).
         std::int32_t first = -1;
         std::int32_t last = -1;
     };
@@ -113,7 +116,7 @@ private:
     std::unique_ptr<std::pmr::monotonic_buffer_resource> memory_;
     std::vector<Slot> slots_;     // a power of two in size, at most half full; empty before the first record
     std::vector<Entry*> entries_; // in the order they were made
-    std::vector<AAFObject> mobs_;
+    std::vector<AAFObject> mobs_;        // the mobs of records not gathered yet
     std::vector<std::int32_t> nextOfID_; // per mob, the next mob of its ID, or -1
 };
 

@@ -51,6 +51,8 @@ Sources sourcesOf(const MobMaps::Mob& mob) {
         sources.push_back({slot, {AAFClipParser::mobIDString(ref.mob), ref.slot}});
     return sources;
 }
+constexpr MobMaps::Gathering gatherings[]{MobMaps::Gathering::now, MobMaps::Gathering::whenFound};
+
 const MobMaps::Mob& recordOf(const MobMaps& maps, std::uint8_t tag) {
     const auto* record = maps.find(mobIDBytes(tag));
     if (!record) throw std::out_of_range("no record for mob " + std::to_string(tag));
@@ -64,39 +66,43 @@ TEST(MobMapsTest, namesChannelsAndFileMobs) {
     named.string(0x4402, "Dialog");
     TestObject emptyName = sourceMob(2, descriptor(2, 24, std::pair{48000, 1}, {"", "file:///media/a.wav", "file:///b.wav"}));
     emptyName.string(0x4402, "");
-    const auto maps = engineFor(fileRoot({
+    const auto engine = engineFor(fileRoot({
         named, emptyName,
         sourceMob(3, descriptor(0, 0, std::pair{48000000, 1001})),
         sourceMob(4, descriptor(std::nullopt, std::nullopt, std::pair{-1, 1})),
         mob(AAFWellKnownIDs::masterMob, std::nullopt, {slot(sourceClip(2))}),
         std::move(mob(AAFWellKnownIDs::compositionMob, 5, {}).integer(0x3D07, 6, 4)),
-    })).mobMaps();
+    }));
+    for (const auto gathering : gatherings) {
+        SCOPED_TRACE(gathering == MobMaps::Gathering::now ? "gathered at once" : "gathered when found");
+        const MobMaps maps(engine.mobs(), gathering);
 
-    EXPECT_EQ(maps.size(), 5u) << "a mob without ID has no record";
-    const auto mob = [&](std::uint8_t tag) -> const MobMaps::Mob& { return recordOf(maps, tag); };
-    EXPECT_EQ(mob(1).name, "Dialog");
-    EXPECT_EQ(mob(2).name, "");
-    EXPECT_EQ(mob(3).name, "Unknown");
-    std::set<std::string> fileMobs;
-    maps.forEach([&](MobMaps::ID id, const MobMaps::Mob& record) {
-        if (record.fileMob) fileMobs.insert(AAFClipParser::mobIDString(id));
-    });
-    EXPECT_EQ(fileMobs, (std::set<std::string>{mobText(2), mobText(3), mobText(4)}));
-    EXPECT_EQ(mob(1).channels, 2) << "two sound slots of a master mob";
-    EXPECT_EQ(mob(2).channels, 2);
-    EXPECT_EQ(mob(3).channels, std::nullopt) << "0 channels state no count";
-    EXPECT_EQ(mob(5).channels, 6) << "a mob's own channel count";
-    EXPECT_TRUE(mob(5).metadata.empty());
+        EXPECT_EQ(maps.size(), 5u) << "a mob without ID has no record";
+        const auto mob = [&](std::uint8_t tag) -> const MobMaps::Mob& { return recordOf(maps, tag); };
+        EXPECT_EQ(mob(1).name, "Dialog");
+        EXPECT_EQ(mob(2).name, "");
+        EXPECT_EQ(mob(3).name, "Unknown");
+        std::set<std::string> fileMobs;
+        maps.forEach([&](MobMaps::ID id, const MobMaps::Mob& record) {
+            if (record.fileMob) fileMobs.insert(AAFClipParser::mobIDString(id));
+        });
+        EXPECT_EQ(fileMobs, (std::set<std::string>{mobText(2), mobText(3), mobText(4)}));
+        EXPECT_EQ(mob(1).channels, 2) << "two sound slots of a master mob";
+        EXPECT_EQ(mob(2).channels, 2);
+        EXPECT_EQ(mob(3).channels, std::nullopt) << "0 channels state no count";
+        EXPECT_EQ(mob(5).channels, 6) << "a mob's own channel count";
+        EXPECT_TRUE(mob(5).metadata.empty());
 
-    EXPECT_EQ(metadataOf(mob(1)), (Metadata{{"channel_count", "2"}}));
-    EXPECT_EQ(metadataOf(mob(2)),
-              (Metadata{{"channel_count", "2"}, {"bit_depth", "24"}, {"essence_sample_rate", "48000"},
-                                 {"original_file_path", "file:///media/a.wav"}}));
-    EXPECT_EQ(metadataOf(mob(3)), (Metadata{{"bit_depth", "0"}, {"essence_sample_rate", "47952"}}));
-    EXPECT_EQ(metadataOf(mob(4)), (Metadata{{"essence_sample_rate", "0"}}));
+        EXPECT_EQ(metadataOf(mob(1)), (Metadata{{"channel_count", "2"}}));
+        EXPECT_EQ(metadataOf(mob(2)),
+                  (Metadata{{"channel_count", "2"}, {"bit_depth", "24"}, {"essence_sample_rate", "48000"},
+                                     {"original_file_path", "file:///media/a.wav"}}));
+        EXPECT_EQ(metadataOf(mob(3)), (Metadata{{"bit_depth", "0"}, {"essence_sample_rate", "47952"}}));
+        EXPECT_EQ(metadataOf(mob(4)), (Metadata{{"essence_sample_rate", "0"}}));
 
-    EXPECT_EQ(sourcesOf(mob(1)),
-              (Sources{{1, {mobText(2), 1}}, {2, {mobText(3), 1}}, {3, {mobText(4), 1}}}));
+        EXPECT_EQ(sourcesOf(mob(1)),
+                  (Sources{{1, {mobText(2), 1}}, {2, {mobText(3), 1}}, {3, {mobText(4), 1}}}));
+    }
 }
 
 // A mob ID met twice keeps one record: the later name, count and metadata, the slots of both.
@@ -105,14 +111,17 @@ TEST(MobMapsTest, aRepeatedMobIDAddsToItsRecord) {
     first.string(0x4402, "First");
     TestObject second = mob(AAFWellKnownIDs::compositionMob, 1, {slot(sourceClip(4), 48000, 1, 2), slot(sourceClip(5), 48000, 1, 3)});
     second.string(0x4402, "Second");
-    const auto maps = engineFor(fileRoot({first, second})).mobMaps();
-    ASSERT_EQ(maps.size(), 1u);
-    const auto& record = recordOf(maps, 1);
-    EXPECT_EQ(record.name, "Second");
-    EXPECT_EQ(record.channels, 2) << "the master mob's count stays; the composition states none";
-    EXPECT_EQ(metadataOf(record), (Metadata{{"channel_count", "2"}}));
-    EXPECT_EQ(sourcesOf(record),
-              (Sources{{1, {mobText(2), 1}}, {2, {mobText(4), 1}}, {3, {mobText(5), 1}}}));
+    const auto engine = engineFor(fileRoot({first, second}));
+    for (const auto gathering : gatherings) {
+        const MobMaps maps(engine.mobs(), gathering);
+        ASSERT_EQ(maps.size(), 1u);
+        const auto& record = recordOf(maps, 1);
+        EXPECT_EQ(record.name, "Second");
+        EXPECT_EQ(record.channels, 2) << "the master mob's count stays; the composition states none";
+        EXPECT_EQ(metadataOf(record), (Metadata{{"channel_count", "2"}}));
+        EXPECT_EQ(sourcesOf(record),
+                  (Sources{{1, {mobText(2), 1}}, {2, {mobText(4), 1}}, {3, {mobText(5), 1}}}));
+    }
 }
 
 TEST(MobMapsTest, channelSourcesSkipNullReferencesAndBadSlots) {
