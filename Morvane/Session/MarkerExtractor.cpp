@@ -127,6 +127,7 @@ MarkerExtractor::PropertyNames walkNames(const AAFFile& aaf, const std::vector<s
     auto dictionary = aaf.root().strongRefChild(pid::rootMetaDictionary);
     if (!dictionary) return names;
     std::size_t unnamed = wanted ? wanted->size() : 0;
+    const auto dictionaryIndex = dictionary->dirIndex();
     std::vector<AAFObject> work{std::move(*dictionary)};
     std::size_t visited = 0;
     while (!work.empty()) {
@@ -148,6 +149,8 @@ MarkerExtractor::PropertyNames walkNames(const AAFFile& aaf, const std::vector<s
         }
         if (!holdsStorages(object)) continue;
         for (const auto id : object.properties().pids()) {
+            // Property definitions are held by class definitions; the type definitions hold none.
+            if (id == pid::metaDictionaryTypeDefinitions && object.dirIndex() == dictionaryIndex) continue;
             if (auto child = object.strongRefChild(id)) {
                 work.push_back(std::move(*child));
                 continue;
