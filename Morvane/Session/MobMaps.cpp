@@ -138,7 +138,7 @@ bool ChannelSourceRef::operator==(const ChannelSourceRef& other) const {
 
 MobMaps::MobMaps() : memory_(std::make_unique<std::pmr::monotonic_buffer_resource>()) {}
 
-MobMaps::MobMaps(std::vector<AAFObject> mobs, Gathering gathering) : MobMaps() {
+MobMaps::MobMaps(std::span<const AAFObject> mobs, Gathering gathering) : MobMaps() {
     growTo(mobs.size());
     entries_.reserve(mobs.size());
     if (gathering == Gathering::now) {
@@ -146,7 +146,7 @@ MobMaps::MobMaps(std::vector<AAFObject> mobs, Gathering gathering) : MobMaps() {
             if (const auto id = idOf(mob)) add(mob, listed(*id).mob);
         return;
     }
-    mobs_ = std::move(mobs);
+    mobs_.assign(mobs.begin(), mobs.end());
     nextOfID_.assign(mobs_.size(), -1);
     for (std::size_t k = 0; k < mobs_.size(); ++k) {
         const auto id = idOf(mobs_[k]);

@@ -57,7 +57,7 @@ public:
     // When records are gathered: at once, or each on its first find.
     enum class Gathering { now, whenFound };
     // `mobs`, in the file's storage order; a mob without an ID has no record.
-    MobMaps(std::vector<AAFObject> mobs, Gathering gathering);
+    MobMaps(std::span<const AAFObject> mobs, Gathering gathering);
     MobMaps(MobMaps&& other) noexcept;
     MobMaps& operator=(MobMaps&& other) noexcept;
     ~MobMaps();
