@@ -45,7 +45,8 @@ public:
     // Sample rate, frame rate and start timecode from the timeline's slots.
     SessionFacts sessionFacts() const;
 
-    // Every mob's name, channels, metadata, channel sources; the file mobs.
+    // Every mob's name, channels, metadata, channel sources; the file mobs. A small file's mobs are
+    // read as their records are found, so the maps share the engine's one thread.
     MobMaps mobMaps() const;
 
     // The timeline's tracks, clips named and described from `maps`, which the parser keeps: pass

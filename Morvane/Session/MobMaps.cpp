@@ -1,4 +1,4 @@
-// The engine's mob maps: every mob listed by its ID, its facts gathered when first asked for.
+// The engine's mob maps: every mob listed by its ID, its facts gathered at once or when first asked for.
 #include "Morvane/Session/MobMaps.h"
 
 #include "KadroShared/Core/Utils/WordText.h"
