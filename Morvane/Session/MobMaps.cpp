@@ -220,7 +220,7 @@ const MobMaps::Mob* MobMaps::find(ID id) const {
     if (slots_.empty()) return nullptr;
     auto* entry = slots_[slotOf(id, hashOf(id))].entry;
     if (!entry) return nullptr;
-    gather(*entry);
+    if (entry->first >= 0) gather(*entry);
     return &entry->mob;
 }
 
