@@ -95,13 +95,15 @@ TEST(HostileGraphTest, visitBudgetEndsAnExponentialWalk) {
 }
 
 TEST(HostileGraphTest, aMobIsWalkedOnlyWhenItsRecordIsFound) {
-    TestObject reached = mob(AAFWellKnownIDs::masterMob, 1, {slot(sourceClip(3))});
+    namespace made = morvane::testing::engine; // other tests of the batch have helpers of these names
+    TestObject reached = made::mob(AAFWellKnownIDs::masterMob, 1, {made::slot(made::sourceClip(3))});
     reached.string(pid::mobName, "Reached");
-    const auto hostile = mob(AAFWellKnownIDs::masterMob, 2, {slot(repeatingSequence(sourceClip(3), 4))});
-    const auto maps = engineFor(fileRoot({reached, hostile})).mobMaps();
+    const auto hostile =
+        made::mob(AAFWellKnownIDs::masterMob, 2, {made::slot(repeatingSequence(made::sourceClip(3), 4))});
+    const auto maps = engineFor(made::fileRoot({reached, hostile})).mobMaps();
     ASSERT_EQ(maps.size(), 2u);
-    ASSERT_TRUE(maps.find(mobIDBytes(1)));
-    EXPECT_EQ(maps.find(mobIDBytes(1))->name, "Reached");
-    EXPECT_EQ(parseErrorOf([&] { maps.find(mobIDBytes(2)); }).kind(),
+    ASSERT_TRUE(maps.find(made::mobIDBytes(1)));
+    EXPECT_EQ(maps.find(made::mobIDBytes(1))->name, "Reached");
+    EXPECT_EQ(parseErrorOf([&] { maps.find(made::mobIDBytes(2)); }).kind(),
               morvane::AAFParseError::Case::unsupported);
 }
