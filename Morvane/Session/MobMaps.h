@@ -26,10 +26,10 @@ struct ChannelSourceRef {
 // ID, so a large file keeps each ID once. A record's facts are gathered from the mobs of its ID, in
 // their order: all of them when the maps are made, or each when it is first found, so that mobs no
 // clip reaches are never read beyond their ID. A find can then read the file's objects, and so throw
-// as they do; the maps serve one thread at a time. Records, keys and texts live in
-// the maps' own memory, released whole with the maps without visiting each record. The records are
-// found through one open-addressed table of hashes and record addresses, so a look-up in a file of
-// many mobs reads the table and the record it finds, little else.
+// as they do; the maps serve one thread at a time. Records, keys and texts live in the maps' own
+// memory, released whole with the maps without visiting each record. The records are found through
+// one open-addressed table of hashes and record addresses, so a look-up in a file of many mobs reads
+// the table and the record it finds, little else.
 class MobMaps {
 public:
     using ID = std::span<const std::uint8_t>;
@@ -116,7 +116,7 @@ private:
     std::unique_ptr<std::pmr::monotonic_buffer_resource> memory_;
     std::vector<Slot> slots_;     // a power of two in size, at most half full; empty before the first record
     std::vector<Entry*> entries_; // in the order they were made
-    std::vector<AAFObject> mobs_;        // the mobs of records not gathered yet
+    std::vector<AAFObject> mobs_;        // the file's mobs, for records gathered when found
     std::vector<std::int32_t> nextOfID_; // per mob, the next mob of its ID, or -1
 };
 
