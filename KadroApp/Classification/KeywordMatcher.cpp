@@ -1,6 +1,7 @@
 #include "KadroApp/Classification/KeywordMatcher.h"
 
 #include "KadroApp/Classification/LocaleSuffix.h"
+#include "KadroApp/Classification/UCSCatID.h"
 
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -13,8 +14,12 @@ namespace {
 using Strength = KeywordMatcher::Strength;
 using Family = KeywordMatcher::Family;
 
+// Besides the short words, the words that on their own name a class ("dialog", "music", "score", "cue")
+// count as exact when they make up a whole part of an early word ("music005", "Cue_12"): editors name
+// misfiled clips so.
 const std::vector<std::string> kSpeechExact{"dx",  "vo",  "vox",   "adr",    "pfx", "ann", "intv", "spch", "voice",
-                                            "voices", "ot", "dia", "nar", "voce", "voci", "voz", "voix"};
+                                            "voices", "ot", "dia", "nar", "voce", "voci", "voz", "voix",
+                                            "dialog", "dialogue", "speech"};
 const std::vector<std::string> kSpeechPartial{"dialogue", "dialog",   "narration", "speech",        "walla",
                                               "announce", "interview", "dialoghi", "dialogo",       "parlato",
                                               "presa diretta", "dialogos", "stimme", "sprache"};
@@ -150,7 +155,7 @@ const Family& Family::speechInTracks() {
 
 const Family& Family::music() {
     static const Family family{
-        {"mx", "mus", "bgm"},
+        {"mx", "mus", "bgm", "music", "score", "cue", "cues"},
         {"music", "score", "underscore", "soundtrack", "jingle", "theme", "piano", "guitar", "drums", "bass",
          "violin", "cello", "trumpet", "saxophone", "synth", "organ", "flute", "harp", "orchestra", "bpm", "musica",
          "música", "musique", "musik", "canzone", "chanson", "canción", "colonna sonora", "sigla"}};
@@ -189,7 +194,9 @@ std::vector<std::string> KeywordMatcher::parts(std::string_view of) {
 std::optional<KeywordMatcher::Signal> KeywordMatcher::clipSignal(std::string_view name) {
     const std::string stem = LocaleSuffix::stripped(clipStem(name));
     if (UnicodeText::trimmed(stem).empty()) return std::nullopt;
-    return signalOf(Family::speech(), reading(words(stem), stem));
+    auto signal = signalOf(Family::speech(), reading(words(stem), stem));
+    if ((!signal || !signal->isExact) && UCSCatID::namesAnEffect(stem)) return Signal{ClipCategory::sfx, true};
+    return signal;
 }
 
 std::optional<KeywordMatcher::Signal> KeywordMatcher::trackSignal(std::string_view name) {

@@ -41,6 +41,7 @@ public:
     // an upper-case one, before the last capital of a run followed by lower-case letters, and between
     // letters and digits ("DoorSlam2" gives "door", "slam", "2"; "UIClick" gives "ui", "click").
     static std::vector<std::string> parts(std::string_view of);
+    // An exact word, else a sound-library category ID of an effect (UCSCatID), else a fragment.
     static std::optional<Signal> clipSignal(std::string_view name);
     static std::optional<Signal> trackSignal(std::string_view name);
 };

@@ -23,7 +23,7 @@ TEST(KeywordMatcher, ClipSignals) {
              SignalCase{"a_b_c_fx", std::nullopt},
              SignalCase{"PianoTheme.aif", Signal{music, false}},
              SignalCase{"Score_Whoosh", std::nullopt},
-             SignalCase{"Dialogue whoosh", Signal{speech, false}},
+             SignalCase{"Dialogue whoosh", Signal{speech, true}},
              SignalCase{".wav", std::nullopt},
              SignalCase{"boom", std::nullopt},
              SignalCase{"MÚSICA_01", Signal{music, false}},
@@ -48,6 +48,22 @@ TEST(KeywordMatcher, ClipSignals) {
              SignalCase{"forest_en_GB", std::nullopt},
              SignalCase{"City_BG", Signal{sfx, true}},
              SignalCase{"Line_vo", Signal{speech, true}},
+             // words that say their class on their own, as a whole part of an early word
+             SignalCase{"music005.ogg", Signal{music, true}},
+             SignalCase{"music_tech", Signal{music, true}},
+             SignalCase{"Cue_12", Signal{music, true}},
+             SignalCase{"1M2 score", Signal{music, true}},
+             SignalCase{"dialog07", Signal{speech, true}},
+             SignalCase{"a_b_c_music", Signal{music, false}},
+             SignalCase{"musical_box", std::nullopt},
+             // a sound library's category ID opening four blocks: an effect, unless voices, crowds or music
+             SignalCase{"DOORWood_Slam Heavy_JD_Doors Vol 1.wav", Signal{sfx, true}},
+             SignalCase{"FEETHmn-Gravel_Walk Slow_AB_Steps", Signal{sfx, true}},
+             SignalCase{"CRWDCheer_Stadium_JD_Crowds", std::nullopt},
+             SignalCase{"MUSCPerc_Gong_JD_Gongs", std::nullopt},
+             SignalCase{"DOORWood_Heavy", std::nullopt},
+             SignalCase{"DoorWood_Slam_JD_Doors", Signal{sfx, true}}, // "slam", not an ID
+             SignalCase{"ADRLine_sc12_t3_x", Signal{speech, true}},
          })
         EXPECT_EQ(KeywordMatcher::clipSignal(name), signal) << name;
 }
@@ -59,7 +75,7 @@ TEST(KeywordMatcher, TrackSignals) {
              SignalCase{"   ", std::nullopt},
              SignalCase{"(Stereo)", std::nullopt},
              SignalCase{"Presa Diretta 2", Signal{speech, false}},
-             SignalCase{"Music", Signal{music, false}},
+             SignalCase{"Music", Signal{music, true}},
              SignalCase{"MX 1", Signal{music, true}},
              SignalCase{"FX Whoosh", Signal{sfx, true}},
              SignalCase{"Score FX", std::nullopt},
@@ -103,8 +119,8 @@ TEST(KeywordMatcher, StrengthLooksAtTheFirstThreeWordsForExactWords) {
     EXPECT_EQ(KeywordMatcher::strength(fx, {"", "", "fx"}, "__fx"), Strength::exact);
     EXPECT_EQ(KeywordMatcher::strength(fx, {"a", "b", "c", "fx"}, "a_b_c_fx"), Strength::none);
     EXPECT_EQ(KeywordMatcher::strength(fx, {}, "room_tone"), Strength::partial);
-    EXPECT_EQ(KeywordMatcher::Family::speechInTracks().exactWords.size(), 19u);
-    EXPECT_EQ(KeywordMatcher::Family::speech().exactWords.size(), 17u);
+    EXPECT_EQ(KeywordMatcher::Family::speechInTracks().exactWords.size(), 22u);
+    EXPECT_EQ(KeywordMatcher::Family::speech().exactWords.size(), 20u);
 }
 
 TEST(KeywordMatcher, MegabyteNameEndsWithoutACrash) {
