@@ -82,20 +82,18 @@ public:
     // fifth of the track's unpinned clips voted or the track's name points to the same category.
     static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts,
                                               const OwnEvidence& own = {});
-    // A clip leaves its voted track's category only on its own evidence, where the track's other clips do
-    // not contradict it: its name or metadata outweighs the track's name and its audio, heard, does not
-    // say otherwise (OwnEvidence::Claim::heardOtherwise); or the model decided it with a
-    // confidence of 0.95 or more and three in four of the track's voting clips hold the track's category;
-    // or, on a track whose name says nothing, its category holds a third of the track's voting clips and
-    // more than this clip alone.
-    // The audio alone never takes music shorter than a cue (8 s) off an effects track: on effects tracks
-    // such clips are stings and backgrounds that carry music. Every other clip of another definite
-    // category takes the track's ("kept:track-context").
+    // A clip leaves its voted track's category only on evidence that outweighs the track: its name or
+    // metadata outweighs the track's name, or its audio bears the claim out, and its audio, heard, does not
+    // say otherwise (OwnEvidence::clipOutweighsTrack). On the audio alone: a cue of 10 s or more the model
+    // decided as music leaves a dialogue or effects track where three in four voting clips hold the
+    // track's category; on a track whose name says nothing, a clip of 1 s or
+    // more heard at 0.99 or more (not music shorter than a cue on an effects track) leaves where its
+    // category holds at least two and a third of the track's voting clips. Every other clip of another
+    // definite category takes the track's ("kept:track-context").
     static VerdictMap keepingUnbackedClips(const std::vector<Track>& tracks, const Context& context,
                                            const OwnEvidence& own, VerdictMap verdicts);
     // The clips that leave a speech, music or effects track on evidence strong enough even for a short
-    // clip: their own name or metadata that the audio does not contradict, or the model's hearing of
-    // speech, the one class whose confidences the model states truly.
+    // clip: their own name or metadata that the audio does not contradict. The audio alone never is.
     static std::unordered_set<EntityID<Clip>>
     strongLeavers(const std::vector<Track>& tracks, const OwnEvidence& own, const VerdictMap& verdicts);
 };

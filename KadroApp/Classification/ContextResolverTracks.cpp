@@ -25,22 +25,37 @@ bool isResolved(ClipCategory c) { return c == ClipCategory::sfx || c == ClipCate
 // unpinned ones) or when the track's own name says the same: a handful of named clips on a track of
 // hundreds does not decide the rest.
 constexpr std::size_t kVotersPerClip = 5;
-// The audio alone takes a clip off its track when the model decided the clip with a confidence of at
-// least 0.95 and at least three in four of the track's voting clips hold the track's category: where the
-// model contradicts a track on many of its clips, it is the model that errs on that material.
-constexpr double kConfidentModel = 0.95;
+// The audio alone takes a clip off its track only where its moves stay right across recording families
+// the model never met, whose confidences overstate: on such material it hears effects as speech and
+// speech as effects on many clips of a track, at any confidence. A long cue the model decided as music
+// is rarely anything else: it leaves a dialogue or effects track where at least three in four of the
+// track's voting clips hold the track's category (where the model contradicts a track on many of its
+// clips, it is the model that errs on that material).
+constexpr double kLongCueSeconds = 10.0;
 constexpr std::int64_t kAgreeingOf = 4, kAgreeing = 3;
-// On a track whose name says nothing, the audio alone also takes a clip off when the clip's category
-// holds at least a third of the track's voting clips: a track that mixes its material. One clip alone
-// does not make a track mixed: on a track of three, a lone clip heard otherwise is a third.
+// On a track whose name says nothing, the audio alone also takes a clip off when the model heard it
+// surely, over a transient's length, and its category holds at least a third of the track's voting clips
+// (a track that mixes its material). One clip alone does not make a track mixed: on a track of three, a
+// lone clip heard otherwise is a third.
+constexpr double kSureConfidence = 0.99;
+constexpr double kTransientSeconds = 1.0;
 constexpr std::int64_t kMixedShare = 3;
 constexpr std::int64_t kMixedLeast = 2;
 
-// Music heard on an effects track leaves on the audio alone only when it is at least as long as a cue.
-constexpr double kCueSeconds = 8.0;
+bool decidedByModel(const ClipVerdict& v) { return v.decidedBy.starts_with("ml:"); }
 
-bool heardConfidently(const ClipVerdict& v) {
-    return v.decidedBy.starts_with("ml:") && v.mlConfidence && *v.mlConfidence >= kConfidentModel;
+bool isLongCue(const ClipVerdict& v, double seconds, ClipCategory onTrack) {
+    return v.category == ClipCategory::music && seconds >= kLongCueSeconds &&
+           (onTrack == ClipCategory::speech || onTrack == ClipCategory::sfx) && decidedByModel(v);
+}
+
+// Decided by the model at 0.99 or more, over a transient's length; not music shorter than a cue on an
+// effects track, where such clips are stings and backgrounds.
+bool heardSurely(const ClipVerdict& v, double seconds, ClipCategory onTrack) {
+    if (v.category == ClipCategory::music && onTrack == ClipCategory::sfx && seconds < kLongCueSeconds)
+        return false;
+    return seconds >= kTransientSeconds && decidedByModel(v) && v.mlConfidence &&
+           *v.mlConfidence >= kSureConfidence;
 }
 
 bool votesForItsClips(const Track& track, const VerdictMap& verdicts, const OwnEvidence& own) {
@@ -250,17 +265,17 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
         }
         const bool named = own.ofTrack(track.id).has_value();
         const auto all = voters(counts);
+        const bool stands = kAgreeingOf * counts[track.category] >= kAgreeing * all;
         std::int64_t kept = 0;
         for (const auto& placed : track.clips) {
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
             if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) continue;
-            const bool cue = v.category != ClipCategory::music || track.category != ClipCategory::sfx ||
-                             context.seconds(placed.clipID) >= kCueSeconds;
-            if (cue && heardConfidently(v) && kAgreeingOf * counts[track.category] >= kAgreeing * all)
-                continue;
-            if (cue && !named && counts[v.category] >= kMixedLeast && kMixedShare * counts[v.category] >= all)
-                continue;
+            const double seconds = context.seconds(placed.clipID);
+            if (stands && isLongCue(v, seconds, track.category)) continue;
+            const bool mixed =
+                !named && counts[v.category] >= kMixedLeast && kMixedShare * counts[v.category] >= all;
+            if (mixed && heardSurely(v, seconds, track.category)) continue;
             v.category = track.category;
             v.subcategoryID.reset();
             v.decidedBy = "kept:track-context";
@@ -284,9 +299,7 @@ std::unordered_set<EntityID<Clip>> ContextResolver::strongLeavers(const std::vec
         for (const auto& placed : track.clips) {
             const auto& v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
-            const bool heardSpeech = v.category == ClipCategory::speech && v.decidedBy.starts_with("ml:");
-            if (heardSpeech || own.clipOutweighsTrack(placed.clipID, v.category, track.id))
-                out.insert(placed.clipID);
+            if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) out.insert(placed.clipID);
         }
     }
     return out;

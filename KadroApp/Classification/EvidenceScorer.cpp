@@ -172,8 +172,9 @@ std::optional<OwnEvidence::Claim> EvidenceScorer::ownClaim(const Input& input) {
     if (!isModelCategory(v.category)) return std::nullopt;
     const bool byName =
         v.decidedBy.starts_with("prior:engine-name") || v.decidedBy.starts_with("prior:clip-name");
+    const auto heard = input.ml ? heardAs(*input.ml) : std::nullopt;
     return OwnEvidence::Claim{v.category, v.isAbsolute ? v.margin : ledger.gross().at(v.category),
-                              byName && input.ml && heardAs(*input.ml) && *heardAs(*input.ml) != v.category};
+                              byName && heard && *heard != v.category, heard == v.category};
 }
 
 std::optional<ClipCategory> EvidenceScorer::zTRKCategory(std::string_view description) {

@@ -24,7 +24,7 @@ bool OwnEvidence::clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory ca
     const auto own = ofClip(clip);
     if (!own || own->category != category || own->heardOtherwise) return false;
     const auto named = ofTrack(track);
-    return !named || own->weight > named->weight;
+    return !named || own->heardAlike || own->weight > named->weight;
 }
 
 } // namespace kadro

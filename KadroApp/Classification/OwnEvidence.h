@@ -16,6 +16,8 @@ struct OwnEvidence {
         double weight = 0;
         // A name's claim that the audio, heard, contradicts (another category or silence).
         bool heardOtherwise = false;
+        // A claim that the audio, heard, bears out: the model heard the same category.
+        bool heardAlike = false;
 
         bool operator==(const Claim&) const = default;
     };
@@ -29,8 +31,8 @@ struct OwnEvidence {
 
     std::optional<Claim> ofClip(const EntityID<Clip>& id) const;
     std::optional<Claim> ofTrack(const EntityID<Track>& id) const;
-    // A clip's own claim for `category` that outweighs its track's name (any own claim on an unnamed track);
-    // never one its audio contradicts.
+    // A clip's own claim for `category` that outweighs its track's name (any own claim on an unnamed track)
+    // or that its audio bears out; never one its audio contradicts.
     bool clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory category,
                             const EntityID<Track>& track) const;
 };

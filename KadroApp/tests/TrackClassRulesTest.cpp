@@ -87,21 +87,28 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
         bool leaves;
         std::optional<double> heard = std::nullopt; // the model decided the effects at this confidence
         int clips = 10;
+        double seconds = 2;
     };
     const double editor = OwnEvidence::editorTrackName, product = OwnEvidence::productTrackName;
     for (const auto& c : {
              Case{"heard only, named track", editor, std::nullopt, 1, false},
-             Case{"heard only, named mixed track", editor, std::nullopt, 4, false},
-             Case{"heard only, a lone effect on an unnamed track", std::nullopt, std::nullopt, 1, false},
-             Case{"heard only, two effects in ten", std::nullopt, std::nullopt, 2, false},
-             Case{"heard only, an unnamed track a third effects", std::nullopt, std::nullopt, 4, true},
+             Case{"heard only, named mixed track", editor, std::nullopt, 4, false, 1.0},
+             Case{"heard only, a lone effect on an unnamed track", std::nullopt, std::nullopt, 1, false, 1.0},
+             Case{"heard only, two effects in ten", std::nullopt, std::nullopt, 2, false, 1.0},
+             Case{"heard surely, an unnamed track a third effects", std::nullopt, std::nullopt, 4, true, 0.99},
+             Case{"heard at 0.95, an unnamed track a third effects", std::nullopt, std::nullopt, 4, false, 0.95},
+             Case{"decided by its name, an unnamed track a third effects", std::nullopt, std::nullopt, 4, false},
+             Case{"heard surely, transients, an unnamed track a third effects", std::nullopt, std::nullopt, 4,
+                  false, 1.0, 10, 0.6},
              Case{"heard only, a lone effect, a third of an unnamed track", std::nullopt, std::nullopt, 1, false,
-                  std::nullopt, 3},
-             Case{"heard only, two effects, a third of an unnamed track", std::nullopt, std::nullopt, 2, true,
-                  std::nullopt, 6},
+                  1.0, 3},
+             Case{"heard surely, two effects, a third of an unnamed track", std::nullopt, std::nullopt, 2, true,
+                  1.0, 6},
              Case{"its name says effects, an editor's track name", editor, OwnEvidence::Claim{sfx, 1.5}, 1,
                   true},
              Case{"its name says effects, our track name", product, OwnEvidence::Claim{sfx, 2.0}, 1, false},
+             Case{"its name says effects and its audio agrees, our track name", product,
+                  OwnEvidence::Claim{sfx, 1.5, false, true}, 1, true},
              Case{"its metadata says effects, our track name", product, OwnEvidence::Claim{sfx, 3.0}, 1,
                   true},
              Case{"its name says music, not effects", editor, OwnEvidence::Claim{music, 2.0}, 1, false},
@@ -111,11 +118,9 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
                   false},
              Case{"its name says effects, the audio otherwise, an unnamed track", std::nullopt,
                   OwnEvidence::Claim{sfx, 2.0, true}, 1, false},
-             Case{"heard at 0.99, named track", editor, std::nullopt, 1, true, 0.99},
-             Case{"heard at 0.99, two in ten", editor, std::nullopt, 2, true, 0.99},
-             Case{"heard at 0.99, three in ten: the model contradicts the track", editor, std::nullopt, 3,
-                  false, 0.99},
-             Case{"heard at 0.90, named track", editor, std::nullopt, 1, false, 0.90},
+             // The audio alone never outweighs a track's name for speech or effects, however sure.
+             Case{"heard at 1.00, named track", editor, std::nullopt, 1, false, 1.0},
+             Case{"heard at 1.00, our track name", product, std::nullopt, 1, false, 1.0},
          }) {
         Fixture f;
         std::vector<PlacedClip> placed;
@@ -123,7 +128,7 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
         OwnEvidence own;
         EntityID<Clip> effect;
         for (int i = 0; i < c.clips; ++i) {
-            const auto id = f.clip("Clip " + std::to_string(i), 2);
+            const auto id = f.clip("Clip " + std::to_string(i), i < c.effects ? c.seconds : 2);
             placed.push_back(at(id, i * 3 * kRate));
             verdicts[id] = verdict(i < c.effects ? sfx : speech);
             if (i < c.effects && c.heard) {
@@ -141,17 +146,25 @@ TEST(TrackClassRules, AClipLeavesOnlyOnItsOwnEvidenceOrOnAMixedTrackWithoutAName
     }
 }
 
-TEST(TrackClassRules, OnTheAudioAloneMusicLeavesAnEffectsTrackOnlyAsLongAsACue) {
+TEST(TrackClassRules, OnTheAudioAloneMusicLeavesADialogueOrEffectsTrackOnlyAsALongCue) {
     struct Case {
         double seconds;
+        ClipCategory track;
         const char* trackName; // "" for an unnamed track
-        bool namedMusic;       // the clip's own name says music
+        double confidence;
+        bool namedMusic; // the clip's own name says music
         bool leaves;
+        int agreeing = 9; // of the nine other clips, those of the track's category (the rest music)
     };
     for (const auto& c : {
-             Case{6, "SFX 1", false, false}, Case{6, "", false, false}, Case{8, "SFX 1", false, true},
-             Case{20, "", false, true},
-             Case{6, "SFX 1", true, true}, // its own name takes it off whatever its length
+             Case{6, sfx, "SFX 1", 1.0, false, false}, Case{6, sfx, "", 1.0, false, false},
+             Case{8, sfx, "SFX 1", 1.0, false, false}, Case{10, sfx, "SFX 1", 1.0, false, true},
+             Case{20, sfx, "", 1.0, false, true}, Case{20, speech, "DIA 1", 1.0, false, true},
+             Case{8, speech, "DIA 1", 1.0, false, false}, Case{20, speech, "DIA 1", 0.6, false, true},
+             Case{12, sfx, "SFX 1", 0.6, false, true},
+             // where the model hears much of the track as music, it errs on that material
+             Case{20, speech, "DIA 1", 1.0, false, false, 6},
+             Case{6, sfx, "SFX 1", 1.0, true, true}, // its own name takes it off whatever its length
          }) {
         Fixture f;
         std::vector<PlacedClip> placed;
@@ -161,22 +174,23 @@ TEST(TrackClassRules, OnTheAudioAloneMusicLeavesAnEffectsTrackOnlyAsLongAsACue) 
         placed.push_back(at(cue, 0));
         verdicts[cue] = verdict(music);
         verdicts[cue].decidedBy = "ml:music:1.00:group";
-        verdicts[cue].mlConfidence = 1.0;
+        verdicts[cue].mlConfidence = c.confidence;
         for (int i = 1; i < 10; ++i) {
             const auto id = f.clip("Clip " + std::to_string(i), 2);
             placed.push_back(at(id, (20 + i * 3) * kRate));
-            verdicts[id] = verdict(sfx);
+            verdicts[id] = verdict(i <= c.agreeing ? c.track : music);
         }
         f.track(*c.trackName ? c.trackName : "A3", placed);
-        if (*c.trackName) own.tracks[f.tracks[0].id] = {sfx, OwnEvidence::editorTrackName};
+        if (*c.trackName) own.tracks[f.tracks[0].id] = {c.track, OwnEvidence::editorTrackName};
         if (c.namedMusic) own.clips[cue] = {music, 1.5};
         const auto run = trackClassRun(f, verdicts, own);
-        ASSERT_EQ(run.tracks[0].category, sfx) << c.seconds;
-        EXPECT_EQ(run.verdicts.at(cue).category, c.leaves ? music : sfx) << c.seconds << " " << c.trackName;
+        ASSERT_EQ(run.tracks[0].category, c.track) << c.seconds;
+        EXPECT_EQ(run.verdicts.at(cue).category, c.leaves ? music : c.track)
+            << c.seconds << " s at " << c.confidence << " on " << c.trackName;
     }
 }
 
-TEST(TrackClassRules, StrongLeaversAreBackedByTheirOwnNameOrHeardAsSpeech) {
+TEST(TrackClassRules, StrongLeaversAreBackedByTheirOwnName) {
     struct Case {
         const char* what;
         ClipCategory track, clip;
@@ -190,7 +204,7 @@ TEST(TrackClassRules, StrongLeaversAreBackedByTheirOwnNameOrHeardAsSpeech) {
              Case{"an effect named so, the audio otherwise", speech, sfx, OwnEvidence::Claim{sfx, 2.0, true},
                   false, false},
              Case{"an effect heard only", speech, sfx, std::nullopt, true, false},
-             Case{"a line heard only, on an effects track", sfx, speech, std::nullopt, true, true},
+             Case{"a line heard only, on an effects track", sfx, speech, std::nullopt, true, false},
              Case{"a line decided otherwise than by the model", sfx, speech, std::nullopt, false, false},
              Case{"music heard only, on an effects track", sfx, music, std::nullopt, true, false},
              Case{"a clip of the track's own category", sfx, sfx, std::nullopt, true, false},
@@ -283,9 +297,14 @@ TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
              // nor one where the model found nothing, nor a claim of the metadata.
              Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, true}, heard(speech)},
              Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, true}, heard(others)},
-             Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0}, heard(sfx)},
+             Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, false, true}, heard(sfx)},
              Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0}, heard(unknown)},
              Case{"Clip 0002", {{"SCENE", "12A"}}, std::nullopt, OwnEvidence::Claim{speech, 3.0}, heard(sfx)},
+             Case{"Clip 0002", {{"SCENE", "12A"}}, std::nullopt, OwnEvidence::Claim{speech, 3.0, false, true},
+                  heard(speech)},
+             // Names that say their class, digits glued on; a sound library's effect ID
+             Case{"music005", {}, std::nullopt, OwnEvidence::Claim{music, 1.5}},
+             Case{"DOORWood_Slam Heavy_JD_Doors Vol 1", {}, std::nullopt, OwnEvidence::Claim{sfx, 1.5}},
          }) {
         Clip clip;
         clip.name = c.clipName;
