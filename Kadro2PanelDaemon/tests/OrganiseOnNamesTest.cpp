@@ -1,5 +1,5 @@
 // Organising the session our own import left, where the session's clips have no audio to listen to: the
-// tracks we named for their category ("Sync Dialogue 1", "Hard Effects 1") keep their names and their
+// tracks we named for their category ("Sync Dialogue 1", "Hard Effects 1") keep their names, colours and
 // clips, and the log says the clips were weighed on their names alone. Run by the daemon program over
 // the stand-in, as the panel does it.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
@@ -59,50 +59,131 @@ std::map<std::string, std::vector<std::string>> clipsByTrack(const standin::Stan
     return out;
 }
 
+// Reads, classifies and imports the scenario's AAF into the stand-in's empty session (requests 1 to 10).
+void importScenario(quillon::testing::PanelTestClient& client, DaemonProgram& daemon,
+                    const morvane::fixtures::FixtureScenario& scenario, const ProToolsSessionIdentity& reel) {
+    const ImportSettings settings;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(scenario, daemon.folder / "aaf").aaf;
+    const auto imported = trustReadAndClassify(client, aaf, settings);
+    ASSERT_FALSE(imported.failure.has_value()) << *imported.failure;
+    auto importJob = roadJob(imported.project, settings, aaf, reel);
+    importJob.importsTemplateTracks = false;
+    client.command(KadroCommand::runJob, 10, importJob);
+    (void)client.answer(10).value<ImportOutcome>();
+}
+
+struct Organised {
+    Project project; // the session as the organise read it: names and lengths, no audio
+    ClassificationResult classified;
+};
+
+// Classifies the open session's tracks and clips and organises the session (requests `id` and `id` + 1).
+Organised organiseSession(quillon::testing::PanelTestClient& client, RoadStandIn& road,
+                          const ProToolsSessionIdentity& reel, std::uint64_t id) {
+    const ImportSettings settings;
+    Organised out{sessionProject(road.session()), {}};
+    client.command(KadroCommand::classify, id, PanelClassification{out.project, settings, Uuid::random()});
+    out.classified = client.answer(id).value<ClassificationResult>();
+    EXPECT_FALSE(out.classified.failure.has_value()) << out.classified.failure.value_or("");
+    ImportJob organise;
+    organise.id = Uuid::random();
+    organise.kind = ImportJob::Kind::zedizove;
+    organise.targetSession = reel;
+    organise.importSettings = settings;
+    organise.importsTemplateTracks = false;
+    organise.original = out.project;
+    organise.edited = out.classified.project;
+    client.command(KadroCommand::runJob, id + 1, organise);
+    const auto outcome = client.answer(id + 1).value<ImportOutcome>();
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
+    return out;
+}
+
 TEST(OrganiseOnNames, OurOwnCategoryTracksKeepTheirNamesAndClipsWhenNoAudioIsThere) {
     DaemonProgram daemon;
     RoadStandIn road(daemon, namesAloneReel);
     auto client = daemon.start(300s);
     ASSERT_NE(client, nullptr);
-    const ImportSettings settings;
-    const auto aaf = morvane::fixtures::FixtureWriter::write(namesAloneScenario(), daemon.folder / "aaf").aaf;
-    const auto imported = trustReadAndClassify(*client, aaf, settings);
-    ASSERT_FALSE(imported.failure.has_value()) << *imported.failure;
-    auto importJob = roadJob(imported.project, settings, aaf, namesAloneReel);
-    importJob.importsTemplateTracks = false;
-    client->command(KadroCommand::runJob, 10, importJob);
-    (void)client->answer(10).value<ImportOutcome>();
+    importScenario(*client, daemon, namesAloneScenario(), namesAloneReel);
     const auto afterImport = clipsByTrack(road.session());
     ASSERT_FALSE(afterImport.empty());
 
-    // The organise reads the session's tracks and clips: names and lengths, no audio.
-    const auto project = sessionProject(road.session());
-    client->command(KadroCommand::classify, 11, PanelClassification{project, settings, Uuid::random()});
-    const auto classified = client->answer(11).value<ClassificationResult>();
-    ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
+    const auto organised = organiseSession(*client, road, namesAloneReel, 11);
     std::set<std::string> categories;
-    for (const auto& t : classified.project.tracks)
+    for (const auto& t : organised.classified.project.tracks)
         if (!t.clips.empty()) categories.insert(std::string(enumText(t.category)));
     EXPECT_THAT(categories, ::testing::Not(::testing::Contains("unknown")));
-    ImportJob organise;
-    organise.id = Uuid::random();
-    organise.kind = ImportJob::Kind::zedizove;
-    organise.targetSession = namesAloneReel;
-    organise.importSettings = settings;
-    organise.importsTemplateTracks = false;
-    organise.original = project;
-    organise.edited = classified.project;
-    client->command(KadroCommand::runJob, 12, organise);
-    const auto outcome = client->answer(12).value<ImportOutcome>();
-    for (const auto& step : outcome.progress.steps)
-        EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
-
     EXPECT_EQ(clipsByTrack(road.session()), afterImport) << "organising on names alone moved or renamed";
     const auto log = daemon.logText();
-    const auto clips = std::to_string(project.clips.size());
+    const auto clips = std::to_string(organised.project.clips.size());
     EXPECT_THAT(
         log, ::testing::HasSubstr("[Classify] " + clips + "/" + clips +
                                   " clips have no audio to listen to: weighed on names and metadata alone"));
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
+}
+
+const ProToolsSessionIdentity ourNamesReel{"Our names", "/Sessions/OurNames/OurNames.ptx"};
+
+// Tracks named as this system names a subcategory's tracks, holding clips whose names say nothing.
+morvane::fixtures::FixtureScenario ourNamesScenario() {
+    morvane::fixtures::FixtureScenario s;
+    s.name = "OurNames";
+    const std::int64_t second = s.sampleRate;
+    int n = 0;
+    auto clips = [&](int count) {
+        std::vector<morvane::fixtures::ScenarioClip> out;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "Clip " + std::to_string(10000 + ++n).substr(1);
+            out.push_back({name + ".wav", name, (1 + 4 * i) * second, 2 * second});
+        }
+        return out;
+    };
+    s.tracks = {{"Sync Dialogue 1", clips(3)},
+                {"Sync Dialogue 2", clips(2)},
+                {"Sync Dialogue 3", clips(2)},
+                {"Hard Effects 1", clips(2)}};
+    return s;
+}
+
+struct NamedTrack {
+    std::string name;
+    std::optional<std::int64_t> colour;
+    std::vector<std::string> clips;
+    bool operator==(const NamedTrack&) const = default;
+};
+
+void PrintTo(const NamedTrack& t, std::ostream* os) {
+    *os << t.name << " (" << (t.colour ? std::to_string(*t.colour) : "none") << ", " << t.clips.size()
+        << " clips)";
+}
+
+std::vector<NamedTrack> namedTracks(const standin::StandInSession& session) {
+    const auto clips = clipsByTrack(session);
+    std::vector<NamedTrack> out;
+    for (const auto& t : session.tracks) {
+        auto at = clips.find(t.name);
+        out.push_back({t.name, t.colorIndex, at == clips.end() ? std::vector<std::string>{} : at->second});
+    }
+    return out;
+}
+
+TEST(OrganiseOnNames, TracksWeNamedForASubcategoryKeepTheirNamesAndColoursWhenNothingIsHeard) {
+    DaemonProgram daemon;
+    RoadStandIn road(daemon, ourNamesReel);
+    auto client = daemon.start(300s);
+    ASSERT_NE(client, nullptr);
+    importScenario(*client, daemon, ourNamesScenario(), ourNamesReel);
+    const auto afterImport = namedTracks(road.session());
+    std::vector<std::string> names;
+    for (const auto& t : afterImport)
+        if (!t.clips.empty()) names.push_back(t.name);
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("Sync Dialogue 1", "Sync Dialogue 2", "Sync Dialogue 3",
+                                                       "Hard Effects 1"));
+    for (std::uint64_t id : {11, 13}) {
+        (void)organiseSession(*client, road, ourNamesReel, id);
+        EXPECT_EQ(namedTracks(road.session()), afterImport) << "organise " << id;
+    }
     EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 

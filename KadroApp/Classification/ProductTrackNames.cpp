@@ -60,4 +60,10 @@ std::optional<NameRecognition> ProductTrackNames::recognition(std::string_view t
     return at->second;
 }
 
+std::optional<std::string> ProductTrackNames::subcategoryOf(const Track& track) const {
+    const auto named = recognition(track.name);
+    if (!named || named->subcategoryID.empty() || named->category != track.category) return std::nullopt;
+    return named->subcategoryID;
+}
+
 } // namespace kadro

@@ -3,6 +3,7 @@
 // a category's own (renamed) name, or their template tracks, numbered or not, either side of a made pair
 // ("Sync Dialogue 2_L"). Such a name says which category the track holds.
 #include "KadroShared/Models/Classification/NameRecognition.h"
+#include "KadroShared/Models/Project/Track.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
 
 #include <optional>
@@ -19,6 +20,8 @@ public:
     // The category (and the catalogue subcategory) a name of ours stands for; none for any other name
     // and for a name two categories share.
     std::optional<NameRecognition> recognition(std::string_view trackName) const;
+    // The catalogue subcategory that the track's name is ours for, when it lies in the track's category.
+    std::optional<std::string> subcategoryOf(const Track& track) const;
 
 private:
     void add(const std::optional<std::string>& name, ClipCategory category, const std::string& subcategoryID);

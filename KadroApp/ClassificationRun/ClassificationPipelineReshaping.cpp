@@ -3,6 +3,7 @@
 #include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 
 #include "KadroApp/Classification/ContextResolver.h"
+#include "KadroApp/Classification/ProductTrackNames.h"
 #include "KadroApp/Classification/TakeBlocks.h"
 #include "KadroApp/Project/TrackNameCleanup.h"
 #include "KadroApp/Project/TrackOrdering.h"
@@ -72,7 +73,11 @@ ClassificationPipeline::Cleaned ClassificationPipeline::reshaped(const Project& 
     verdicts = std::move(planner.verdicts);
 
     const auto displayNames = TimelineReorganizer::sceneDisplayNames(reorganised, project.clips, renames);
-    if (renames) reorganised = TimelineReorganizer::renamingOriginalTracks(std::move(reorganised));
+    if (renames) {
+        const auto ours = TimelineReorganizer::namedForTheirSubcategory(
+            reorganised, verdicts, ProductTrackNames(settings.categorySettings));
+        reorganised = TimelineReorganizer::renamingOriginalTracks(std::move(reorganised), ours);
+    }
 
     SubcategoryNormalizer::Pass pass(reorganised, project.clips, std::move(verdicts),
                                      settings.categorySettings, project.sampleRate);

@@ -65,7 +65,24 @@ void SubcategoryNormalizer::Pass::renameLane(std::size_t lane, const std::string
     if (track.isAutoCreated) track.proToolsName = to;
 }
 
+void SubcategoryNormalizer::Pass::adoptNamedSubcategory(std::size_t k, const ProductTrackNames& ours) {
+    const Track& track = lanes[k].track;
+    const auto named = ours.subcategoryOf(track);
+    if (!named) return;
+    std::int64_t adopted = 0;
+    for (const auto& placed : lanes[k].clips) {
+        const auto& v = verdict(placed.clipID);
+        if (v.isPinned || v.category != track.category) continue;
+        retag(placed.clipID, named);
+        ++adopted;
+    }
+    if (adopted > 0)
+        Log::general().debug("[SubNorm] " + Log::quoted(track.name) + ": " + decimalText(adopted) +
+                             " untagged clip(s) adopted the bucket the track is named for (" + *named + ")");
+}
+
 void SubcategoryNormalizer::Pass::harmonizeAndRename(bool renamesOriginalTracks) {
+    const ProductTrackNames ours(settings);
     std::vector<RenameGroup> groups;
     for (auto k : audioLanes()) {
         std::vector<std::string> buckets;
@@ -77,6 +94,7 @@ void SubcategoryNormalizer::Pass::harmonizeAndRename(bool renamesOriginalTracks)
             if (std::find(buckets.begin(), buckets.end(), b) == buckets.end())
                 buckets.push_back(std::move(b));
         }
+        if (buckets.empty()) adoptNamedSubcategory(k, ours);
         if (buckets.size() != 1) continue;
         const std::string& only = buckets.front();
         std::int64_t adopted = 0;

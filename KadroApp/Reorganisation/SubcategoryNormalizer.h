@@ -3,6 +3,7 @@
 // twins and gap-less runs agree, each mixed track keeps its strongest bucket and the other buckets'
 // clips move to tracks of their own; then untagged clips adopt their track's bucket and category lane
 // names give way to the bucket's display name. Pure computation on values.
+#include "KadroApp/Classification/ProductTrackNames.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Project/Clip.h"
 #include "KadroShared/Models/Project/Track.h"
@@ -122,6 +123,9 @@ public:
         void retag(const EntityID<Clip>& id, const std::optional<std::string>& tag);
         ClipCategory rankingCategory(std::size_t lane) const;
         void renameLane(std::size_t lane, const std::string& to, const std::string& why);
+        // A lane whose clips carry no subcategory and whose name is ours for one of its category's ("Sync
+        // Dialogue 2"): its clips of that category take it, so the track keeps its name and colour.
+        void adoptNamedSubcategory(std::size_t lane, const ProductTrackNames& ours);
 
         void placeFromStereoPair(const Stray& stray);
         void placeOnBucketTracks(const std::vector<Stray>& group);

@@ -2,6 +2,7 @@
 // Moves clips whose category differs from their track's onto tracks of their own category, created
 // as needed (SPEECH 1, SFX 2_L), keeping takes and stereo twins together; names dialogue tracks after
 // their scenes and renames source tracks into the same category form. Pure computation on values.
+#include "KadroApp/Classification/ProductTrackNames.h"
 #include "KadroApp/Classification/TakeBlocks.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
@@ -123,8 +124,14 @@ public:
     // Display names of dialogue tracks after their most frequent scene ("Int. Kitchen 1", "12 (2)").
     static std::unordered_map<EntityID<Track>, std::string>
     sceneDisplayNames(const std::vector<Track>& tracks, const ClipTable& clips, bool includesOriginalTracks);
-    // Source tracks not in category lane form renamed to the next free category name.
-    static std::vector<Track> renamingOriginalTracks(std::vector<Track> tracks);
+    // Source tracks not in category lane form renamed to the next free category name, but for `keeping`.
+    static std::vector<Track> renamingOriginalTracks(std::vector<Track> tracks,
+                                                     const std::unordered_set<EntityID<Track>>& keeping = {});
+    // Source tracks that bear a name this system gives a subcategory of their category ("Sync Dialogue
+    // 2") and whose clips carry no other subcategory: nothing read says to rename them.
+    static std::unordered_set<EntityID<Track>> namedForTheirSubcategory(const std::vector<Track>& tracks,
+                                                                        const VerdictMap& verdicts,
+                                                                        const ProductTrackNames& ours);
 
     // Shared with the subcategory pass.
     static bool containsFadeMarker(std::string_view clipName);

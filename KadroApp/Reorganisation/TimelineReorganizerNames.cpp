@@ -6,6 +6,7 @@
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Project/TrackNameDedupe.h"
 
+#include <algorithm>
 #include <set>
 
 namespace kadro {
@@ -88,7 +89,25 @@ bool takesCategoryName(const Track& track) {
 
 } // namespace
 
-std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track> tracks) {
+std::unordered_set<EntityID<Track>>
+TimelineReorganizer::namedForTheirSubcategory(const std::vector<Track>& tracks, const VerdictMap& verdicts,
+                                              const ProductTrackNames& ours) {
+    std::unordered_set<EntityID<Track>> out;
+    for (const auto& track : tracks) {
+        if (track.mediaType != MediaType::audio || track.isAutoCreated) continue;
+        const auto named = ours.subcategoryOf(track);
+        if (!named) continue;
+        const bool agrees = std::all_of(track.clips.begin(), track.clips.end(), [&](const PlacedClip& p) {
+            const auto& tag = ContextResolver::Context::verdict(p.clipID, verdicts).subcategoryID;
+            return !tag || tag->empty() || *tag == *named;
+        });
+        if (agrees) out.insert(track.id);
+    }
+    return out;
+}
+
+std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track> tracks,
+                                                               const std::unordered_set<EntityID<Track>>& keeping) {
     std::set<std::string> names;
     for (const auto& t : tracks)
         names.insert(t.name);
@@ -97,15 +116,16 @@ std::vector<Track> TimelineReorganizer::renamingOriginalTracks(std::vector<Track
     // as a lone track, or it would carry a suffix with no other side.
     std::unordered_map<EntityID<Track>, std::pair<std::size_t, bool>> sideOf;
     const auto pairs = ContextResolver::stereoPairs(tracks);
+    auto renames = [&](const Track& t) { return takesCategoryName(t) && !keeping.contains(t.id); };
     for (std::size_t j = 0; j < pairs.size(); ++j) {
-        if (!takesCategoryName(pairs[j].left) || !takesCategoryName(pairs[j].right)) continue;
+        if (!renames(pairs[j].left) || !renames(pairs[j].right)) continue;
         sideOf[pairs[j].left.id] = {j, true};
         sideOf[pairs[j].right.id] = {j, false};
     }
     auto nextFree = [&](ClipCategory category) { return inUse.numbered(categoryWord(category), 1); };
     std::unordered_map<std::size_t, std::string> pairBase;
     for (auto& track : tracks) {
-        if (!takesCategoryName(track)) continue;
+        if (!renames(track)) continue;
         std::string renamed;
         if (auto side = sideOf.find(track.id); side != sideOf.end()) {
             auto [it, fresh] = pairBase.try_emplace(side->second.first);

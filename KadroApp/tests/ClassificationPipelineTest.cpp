@@ -280,6 +280,31 @@ TEST(ClassificationPipeline, RenamingSettings) {
     }
 }
 
+TEST(ClassificationPipeline, TracksWeNamedForASubcategoryKeepTheirNamesAndItWhenNothingIsHeard) {
+    // The session an import of ours left, read back without audio: clips whose names say nothing.
+    Fixture f;
+    const std::vector<std::string> names{"Sync Dialogue 1", "Sync Dialogue 2", "Sync Dialogue 3",
+                                         "Hard Effects 1", "SFX 2"};
+    for (const auto& name : names) {
+        std::vector<PlacedClip> placed;
+        for (int i = 0; i < 3; ++i)
+            placed.push_back(at(f.clip("Clip " + std::to_string(f.clips.size() + 1), 2), i * 3 * testing::kRate));
+        f.track(name, placed);
+    }
+    const auto run = PipelineRig{}.run(f);
+    std::vector<std::string> landed;
+    for (const auto& track : run.result.project.tracks) {
+        landed.push_back(track.name);
+        for (const auto& p : track.clips)
+            EXPECT_EQ(run.result.project.clips.at(p.clipID).subcategoryID,
+                      track.name == "SFX 2"            ? std::nullopt
+                      : track.name.starts_with("Sync") ? std::optional<std::string>("dx-sync-dialogue")
+                                                       : std::optional<std::string>("fx-hard-effects"))
+                << track.name;
+    }
+    EXPECT_EQ(landed, names);
+}
+
 TEST(ClassificationPipeline, FinalNamesAndClipTable) {
     Fixture f;
     struct Case {
