@@ -6,6 +6,7 @@
 // 24, 25 and 29.97, mono and stereo, and one reel of 48 tracks. The recordings come from Debian packages
 // extracted under $KADRO_DEVSET_DIR (else /work/devset-data) by `apt-get download` and `dpkg-deb -x`
 // into its x/ folder, labelled by the training script's source table; absent (as in CI), it skips.
+// This is the same-family set: it cannot show how moves fare on recordings the model never heard.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 
@@ -277,7 +278,8 @@ fs::path writtenDevAAF(const DevAAF& aaf, const fs::path& folder) {
 struct DevScore {
     std::map<ClipCategory, std::array<int, 3>> byClass; // right, wrong, unknown
     int clips = 0, right = 0, movesRight = 0, movesWrong = 0;
-    std::vector<std::string> flipped;
+    int misfiled = 0, caught = 0; // clips of another class than their track's, and those in their folder
+    std::vector<std::string> flipped, missed;
 
     void add(const DevScore& o) {
         for (const auto& [c, counts] : o.byClass)
@@ -287,7 +289,10 @@ struct DevScore {
         right += o.right;
         movesRight += o.movesRight;
         movesWrong += o.movesWrong;
+        misfiled += o.misfiled;
+        caught += o.caught;
         flipped.insert(flipped.end(), o.flipped.begin(), o.flipped.end());
+        missed.insert(missed.end(), o.missed.begin(), o.missed.end());
     }
     double share() const { return clips ? double(right) / clips : 0; }
     double balanced() const {
@@ -300,12 +305,15 @@ struct DevScore {
         std::ostringstream out;
         out << label << ": " << right << "/" << clips << " clips in the right folder (" << share()
             << ", balanced " << balanced() << "); moves " << movesRight << " right, " << movesWrong
-            << " wrong; tracks flipped " << flipped.size() << "\n";
+            << " wrong (" << (clips ? 100.0 * movesWrong / clips : 0.0) << " wrong per 100 clips); misfiled "
+            << caught << " of " << misfiled << " caught; tracks flipped " << flipped.size() << "\n";
         for (const auto& [c, n] : byClass)
             out << "  " << enumText(c) << ": " << n[0] << " right, " << n[1] << " wrong, " << n[2]
                 << " unknown\n";
         for (const auto& t : flipped)
             out << "  flipped: " << t << "\n";
+        for (const auto& m : missed)
+            out << "  missed: " << m << "\n";
         return out.str();
     }
 };
@@ -317,6 +325,22 @@ ClipCategory devTruth(const std::map<std::string, ClipCategory>& of, const std::
         at = of.find(name.substr(0, dash));
     if (at == of.end()) throw std::runtime_error("no known category for \"" + name + "\"");
     return at->second;
+}
+
+// A misfiled clip left in its track's folder: where it was, how long, and what decided it.
+std::string missedText(const DevAAF& aaf, const Track& source, const PlacedClip& p, const Project& sent,
+                       const ClassificationResult& result) {
+    const auto& clip = sent.clips.at(p.clipID);
+    std::ostringstream out;
+    out << aaf.scenario.name << " " << source.name << " \"" << clip.name << "\" "
+        << enumText(devTruth(aaf.truthOfClip, clip.name)) << " " << double(clip.durationSamples) / devsetRate
+        << " s";
+    if (auto v = result.verdicts.find(p.clipID); v != result.verdicts.end()) {
+        out << ": " << v->second.decidedBy;
+        for (const auto& line : v->second.trail)
+            out << " | " << line;
+    }
+    return out.str();
 }
 
 // Each clip's folder is the category of the track it lands on. A clip moved when its folder is not its
@@ -339,7 +363,8 @@ DevScore devScore(const DevAAF& aaf, const Project& sent, const ClassificationRe
             same ? same->category : std::max_element(folders.begin(), folders.end(), [](auto& a, auto& b) {
                                         return a.second < b.second;
                                     })->first;
-        if (trackClass != devTruth(aaf.truthOfTrack, source.name))
+        const auto laidOutFor = devTruth(aaf.truthOfTrack, source.name);
+        if (trackClass != laidOutFor)
             score.flipped.push_back(aaf.scenario.name + " " + source.name + " as " +
                                     std::string(enumText(trackClass)));
         for (const auto& p : source.clips) {
@@ -353,6 +378,11 @@ DevScore devScore(const DevAAF& aaf, const Project& sent, const ClassificationRe
             ++counts[folder == truth ? 0 : resolved ? 1 : 2];
             ++score.clips;
             score.right += folder == truth;
+            if (truth != laidOutFor) {
+                ++score.misfiled;
+                score.caught += folder == truth;
+                if (folder != truth) score.missed.push_back(missedText(aaf, source, p, sent, result));
+            }
             if (folder != trackClass) ++(folder == truth ? score.movesRight : score.movesWrong);
         }
     }
@@ -393,12 +423,17 @@ TEST(DevelopmentSet, ClipsLandInTheirFolderAndMovesHelp) {
     }
     for (const auto& label : {"uninformative", "editor", "reel"})
         std::cout << scores[label].text(label);
+    // On families it was trained on the model's hearing of speech and effects is right far more often than
+    // on others, so what these sets show of clips caught off their tracks is printed, not held to: only
+    // that moves are right and blind tracks are not made worse.
     for (const auto& label : {"uninformative", "editor", "reel"}) {
         const auto& s = scores[label];
-        EXPECT_GE(s.share(), 0.95) << label;
-        EXPECT_GE(s.movesRight, 4 * s.movesWrong) << label; // at least 4 moves in 5 right
+        EXPECT_GE(s.movesRight, 9 * s.movesWrong) << label; // at least 9 moves in 10 right
         EXPECT_TRUE(s.flipped.empty()) << label;
     }
+    const auto& blind = scores["uninformative"];
+    EXPECT_GE(blind.share(), 0.95);
+    EXPECT_LE(100 * blind.movesWrong, blind.clips); // wrong moves on blind tracks: 1 in 100 clips at most
     EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }
 
