@@ -1,6 +1,8 @@
 #include "KadroApp/Automation/ProToolsMissingFiles.h"
 
+#include "KadroApp/Automation/AXQuery.h"
 #include "KadroApp/Automation/AutomationText.h"
+#include "KadroApp/Automation/ProToolsTrackReorder.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Async/CancelToken.h"
@@ -40,15 +42,51 @@ asio::awaitable<bool> selectedWithin(const AXNode& radio, const ConditionWait& w
     }
 }
 
+// Whether Pro Tools shows the import's outcome without the dialog: its Edit window with no dialog in front.
+asio::awaitable<bool> showsOutcomeWithout(const AXNode& application) {
+    auto finding = AXQuery::windowTitleContains(application, "Edit: ");
+    const auto edit = co_await std::move(finding);
+    if (!edit) co_return false;
+    auto looking = ProToolsTrackReorder::dialogInTheWay(application);
+    const auto dialog = co_await std::move(looking);
+    co_return !dialog.has_value();
+}
+
+// The Missing Files window, or none when it never came: the wait ends at the bound, or once Pro Tools
+// has shown its outcome without the window over `ProToolsMissingFiles::quietChecks` checks in a row.
+asio::awaitable<std::optional<AXNode>> waitForOutcome(AXNode application, ConditionWait appearWait,
+                                                     bool& outcomeShown) {
+    std::optional<AXNode> found;
+    int quiet = 0;
+    ConditionWait::Condition settled = [&]() -> asio::awaitable<bool> {
+        auto finding = AXQuery::window(application, missingFilesTitle);
+        found = co_await std::move(finding);
+        if (found) co_return true;
+        const bool without = co_await showsOutcomeWithout(application);
+        quiet = without ? quiet + 1 : 0;
+        outcomeShown = quiet >= ProToolsMissingFiles::quietChecks;
+        co_return outcomeShown;
+    };
+    auto waiting = appearWait.until(std::move(settled));
+    co_await std::move(waiting);
+    co_return found;
+}
+
 asio::awaitable<std::optional<MissingFilesChoice>> answerOnPool(AXNode application,
                                                                 MissingFilesChoice preferring,
                                                                 ConditionWait appearWait,
                                                                 ConditionWait wait) {
-    auto waiting = ProToolsWindows::waitForWindow(missingFilesTitle, application, appearWait);
+    bool outcomeShown = false;
+    auto waiting = waitForOutcome(application, appearWait, outcomeShown);
     const auto window = co_await std::move(waiting);
     if (!window) {
         // A wait cut short by the caller's cancellation is an abort, not a window that never came.
         co_await endIfCancelled();
+        if (outcomeShown) {
+            Log::automation().info("ProToolsMissingFiles: no Missing Files window: Pro Tools shows the "
+                                   "import's outcome without it");
+            co_return std::nullopt;
+        }
         Log::automation().info("ProToolsMissingFiles: no Missing Files window within " +
                                AutomationText::duration(appearWait.timeout));
         co_return std::nullopt;

@@ -430,11 +430,45 @@ TEST_F(AutomationDialogs, MissingFilesTakesTheFirstOfferedChoiceInPreferenceOrde
 
 TEST_F(AutomationDialogs, MissingFilesReadsTheRadioBackAndReturnsNoneWhenNothingOpens) {
     const AXNode app = start();
+    // The Edit window with nothing in front: the wait ends after its quiet checks, not at the bound.
+    const auto started = clock->now();
+    EXPECT_EQ(run(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll, waitOf(10s, 500ms),
+                                               standardWait())),
+              std::nullopt);
+    EXPECT_EQ(clock->now() - started, (ProToolsMissingFiles::quietChecks - 1) * 500ms);
+    EXPECT_EQ(lines("ProToolsMissingFiles").back(),
+              "ProToolsMissingFiles: no Missing Files window: Pro Tools shows the import's outcome without it");
+
+    // Another dialog in front keeps the wait to its bound.
+    const Id alert = windows->raiseFrameRateAlert();
     EXPECT_EQ(run(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll, waitOf(10s, 500ms),
                                                standardWait())),
               std::nullopt);
     EXPECT_EQ(lines("ProToolsMissingFiles").back(),
               "ProToolsMissingFiles: no Missing Files window within 10.0 seconds");
+    model->remove(alert);
+
+    // The window comes after a check that showed nothing in front: it is still answered.
+    parkSleeps();
+    std::optional<std::optional<MissingFilesChoice>> given;
+    io.restart();
+    asio::co_spawn(io,
+                   ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll, waitOf(10s, 500ms),
+                                                standardWait()),
+                   [&](std::exception_ptr, std::optional<MissingFilesChoice> choice) { given = choice; });
+    for (int i = 0; i < 5000 && clock->parkedSleeps() == 0; ++i) {
+        io.poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    windows->raiseMissingFiles({{"Skip All"}, false, 0});
+    clock->advance(500ms);
+    for (int i = 0; i < 5000 && !given; ++i) {
+        io.poll();
+        if (clock->parkedSleeps() > 0) clock->advance(100ms);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(given, std::optional(std::optional(MissingFilesChoice::skipAll)));
+    clock = std::make_shared<ManualClock>();
 
     // A button titled Skip All is no radio button; the radio never reads selected.
     const Id window = windows->raiseMissingFiles({{"Skip All"}, true, 0});
