@@ -161,5 +161,28 @@ TEST(SpotMapping, OnlyUnambiguousMatchedNamesGetAnId) {
     EXPECT_EQ(ids, expected);
 }
 
+// Names repeat across tracks (takes of a cut): the one row lying exactly on the clip's range gives its id.
+TEST(SpotMapping, ARepeatedNameGivesTheIdOfTheOneRowOnTheClipsRange) {
+    using Entry = norvi::protools::PTSLClipListEntry;
+    const auto take = validated(1, 100, 200);
+    const std::unordered_map<EntityID<Clip>, std::string> matched{{take.movement.clipID, "take0"}};
+    const struct {
+        const char* what;
+        std::vector<Entry> clipList;
+        std::optional<std::string> id;
+    } cases[] = {
+        {"one row on the range", {{"1", "take0", 0, 100, {}, {}}, {"2", "take0", 100, 200, {}, {}}}, "2"},
+        {"a row without an end", {{"1", "take0", 0, 100, {}, {}}, {"2", "take0", 100, {}, {}, {}}}, "2"},
+        {"two rows on the range", {{"1", "take0", 100, 200, {}, {}}, {"2", "take0", 100, 200, {}, {}}}, {}},
+        {"same start, other end", {{"1", "take0", 100, 150, {}, {}}, {"2", "take0", 0, 100, {}, {}}}, {}},
+        {"rows without positions", {{"1", "take0", {}, {}, {}, {}}, {"2", "take0", {}, {}, {}, {}}}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto ids = SpotMapping::clipIDs({take}, matched, c.clipList);
+        const auto it = ids.find(take.movement.clipID);
+        EXPECT_EQ(it == ids.end() ? std::nullopt : std::optional(it->second), c.id) << c.what;
+    }
+}
+
 } // namespace
 } // namespace kadro

@@ -13,7 +13,8 @@
 namespace kadro {
 
 struct SpotMapping {
-    // Only names the clip list holds once (ignoring rows without an id) give an id.
+    // A name the clip list holds once (ignoring rows without an id) gives its id; a name it holds more
+    // than once gives the id of the one row that lies exactly on the clip's range, when only one does.
     static std::unordered_map<EntityID<Clip>, std::string>
     clipIDs(const std::vector<MovementBatches::ValidatedMovement>& movements,
             const std::unordered_map<EntityID<Clip>, std::string>& matchedNames,
