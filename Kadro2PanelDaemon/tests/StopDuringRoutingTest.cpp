@@ -9,6 +9,8 @@
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
+#include "KadroApp/Pipeline/Template/TemplateTrackMatcher.h"
+
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/Host/ScriptedReply.h"
@@ -217,7 +219,8 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
         EXPECT_TRUE(selected.starts_with("Dialog ")) << selected;
         EXPECT_NE(held->parent, "DX") << selected;
         EXPECT_EQ(clipsOnTrack(session, selected), clipsPerRoutedTrack) << selected;
-        EXPECT_EQ(routingRequestsOf(side, ptsl::CId_Cut), onTemplate) << "a cut for the abandoned move";
+        const auto lanes = (onTemplate + TemplateTrackMatcher::tracksPerLane - 1) / TemplateTrackMatcher::tracksPerLane;
+        EXPECT_EQ(routingRequestsOf(side, ptsl::CId_Cut), lanes) << "no cut for the abandoned move";
     }
 
     const auto warnings = outcome.warnings();
@@ -231,7 +234,7 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
                                                        ::testing::HasSubstr("left as imported"))));
         // Past five tracks the list is cut short; the routing's own result closes the stop's warning.
         if (w.starts_with("Stopped by the user")) {
-            EXPECT_THAT(w, ::testing::HasSubstr(" more ("));
+            if (routedTracks - onTemplate > 5) EXPECT_THAT(w, ::testing::HasSubstr(" more ("));
             EXPECT_THAT(w, ::testing::EndsWith(std::to_string(routedTracks - onTemplate) + " of " +
                                                std::to_string(routedTracks) +
                                                " track(s) were not moved onto the template\u2019s tracks "

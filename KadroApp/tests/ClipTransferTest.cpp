@@ -129,6 +129,45 @@ TEST_F(ClipTransferOnStandIn, MovesOntoTheirOwnTracksShareOneReadAfterThemAll) {
         << "one before the move from a touched track, one confirming all three";
 }
 
+// In lanes each source lands on its own track in one cut and one paste; a paste that never acts puts
+// every lane back; lanes that do not fit their sources cut nothing.
+TEST_F(ClipTransferOnStandIn, LanesMoveEachSourceOntoItsOwnTrackInOneCutAndPaste) {
+    const struct {
+        const char* what;
+        std::vector<std::string> lanes;
+        int failingPastes;
+        std::vector<std::string> onDx, onFx, onA;
+        std::size_t cuts;
+    } cases[] = {
+        {"both land", {"DX copy", "FX copy"}, 0, {"a@0", "a2@8000"}, {"b@3000"}, {}, 1},
+        {"pastes never act", {"DX copy", "FX copy"}, 2, {}, {}, {"a@0", "a2@8000"}, 1},
+        {"one lane for two sources", {"DX copy", "FX copy", "A"}, 0, {}, {}, {"a@0", "a2@8000"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openSession([](standin::StandInSession& s) {
+            for (const char* name : {"DX copy", "FX copy", "A", "B"})
+                s.addTrack(audio(name));
+            s.clips = {clip("a", "A", 0, 1000), clip("a2", "A", 8000, 1000), clip("b", "B", 3000, 1000)};
+        });
+        for (int n = 1; n <= c.failingPastes; ++n)
+            stage(ptsl::CId_Paste, Fault::failWithoutActing, static_cast<std::uint64_t>(n));
+        const auto cutsBefore = count(ptsl::CId_Cut);
+        const auto before = norvi::protools::SessionTextParser::parse(run(facade->sessionReport()));
+        ClipTransfer transfer(*facade, {.pasteAttempts = 2});
+        const auto results = run(transfer.runEach({{{{"A", "B"}, {0, 20000}, 0}, "", c.lanes}}, before));
+
+        ASSERT_EQ(results.size(), 1u);
+        const bool lands = c.failingPastes == 0 && c.cuts > 0;
+        EXPECT_EQ(results[0].succeeded(), lands) << ClipTransferResult::describe(results[0].lost);
+        EXPECT_EQ(on("DX copy"), c.onDx);
+        EXPECT_EQ(on("FX copy"), c.onFx);
+        EXPECT_EQ(on("A"), c.onA);
+        EXPECT_EQ(count(ptsl::CId_Cut) - cutsBefore, c.cuts);
+        if (lands) EXPECT_EQ(results[0].moved.size(), 3u);
+    }
+}
+
 TEST_F(ClipTransferOnStandIn, APasteFailingOnTheSecondOfThreeRangesLeavesItOnItsSource) {
     openStaging();
     stage(ptsl::CId_Paste, Fault::failWithoutActing, 2);

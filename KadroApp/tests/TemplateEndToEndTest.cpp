@@ -189,7 +189,7 @@ TEST_F(TemplateEndToEnd, APasteThatActedButWhoseReplyFailedIsNotRepeated) {
     const auto outcome = runTemplateSteps(job(), *live);
 
     EXPECT_THAT(outcome.warnings(), ::testing::IsEmpty());
-    EXPECT_EQ(requestsOf(ptsl::CId_Paste).size(), 2u); // one per routed track
+    EXPECT_EQ(requestsOf(ptsl::CId_Paste).size(), 1u); // both routed tracks in one paste, not repeated
     EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
     EXPECT_EQ(clipsOn("Score").size(), 4u);
 }

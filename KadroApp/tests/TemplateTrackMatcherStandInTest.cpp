@@ -93,6 +93,8 @@ TEST_F(TemplateMatcherOverTheStandIn, ImportedTracksBecomeNamedCopiesOfTheirTemp
 
 TEST_F(TemplateMatcherOverTheStandIn, AllGroupsMoveInOnePassOfTheSession) {
     using FaultKind = standin::StagedFault::Kind;
+    // The tracks go in two lanes, each in one cut and one paste: Speech A and Score onto DX Main.dup1
+    // and MX.dup2, Speech B and Speech C onto DX Main.dup2 and MX.dup1 (their copies' order).
     const struct {
         std::string title;
         bool secondPastesFail;
@@ -103,10 +105,10 @@ TEST_F(TemplateMatcherOverTheStandIn, AllGroupsMoveInOnePassOfTheSession) {
          false,
          {"Speech A", "Speech B", "Speech C", "Score"},
          2},
-        {"Speech B's pastes never act: only its move reads again (after each failed paste and its put-back), "
-         "and it alone stays as imported",
+        {"the second lane's pastes never act: only its move reads again (after each failed paste and its "
+         "put-back), and its tracks alone stay as imported",
          true,
-         {"Speech A", "Speech C", "Score"},
+         {"Speech A", "Score"},
          5},
     };
     for (const auto& c : cases) {
@@ -114,6 +116,7 @@ TEST_F(TemplateMatcherOverTheStandIn, AllGroupsMoveInOnePassOfTheSession) {
         openImported({"Speech B", "Speech C"});
         const auto readsBefore = requestsOf(ptsl::CId_ExportSessionInfoAsText).size();
         const auto deletionsBefore = requestsOf(ptsl::CId_DeleteTracks).size();
+        const auto cutsBefore = requestsOf(ptsl::CId_Cut).size();
         if (c.secondPastesFail) {
             standIn.host().stage(ptsl::CId_Paste, {.kind = FaultKind::failWithoutActing}, 2);
             standIn.host().stage(ptsl::CId_Paste, {.kind = FaultKind::failWithoutActing}, 3);
@@ -123,6 +126,7 @@ TEST_F(TemplateMatcherOverTheStandIn, AllGroupsMoveInOnePassOfTheSession) {
 
         EXPECT_EQ(outcome.moved, c.moved);
         EXPECT_EQ(requestsOf(ptsl::CId_ExportSessionInfoAsText).size() - readsBefore, c.reads);
+        EXPECT_EQ(requestsOf(ptsl::CId_Cut).size() - cutsBefore, 2u) << "one cut per lane";
         EXPECT_EQ(requestsOf(ptsl::CId_DeleteTracks).size() - deletionsBefore, 1u)
             << "the emptied tracks at once";
         EXPECT_THAT(clipsOn("Speech A"), ElementsAre("Line@48000/1"));
@@ -133,11 +137,15 @@ TEST_F(TemplateMatcherOverTheStandIn, AllGroupsMoveInOnePassOfTheSession) {
         EXPECT_EQ(track(s, "Speech A")->parent, "DX");
         EXPECT_EQ(track(s, "Speech B")->parent, c.secondPastesFail ? "" : "DX");
         EXPECT_EQ(track(s, "Score")->format, Format::stereo);
+        EXPECT_EQ(track(s, "Speech C")->parent, "");
         if (c.secondPastesFail) {
-            ASSERT_EQ(outcome.warnings.size(), 1u);
+            ASSERT_EQ(outcome.warnings.size(), 2u);
             EXPECT_THAT(outcome.warnings[0],
                         ::testing::StartsWith("\"Speech B\" could not be moved onto its template copy ("));
+            EXPECT_THAT(outcome.warnings[1],
+                        ::testing::StartsWith("\"Speech C\" could not be moved onto its template copy ("));
             EXPECT_EQ(track(s, "DX Main.dup2"), nullptr) << "its empty copy is gone";
+            EXPECT_EQ(track(s, "MX.dup1"), nullptr);
         } else {
             EXPECT_TRUE(outcome.warnings.empty()) << ::testing::PrintToString(outcome.warnings);
             EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Speech A", "Speech B", "Dialog",

@@ -75,7 +75,7 @@ asio::awaitable<ClipTransferResult> ClipTransfer::run(std::vector<ClipTransferMo
     ClipTransferResult result;
     confirmedText_.reset();
     for (auto& move : moves) {
-        ClipTransferOfOneMove transfer(session_, options_, std::move(move), destination, before, false);
+        ClipTransferOfOneMove transfer(session_, options_, std::move(move), {destination}, before, false);
         if (transfer.empty()) continue;
         co_await transfer.run(result);
         if (result.failure) break;
@@ -100,7 +100,8 @@ asio::awaitable<std::vector<ClipTransferResult>> ClipTransfer::runEach(std::vect
     for (auto& onto : moves) {
         if (stopped()) break;
         results.emplace_back();
-        auto moving = uninterrupted(batch.move(std::move(onto.move), std::move(onto.destination), stopped));
+        auto destinations = onto.lanes.empty() ? std::vector{std::move(onto.destination)} : std::move(onto.lanes);
+        auto moving = uninterrupted(batch.move(std::move(onto.move), std::move(destinations), stopped));
         settle(co_await std::move(moving));
         if (!batch.abandonedLast()) continue;
         results.pop_back();

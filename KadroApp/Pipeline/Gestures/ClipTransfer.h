@@ -28,10 +28,13 @@ struct ClipTransferMove {
     bool operator==(const ClipTransferMove&) const = default;
 };
 
-// A move onto a destination of its own, one of a batch onto several tracks.
+// A move onto a destination of its own, one of a batch onto several tracks. With `lanes`, one per
+// source, each source goes onto its own lane in the same cut and paste instead; the sources and the
+// lanes stand in the same order in the session, as a paste fills the selected tracks in session order.
 struct ClipTransferOnto {
     ClipTransferMove move;
     std::string destination;
+    std::vector<std::string> lanes;
 
     bool operator==(const ClipTransferOnto&) const = default;
 };

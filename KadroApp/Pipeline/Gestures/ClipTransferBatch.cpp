@@ -14,15 +14,22 @@ ClipTransferBatch::ClipTransferBatch(ProToolsSessionControlling& session, ClipTr
 asio::awaitable<std::vector<ClipTransferBatch::Outcome>>
 ClipTransferBatch::move(ClipTransferMove move, std::string destination,
                         ClipTransferOfOneMove::StopCheck stopBeforeCut) {
+    auto moving = this->move(std::move(move), std::vector{std::move(destination)}, std::move(stopBeforeCut));
+    co_return co_await std::move(moving);
+}
+
+asio::awaitable<std::vector<ClipTransferBatch::Outcome>>
+ClipTransferBatch::move(ClipTransferMove move, std::vector<std::string> destinations,
+                        ClipTransferOfOneMove::StopCheck stopBeforeCut) {
     const auto number = next_++;
     abandonedLast_ = false;
     std::vector<Outcome> settled;
     const bool touchesWaiting = std::any_of(waiting_.begin(), waiting_.end(), [&](const Waiting& w) {
-        return w.transfer.touches(move, destination);
+        return w.transfer.touches(move, destinations);
     });
     // The moves waiting there are confirmed first; what they changed is in the fresh text then.
     if (touchesWaiting) settled = co_await confirm();
-    ClipTransferOfOneMove transfer(session_, options_, std::move(move), std::move(destination), text_, true,
+    ClipTransferOfOneMove transfer(session_, options_, std::move(move), std::move(destinations), text_, true,
                                    std::move(stopBeforeCut));
     Outcome own{number, {}};
     if (transfer.empty()) {

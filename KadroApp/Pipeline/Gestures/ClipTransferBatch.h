@@ -29,6 +29,9 @@ public:
     // abandons sent no cut and has no outcome. Throws only for cancellation.
     asio::awaitable<std::vector<Outcome>> move(ClipTransferMove move, std::string destination,
                                                ClipTransferOfOneMove::StopCheck stopBeforeCut = {});
+    // The same with every source onto its own destination, as ClipTransferOfOneMove takes them.
+    asio::awaitable<std::vector<Outcome>> move(ClipTransferMove move, std::vector<std::string> destinations,
+                                               ClipTransferOfOneMove::StopCheck stopBeforeCut = {});
     // Whether the last move was abandoned before its cut.
     bool abandonedLast() const { return abandonedLast_; }
     // Reads the session once and confirms every move still waiting; reads nothing when none waits.

@@ -63,9 +63,10 @@ std::vector<TransferredClip> clipsOf(const SessionText& text, const ClipTransfer
 }
 
 // The destination channel each clip should land on: the sources' channels side by side in the move's
-// order, so two monos land on 1 and 2 and a stereo source keeps its own.
+// order, so two monos land on 1 and 2 and a stereo source keeps its own; in lanes, each source's own.
 std::vector<std::pair<TransferredClip, std::int64_t>>
-landingChannels(const SessionText& text, const ClipTransferMove& move, const std::vector<TransferredClip>& clips) {
+landingChannels(const SessionText& text, const ClipTransferMove& move, const std::vector<TransferredClip>& clips,
+                bool inLanes) {
     std::vector<std::pair<TransferredClip, std::int64_t>> out;
     std::int64_t lanesBefore = 0;
     for (const auto& source : move.sources) {
@@ -82,7 +83,7 @@ landingChannels(const SessionText& text, const ClipTransferMove& move, const std
                     first = row.channel;
             out.emplace_back(clip, lanesBefore + std::max<std::int64_t>(first, 1));
         }
-        lanesBefore += lanes;
+        if (!inLanes) lanesBefore += lanes;
     }
     return out;
 }
@@ -104,18 +105,36 @@ bool touch(SampleRange a, SampleRange b) {
 
 ClipTransferOfOneMove::ClipTransferOfOneMove(ProToolsSessionControlling& session,
                                              const ClipTransferOptions& options, ClipTransferMove move,
-                                             std::string destination, SessionText& text, bool deferred,
-                                             StopCheck stopBeforeCut)
-    : session_(session), options_(options), move_(std::move(move)), destination_(std::move(destination)),
-      text_(text), deferred_(deferred), stopBeforeCut_(std::move(stopBeforeCut)),
-      clips_(clipsOf(text, move_)), destinationBefore_(clipRowsOf(text, destination_)),
-      landing_(landingChannels(text, move_, clips_)) {}
+                                             std::vector<std::string> destinations, SessionText& text,
+                                             bool deferred, StopCheck stopBeforeCut)
+    : session_(session), options_(options), move_(std::move(move)), destinations_(std::move(destinations)),
+      text_(text), deferred_(deferred), stopBeforeCut_(std::move(stopBeforeCut)), clips_(clipsOf(text, move_)),
+      landing_(landingChannels(text, move_, clips_, inLanes())) {
+    for (const auto& destination : destinations_)
+        destinationsBefore_.push_back(clipRowsOf(text, destination));
+}
+
+const std::string& ClipTransferOfOneMove::destinationOf(const std::string& source) const {
+    if (!inLanes()) return destinations_.front();
+    const auto at = std::find(move_.sources.begin(), move_.sources.end(), source) - move_.sources.begin();
+    return destinations_.at(static_cast<std::size_t>(at));
+}
+
+std::string ClipTransferOfOneMove::destinationsText() const {
+    return inLanes() ? NameList::quoted(destinations_) : Log::quoted(destinations_.front());
+}
 
 asio::awaitable<bool> ClipTransferOfOneMove::run(ClipTransferResult& result) {
-    if (!listsTrack(text_, destination_)) {
+    std::string refusal;
+    if (destinations_.empty() || (inLanes() && destinations_.size() != move_.sources.size()))
+        refusal = "The move's " + std::to_string(move_.sources.size()) + " source(s) do not fit its " +
+                  std::to_string(destinations_.size()) + " destination(s)";
+    for (const auto& destination : destinations_)
+        if (refusal.empty() && !listsTrack(text_, destination))
+            refusal = "The track " + Log::quoted(destination) + " is not in the session";
+    if (!refusal.empty()) {
         append(result.putBack, clips_);
-        result.failure = std::make_exception_ptr(
-            std::runtime_error("The track " + Log::quoted(destination_) + " is not in the session"));
+        result.failure = std::make_exception_ptr(std::runtime_error(refusal));
         co_return false;
     }
     const auto cut = co_await cutHalf();
@@ -143,7 +162,10 @@ std::int64_t ClipTransferOfOneMove::landingChannel(const TransferredClip& clip) 
 }
 
 ClipTransferOfOneMove::Where ClipTransferOfOneMove::where(const TransferredClip& clip, const SessionText& text) const {
-    if (trackHolds(text, destination_, shifted(clip.range), destinationBefore_, landingChannel(clip)))
+    const auto& destination = destinationOf(clip.track);
+    const auto at = std::find(destinations_.begin(), destinations_.end(), destination) - destinations_.begin();
+    if (trackHolds(text, destination, shifted(clip.range), destinationsBefore_[static_cast<std::size_t>(at)],
+                   landingChannel(clip)))
         return Where::destination;
     if (trackHolds(text, clip.track, clip.range)) return Where::source;
     return Where::neither;
@@ -158,16 +180,18 @@ bool ClipTransferOfOneMove::anyGoneFromSources() const {
                        [&](const auto& c) { return !trackHolds(text_, c.track, c.range); });
 }
 
-bool ClipTransferOfOneMove::touches(const ClipTransferMove& move, const std::string& destination) const {
-    const auto stretches = [](const ClipTransferMove& m, const std::string& onto) {
+bool ClipTransferOfOneMove::touches(const ClipTransferMove& move,
+                                    const std::vector<std::string>& destinations) const {
+    const auto stretches = [](const ClipTransferMove& m, const std::vector<std::string>& onto) {
         std::vector<std::pair<std::string, SampleRange>> out;
         for (const auto& s : m.sources)
             out.emplace_back(s, m.range);
-        out.emplace_back(onto, SampleRange{m.range.start + m.shift, m.range.end + m.shift});
+        for (const auto& d : onto)
+            out.emplace_back(d, SampleRange{m.range.start + m.shift, m.range.end + m.shift});
         return out;
     };
-    const auto mine = stretches(move_, destination_);
-    const auto theirs = stretches(move, destination);
+    const auto mine = stretches(move_, destinations_);
+    const auto theirs = stretches(move, destinations);
     return std::any_of(mine.begin(), mine.end(), [&](const auto& a) {
         return std::any_of(theirs.begin(), theirs.end(),
                            [&](const auto& b) { return a.first == b.first && touch(a.second, b.second); });
@@ -252,13 +276,12 @@ ClipTransferOfOneMove::Effect ClipTransferOfOneMove::succeeded() {
 // Acted once the clips are on the destination (the paste answered, or the session shows it acted).
 // An unreadable session after a failed paste puts nothing back: the clips may have landed.
 asio::awaitable<ClipTransferOfOneMove::Effect> ClipTransferOfOneMove::pasteHalf() {
-    const std::vector<std::string> destination{destination_};
     for (int attempt = 1;; ++attempt) {
         // A retry selects the stretch again: the failed paste may have moved the selection.
         const bool atCut = options_.pasteAtCut && move_.shift == 0 && attempt == 1;
         bool sent = false;
         const bool answered = co_await selectAndEdit(
-            atCut ? std::nullopt : std::optional(shifted(move_.range)), destination,
+            atCut ? std::nullopt : std::optional(shifted(move_.range)), destinations_,
             [this] { return session_.paste(); }, options_.afterPaste, sent);
         if (!answered) co_await clearDialogsAfterFailure();
         if (!answered && sent) {
@@ -278,7 +301,7 @@ asio::awaitable<ClipTransferOfOneMove::Effect> ClipTransferOfOneMove::pasteHalf(
 
 // Pastes the clipboard back at the cut's place on the sources, once; its failure is only logged.
 asio::awaitable<void> ClipTransferOfOneMove::putBack() {
-    Log::ptsl().error("[Transfer] Paste onto " + Log::quoted(destination_) + " failed, putting the clip(s) back on " +
+    Log::ptsl().error("[Transfer] Paste onto " + destinationsText() + " failed, putting the clip(s) back on " +
                       NameList::quoted(move_.sources) + ": " + describeFailure(failure_));
     const auto pasteFailure = failure_;
     bool sent = false;
@@ -306,12 +329,12 @@ void ClipTransferOfOneMove::confirm(const SessionText& text, ClipTransferResult&
     append(result.lost, lost);
     if (!lost.empty())
         Log::ptsl().error("[Transfer] Clip(s) on neither " + NameList::quoted(move_.sources) + " nor " +
-                          Log::quoted(destination_) + ": " + ClipTransferResult::describe(lost));
+                          destinationsText() + ": " + ClipTransferResult::describe(lost));
     if (failure_)
         result.failure = failure_;
     else if (!lost.empty() || anyAt(Where::source, text))
         result.failure = std::make_exception_ptr(
-            std::runtime_error("Not every clip reached " + Log::quoted(destination_) + " after the paste"));
+            std::runtime_error("Not every clip reached " + destinationsText() + " after the paste"));
 }
 
 } // namespace kadro

@@ -1,6 +1,6 @@
 #pragma once
-// One cut and paste of a clip transfer: cut on the sources, paste on the destination, put back on
-// failure, then confirm against a fresh session text. Deferred, a move whose every call answered leaves
+// One cut and paste of a clip transfer: cut on the sources, paste on the destination (or, in lanes,
+// each source on its own destination), put back on failure, then confirm against a fresh session text. Deferred, a move whose every call answered leaves
 // its confirmation to the caller (one text for many moves), and the automation dialog is answered only
 // after a call failed. A move may be abandoned when a stop comes before its cut is sent.
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
@@ -17,10 +17,11 @@ public:
     using StopCheck = std::function<bool()>;
 
     // `text` is the session as it stands before the move; the move reads into it when it looks up a
-    // failed call.
+    // failed call. One destination takes every source's lanes side by side; as many destinations as
+    // sources take them track by track, in session order on both sides.
     ClipTransferOfOneMove(ProToolsSessionControlling& session, const ClipTransferOptions& options,
-                          ClipTransferMove move, std::string destination, SessionText& text, bool deferred,
-                          StopCheck stopBeforeCut = {});
+                          ClipTransferMove move, std::vector<std::string> destinations, SessionText& text,
+                          bool deferred, StopCheck stopBeforeCut = {});
 
     bool empty() const { return clips_.empty(); }
     // Whether run() ended before the cut was sent because `stopBeforeCut` said so: nothing was moved
@@ -36,7 +37,7 @@ public:
     void unconfirmed(ClipTransferResult& result, std::exception_ptr failure) const;
     // Whether `move` onto `destination` cuts or pastes on a track of this move over a stretch touching
     // this move's.
-    bool touches(const ClipTransferMove& move, const std::string& destination) const;
+    bool touches(const ClipTransferMove& move, const std::vector<std::string>& destinations) const;
 
 private:
     enum class Where { destination, source, neither };
@@ -46,6 +47,9 @@ private:
     using LandingChannels = std::vector<std::pair<TransferredClip, std::int64_t>>;
 
     SampleRange shifted(SampleRange r) const { return {r.start + move_.shift, r.end + move_.shift}; }
+    bool inLanes() const { return destinations_.size() > 1; }
+    const std::string& destinationOf(const std::string& source) const;
+    std::string destinationsText() const;
     std::int64_t landingChannel(const TransferredClip& clip) const;
     Where where(const TransferredClip& clip, const SessionText& text) const;
     bool anyAt(Where place, const SessionText& text) const;
@@ -66,13 +70,13 @@ private:
     ProToolsSessionControlling& session_;
     const ClipTransferOptions& options_;
     ClipTransferMove move_;
-    std::string destination_;
+    std::vector<std::string> destinations_;
     SessionText& text_;
     bool deferred_;
     StopCheck stopBeforeCut_;
     bool abandoned_ = false;
     std::vector<TransferredClip> clips_;
-    std::vector<TextRow> destinationBefore_;
+    std::vector<std::vector<TextRow>> destinationsBefore_; // by destination
     LandingChannels landing_; // read before the cut, while the clips are on their sources
     std::exception_ptr failure_;
     std::exception_ptr readFailure_;

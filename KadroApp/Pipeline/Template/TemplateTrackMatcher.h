@@ -1,9 +1,11 @@
 #pragma once
 // Carries out a routing plan in the open session: per template track, one duplicate per routed track,
 // each copy given the width of the track it receives; then in one pass of the session (read once before
-// the moves and once after them) every routed track's clips moved onto its copy, the emptied tracks
+// the moves and once after them) every routed track's clips moved onto its copy, as many tracks in one
+// cut and paste as stand in the order of their copies, the emptied tracks
 // deleted together and their names given to the copies. Never throws: what cannot be done stays as
 // imported and comes back as a warning.
+#include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
 #include "KadroApp/Pipeline/Gestures/TrackDeletionGuard.h"
 #include "KadroApp/Pipeline/Template/TemplateRouting.h"
 
@@ -55,6 +57,9 @@ public:
         bool operator==(const WidthPlan&) const = default;
     };
 
+    // At most this many tracks move in one cut and paste: a stop still comes between a few of them.
+    static constexpr std::size_t tracksPerLane = 4;
+
     explicit TemplateTrackMatcher(ProToolsSessionControlling& session,
                                   std::shared_ptr<Clock> clock = ContinuousClock::shared())
         : session_(session), clock_(std::move(clock)) {}
@@ -96,6 +101,11 @@ private:
         bool begun = false;
         std::exception_ptr failure;
     };
+    // One cut and paste of several pairs, each track onto its copy; `members` are their pending indices.
+    struct LaneMove {
+        ClipTransferOnto onto;
+        std::vector<std::size_t> members;
+    };
     struct Transfers {
         std::vector<Transfer> each; // one per pending pair
         // The session as read after the last move, when nothing moved since.
@@ -112,6 +122,12 @@ private:
     // all the same.
     asio::awaitable<void> moveAll(std::vector<PendingMove> pending, Outcome& outcome);
     asio::awaitable<Transfers> transferAll(const std::vector<PendingMove>& pending);
+    // The moves of the `moving` pairs over `range`, each of several tracks whose copies stand in the
+    // session in the tracks' order.
+    static std::vector<LaneMove> laneMoves(const std::vector<PendingMove>& pending, std::vector<std::size_t> moving,
+                                           const norvi::protools::ProToolsSessionText& text, SampleRange range);
+    // The part of a lane move's result that is `track`'s.
+    static ClipTransferResult resultOf(const ClipTransferResult& result, const std::string& track);
     asio::awaitable<void> finishMoves(std::vector<PendingMove> pending, Transfers transfers,
                                       Outcome& outcome);
     asio::awaitable<void> nameCopy(const PendingMove& move, const std::vector<std::string>& deleted,

@@ -228,28 +228,97 @@ TemplateTrackMatcher::transferAll(const std::vector<PendingMove>& pending) {
         co_return all;
     }
 
-    // A track with nothing on it has nothing to move.
-    std::vector<ClipTransferOnto> moves;
-    std::vector<std::size_t> moving; // the pending index of each move
+    // A track with nothing on it has nothing to move; the others go in lanes, one cut and one paste for
+    // as many tracks as stand in the session in the order of their copies.
     const auto range = ClipTransfer::toSessionEnd(text);
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        const auto& pair = pending[i].pair;
-        if (!ClipTransfer::clipSpan(text, {pair.incoming})) continue;
-        moves.push_back({ClipTransferMove{{pair.incoming}, range, 0}, pair.copy});
-        moving.push_back(i);
-    }
+    std::vector<std::size_t> withClips;
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (ClipTransfer::clipSpan(text, {pending[i].pair.incoming})) withClips.push_back(i);
+    const auto lanes = laneMoves(pending, withClips, text, range);
+    std::vector<ClipTransferOnto> moves;
+    for (const auto& lane : lanes)
+        moves.push_back(lane.onto);
     ClipTransfer transfer(session_, copyTransferOptions());
     auto running = transfer.runEach(std::move(moves), std::move(text));
     const auto results = co_await std::move(running);
 
-    // Every pair before the first move not begun was done; a cancelled run begins no later pair.
-    const std::size_t notBegun = results.size() < moving.size() ? moving[results.size()] : pending.size();
-    for (std::size_t i = 0; i < notBegun; ++i)
-        transfers[i].begun = true;
+    // Every pair before the first pair of a move not begun was done; a cancelled run begins no later
+    // move.
+    std::size_t notBegun = pending.size();
+    for (std::size_t k = results.size(); k < lanes.size(); ++k)
+        for (const auto i : lanes[k].members)
+            notBegun = std::min(notBegun, i);
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        transfers[i].begun = i < notBegun;
     for (std::size_t k = 0; k < results.size(); ++k)
-        transfers[moving[k]].failure = copyTransferFailure(results[k], pending[moving[k]].pair.copy);
+        for (const auto i : lanes[k].members) {
+            transfers[i].begun = true;
+            const auto& pair = pending[i].pair;
+            transfers[i].failure = copyTransferFailure(resultOf(results[k], pair.incoming), pair.copy);
+        }
     all.confirmed = transfer.confirmedText();
     co_return all;
+}
+
+std::vector<TemplateTrackMatcher::LaneMove>
+TemplateTrackMatcher::laneMoves(const std::vector<PendingMove>& pending, std::vector<std::size_t> moving,
+                                const norvi::protools::ProToolsSessionText& text, SampleRange range) {
+    const auto position = [&text](const std::string& track) {
+        const auto it = std::find_if(text.tracks.begin(), text.tracks.end(),
+                                     [&](const auto& t) { return t.name == track; });
+        return it - text.tracks.begin();
+    };
+    std::stable_sort(moving.begin(), moving.end(), [&](std::size_t a, std::size_t b) {
+        return position(pending[a].pair.incoming) < position(pending[b].pair.incoming);
+    });
+    // Each track joins the lane whose last copy stands nearest before its own copy, else opens one: as
+    // few lanes as the copies' order allows (the copies of one template track stand in their tracks'
+    // order, so about one lane per template track).
+    std::vector<LaneMove> lanes;
+    std::vector<std::ptrdiff_t> lastCopyAt;
+    for (const auto i : moving) {
+        const auto& pair = pending[i].pair;
+        const auto at = position(pair.copy);
+        std::optional<std::size_t> best;
+        if (at < static_cast<std::ptrdiff_t>(text.tracks.size()))
+            for (std::size_t k = 0; k < lanes.size(); ++k)
+                if (lanes[k].members.size() < tracksPerLane && lastCopyAt[k] < at &&
+                    (!best || lastCopyAt[k] > lastCopyAt[*best]))
+                    best = k;
+        if (!best) {
+            best = lanes.size();
+            lanes.push_back({{ClipTransferMove{{}, range, 0}, {}, {}}, {}});
+            lastCopyAt.push_back(at);
+        }
+        auto& lane = lanes[*best];
+        lane.onto.move.sources.push_back(pair.incoming);
+        lane.onto.lanes.push_back(pair.copy);
+        lane.members.push_back(i);
+        lastCopyAt[*best] = at;
+    }
+    // A lone track goes onto its copy as a plain move.
+    for (auto& lane : lanes)
+        if (lane.onto.lanes.size() == 1) {
+            lane.onto.destination = lane.onto.lanes.front();
+            lane.onto.lanes.clear();
+        }
+    return lanes;
+}
+
+ClipTransferResult TemplateTrackMatcher::resultOf(const ClipTransferResult& result, const std::string& track) {
+    const auto onTrack = [&track](const std::vector<TransferredClip>& clips) {
+        std::vector<TransferredClip> out;
+        std::copy_if(clips.begin(), clips.end(), std::back_inserter(out),
+                     [&](const TransferredClip& c) { return c.track == track; });
+        return out;
+    };
+    ClipTransferResult own;
+    own.moved = onTrack(result.moved);
+    own.putBack = onTrack(result.putBack);
+    own.lost = onTrack(result.lost);
+    own.unconfirmed = onTrack(result.unconfirmed);
+    own.failure = result.failure;
+    return own;
 }
 
 asio::awaitable<void> TemplateTrackMatcher::nameCopy(const PendingMove& move,
