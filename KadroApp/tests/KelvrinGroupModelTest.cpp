@@ -5,6 +5,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinManifest.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinMelFrontEnd.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <span>
 
 namespace kadro {
 namespace {
@@ -166,6 +168,27 @@ TEST(KelvrinGroupModel, RangedFrontEndIgnoresGainAndFloorsBelowTheLoudestBand) {
                                 std::vector<float>(KelvrinManifest::waveformLength)};
     const auto zeros = model.predictions({{{"waveform", silence}}}).front().at("mel").values;
     EXPECT_TRUE(std::all_of(zeros.begin(), zeros.end(), [](float v) { return v == 0.0f; }));
+}
+
+// A short clip looped over its window repeats its frames: each row is the one its own samples give,
+// also where one sample breaks the repeat.
+TEST(KelvrinGroupModel, FrontEndRowsOfALoopedClipAreTheirOwnFrames) {
+    const KelvrinManifest::Mel absolute; // no range: each row stands alone
+    const KelvrinMelFrontEnd front(absolute);
+    const auto probe = probeWaveform(1.0f).values;
+    // 8000 samples (a quarter second) looped: every 25th frame repeats.
+    auto looped = KelvrinRules::fillWindow(std::span(probe).first(8000), KelvrinManifest::waveformLength);
+    looped[30 * 320 + 7] += 0.25f; // inside frames 27 to 30, at no sample their keys read
+    const auto mel = front({{1, looped.size()}, looped}).values;
+    const auto bands = std::size_t(absolute.bands), n = std::size_t(absolute.fftSize);
+    for (const std::size_t f : {0, 5, 25, 28, 30, 55, 996}) {
+        const std::vector<float> own(looped.begin() + std::ptrdiff_t(f * 320),
+                                     looped.begin() + std::ptrdiff_t(f * 320 + n));
+        const auto alone = front({{1, n}, own}).values;
+        ASSERT_EQ(alone.size(), bands);
+        EXPECT_TRUE(std::equal(alone.begin(), alone.end(), mel.begin() + std::ptrdiff_t(f * bands))) << "frame " << f;
+    }
+    EXPECT_FALSE(std::equal(mel.begin() + 5 * bands, mel.begin() + 6 * bands, mel.begin() + 30 * bands));
 }
 
 TEST(KelvrinGroupModel, FrontEndRangeIsChecked) {

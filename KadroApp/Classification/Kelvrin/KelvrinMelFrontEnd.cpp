@@ -5,11 +5,15 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace kadro {
 
@@ -94,6 +98,16 @@ struct ComplexBuffer {
     fftwf_complex* data;
 };
 
+// A key of a frame's samples from a few of them: equal frames have equal keys.
+std::uint64_t frameKey(const float* frame, std::size_t n) {
+    std::uint64_t key = 0xcbf29ce484222325ull;
+    for (std::size_t i = 0; i < 16; ++i) {
+        key ^= std::bit_cast<std::uint32_t>(frame[i * (n - 1) / 15]);
+        key *= 0x100000001b3ull;
+    }
+    return key;
+}
+
 } // namespace
 
 struct KelvrinMelFrontEnd::Impl {
@@ -134,14 +148,23 @@ KelvrinTensor KelvrinMelFrontEnd::operator()(const KelvrinTensor& waveform) cons
     FloatBuffer frame(n);
     ComplexBuffer spectrum(bins);
     std::vector<float> power(bins);
+    // A frame whose samples are an earlier frame's (a short clip looped over its window, silence) takes
+    // that frame's energies: equal samples have equal spectra.
+    std::unordered_map<std::uint64_t, std::size_t> firstWithKey;
+    const auto bands = std::size_t(mel.bands);
     for (std::size_t f = 0; f < frames; ++f) {
         const float* start = samples.data() + f * hop;
+        const auto [earlier, isNew] = firstWithKey.try_emplace(frameKey(start, n), f);
+        if (!isNew && std::memcmp(start, samples.data() + earlier->second * hop, n * sizeof(float)) == 0) {
+            std::copy_n(out.values.data() + earlier->second * bands, bands, out.values.data() + f * bands);
+            continue;
+        }
         for (std::size_t i = 0; i < n; ++i)
             frame.data[i] = start[i] * impl_->window[i];
         fftwf_execute_dft_r2c(impl_->plan, frame.data, spectrum.data);
         for (std::size_t k = 0; k < bins; ++k)
             power[k] = spectrum.data[k][0] * spectrum.data[k][0] + spectrum.data[k][1] * spectrum.data[k][1];
-        float* row = out.values.data() + f * std::size_t(mel.bands);
+        float* row = out.values.data() + f * bands;
         for (std::size_t b = 0; b < impl_->filters.size(); ++b) {
             const auto& filter = impl_->filters[b];
             float energy = 0;
