@@ -1,16 +1,17 @@
 // The waits of the daemon's import road, measured as the panel meets them: the daemon program under
-// scratch roots, the Pro Tools stand-in with an empty 29.97 drop-frame session, and the panel's own
-// steps (read, map, classify, build the job) over the panel socket. Measured: an AAF of --clips=N
-// clips (8000 unless told) read through the daemon's read-session command beside the same read in
-// process; the job of "LogicPro 10.7.4.5614.AAF"; a multi-AAF job of two AAFs (the same scene at 25 fps
-// and at 29.97 drop frame, ten minutes apart). The jobs' wall times are printed beside the waits fixed
-// by the import's rules, which no faster code removes, and what lies beyond them against its goal: the
-// Missing Files waits, and the pauses the jobs' gestures make by rule, counted from the requests the
-// stand-in received during the job. The reel job (48 mono tracks of 100 clips, linked WAVs,
-// 24 fps) moves a given number of clips to the next track and prints its time beyond the fixed waits per
-// clip moved and per track, the daemon's peak memory, and where the time went: for each kind of request
-// the stand-in received, how many and the time until the next one (the client's work and pauses after it).
-// KADRO_DAEMON names another daemon program to measure.
+// scratch roots, the Pro Tools stand-in with an empty 29.97 drop-frame session and its user-interface
+// tree as the real window has it (gesture windows and Edit window), and the panel's own steps (read,
+// map, classify, build the job) over the panel socket. Measured: an AAF of --clips=N clips (8000 unless
+// told) read through the daemon's read-session command beside the same read in process; the job of
+// "LogicPro 10.7.4.5614.AAF"; a multi-AAF job of two AAFs (the same scene at 25 fps and at 29.97 drop
+// frame, ten minutes apart); the reel (48 mono tracks of 100 clips, linked WAVs, 24 fps) with a given
+// number of clips moved to the next track, and the reel's analysis (the daemon's read and its
+// classification, as the panel waits for them). Every job runs with a user's template on: its three tracks
+// imported at the top and the categories routed onto them. For each job: its whole wait, the gestures
+// it made (scripting calls and user-interface requests), the pauses its gestures make by rule, counted
+// from the requests the stand-in received, and the work beyond those pauses; where the time went, per
+// step of the job and per kind of request; with --runs=N each job runs N times (once unless told),
+// counted as medians and spreads. KADRO_DAEMON names another daemon program to measure.
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFManifestBuilder.h"
@@ -20,8 +21,11 @@
 
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 
+#include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
+#include "StandIns/ProTools/UI/StandInEditWindow.h"
+#include "StandIns/ProTools/UI/StandInGestureWindows.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
@@ -63,6 +67,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -75,42 +80,24 @@ using quillon::testing::PanelTestClient;
 const ProToolsSessionIdentity reel{"Bench", "/Sessions/Bench/Bench.ptx"};
 constexpr std::int64_t hour = 48000LL * 3600;
 
-// The wait the import's rules fix, whatever the code costs: after each import of an AAF whose media may
-// be missing, the first Missing Files answer waits up to 10 s for the dialog, and the stand-in shows none.
-constexpr double missingFilesWait = 10;
+// The whole wait the LogicPro job may take, its pauses and Missing Files wait included.
+constexpr double singleGoal = 6;
 
-// How many of the AAFs an import makes that wait for: those whose media is neither embedded nor found.
+// How many of the AAFs an import may wait on Pro Tools' Missing Files dialog for: those whose media is
+// neither embedded nor found.
 int missingFilesWaits(const std::vector<fs::path>& aafs) {
     return static_cast<int>(std::count_if(aafs.begin(), aafs.end(), [](const fs::path& aaf) {
         return !AAFMediaPresence::isAllFound(AAFMediaPresence::of(aaf));
     }));
 }
-// What the jobs may take beyond their fixed waits.
-constexpr double singleGoal = 1.5, multiGoal = 3, reelGoal = 180;
 
-// The pauses the multi-AAF import's rules fix around its scripting calls, in seconds per call: every cut
-// and paste of a clip move (consolidation, staging clean-up) comes after a timeline selection and a track
-// selection of 50 ms each and is followed by 200 ms; every placement probe selects a track's clips and
-// waits 50 ms before it reads the selection.
-double gesturePause(norvi::protools::PTSLCommand command) {
-    using C = norvi::protools::PTSLCommand;
-    switch (command) {
-    case C::cut:
-    case C::paste: return 0.05 + 0.05 + 0.2;
-    case C::selectAllClipsOnTrack: return 0.05;
-    default: return 0;
-    }
-}
+using Requests = std::vector<standin::ReceivedRequest>;
 
-// The rule-fixed pauses of the requests from `first` on.
-double gesturePauses(const std::vector<standin::ReceivedRequest>& requests, std::size_t first) {
-    using C = norvi::protools::PTSLCommand;
-    double seconds = 0;
-    for (std::size_t i = first; i < requests.size(); ++i)
-        for (const auto command : {C::cut, C::paste, C::selectAllClipsOnTrack})
-            if (requests[i].command == norvi::protools::commandWireNumber(command)) seconds += gesturePause(command);
-    return seconds;
-}
+// Where a job's steps ran, by progress row, in the stand-in's clock.
+struct RowSpan {
+    std::string row;
+    std::chrono::steady_clock::time_point from, to;
+};
 
 // A text field of a request's JSON body; empty when it has none.
 std::string bodyText(const standin::ReceivedRequest& request, const char* key) {
@@ -120,39 +107,135 @@ std::string bodyText(const standin::ReceivedRequest& request, const char* key) {
     return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// The pauses the single-AAF import's rules fix, in seconds, counted from the requests from `first` on:
-// the movement step's 500 ms after its target tracks, whenever it goes on (its clip-list read follows);
-// every stereo merge's five of 100 ms, after its selection of the time range, of the two monos, the
-// cut, the selection of the stereo track and the paste (its temporary track's creation marks it); and
-// 100 ms after a track this job made under a merged pair's name steps aside as "… (Stereo)". The
-// LogicPro job moves no clips: no move's pauses are counted.
-double singleAAFPauses(const std::vector<standin::ReceivedRequest>& requests, std::size_t first) {
-    using C = norvi::protools::PTSLCommand;
-    const auto is = [](const standin::ReceivedRequest& r, C command) {
-        return r.command == norvi::protools::commandWireNumber(command);
-    };
-    double seconds = 0;
-    for (std::size_t i = first; i < requests.size(); ++i) {
-        const auto& r = requests[i];
-        if (is(r, C::getClipList)) seconds += 0.5;
-        if (is(r, C::createNewTracks) && bodyText(r, "track_name").ends_with("_stereo_merge"))
-            seconds += 5 * 0.1;
-        if (is(r, C::renameTargetTrack) && bodyText(r, "new_name").ends_with(" (Stereo)")) seconds += 0.1;
-    }
-    return seconds;
+bool is(const standin::ReceivedRequest& r, norvi::protools::PTSLCommand command) {
+    return r.command == norvi::protools::commandWireNumber(command);
 }
 
-// The job's wall time, its fixed waits (`imports` Missing Files waits and `pauses`, all runs together)
-// and the time beyond them against `goal`, as counters per run.
-void reportJob(benchmark::State& state, double seconds, int imports, double pauses, double goal) {
-    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    const double wall = seconds / runs;
-    const double fixed = imports * missingFilesWait + pauses / runs;
-    state.counters["wall_s"] = wall;
-    state.counters["gesture_pauses_s"] = pauses / runs;
-    state.counters["fixed_waits_s"] = fixed;
-    state.counters["beyond_s"] = wall - fixed;
-    state.counters["beyond_goal"] = (wall - fixed) / goal;
+// The pauses the jobs' rules put around their gestures, in seconds, counted from the requests the
+// stand-in received, each by the row of the step that sent it:
+// - moving clips (row "applyingMovements"): 500 ms after the target tracks, whenever the step goes on
+//   (its clip-list read follows); a spotted clip's old stretch cleared after a timeline and a track
+//   selection of 60 ms each and 120 ms after the cut; a run cut after two selections of 100 ms and
+//   150 ms after the cut, pasted after two of 100 ms and 50 ms after the paste;
+// - the stereo merges and the template routing (row "combiningStereo"): each merge's five of 100 ms
+//   (its temporary track's creation marks it, its cut and paste are among them) and 100 ms after a
+//   track made under a merged pair's name steps aside as "… (Stereo)"; each routed track's cut after
+//   two selections of 50 ms and 200 ms after it, its paste after two of 50 ms and 500 ms after it;
+// - the multi-AAF placement, consolidation and staging clean-up (`multi`): every cut and paste after two
+//   selections of 50 ms and 200 ms after it, every placement probe 50 ms before it reads the selection.
+double rulePauses(const Requests& requests, std::size_t first, const std::vector<RowSpan>& rows, bool multi) {
+    using C = norvi::protools::PTSLCommand;
+    const auto rowOf = [&rows](const standin::ReceivedRequest& r) {
+        for (const auto& span : rows)
+            if (r.receivedAt >= span.from && r.receivedAt <= span.to) return span.row;
+        return std::string();
+    };
+    double seconds = 0;
+    int merges = 0;
+    bool spotted = false;
+    for (std::size_t i = first; i < requests.size(); ++i) {
+        const auto& r = requests[i];
+        const auto row = rowOf(r);
+        const bool cut = is(r, C::cut), paste = is(r, C::paste);
+        if (multi && (cut || paste) && row != "combiningStereo") {
+            seconds += 0.3;
+        } else if (multi && is(r, C::selectAllClipsOnTrack)) {
+            seconds += 0.05;
+        } else if (row == "applyingMovements") {
+            if (is(r, C::getClipList)) seconds += 0.5;
+            if (r.command == ptsl::CId_SpotClipsByID) {
+                seconds += 0.24;
+                spotted = true;
+            }
+            if (cut) seconds += std::exchange(spotted, false) ? 0 : 0.35;
+            if (paste) seconds += 0.25;
+        } else if (row == "combiningStereo") {
+            if (is(r, C::createNewTracks) && bodyText(r, "track_name").ends_with("_stereo_merge")) {
+                seconds += 5 * 0.1;
+                ++merges;
+            }
+            if (is(r, C::renameTargetTrack) && bodyText(r, "new_name").ends_with(" (Stereo)")) seconds += 0.1;
+            if (cut) seconds += 0.3;
+            if (paste) seconds += 0.6;
+        }
+    }
+    return seconds - merges * (0.3 + 0.6);
+}
+
+// What a run of a job cost: its whole wait, its gestures and where its time went.
+struct JobRun {
+    double seconds = 0;
+    double pauses = 0;
+    std::int64_t calls = 0, uiRequests = 0;
+    std::map<std::string, double> rowSeconds;
+};
+
+// The runs' medians and spreads (largest less smallest), as counters; the whole wait against `goal`
+// seconds when there is one.
+void reportRuns(benchmark::State& state, const std::string& job, const std::vector<JobRun>& runs, double goal) {
+    const auto median = [&runs](auto of) {
+        std::vector<double> values;
+        for (const auto& r : runs)
+            values.push_back(of(r));
+        std::sort(values.begin(), values.end());
+        if (values.empty()) return std::pair{0.0, 0.0};
+        const auto n = values.size();
+        const double mid = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+        return std::pair{mid, values.back() - values.front()};
+    };
+    const auto [wall, wallSpread] = median([](const JobRun& r) { return r.seconds; });
+    const auto [pauses, pauseSpread] = median([](const JobRun& r) { return r.pauses; });
+    const auto [beyond, beyondSpread] = median([](const JobRun& r) { return r.seconds - r.pauses; });
+    state.counters["whole_s"] = wall;
+    state.counters["whole_spread_s"] = wallSpread;
+    state.counters["pauses_s"] = pauses;
+    state.counters["beyond_s"] = beyond;
+    state.counters["beyond_spread_s"] = beyondSpread;
+    if (goal > 0) state.counters["whole_goal"] = wall / goal;
+    state.counters["calls"] = median([](const JobRun& r) { return static_cast<double>(r.calls); }).first;
+    state.counters["ui_requests"] =
+        median([](const JobRun& r) { return static_cast<double>(r.uiRequests); }).first;
+    (void)pauseSpread;
+    std::cerr << job << ": whole " << wall << " s (spread " << wallSpread << "), pauses " << pauses
+              << " s, beyond " << beyond << " s (spread " << beyondSpread << ") over " << runs.size()
+              << " run(s)\n";
+    if (!runs.empty()) {
+        std::cerr << "  by step row (last run):";
+        for (const auto& [row, seconds] : runs.back().rowSeconds)
+            std::cerr << " " << row << " " << seconds << " s;";
+        std::cerr << "\n";
+    }
+}
+
+// A user's template: a dialogue, a music and an effects track at the top of the session, the
+// categories routed onto them (speech, music, everything else but video onto the effects track).
+constexpr const char* userTemplatePath = "/Templates/Post.ptx";
+
+standin::StandInSession userTemplate() {
+    using standin::TemplateTrackNode;
+    return standin::TemplateFixtures::session(
+        "Post", {TemplateTrackNode::audio("DX"), TemplateTrackNode::audio("MX"), TemplateTrackNode::audio("FX")});
+}
+
+ImportSettings templateSettings() {
+    ImportSettings settings;
+    auto& categories = settings.categorySettings;
+    // Every category but video has its row, the reel's unclassified takes ("unknown") among them.
+    for (const auto category : allCases<ClipCategory>())
+        if (category != ClipCategory::video)
+            categories.categoryRows[category].templateTrack = category == ClipCategory::speech  ? "DX"
+                                                              : category == ClipCategory::music ? "MX"
+                                                                                                : "FX";
+    for (auto& [bucket, row] : categories.bucketRows)
+        row.templateTrack.reset();
+    return settings;
+}
+
+void useTemplate(ImportJobBuilder::Request& request) {
+    request.templatePath = userTemplatePath;
+    request.importsTemplateTracks = true;
+    for (const auto& track : userTemplate().tracks)
+        request.templateTrackNames.push_back(track.name);
 }
 
 // Everything the panel talks to: the stand-in served in this process, the daemon a child of it.
@@ -160,9 +243,18 @@ class Road {
 public:
     Road() {
         standIn_.start();
+        standIn_.host().withSessions([](standin::SessionStore& store) { store.files[userTemplatePath] = userTemplate(); });
         openEmptySession();
-        model_ = std::make_shared<standin::UIModel>(workspace_, standIn_.host(), [] { return standin::UIModel::Duration{}; });
-        model_->launchProTools();
+        // The tree as the program serves it to the real window: its gesture windows and Edit window.
+        const auto started = std::chrono::steady_clock::now();
+        model_ = std::make_shared<standin::UIModel>(workspace_, standIn_.host(),
+                                                    [started] { return std::chrono::steady_clock::now() - started; });
+        const auto proTools = model_->launchProTools();
+        gestures_ = std::make_shared<standin::StandInGestureWindows>(model_, standIn_.host());
+        gestures_->install();
+        editWindow_ = std::make_shared<standin::StandInEditWindow>(
+            model_, standIn_.host(), *model_->applicationElementOf(proTools.processIdentifier));
+        editWindow_->install();
         ui_ = std::make_unique<standin::UISocketServer>(model_, true, [this](const auto& served) {
             const std::lock_guard lock(uiMutex_);
             ++uiRequests_;
@@ -203,28 +295,59 @@ public:
         morvane::AAFSessionPayload payload;
         Project original;
         Project classified;
+        double readSeconds = 0, classifySeconds = 0; // the daemon's read and classification, as waited for
     };
     Analysed analyse(const fs::path& aaf, const ImportSettings& settings) {
         Analysed out;
+        const auto since = [](std::chrono::steady_clock::time_point from) {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        };
+        auto started = std::chrono::steady_clock::now();
         out.payload = ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), true});
+        out.readSeconds = since(started);
         out.original = AAFSessionMapper::project(out.payload);
+        started = std::chrono::steady_clock::now();
         const auto result = ask<ClassificationResult>(KadroCommand::classify,
                                                       PanelClassification{out.original, settings, Uuid::random()});
+        out.classifySeconds = since(started);
         if (result.failure) throw std::runtime_error("classification failed: " + *result.failure);
         out.classified = result.project;
         return out;
     }
 
-    // Runs the job and gives its wall time in seconds; throws when a step failed.
-    double timedRun(const ImportJob& job) {
+    // Runs the job: its whole wait, its gestures and pauses, where its time went; throws when a step failed.
+    JobRun timedRun(const ImportJob& job, bool multi = false) {
+        const auto before = standIn_.host().requests().size();
+        const auto uiBefore = uiRequests().first;
         const auto started = std::chrono::steady_clock::now();
+        const auto startedDate = Date::now();
         const auto outcome = ask<ImportOutcome>(KadroCommand::runJob, job);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        const auto ended = std::chrono::steady_clock::now();
         for (const auto& step : outcome.progress.steps)
             if (step.state == JobProgress::StepState::failed)
                 throw std::runtime_error("step " + step.id + " failed: " + step.message.value_or(""));
-        return took.count();
+        JobRun run;
+        run.seconds = std::chrono::duration<double>(ended - started).count();
+        const auto steady = [&](const Date& at) {
+            return started + std::chrono::microseconds(at.microsSinceReference - startedDate.microsSinceReference);
+        };
+        std::vector<RowSpan> rows;
+        for (const auto& step : outcome.progress.steps) {
+            if (!step.startedAt || !step.endedAt) continue;
+            rows.push_back({step.id, steady(*step.startedAt), steady(*step.endedAt)});
+            run.rowSeconds[step.id] += (step.endedAt->microsSinceReference - step.startedAt->microsSinceReference) / 1e6;
+        }
+        const auto requests = standIn_.host().requests();
+        run.pauses = rulePauses(requests, before, rows, multi);
+        run.calls = static_cast<std::int64_t>(requests.size() - before);
+        run.uiRequests = uiRequests().first - uiBefore;
+        lastRequests_ = {requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end()};
+        lastEnd_ = ended;
+        return run;
     }
+    // The requests of the last job run and when it ended.
+    const Requests& lastRequests() const { return lastRequests_; }
+    std::chrono::steady_clock::time_point lastEnd() const { return lastEnd_; }
 
     const fs::path& folder() const { return daemon_.folder.path(); }
     const standin::StandInHost& host() { return standIn_.host(); }
@@ -254,6 +377,8 @@ private:
     standin::ProToolsStandIn standIn_;
     std::shared_ptr<standin::StandInWorkspace> workspace_ = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<standin::UIModel> model_;
+    std::shared_ptr<standin::StandInGestureWindows> gestures_;
+    std::shared_ptr<standin::StandInEditWindow> editWindow_;
     norvi::analytics::testing::FakeAnalyticsService analytics_;
     std::mutex uiMutex_;
     std::int64_t uiRequests_ = 0;
@@ -261,6 +386,8 @@ private:
     std::unique_ptr<standin::UISocketServer> ui_;
     std::unique_ptr<PanelTestClient> client_;
     std::uint64_t nextID_ = 1;
+    Requests lastRequests_;
+    std::chrono::steady_clock::time_point lastEnd_{};
 };
 
 ImportJob builtJob(ImportJobBuilder::Request request) {
@@ -305,14 +432,34 @@ void BM_ReadSessionInProcess(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(morvane::NativeAAFValidator().session(aaf));
 }
 
-// The single-AAF job of the corpus file, each into a fresh empty session; the analysis is not timed.
+// Where the job's time went: per kind of request, how many and the time until the next request.
+void printRequestTimes(const Requests& requests, std::chrono::steady_clock::time_point end, const std::string& job) {
+    std::map<std::string, std::pair<std::int64_t, double>> kinds;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto next = i + 1 < requests.size() ? requests[i + 1].receivedAt : end;
+        const auto name = ptsl::CommandId_IsValid(requests[i].command)
+                              ? ptsl::CommandId_Name(static_cast<ptsl::CommandId>(requests[i].command))
+                              : std::to_string(requests[i].command);
+        auto& [n, seconds] = kinds[name];
+        ++n;
+        seconds += std::chrono::duration<double>(next - requests[i].receivedAt).count();
+    }
+    std::vector<std::pair<double, std::string>> order;
+    for (const auto& [name, k] : kinds) order.emplace_back(k.second, name);
+    std::sort(order.rbegin(), order.rend());
+    std::cerr << job << ": requests by time until the next one\n";
+    for (const auto& [seconds, name] : order)
+        std::cerr << "  " << name << ": " << kinds[name].first << " requests, " << seconds << " s\n";
+}
+
+// The single-AAF job of the corpus file, each run into a fresh empty session; the analysis is not timed.
 void BM_LogicProJob(benchmark::State& state) {
     const auto source = testing::corpusDir() / "aaf/libaaf/aaf/LogicPro 10.7.4.5614.AAF";
     if (!fs::exists(source)) return state.SkipWithError("corpus not found (../shared/corpus)");
     Road road;
-    const ImportSettings settings;
-    int run = 0, waits = 0;
-    double seconds = 0, pauses = 0;
+    const auto settings = templateSettings();
+    int run = 0;
+    std::vector<JobRun> runs;
     for (auto _ : state) {
         state.PauseTiming();
         // A private copy each time: the job writes its renamed copy beside the file it reads.
@@ -326,25 +473,27 @@ void BM_LogicProJob(benchmark::State& state) {
         request.original = analysed.original;
         request.edited = analysed.classified;
         request.importSettings = settings;
+        useTemplate(request);
         const auto job = builtJob(request);
-        waits = missingFilesWaits({aaf});
-        const auto before = road.host().requests().size();
         state.ResumeTiming();
-        seconds += road.timedRun(job);
-        pauses += singleAAFPauses(road.host().requests(), before);
+        runs.push_back(road.timedRun(job));
+        state.PauseTiming();
+        printRequestTimes(road.lastRequests(), road.lastEnd(), "LogicPro");
+        state.ResumeTiming();
     }
-    reportJob(state, seconds, waits, pauses, singleGoal);
+    reportRuns(state, "LogicPro", runs, singleGoal);
+    state.counters["missing_files_waits"] = missingFilesWaits({source});
 }
 
 // Two AAFs on one timeline, at 01:00:00:00 and ten minutes later, consolidated.
 void BM_MultiAAFJob(benchmark::State& state) {
     Road road;
-    const ImportSettings settings;
+    const auto settings = templateSettings();
     const morvane::fixtures::FixtureScenario scenarios[] = {
         morvane::fixtures::PipelineFixtures::dialogFXOld(),
         morvane::fixtures::PipelineFixtures::dialogFXOld(morvane::fixtures::FixtureFrameRate::df2997())};
     int run = 0, waits = 0;
-    double seconds = 0, pauses = 0;
+    std::vector<JobRun> runs;
     for (auto _ : state) {
         state.PauseTiming();
         const auto folder = road.folder() / ("multi" + std::to_string(++run));
@@ -366,7 +515,7 @@ void BM_MultiAAFJob(benchmark::State& state) {
             plan.entries.push_back(entry);
             analysed.push_back({entry, read.original, read.classified, MultiAAFManifestBuilder::rawTrackNames(read.payload)});
         }
-        const auto assembled = MultiAAFAssembly::assemble(analysed, plan, CategorySettings{});
+        const auto assembled = MultiAAFAssembly::assemble(analysed, plan, settings.categorySettings);
         if (!assembled) return state.SkipWithError("the two AAFs were not assembled");
         ImportJobBuilder::Request request;
         request.kind = ImportJob::Kind::multiAAF;
@@ -375,21 +524,18 @@ void BM_MultiAAFJob(benchmark::State& state) {
         request.edited = assembled->project;
         request.importSettings = settings;
         request.multiAAFManifest = assembled->manifest;
+        useTemplate(request);
         const auto job = builtJob(request);
         waits = missingFilesWaits({request.aafPaths.begin(), request.aafPaths.end()});
-        const auto before = road.host().requests().size();
         state.ResumeTiming();
-        seconds += road.timedRun(job);
-        pauses += gesturePauses(road.host().requests(), before);
+        runs.push_back(road.timedRun(job, true));
     }
-    reportJob(state, seconds, waits, pauses, multiGoal);
+    reportRuns(state, "multi-AAF", runs, 0);
+    state.counters["missing_files_waits"] = waits;
 }
 
-
 // The reel: every clip on a slot of its own across the tracks, so that a clip moved to the next track
-// lands in free space. Clip names repeat across tracks, as pictures' cuts name their takes, so no clip
-// has a clip id of its own.
-constexpr std::int64_t reelTracks = morvane::fixtures::LargeSessions::reelTracks;
+// lands in free space. Clip names repeat across tracks, as pictures' cuts name their takes.
 
 fs::path reelSession(const fs::path& folder) {
     const auto scenario = morvane::fixtures::LargeSessions::reel();
@@ -426,50 +572,19 @@ std::int64_t moveClips(const Project& original, Project& edited, std::int64_t mo
     return moved;
 }
 
-// The pauses the movement step's rules fix: 500 ms after making target tracks; every cut of a move
-// after a timeline and a track selection of 100 ms each and followed by 150 ms, every paste likewise and
-// followed by 50 ms.
-double movePauses(const std::vector<standin::ReceivedRequest>& requests, std::size_t first) {
-    using C = norvi::protools::PTSLCommand;
-    double seconds = 0;
-    for (std::size_t i = first; i < requests.size(); ++i) {
-        if (requests[i].command == norvi::protools::commandWireNumber(C::cut)) seconds += 0.35;
-        if (requests[i].command == norvi::protools::commandWireNumber(C::paste)) seconds += 0.25;
-    }
-    return seconds > 0 ? seconds + 0.5 : 0;
+// The whole waits the reel's job may take with none, 100 and 774 clips moved.
+double reelGoal(std::int64_t moves) {
+    return moves >= 774 ? 300 : moves >= 100 ? 90 : 60;
 }
 
-// Where the job's time went: per kind of request, how many and the time until the next request.
-void printRequestTimes(const std::vector<standin::ReceivedRequest>& requests, std::size_t first,
-                       std::chrono::steady_clock::time_point end, std::int64_t moves) {
-    std::map<std::string, std::pair<std::int64_t, double>> kinds;
-    for (std::size_t i = first; i < requests.size(); ++i) {
-        const auto next = i + 1 < requests.size() ? requests[i + 1].receivedAt : end;
-        const auto name = ptsl::CommandId_IsValid(requests[i].command)
-                              ? ptsl::CommandId_Name(static_cast<ptsl::CommandId>(requests[i].command))
-                              : std::to_string(requests[i].command);
-        auto& [n, seconds] = kinds[name];
-        ++n;
-        seconds += std::chrono::duration<double>(next - requests[i].receivedAt).count();
-    }
-    std::vector<std::pair<double, std::string>> order;
-    for (const auto& [name, k] : kinds) order.emplace_back(k.second, name);
-    std::sort(order.rbegin(), order.rend());
-    std::cerr << "reel, " << moves << " moves: requests by time until the next one\n";
-    for (const auto& [seconds, name] : order)
-        std::cerr << "  " << name << ": " << kinds[name].first << " requests, " << seconds << " s\n";
-}
-
-// The reel's job into a fresh empty session, `range(0)` clips moved; the analysis is not timed. Fixed
-// waits: a Missing Files wait when its media may be missing and the gestures' settles (moves' selections,
-// cuts and pastes).
+// The reel's job into a fresh empty session, `range(0)` clips moved; the analysis is not timed.
 void BM_ReelJob(benchmark::State& state) {
     Road road;
-    const ImportSettings settings;
+    const auto settings = templateSettings();
     const auto aaf = reelSession(road.folder());
     const auto analysed = road.analyse(aaf, settings);
-    double seconds = 0, pauses = 0;
-    std::int64_t moved = 0, uiRequests = 0;
+    std::int64_t moved = 0;
+    std::vector<JobRun> runs;
     for (auto _ : state) {
         state.PauseTiming();
         road.openEmptySession();
@@ -479,38 +594,38 @@ void BM_ReelJob(benchmark::State& state) {
         request.edited = analysed.classified;
         moved = moveClips(analysed.original, *request.edited, state.range(0));
         request.importSettings = settings;
+        useTemplate(request);
         const auto job = builtJob(request);
-        const auto before = road.host().requests().size();
-        const auto uiBefore = road.uiRequests().first;
         state.ResumeTiming();
-        seconds += road.timedRun(job);
+        runs.push_back(road.timedRun(job));
         state.PauseTiming();
-        const auto requests = road.host().requests();
-        pauses += movePauses(requests, before);
-        uiRequests += road.uiRequests().first - uiBefore;
-        printRequestTimes(requests, before, std::chrono::steady_clock::now(), moved);
+        printRequestTimes(road.lastRequests(), road.lastEnd(), "reel, " + std::to_string(moved) + " moves");
         state.ResumeTiming();
     }
-    reportJob(state, seconds, missingFilesWaits({aaf}), pauses, reelGoal);
-    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
-    const double beyond = state.counters["beyond_s"];
+    reportRuns(state, "reel, " + std::to_string(state.range(0)) + " moves", runs, reelGoal(state.range(0)));
     state.counters["moves"] = static_cast<double>(moved);
-    state.counters["ui_requests"] = static_cast<double>(uiRequests) / runs;
-    state.counters["beyond_per_track_ms"] = beyond * 1000 / reelTracks;
-    state.counters["beyond_per_move_ms"] = moved > 0 ? beyond * 1000 / static_cast<double>(moved) : 0;
+    state.counters["analysis_read_s"] = analysed.readSeconds;
+    state.counters["analysis_classify_s"] = analysed.classifySeconds;
+    std::cerr << "reel analysis: read " << analysed.readSeconds << " s, classification " << analysed.classifySeconds
+              << " s\n";
+    state.counters["missing_files_waits"] = missingFilesWaits({aaf});
     state.counters["daemon_peak_MB"] = Road::daemonPeakMegabytes();
 }
 
 } // namespace
 
-BENCHMARK(BM_LogicProJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_MultiAAFJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ReelJob)->Arg(0)->Arg(100)->Arg(774)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
 int main(int argc, char** argv) {
     using kadro::bench::Ratio;
     // The read session's clips: --clips=N, 8000 unless told.
     const auto clips = kadro::bench::takeSize(argc, argv, "clips", 8000);
+    // The runs of each job: --runs=N, one unless told; medians and spreads over them.
+    const auto runs = static_cast<benchmark::IterationCount>(kadro::bench::takeSize(argc, argv, "runs", 1));
+    benchmark::RegisterBenchmark("BM_LogicProJob", BM_LogicProJob)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
+    benchmark::RegisterBenchmark("BM_MultiAAFJob", BM_MultiAAFJob)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
+    benchmark::RegisterBenchmark("BM_ReelJob", BM_ReelJob)
+        ->Arg(0)->Arg(100)->Arg(774)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
     benchmark::RegisterBenchmark("BM_ReadSessionInProcess", BM_ReadSessionInProcess)
         ->Arg(clips)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_ReadSessionThroughDaemon", BM_ReadSessionThroughDaemon)
@@ -518,15 +633,11 @@ int main(int argc, char** argv) {
     const auto size = std::to_string(clips);
     return kadro::bench::runWithRatios(
         argc, argv,
-        {Ratio::ofCounter("BM_LogicProJob", "beyond_goal",
-                          "the 1.5 s goal beyond its fixed waits (a 10 s Missing Files wait per AAF whose media "
-                          "may be missing, the movement step's and the stereo merges' pauses)"),
-         Ratio::ofCounter("BM_MultiAAFJob", "beyond_goal",
-                          "the 3 s goal beyond its fixed waits (the Missing Files waits of AAFs whose media may "
-                          "be missing, the moves' and placement probes' pauses)"),
-         Ratio::ofCounter("BM_ReelJob/774", "beyond_goal",
-                          "the 3 min goal beyond its fixed waits (a Missing Files wait when its media may be "
-                          "missing, the moves' pauses)"),
+        {Ratio::ofCounter("BM_LogicProJob", "whole_goal",
+                          "the 6 s goal of its whole wait (its Missing Files wait and every pause included)"),
+         Ratio::ofCounter("BM_ReelJob/0", "whole_goal", "the 60 s goal of its whole wait"),
+         Ratio::ofCounter("BM_ReelJob/100", "whole_goal", "the 90 s goal of its whole wait"),
+         Ratio::ofCounter("BM_ReelJob/774", "whole_goal", "the 5 min goal of its whole wait"),
          Ratio::described(size + "-clip session through the daemon", "BM_ReadSessionThroughDaemon/" + size,
                           "BM_ReadSessionInProcess/" + size, "read in process")});
 }
