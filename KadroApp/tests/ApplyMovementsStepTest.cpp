@@ -87,11 +87,11 @@ protected:
         return ImportStepError("none");
     }
 
-    // A track's clips (first channel) in time order.
+    // A track's clips (first channel) in time order, the separators of lone clips left out.
     std::vector<ClipAt> clipsOn(const std::string& track) {
         std::vector<ClipAt> out;
         for (const auto& c : session().clips)
-            if (c.track == track && c.channel == 1) out.emplace_back(c.name, c.start);
+            if (c.track == track && c.channel == 1 && !c.name.starts_with(separator)) out.emplace_back(c.name, c.start);
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
         return out;
     }
@@ -107,16 +107,19 @@ protected:
     }
 
     // Lone clips "C1".."Cn" of 48000 samples, 96000 apart on A, each moved to B; with clip-list ids when
-    // `withIds`.
+    // `withIds`. A clip that stays ("Stay1"...) lies between each two, so each is a run of its own.
+    static constexpr std::string_view separator = "Stay";
     void loneClips(int n, bool withIds) {
         jobs.track("A");
         jobs.track("B");
         openSession([&](standin::StandInSession& s) {
             s.addTrack(audio("A"));
             s.addTrack(audio("B"));
-            for (int i = 1; i <= n; ++i)
+            for (int i = 1; i <= n; ++i) {
                 place(s, "A", "C" + std::to_string(i), i * 96000, i * 96000 + 48000,
                       withIds ? "id" + std::to_string(i) : "");
+                if (i < n) place(s, "A", std::string(separator) + std::to_string(i), i * 96000 + 60000, i * 96000 + 70000);
+            }
         });
         for (int i = 1; i <= n; ++i)
             jobs.moveTo(jobs.clip("C" + std::to_string(i), "A", i * 96000, 48000), "B");
@@ -133,7 +136,8 @@ class SpotOrCutAndPaste
       public ::testing::WithParamInterface<std::pair<standin::ServiceVersion, std::size_t>> {};
 
 // A lone clip with an id is spotted; a crossfaded pair and a clip behind a fade go by cut and paste with
-// their fades. An older host has no clip list: everything goes by cut and paste.
+// their fades, in one cut and paste over the free stretch between them. An older host has no clip list:
+// everything goes by cut and paste, in one.
 TEST_P(SpotOrCutAndPaste, LoneClipsWithAnIdAreSpottedTheRestCutAndPastedWithTheirFades) {
     const auto [version, spots] = GetParam();
     auto live = facadeFor(version);
@@ -159,7 +163,7 @@ TEST_P(SpotOrCutAndPaste, LoneClipsWithAnIdAreSpottedTheRestCutAndPastedWithThei
     EXPECT_EQ(runStep(*live), nullptr);
 
     EXPECT_EQ(count(ptsl::CId_SpotClipsByID), spots);
-    EXPECT_EQ(count(ptsl::CId_Paste), 3 - spots);
+    EXPECT_EQ(count(ptsl::CId_Paste), 1u);
     EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"Lone", 48000}, ClipAt{"Pair-1", 144000},
                                           ClipAt{"Pair-2", 192960}, ClipAt{"Faded", 300000}));
     EXPECT_THAT(fadesOn("B"), ElementsAre("(cross fade)@192000", "(fade in)@299040"));
@@ -212,6 +216,11 @@ TEST_F(ApplyMovementsOverTheStandIn, ReadinessPausesComeBeforeThe26thSpotRunAndT
         EXPECT_EQ(count(ptsl::CId_HostReadyCheck) - before, c.pauses);
         EXPECT_EQ(clipsOn("B").size(), static_cast<std::size_t>(c.clips));
         EXPECT_EQ(count(ptsl::CId_SpotClipsByID) - spotsBefore, c.withIds ? std::size_t(c.clips) : 0u);
+        const auto clips = session().clips;
+        const auto staying = std::count_if(clips.begin(), clips.end(), [](const auto& clip) {
+            return clip.track == "A" && clip.name.starts_with(separator);
+        });
+        EXPECT_EQ(staying, c.clips - 1);
     }
 }
 

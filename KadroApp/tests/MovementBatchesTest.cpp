@@ -143,6 +143,46 @@ TEST(MovementBatches, RunMovesAreSortedAndEqualStartsKeepInputOrder) {
     EXPECT_EQ(runs[0].end, 900);
 }
 
+// Runs of one source and target join over a stretch that holds nothing on either track and that no
+// other movement cuts or pastes.
+TEST(MovementBatches, RunsJoinOverStretchesFreeOnBothTracks) {
+    const auto first = validated(1, 0, 1000), second = validated(2, 5000, 6000);
+    const Events none;
+    const struct {
+        const char* what;
+        Events onSource, onTarget;
+        std::vector<MovementBatches::ValidatedMovement> others;
+        std::vector<FadeRange> ranges;
+    } cases[] = {
+        {"free", {}, {}, {}, {{0, 6000}}},
+        {"a clip staying between them on the source", {{"stay", 2000, 3000}}, {}, {}, {{0, 1000}, {5000, 6000}}},
+        {"a clip on the target inside the stretch", {}, {{"there", 5500, 7000}}, {}, {{0, 1000}, {5000, 6000}}},
+        {"a clip on the target after it", {}, {{"later", 6000, 7000}}, {}, {{0, 6000}}},
+        {"another movement pasting onto the target there", {}, {}, {validated(3, 2000, 2500, "C", "B")},
+         {{0, 1000}, {5000, 6000}}},
+        {"another movement elsewhere", {}, {}, {validated(3, 9000, 9500, "C", "B")}, {{0, 6000}}},
+    };
+    for (const auto& c : cases) {
+        std::vector all{first, second};
+        all.insert(all.end(), c.others.begin(), c.others.end());
+        const MovementBatches::EventsOf events = [&](const std::string& track) -> const Events& {
+            return track == "A" ? c.onSource : track == "B" ? c.onTarget : none;
+        };
+        std::vector<FadeRange> ranges;
+        for (const auto& r :
+             MovementBatches::joinedOverFreeGaps(MovementBatches::runs({first, second}, events), events, all))
+            ranges.emplace_back(r.start, r.end);
+        EXPECT_EQ(ranges, c.ranges) << c.what;
+    }
+    // Another target never joins.
+    const MovementBatches::EventsOf nothing = [&](const std::string&) -> const Events& { return none; };
+    const auto elsewhere = validated(2, 5000, 6000, "A", "C");
+    EXPECT_EQ(MovementBatches::joinedOverFreeGaps(MovementBatches::runs({first, elsewhere}, nothing), nothing,
+                                                  {first, elsewhere})
+                  .size(),
+              2u);
+}
+
 TEST(SpotMapping, OnlyUnambiguousMatchedNamesGetAnId) {
     const auto door = validated(1, 0, 10), bang = validated(2, 0, 10), wind = validated(3, 0, 10),
                fallback = validated(4, 0, 10), absent = validated(5, 0, 10);

@@ -58,6 +58,51 @@ std::vector<MovementBatches::Run> MovementBatches::runs(const std::vector<Valida
     return out;
 }
 
+namespace {
+
+bool overlaps(std::int64_t start, std::int64_t end, std::int64_t from, std::int64_t to) {
+    return start < to && from < end;
+}
+
+// Whether `next` can join `run`: nothing on the source between them, nothing on the target over the
+// joined stretch, no movement but theirs on either track there.
+bool joins(const MovementBatches::Run& run, const MovementBatches::Run& next, const MovementBatches::EventsOf& events,
+           const std::vector<MovementBatches::ValidatedMovement>& all) {
+    if (run.source != next.source || run.target != next.target || run.source == run.target) return false;
+    const auto& source = events(run.source);
+    if (std::any_of(source.begin(), source.end(),
+                    [&](const ClipEvent& e) { return overlaps(e.start, e.end, run.end, next.start); }))
+        return false;
+    const auto& target = events(run.target);
+    if (std::any_of(target.begin(), target.end(),
+                    [&](const ClipEvent& e) { return overlaps(e.start, e.end, run.start, next.end); }))
+        return false;
+    return std::none_of(all.begin(), all.end(), [&](const MovementBatches::ValidatedMovement& v) {
+        const auto& m = v.movement;
+        if (m.sourceTrackName == run.source && m.targetTrackName == run.target) return false;
+        const bool onEither = m.sourceTrackName == run.source || m.sourceTrackName == run.target ||
+                              m.targetTrackName == run.source || m.targetTrackName == run.target;
+        return onEither && overlaps(v.start, v.end, run.start, next.end);
+    });
+}
+
+} // namespace
+
+std::vector<MovementBatches::Run> MovementBatches::joinedOverFreeGaps(std::vector<Run> runs, const EventsOf& events,
+                                                                      const std::vector<ValidatedMovement>& all) {
+    std::vector<Run> out;
+    for (auto& run : runs) {
+        if (!out.empty() && joins(out.back(), run, events, all)) {
+            auto& joined = out.back();
+            joined.end = std::max(joined.end, run.end);
+            joined.moves.insert(joined.moves.end(), run.moves.begin(), run.moves.end());
+            continue;
+        }
+        out.push_back(std::move(run));
+    }
+    return out;
+}
+
 std::pair<std::int64_t, std::int64_t>
 MovementBatches::extendingOverEdgeFades(const std::vector<ClipEvent>& events, std::int64_t start,
                                         std::int64_t end) {

@@ -237,7 +237,9 @@ asio::awaitable<void> ApplyMovementsStep::cutAndPaste(Work& work) const {
     auto& session = work.context.session;
     // Renewed only after a failed action; the first reading of the session made sure of it.
     if (work.actionFailed) co_await session.linkEditSelection();
-    const auto runs = MovementBatches::runs(work.cutPaste, work.events());
+    // Runs between the same two tracks go in one cut and paste where nothing lies between them.
+    const auto runs = MovementBatches::joinedOverFreeGaps(MovementBatches::runs(work.cutPaste, work.events()),
+                                                          work.events(), work.result.valid);
     auto before = co_await textBeforeMoves(work);
     if (!before) {
         for (const auto& r : runs)
