@@ -189,7 +189,8 @@ void CFBStrictCheck::require(const CFBFile& file) {
 
 void CFBStrictCheck::requireWhole(const CFBFile& file) {
     Findings findings(nullptr, false);
-    checkAll(file, findings);
+    checkSectors(file, findings);
+    checkMiniSectors(file, findings);
     if (findings.found()) throwCFBFailure(CFBFailure::corruptDirectory);
 }
 

@@ -168,6 +168,17 @@ TEST(DamagedAAF, CutAndFlippedCorpusFilesAreRefusedOrReadAlikeByCheckAndSessionR
     EXPECT_EQ(cut.readOther, 0);
 }
 
+// Both readers refuse the file with the user's text for a damaged file.
+void expectRefusedAsDamaged(const fs::path& file) {
+    std::string refusal;
+    EXPECT_FALSE(sessionRead(file, refusal));
+    EXPECT_EQ(refusal.substr(0, damagedText.size()), damagedText);
+    const auto check = AAFCheckRun::check(file);
+    EXPECT_EQ(check.overall.status, OverallStatus::fail);
+    ASSERT_EQ(check.summary.size(), 1u);
+    EXPECT_EQ(check.summary[0].value, "Not a valid/complete AAF file");
+}
+
 // A file whose root holds an object graph but whose header cannot be found is a damaged AAF to
 // both readers, never a compound file of another kind.
 TEST(DamagedAAF, LostHeaderIsRefusedByBothReaders) {
@@ -178,14 +189,7 @@ TEST(DamagedAAF, LostHeaderIsRefusedByBothReaders) {
     const auto header = cfb->child(0, "Header-2");
     ASSERT_TRUE(header);
     bytes[cfb->directoryEntryPhysicalRange(header->index).front().lower + 14] = 'X'; // "Header-X"
-    const WrittenFile file("lost-header.aaf", bytes);
-    std::string refusal;
-    EXPECT_FALSE(sessionRead(file.path, refusal));
-    EXPECT_EQ(refusal.substr(0, damagedText.size()), damagedText);
-    const auto check = AAFCheckRun::check(file.path);
-    EXPECT_EQ(check.overall.status, OverallStatus::fail);
-    ASSERT_EQ(check.summary.size(), 1u);
-    EXPECT_EQ(check.summary[0].value, "Not a valid/complete AAF file");
+    expectRefusedAsDamaged(WrittenFile("lost-header.aaf", bytes).path);
 }
 
 // The check's verdict on a file it reads: not ready, with the container entry telling of damage.
@@ -222,13 +226,7 @@ TEST(DamagedAAF, HeaderFieldsOutsideTheFormatRefuseTheFile) {
         auto damaged = whole;
         damaged[at] = static_cast<std::uint8_t>(value & 0xFF);
         damaged[at + 1] = static_cast<std::uint8_t>(value >> 8);
-        const WrittenFile file("header.aaf", damaged);
-        EXPECT_FALSE(sessionRead(file.path, refusal));
-        EXPECT_EQ(refusal.substr(0, damagedText.size()), damagedText);
-        const auto check = AAFCheckRun::check(file.path);
-        EXPECT_EQ(check.overall.status, OverallStatus::fail);
-        ASSERT_EQ(check.summary.size(), 1u);
-        EXPECT_EQ(check.summary[0].value, "Not a valid/complete AAF file");
+        expectRefusedAsDamaged(WrittenFile("header.aaf", damaged).path);
     }
 }
 
