@@ -31,14 +31,14 @@ private:
 
 using Name = std::function<std::string()>;
 
-// Who holds each sector (or mini sector) of a table: -2 nobody, else the holder's number.
+// Who holds each sector (or mini sector) of a table: -2 nobody, -1 a table, else the holder's entry.
 class Claims {
 public:
     Claims(std::size_t count, const char* unit, Findings& findings)
         : owner_(count, nobody), unit_(unit), findings_(findings) {}
 
     // Walks the chain from `start` through `next`, claiming each member for `holder`; returns its length.
-    std::uint64_t walk(std::uint32_t start, const std::vector<std::uint32_t>& next, std::int64_t holder,
+    std::uint64_t walk(std::uint32_t start, const std::vector<std::uint32_t>& next, std::int32_t holder,
                        const Name& what) {
         std::uint64_t length = 0;
         for (std::uint32_t at = start; at != cfbEndOfChain; ++length) {
@@ -63,14 +63,14 @@ public:
         }
         return length;
     }
-    void claim(std::uint32_t at, std::int64_t holder) {
+    void claim(std::uint32_t at, std::int32_t holder) {
         if (at < owner_.size()) owner_[at] = holder;
     }
     bool held(std::uint32_t at) const { return at < owner_.size() && owner_[at] != nobody; }
 
 private:
-    static constexpr std::int64_t nobody = -2;
-    std::vector<std::int64_t> owner_;
+    static constexpr std::int32_t nobody = -2;
+    std::vector<std::int32_t> owner_;
     std::string unit_;
     Findings& findings_;
 };
@@ -102,6 +102,7 @@ void checkLinks(const CFBFile& file, Findings& findings) {
     }
 }
 
+// The FAT's and the MiniFAT's chains: the tables' own, then every stream's.
 void checkSectors(const CFBFile& file, Findings& findings) {
     const auto& header = file.header();
     const auto& fat = file.fat();
@@ -128,41 +129,33 @@ void checkSectors(const CFBFile& file, Findings& findings) {
             return "header counts " + std::to_string(header.miniFATSectorCount) + " MiniFAT sectors, its chain has " +
                    std::to_string(miniFATLength);
         });
+    // Each stream's chain, in the FAT or the MiniFAT, in one pass over the records.
     const auto cutoff = static_cast<std::uint64_t>(header.miniStreamCutoff);
     const auto& records = file.entries();
+    const auto& miniFAT = file.miniFAT();
+    const auto unit = static_cast<std::uint64_t>(header.miniSectorSize);
+    Claims mini(static_cast<std::size_t>(unit == 0 ? 0 : unitsFor(records.record(0).byteSize(), unit)), "mini sector",
+                findings);
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto record = records.record(i);
         const auto type = record.type();
+        if (type != EntryType::root && type != EntryType::stream) continue;
         const auto byteSize = record.byteSize();
-        const bool regular = type == EntryType::root || (type == EntryType::stream && byteSize >= cutoff);
-        if (!regular || (byteSize == 0 && record.startSector() == cfbEndOfChain)) continue;
-        const auto what = entryName(file, i);
-        const auto length = sectors.walk(record.startSector(), fat, static_cast<std::int64_t>(i), what);
-        expectLength(findings, what, length, unitsFor(byteSize, size));
+        const auto start = record.startSector();
+        const auto holder = static_cast<std::int32_t>(i);
+        if (type == EntryType::root || byteSize >= cutoff) {
+            if (byteSize == 0 && start == cfbEndOfChain) continue;
+            const auto what = entryName(file, i);
+            expectLength(findings, what, sectors.walk(start, fat, holder, what), unitsFor(byteSize, size));
+        } else if (unit != 0 && byteSize != 0) {
+            const auto what = entryName(file, i);
+            expectLength(findings, what, mini.walk(start, miniFAT, holder, what), unitsFor(byteSize, unit));
+        }
     }
     if (!findings.countsLeaks()) return;
     for (std::size_t sid = 0; sid < fat.size() && static_cast<std::int64_t>(sid) <= file.maxValidSid(); ++sid)
         if (fat[sid] != cfbFreeSector && !sectors.held(static_cast<std::uint32_t>(sid)))
             findings.add([&] { return "sector " + std::to_string(sid) + " is marked used but in no chain"; });
-}
-
-void checkMiniSectors(const CFBFile& file, Findings& findings) {
-    const auto& header = file.header();
-    const auto& miniFAT = file.miniFAT();
-    const auto unit = static_cast<std::uint64_t>(header.miniSectorSize);
-    if (unit == 0) return;
-    const auto& records = file.entries();
-    Claims mini(static_cast<std::size_t>(unitsFor(records.record(0).byteSize(), unit)), "mini sector", findings);
-    const auto cutoff = static_cast<std::uint64_t>(header.miniStreamCutoff);
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        const auto record = records.record(i);
-        const auto byteSize = record.byteSize();
-        if (record.type() != EntryType::stream || byteSize >= cutoff || byteSize == 0) continue;
-        const auto what = entryName(file, i);
-        const auto length = mini.walk(record.startSector(), miniFAT, static_cast<std::int64_t>(i), what);
-        expectLength(findings, what, length, unitsFor(byteSize, unit));
-    }
-    if (!findings.countsLeaks()) return;
     for (std::size_t k = 0; k < miniFAT.size(); ++k)
         if (miniFAT[k] != cfbFreeSector && !mini.held(static_cast<std::uint32_t>(k)))
             findings.add([&] { return "mini sector " + std::to_string(k) + " is marked used but in no chain"; });
@@ -171,7 +164,6 @@ void checkMiniSectors(const CFBFile& file, Findings& findings) {
 void checkAll(const CFBFile& file, Findings& findings) {
     checkLinks(file, findings);
     checkSectors(file, findings);
-    checkMiniSectors(file, findings);
 }
 
 } // namespace
@@ -190,7 +182,6 @@ void CFBStrictCheck::require(const CFBFile& file) {
 void CFBStrictCheck::requireWhole(const CFBFile& file) {
     Findings findings(nullptr, false);
     checkSectors(file, findings);
-    checkMiniSectors(file, findings);
     if (findings.found()) throwCFBFailure(CFBFailure::corruptDirectory);
 }
 

@@ -40,12 +40,14 @@ bool AAFFile::hasAAFContent() const {
     return false;
 }
 
-// Every object the root reaches through strong references, each loaded once: a reference to a
+// Every object the header reaches through strong references, each loaded once: a reference to a
 // storage the file lacks, or a properties stream that does not parse, throws here, so that every
-// reader of the file meets the same verdict whichever objects it reads. The store keeps what is loaded.
+// reader of the file meets the same verdict whichever objects it reads. The store keeps what is
+// loaded. The meta dictionary is left out: it describes the classes, and its one reader, which
+// names extension properties, reads it as far as it can.
 void AAFFile::requireWholeGraph() const {
     std::vector<bool> reached(cfb_->entries().size(), false);
-    std::vector<AAFObject> pending{root_};
+    std::vector<AAFObject> pending{*header_};
     while (!pending.empty()) {
         const auto object = std::move(pending.back());
         pending.pop_back();
