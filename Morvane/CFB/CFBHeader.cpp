@@ -13,6 +13,17 @@ std::int64_t sizeFromShift(std::uint16_t shift) {
     return shift >= 63 ? 0 : std::int64_t{1} << shift;
 }
 
+// The fields the format fixes: the byte order mark, a major version that matches the sector size
+// (3 with 512-byte sectors, 4 with 4096), 64-byte mini sectors, and no directory sector count in
+// a version 3 file. A file that breaks any is damaged: read on, it would give another file's streams.
+void requireFormatFields(const std::uint8_t* p) {
+    const auto major = loadU16LE(p + 26);
+    const auto sectorShift = loadU16LE(p + 30);
+    const bool versionFits = (major == 3 && sectorShift == 9) || (major == 4 && sectorShift == 12);
+    if (loadU16LE(p + 28) != 0xFFFE || !versionFits || loadU16LE(p + 32) != 6 || (major == 3 && loadU32LE(p + 40) != 0))
+        throwCFBFailure(CFBFailure::badHeader);
+}
+
 } // namespace
 
 CFBHeader::CFBHeader(std::span<const std::uint8_t> bytes) {
@@ -23,6 +34,7 @@ CFBHeader::CFBHeader(std::span<const std::uint8_t> bytes) {
     sectorSize = sizeFromShift(loadU16LE(p + 30));
     if (sectorSize != 512 && sectorSize != 4096) throwCFBFailure(CFBFailure::badHeader);
     miniSectorSize = sizeFromShift(loadU16LE(p + 32));
+    requireFormatFields(p);
     fatSectorCount = loadU32LE(p + 44);
     firstDirSector = loadU32LE(p + 48);
     miniStreamCutoff = loadU32LE(p + 56);

@@ -1,6 +1,8 @@
 #include "Morvane/CFB/CFBStrictCheck.h"
 #include "Morvane/CFB/CFBError.h"
 
+#include <functional>
+
 namespace morvane {
 namespace {
 
@@ -8,135 +10,179 @@ using EntryType = CFBDirectoryEntry::EntryType;
 
 std::uint64_t unitsFor(std::uint64_t bytes, std::uint64_t unit) { return (bytes + unit - 1) / unit; }
 
-// Who holds each sector (or mini sector) of a table: -2 nobody, else the holder's number.
+// The problems found: their words when asked for, else only whether there is one. The words are
+// made only when there is a problem, so that a well-formed file costs its walks alone.
+class Findings {
+public:
+    Findings(std::vector<std::string>* words, bool leaks) : words_(words), leaks_(leaks) {}
+    template <class Words> void add(Words&& words) {
+        found_ = true;
+        if (words_) words_->push_back(words());
+    }
+    // Sectors marked used in no chain lose nothing a reader reads; they count when asked.
+    bool countsLeaks() const { return leaks_; }
+    bool found() const { return found_; }
+
+private:
+    std::vector<std::string>* words_;
+    bool leaks_;
+    bool found_ = false;
+};
+
+using Name = std::function<std::string()>;
+
+// Who holds each sector (or mini sector) of a table: -2 nobody, -1 a table, else the holder's entry.
 class Claims {
 public:
-    Claims(std::size_t count, std::string unit, std::vector<std::string>& problems)
-        : owner_(count, nobody), unit_(std::move(unit)), problems_(problems) {}
+    Claims(std::size_t count, const char* unit, Findings& findings)
+        : owner_(count, nobody), unit_(unit), findings_(findings) {}
 
     // Walks the chain from `start` through `next`, claiming each member for `holder`; returns its length.
-    std::uint64_t walk(std::uint32_t start, const std::vector<std::uint32_t>& next, std::int64_t holder,
-                       const std::string& what) {
+    std::uint64_t walk(std::uint32_t start, const std::vector<std::uint32_t>& next, std::int32_t holder,
+                       const Name& what) {
         std::uint64_t length = 0;
         for (std::uint32_t at = start; at != cfbEndOfChain; ++length) {
             if (at >= owner_.size() || at >= next.size()) {
-                problems_.push_back(what + ": chain leaves the table at " + unit_ + " " + std::to_string(at));
+                findings_.add([&] { return what() + ": chain leaves the table at " + unit_ + " " + std::to_string(at); });
                 return length;
             }
             if (owner_[at] != nobody) {
-                problems_.push_back(what + ": " + unit_ + " " + std::to_string(at) +
-                                    (owner_[at] == holder ? " repeats in its chain" : " is in two chains"));
+                const bool repeats = owner_[at] == holder;
+                findings_.add([&] {
+                    return what() + ": " + unit_ + " " + std::to_string(at) +
+                           (repeats ? " repeats in its chain" : " is in two chains");
+                });
                 return length;
             }
             owner_[at] = holder;
             at = next[at];
             if (at > cfbMaxRegularSector && at != cfbEndOfChain) {
-                problems_.push_back(what + ": chain ends on a marker, not end-of-chain");
+                findings_.add([&] { return what() + ": chain ends on a marker, not end-of-chain"; });
                 return length + 1;
             }
         }
         return length;
     }
-    void claim(std::uint32_t at, std::int64_t holder) {
+    void claim(std::uint32_t at, std::int32_t holder) {
         if (at < owner_.size()) owner_[at] = holder;
     }
     bool held(std::uint32_t at) const { return at < owner_.size() && owner_[at] != nobody; }
 
 private:
-    static constexpr std::int64_t nobody = -2;
-    std::vector<std::int64_t> owner_;
+    static constexpr std::int32_t nobody = -2;
+    std::vector<std::int32_t> owner_;
     std::string unit_;
-    std::vector<std::string>& problems_;
+    Findings& findings_;
 };
 
-void expectLength(std::vector<std::string>& problems, const std::string& what, std::uint64_t length,
-                  std::uint64_t needed) {
+void expectLength(Findings& findings, const Name& what, std::uint64_t length, std::uint64_t needed) {
     if (length != needed)
-        problems.push_back(what + ": chain of " + std::to_string(length) + " for " + std::to_string(needed) +
-                           " needed");
+        findings.add([&] {
+            return what() + ": chain of " + std::to_string(length) + " for " + std::to_string(needed) + " needed";
+        });
 }
 
-std::string entryName(const CFBFile& file, std::size_t index) {
-    return "entry " + std::to_string(index) + " '" + std::string(file.entries()[index].name) + "'";
+Name entryName(const CFBFile& file, std::size_t index) {
+    return [&file, index] { return "entry " + std::to_string(index) + " '" + std::string(file.entries()[index].name) + "'"; };
 }
 
-void checkLinks(const CFBFile& file, std::vector<std::string>& problems) {
+Name named(const char* what) {
+    return [what] { return std::string(what); };
+}
+
+void checkLinks(const CFBFile& file, Findings& findings) {
     const auto count = file.entries().size();
+    const auto& records = file.entries();
     for (std::size_t i = 0; i < count; ++i) {
-        const auto& e = file.entries()[i];
-        if (e.type == EntryType::empty) continue;
-        for (const auto link : {e.leftID, e.rightID, e.childID})
-            if (link != cfbNoStream && (link >= count || file.entries()[link].type == EntryType::empty))
-                problems.push_back(entryName(file, i) + ": links to missing entry " + std::to_string(link));
+        const auto record = records.record(i);
+        if (record.type() == EntryType::empty) continue;
+        for (const auto link : {record.leftID(), record.rightID(), record.childID()})
+            if (link != cfbNoStream && (link >= count || records.record(link).type() == EntryType::empty))
+                findings.add([&] { return entryName(file, i)() + ": links to missing entry " + std::to_string(link); });
     }
 }
 
-void checkSectors(const CFBFile& file, std::vector<std::string>& problems) {
+// The FAT's and the MiniFAT's chains: the tables' own, then every stream's.
+void checkSectors(const CFBFile& file, Findings& findings) {
     const auto& header = file.header();
     const auto& fat = file.fat();
     const auto size = static_cast<std::uint64_t>(header.sectorSize);
-    Claims sectors(static_cast<std::size_t>(std::max<std::int64_t>(file.maxValidSid() + 1, 0)), "sector", problems);
+    Claims sectors(static_cast<std::size_t>(std::max<std::int64_t>(file.maxValidSid() + 1, 0)), "sector", findings);
     if (static_cast<std::int64_t>(file.fatSectors().size()) != header.fatSectorCount)
-        problems.push_back("header counts " + std::to_string(header.fatSectorCount) + " FAT sectors, the DIFAT lists " +
-                           std::to_string(file.fatSectors().size()));
+        findings.add([&] {
+            return "header counts " + std::to_string(header.fatSectorCount) + " FAT sectors, the DIFAT lists " +
+                   std::to_string(file.fatSectors().size());
+        });
     for (const auto sid : file.fatSectors()) {
         if (sid < fat.size() && fat[sid] != cfbFATSector)
-            problems.push_back("FAT sector " + std::to_string(sid) + " is not marked as one");
+            findings.add([&] { return "FAT sector " + std::to_string(sid) + " is not marked as one"; });
         sectors.claim(sid, -1);
     }
     for (std::size_t sid = 0; sid < fat.size(); ++sid)
         if (fat[sid] == cfbDIFATSector) sectors.claim(static_cast<std::uint32_t>(sid), -1);
-    sectors.walk(header.firstDirSector, fat, -1, "directory");
+    sectors.walk(header.firstDirSector, fat, -1, named("directory"));
     const auto miniFATLength = header.firstMiniFATSector == cfbEndOfChain
                                    ? 0
-                                   : sectors.walk(header.firstMiniFATSector, fat, -1, "MiniFAT");
+                                   : sectors.walk(header.firstMiniFATSector, fat, -1, named("MiniFAT"));
     if (static_cast<std::int64_t>(miniFATLength) != header.miniFATSectorCount)
-        problems.push_back("header counts " + std::to_string(header.miniFATSectorCount) + " MiniFAT sectors, its chain has " +
-                           std::to_string(miniFATLength));
+        findings.add([&] {
+            return "header counts " + std::to_string(header.miniFATSectorCount) + " MiniFAT sectors, its chain has " +
+                   std::to_string(miniFATLength);
+        });
+    // Each stream's chain, in the FAT or the MiniFAT, in one pass over the records.
     const auto cutoff = static_cast<std::uint64_t>(header.miniStreamCutoff);
-    for (std::size_t i = 0; i < file.entries().size(); ++i) {
-        const auto& e = file.entries()[i];
-        const bool regular = e.type == EntryType::root || (e.type == EntryType::stream && e.byteSize >= cutoff);
-        if (!regular || (e.byteSize == 0 && e.startSector == cfbEndOfChain)) continue;
-        const auto length = sectors.walk(e.startSector, fat, static_cast<std::int64_t>(i), entryName(file, i));
-        expectLength(problems, entryName(file, i), length, unitsFor(e.byteSize, size));
-    }
-    for (std::size_t sid = 0; sid < fat.size() && static_cast<std::int64_t>(sid) <= file.maxValidSid(); ++sid)
-        if (fat[sid] != cfbFreeSector && !sectors.held(static_cast<std::uint32_t>(sid)))
-            problems.push_back("sector " + std::to_string(sid) + " is marked used but in no chain");
-}
-
-void checkMiniSectors(const CFBFile& file, std::vector<std::string>& problems) {
-    const auto& header = file.header();
+    const auto& records = file.entries();
     const auto& miniFAT = file.miniFAT();
     const auto unit = static_cast<std::uint64_t>(header.miniSectorSize);
-    if (unit == 0) return;
-    const auto& root = file.entries()[0];
-    Claims mini(static_cast<std::size_t>(unitsFor(root.byteSize, unit)), "mini sector", problems);
-    const auto cutoff = static_cast<std::uint64_t>(header.miniStreamCutoff);
-    for (std::size_t i = 1; i < file.entries().size(); ++i) {
-        const auto& e = file.entries()[i];
-        if (e.type != EntryType::stream || e.byteSize >= cutoff || e.byteSize == 0) continue;
-        const auto length = mini.walk(e.startSector, miniFAT, static_cast<std::int64_t>(i), entryName(file, i));
-        expectLength(problems, entryName(file, i), length, unitsFor(e.byteSize, unit));
+    Claims mini(static_cast<std::size_t>(unit == 0 ? 0 : unitsFor(records.record(0).byteSize(), unit)), "mini sector",
+                findings);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto record = records.record(i);
+        const auto type = record.type();
+        if (type != EntryType::root && type != EntryType::stream) continue;
+        const auto byteSize = record.byteSize();
+        const auto start = record.startSector();
+        const auto holder = static_cast<std::int32_t>(i);
+        if (type == EntryType::root || byteSize >= cutoff) {
+            if (byteSize == 0 && start == cfbEndOfChain) continue;
+            const auto what = entryName(file, i);
+            expectLength(findings, what, sectors.walk(start, fat, holder, what), unitsFor(byteSize, size));
+        } else if (unit != 0 && byteSize != 0) {
+            const auto what = entryName(file, i);
+            expectLength(findings, what, mini.walk(start, miniFAT, holder, what), unitsFor(byteSize, unit));
+        }
     }
+    if (!findings.countsLeaks()) return;
+    for (std::size_t sid = 0; sid < fat.size() && static_cast<std::int64_t>(sid) <= file.maxValidSid(); ++sid)
+        if (fat[sid] != cfbFreeSector && !sectors.held(static_cast<std::uint32_t>(sid)))
+            findings.add([&] { return "sector " + std::to_string(sid) + " is marked used but in no chain"; });
     for (std::size_t k = 0; k < miniFAT.size(); ++k)
         if (miniFAT[k] != cfbFreeSector && !mini.held(static_cast<std::uint32_t>(k)))
-            problems.push_back("mini sector " + std::to_string(k) + " is marked used but in no chain");
+            findings.add([&] { return "mini sector " + std::to_string(k) + " is marked used but in no chain"; });
+}
+
+void checkAll(const CFBFile& file, Findings& findings) {
+    checkLinks(file, findings);
+    checkSectors(file, findings);
 }
 
 } // namespace
 
 std::vector<std::string> CFBStrictCheck::problems(const CFBFile& file) {
     std::vector<std::string> out;
-    checkLinks(file, out);
-    checkSectors(file, out);
-    checkMiniSectors(file, out);
+    Findings findings(&out, true);
+    checkAll(file, findings);
     return out;
 }
 
 void CFBStrictCheck::require(const CFBFile& file) {
     if (!problems(file).empty()) throwCFBFailure(CFBFailure::corruptDirectory);
+}
+
+void CFBStrictCheck::requireWhole(const CFBFile& file) {
+    Findings findings(nullptr, false);
+    checkSectors(file, findings);
+    if (findings.found()) throwCFBFailure(CFBFailure::corruptDirectory);
 }
 
 } // namespace morvane

@@ -15,6 +15,9 @@ public:
     static std::vector<std::string> problems(const CFBFile& file);
     // Throws morvane::AAFParseError::corruptDirectory when there is any problem.
     static void require(const CFBFile& file);
+    // The same for the problems that change what a reader reads: every one but sectors and mini
+    // sectors marked used in no chain. Builds no words.
+    static void requireWhole(const CFBFile& file);
 };
 
 } // namespace morvane

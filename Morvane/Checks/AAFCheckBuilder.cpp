@@ -74,6 +74,20 @@ std::string counted(std::int64_t tracks, std::int64_t clips, std::int64_t pieces
     return std::to_string(tracks) + " (" + AAFCheckBuilder::clipsText(clips, pieces) + ")";
 }
 
+// "AAF"; a file some of whose clips cannot be read is damaged, and the entry names what it loses.
+morvane::CheckEntry containerFormat(const AAFSnapshot& s) {
+    if (s.unreadableClips.empty())
+        return critical("container_format", "Container format", "AAF", morvane::CheckStatus::pass);
+    const auto count = static_cast<std::int64_t>(s.unreadableClips.size());
+    auto entry = critical("container_format", "Container format",
+                          "Damaged AAF: " + kadro::countText(count, "clip", "clips") + " unreadable",
+                          morvane::CheckStatus::warn, "Re-export it from your editor");
+    std::string lost;
+    for (const auto& clip : s.unreadableClips) lost += (lost.empty() ? "" : "; ") + clip;
+    entry.explanation = "The import would leave out " + lost + ". The rest of each track keeps its place.";
+    return entry;
+}
+
 } // namespace
 
 std::string AAFCheckBuilder::joinedFrom(std::int64_t clips, std::int64_t pieces) {
@@ -101,7 +115,7 @@ std::vector<morvane::CheckEntry> AAFCheckBuilder::buildSummary(const AAFSnapshot
     auto media = critical("media_handling", "Media handling", s.mediaHandlingValue, s.mediaHandlingStatus,
                           s.mediaHandlingAction);
     media.explanation = s.mediaHandlingExplanation;
-    return {critical("container_format", "Container format", "AAF", morvane::CheckStatus::pass),
+    return {containerFormat(s),
             std::move(media),
             sampleRate(s),
             bitDepth(s),

@@ -9,6 +9,7 @@
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace morvane {
@@ -23,6 +24,10 @@ constexpr double defaultEditRate = 24.0;
 constexpr std::uint8_t fillerClass = 0x09;
 constexpr std::uint8_t selectorClass = 0x0E;
 constexpr std::uint8_t transitionClass = 0x17;
+constexpr std::uint8_t sourceClipClass = 0x11;
+// The longest timeline read: far beyond any real production, whose timelines last hours. A clip
+// that ends later is damage, and refuses the file.
+constexpr std::int64_t longestTimelineHours = 1000;
 constexpr std::string_view stitchedMark = " (+ stitched)";
 
 // A clip's end minus a position, or nothing when that does not fit 64 bits.
@@ -33,6 +38,28 @@ template <class C> std::optional<std::int64_t> endMinus(const C& clip, std::int6
 
 // The high byte of the class id's third field, which numbers the AAF classes.
 std::uint8_t classByte(const AAFObject& object) { return object.classID().bytesLE()[7]; }
+
+// Whether the class id is one of the AAF classes' labels, 0D010101-0101-XX00-060E-2B3402060101, so
+// that its class byte says what the object is; objects of other classes are judged by their properties.
+bool hasAAFClass(const AAFObject& object) {
+    static constexpr std::uint8_t label[16] = {0x01, 0x01, 0x01, 0x0d, 0x01, 0x01, 0x00, 0x00,
+                                               0x06, 0x0e, 0x2b, 0x34, 0x02, 0x06, 0x01, 0x01};
+    const auto bytes = object.classID().bytesLE();
+    for (std::size_t i = 0; i < 16; ++i)
+        if (i != 7 && bytes[i] != label[i]) return false;
+    return true;
+}
+
+// "00:01:02.500": a timeline position in samples, for a warning.
+std::string positionText(std::int64_t samples, std::int64_t sampleRate) {
+    const auto rate = sampleRate > 0 ? sampleRate : 48000;
+    const auto millis = samples / rate * 1000 + samples % rate * 1000 / rate;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld.%03lld", static_cast<long long>(millis / 3600000),
+                  static_cast<long long>(millis / 60000 % 60), static_cast<long long>(millis / 1000 % 60),
+                  static_cast<long long>(millis % 1000));
+    return text;
+}
 
 std::int64_t lengthOf(const AAFObject& object) { return object.integer(pid::componentLength).value_or(0); }
 
@@ -103,23 +130,30 @@ std::string AAFClipParser::mobIDString(std::span<const std::uint8_t> bytes) {
     return kadro::lowerHex(bytes);
 }
 
+void AAFClipParser::noteUnreadable(std::int64_t position, double editRate, const std::string& why) const {
+    if (!unreadable) return;
+    const auto at = editRate > 0 ? scale(position, editRate, Rounding::up) : position;
+    unreadable->clips.push_back("the clip at " + positionText(at, sampleRate) + " on track \"" + unreadable->track +
+                                "\" (" + why + ")");
+}
+
 // MARK: - Object tests
 
 bool AAFClipParser::isFiller(const AAFObject& object) {
-    if (classByte(object) == fillerClass) return true;
+    if (hasAAFClass(object)) return classByte(object) == fillerClass;
     return !object.has(pid::sourceReferenceSourceID) && !object.has(pid::transitionOperationGroup) &&
            object.properties().records().size() < 4 && !hasChildren(object, pid::sequenceComponents) &&
            !hasChildren(object, pid::operationGroupInputSegments);
 }
 
 bool AAFClipParser::isTransition(const AAFObject& object) {
-    if (classByte(object) == transitionClass) return true;
+    if (hasAAFClass(object)) return classByte(object) == transitionClass;
     return (object.has(pid::transitionOperationGroup) || object.has(pid::sourceClipStartTime)) &&
            !object.has(pid::sourceReferenceSourceID);
 }
 
 bool AAFClipParser::isSelector(const AAFObject& object) {
-    if (classByte(object) == selectorClass) return true;
+    if (hasAAFClass(object)) return classByte(object) == selectorClass;
     return !object.properties().records().empty() && !object.has(pid::sourceReferenceSourceID) &&
            !hasChildren(object, pid::operationGroupInputSegments) &&
            (object.has(pid::selectorSelected) || object.has(pid::selectorAlternates));
@@ -179,24 +213,22 @@ std::vector<AAFClipParser::Track> AAFClipParser::tracks(const AAFObject& composi
 AAFClipParser::Track AAFClipParser::makeTrack(const AAFObject& slot, const AAFObject& segment, AAFTrackKind kind) const {
     Track track;
     track.isVideo = kind == AAFTrackKind::video;
+    track.slotID = slot.integer(pid::mobSlotSlotID).value_or(0);
+    track.name = trackName(slot, track.isVideo, track.slotID);
+    if (unreadable) unreadable->track = track.name;
     const double editRate = editRateOf(slot);
     auto clips = mergeSequential(parseSegment(segment, editRate, 0));
 
     if (const auto origin = slot.integer(pid::timelineMobSlotOrigin); origin && *origin != 0) {
         const auto shift = checkedScale(*origin, editRate);
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < clips.size(); ++k) {
-            const auto start = shift ? checkedAdd(clips[k].startPosition, *shift) : std::nullopt;
-            if (!start) continue; // an origin beyond 64 bits drops the clips it would move
-            clips[k].startPosition = *start;
-            if (kept != k) clips[kept] = std::move(clips[k]);
-            ++kept;
+        for (auto& clip : clips) {
+            const auto start = shift ? checkedAdd(clip.startPosition, *shift) : std::nullopt;
+            if (!start) throwPastTimeline(*origin);
+            requireOnTimeline(*start, clip.duration);
+            clip.startPosition = *start;
         }
-        clips.erase(clips.begin() + static_cast<std::ptrdiff_t>(kept), clips.end());
     }
 
-    track.slotID = slot.integer(pid::mobSlotSlotID).value_or(0);
-    track.name = trackName(slot, track.isVideo, track.slotID);
     track.channelCount = track.isVideo ? 1 : combinerChannels(segment, 0);
     for (auto& clip : clips) clip.channelCount = track.channelCount;
     if (!track.isVideo) track.channel = track.channelCount > 1 ? std::optional<std::string>("stereo") : monoChannelLabel(track.name);
@@ -271,6 +303,7 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
             const bool opensOnSilence = i == 0 || shapes[i - 1] == Shape::filler;
             leadingTransition = shapes[i] == Shape::transition && opensOnSilence ? length : 0;
             position = shapes[i] == Shape::filler ? checkedAdd(*position, length) : checkedSub(*position, length);
+            if (!position) throwPastTimeline(length);
             ++i;
             continue;
         }
@@ -293,10 +326,27 @@ std::vector<AAFClipParser::Clip> AAFClipParser::parseSequence(const std::vector<
             }
         }
         position = end;
-        if (!end) break; // positions beyond 64 bits: the rest of the sequence is dropped
+        if (!end) throwPastTimeline(length);
         if (auto clip = parseGroup(group, fades, editRate, depth)) clips.push_back(std::move(*clip));
     }
     return clips;
+}
+
+void AAFClipParser::requireOnTimeline(std::int64_t at, std::int64_t samples) const {
+    const auto end = checkedAdd(at, samples);
+    if (!end)
+        throw morvane::AAFParseError::outOfRange("a clip at sample " + std::to_string(at) + " lasting " +
+                                                 std::to_string(samples) + " samples ends past 64 bits");
+    const auto longest = longestTimelineHours * 3600 * std::max<std::int64_t>(sampleRate, 1);
+    if (*end > longest || *end < -longest)
+        throw morvane::AAFParseError::outOfRange("a clip at sample " + std::to_string(at) + " lasting " +
+                                                 std::to_string(samples) + " samples ends past " +
+                                                 std::to_string(longestTimelineHours) + " hours");
+}
+
+void AAFClipParser::throwPastTimeline(std::int64_t length) {
+    throw morvane::AAFParseError::outOfRange("a component of length " + std::to_string(length) +
+                                             " puts the timeline past 64 bits");
 }
 
 std::optional<AAFClipParser::Clip> AAFClipParser::parseGroup(const std::vector<GroupMember>& group, GroupFades fades,
@@ -416,6 +466,10 @@ std::optional<AAFClipParser::Clip> AAFClipParser::parsePlayable(const AAFObject&
     if (depth > maxSegmentDepth) return std::nullopt;
     if (component.has(pid::sourceReferenceSourceID))
         return sourceClip(component, position, lengthOf(component), editRate);
+    if (hasAAFClass(component) && classByte(component) == sourceClipClass) {
+        noteUnreadable(position, editRate, "its source reference is unreadable");
+        return std::nullopt;
+    }
 
     const std::int64_t groupLength = lengthOf(component);
     if (const auto inputs = component.refChildren(pid::operationGroupInputSegments); !inputs.empty())
@@ -468,10 +522,14 @@ std::optional<AAFClipParser::Clip> AAFClipParser::sourceClip(const AAFObject& co
     const auto samples = checkedScale(length, editRate);
     const auto at = checkedScale(position, editRate, Rounding::up);
     const auto sourceOut = start && samples ? checkedAdd(*start, *samples) : std::nullopt;
-    if (!at || !sourceOut) return std::nullopt;
-    if (!checkedAdd(*at, *samples))
-        throw morvane::AAFParseError::outOfRange("a clip at sample " + std::to_string(*at) + " lasting " +
-                                                 std::to_string(*samples) + " samples ends past 64 bits");
+    if (!at || !samples)
+        throw morvane::AAFParseError::outOfRange("a clip at " + std::to_string(position) + " lasting " +
+                                                 std::to_string(length) + " edit units lies past 64 bits of samples");
+    requireOnTimeline(*at, *samples);
+    if (!sourceOut) {
+        noteUnreadable(*at, 0, "its source start time is out of range");
+        return std::nullopt;
+    }
 
     return referencedClip(component, {*at, *samples, *start, *sourceOut}, std::move(*raw));
 }

@@ -16,8 +16,9 @@ namespace morvane {
 
 // Turns the slots of a composition mob into tracks and clips, every position, length and source
 // offset in samples at `sampleRate`. A pure reader: what it cannot read is left out, and only a
-// hostile object graph throws (see AAFObject). Clips whose values overflow 64 bits (only hostile
-// files) are dropped, except a source clip whose end does so: that throws AAFParseError::outOfRange.
+// hostile object graph throws (see AAFObject). A timeline that passes 64 bits, or a clip that ends
+// past the longest timeline read (1,000 hours), throws AAFParseError::outOfRange. A source clip
+// whose source reference cannot be read is left out in its place, and told in `unreadable`.
 struct AAFClipParser {
     using Metadata = std::map<std::string, std::string>;
 
@@ -79,9 +80,16 @@ struct AAFClipParser {
         bool operator==(const Track&) const = default;
     };
 
+    // The clips left out as unreadable, each in words that place it; filled while a track is parsed.
+    struct Unreadable {
+        std::string track; // the track being parsed
+        std::vector<std::string> clips;
+    };
+
     std::int64_t sampleRate = 48000;
     std::optional<MobFacts> mobFacts;
     std::map<Bytes, std::string> operationNames; // operation-definition identification bytes to name
+    Unreadable* unreadable = nullptr; // optional, the caller's
 
     // One track per sound or picture slot of the composition, in slot order.
     std::vector<Track> tracks(const AAFObject& compositionMob) const;
@@ -149,6 +157,12 @@ private:
     std::optional<std::int64_t> checkedScale(std::int64_t value, double editRate,
                                              Rounding rounding = Rounding::towardZero) const;
     Track makeTrack(const AAFObject& slot, const AAFObject& segment, AAFTrackKind kind) const;
+    // Tells of a clip left out at `position` (edit units at `editRate`; samples when it is 0).
+    void noteUnreadable(std::int64_t position, double editRate, const std::string& why) const;
+    [[noreturn]] static void throwPastTimeline(std::int64_t length);
+    // Throws AAFParseError::outOfRange unless a clip at `at` lasting `samples` ends within 64 bits
+    // and the longest timeline read.
+    void requireOnTimeline(std::int64_t at, std::int64_t samples) const;
 };
 
 } // namespace morvane

@@ -58,6 +58,8 @@ struct AAFSnapshot {
     std::string advisoryRenderedEffects = "Not detected";
     std::string advisoryHandleLength = "\u2014";
     bool hasTimeline = false;
+    // The clips the parser left out as unreadable, each in words that place it: a damaged file.
+    std::vector<std::string> unreadableClips;
 
     bool operator==(const AAFSnapshot&) const = default;
 };

@@ -167,8 +167,11 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     std::vector<AAFClipParser::Track> tracks;
     if (timeline) {
         AAFClipParser parser;
+        AAFClipParser::Unreadable unreadable;
         parser.sampleRate = f.sessionSampleRate > 0 ? f.sessionSampleRate : 48000;
+        parser.unreadable = &unreadable;
         tracks = parser.tracks(*timeline);
+        s.unreadableClips = std::move(unreadable.clips);
     }
     std::optional<std::int64_t> end;
     for (const auto& track : tracks) {

@@ -1,8 +1,10 @@
 #include "Morvane/ObjectModel/AAFFile.h"
 
+#include "Morvane/CFB/CFBStrictCheck.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/StorageName.h"
+#include "Morvane/ObjectModel/StoredForm.h"
 
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
@@ -29,9 +31,39 @@ AAFFile AAFFile::open(const std::filesystem::path& url, CFBFile::CancellationChe
 }
 
 bool AAFFile::hasAAFContent() const {
-    if (header_) return true;
+    if (header_) {
+        CFBStrictCheck::requireWhole(*cfb_);
+        requireWholeGraph();
+        return true;
+    }
     if (cfb_->child(0, "properties")) throw morvane::AAFParseError::corruptDirectory();
     return false;
+}
+
+// Every object the header reaches through strong references, each loaded once: a reference to a
+// storage the file lacks, or a properties stream that does not parse, throws here, so that every
+// reader of the file meets the same verdict whichever objects it reads. The store keeps what is
+// loaded. The meta dictionary is left out: it describes the classes, and its one reader, which
+// names extension properties, reads it as far as it can.
+void AAFFile::requireWholeGraph() const {
+    std::vector<bool> reached(cfb_->entries().size(), false);
+    std::vector<AAFObject> pending{*header_};
+    while (!pending.empty()) {
+        const auto object = std::move(pending.back());
+        pending.pop_back();
+        for (const auto& record : object.properties().records()) {
+            const auto follow = [&](const AAFObject& child) {
+                const auto at = static_cast<std::size_t>(child.dirIndex());
+                if (at < reached.size() && !reached[at]) reached[at] = true, pending.push_back(child);
+            };
+            if (record.format == storedForm::strongReference) {
+                if (const auto child = object.strongRefChild(record.pid)) follow(*child);
+            } else if (record.format == storedForm::strongReferenceSet ||
+                       record.format == storedForm::strongReferenceVector) {
+                object.forEachRefChild(record.pid, follow);
+            }
+        }
+    }
 }
 
 std::vector<AAFObject> AAFFile::mobsInStorageOrder() const {

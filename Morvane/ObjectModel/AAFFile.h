@@ -25,7 +25,8 @@ public:
     const std::optional<AAFObject>& header() const { return header_; }
     // Whether the file holds AAF content: true with a header; false for a compound file of another
     // kind. Throws `corruptDirectory` when the root holds an object graph whose header cannot be
-    // read: a damaged AAF, never mistaken for another kind of file.
+    // read, or when a header is there but the container's chains do not hold its streams whole: a
+    // damaged AAF, never mistaken for another kind of file nor read as less than it holds.
     bool hasAAFContent() const;
 
     // The content storage's mob storages ("Mobs-..."), ordered by the key in their names.
@@ -39,6 +40,8 @@ public:
     std::optional<std::string> creationDate(const std::optional<AAFObject>& compositionMob) const;
 
 private:
+    void requireWholeGraph() const;
+
     std::shared_ptr<const CFBFile> cfb_;
     std::shared_ptr<AAFObjectStore> store_;
     AAFObject root_;

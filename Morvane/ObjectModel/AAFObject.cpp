@@ -241,6 +241,10 @@ std::optional<AAFObject> AAFObject::strongRefChild(std::uint16_t pid) const {
         }
         if (!named->empty())
             if (auto object = store_->object(named->front(), store_)) return object;
+        // The reference names a storage the file lacks: a damaged file, never read as less.
+        auto child = namedChild(pid);
+        if (!child) throw morvane::AAFParseError::corruptDirectory();
+        return child;
     }
     return namedChild(pid);
 }
@@ -268,8 +272,11 @@ std::vector<AAFObject> AAFObject::collectionElements(const PropertyTable::Record
     const auto indexes = elementIndexes(record);
     std::vector<AAFObject> out;
     out.reserve(indexes.size());
-    for (const auto index : indexes)
-        if (auto object = store_->object(index, store_)) out.push_back(std::move(*object));
+    for (const auto index : indexes) {
+        auto object = store_->object(index, store_);
+        if (!object) throw morvane::AAFParseError::corruptDirectory(); // an element without its object
+        out.push_back(std::move(*object));
+    }
     return out;
 }
 
@@ -278,10 +285,9 @@ std::optional<AAFObjectStore::Indexes> AAFObject::loadedElements(std::uint16_t p
     if (!record || (record->format != storedForm::strongReferenceSet && record->format != storedForm::strongReferenceVector))
         return std::nullopt;
     const auto indexes = elementIndexes(*record);
-    bool any = false;
     for (const auto index : indexes)
-        if (store_->object(index, store_)) any = true;
-    if (!any) return std::nullopt;
+        if (!store_->object(index, store_)) throw morvane::AAFParseError::corruptDirectory();
+    if (indexes.empty()) return std::nullopt;
     return indexes;
 }
 
@@ -340,6 +346,8 @@ AAFObjectStore::Indexes AAFObject::keepElementIndexes(const PropertyTable::Recor
     else if (children.size() > walkedChildrenPerKey * (listed + 1))
         elements = elementsByName(cfb, dirIndex_, buffer, prefix.size(), keys, found);
     else elements = CollectionChildren(cfb, children, store_->childStorages(dirIndex_), prefix, {}).elements(keys, found);
+    // An index that lists more than it holds, or elements the file lacks: a damaged file.
+    if (listed < count || elements < listed) throw morvane::AAFParseError::corruptDirectory();
     return keep(found.first(elements));
 }
 

@@ -10,10 +10,12 @@
 
 namespace morvane {
 
-// One AAF object: a storage of the container with its class id and property table. Reads are
-// lenient: a missing or malformed value, reference or collection gives nothing or an empty list.
+// One AAF object: a storage of the container with its class id and property table. A missing or
+// malformed value gives nothing, and so does a reference or collection the object does not hold.
 // Two things no written file has end the read with `morvane::AAFParseError::unsupported`: a collection that
-// lists one element key twice, and a walk beyond the store's visit budget.
+// lists one element key twice, and a walk beyond the store's visit budget. A reference or a
+// collection's index that names storages the file lacks, and a properties stream that does not
+// parse, end it with `corruptDirectory`: the file is damaged, and is never read as less than it holds.
 class AAFObject {
 public:
     struct Rational {

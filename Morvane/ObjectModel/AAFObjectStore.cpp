@@ -154,12 +154,13 @@ AAFObjectStore::Loaded* AAFObjectStore::load(std::int32_t dirIndex) {
     if (properties < 0) return nullptr;
     const auto& entries = cfb_->entries();
     auto* object = new (allocate<Loaded>(1)) Loaded{};
-    // A malformed stream leaves an object without properties; one past the file's end throws.
-    // Values are read in place when the stream lies in the file's bytes, which the store keeps.
+    // A malformed stream, or one past the file's end, is a damaged file: it throws. Values are
+    // read in place when the stream lies in the file's bytes, which the store keeps.
     const auto stream = cfb_->streamContent(properties);
     auto table = stream.inPlace() ? PropertyTable::parseInPlace(stream.bytes(), arena_)
                                   : PropertyTable::parse(stream.bytes(), arena_);
-    if (table) object->payload.properties = *table;
+    if (!table) throw morvane::AAFParseError::corruptDirectory();
+    object->payload.properties = *table;
     if (dirIndex >= 0 && static_cast<std::size_t>(dirIndex) < entries.size())
         object->payload.classID = AUID(std::span<const std::uint8_t>(cfb_->entryClassID(dirIndex)));
     return object;

@@ -1,5 +1,7 @@
 #include "Morvane/Session/MarkerExtractor.h"
 
+#include "Morvane/Models/AAFParseError.h"
+
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -151,11 +153,16 @@ MarkerExtractor::PropertyNames walkNames(const AAFFile& aaf, const std::vector<s
         for (const auto id : object.properties().pids()) {
             // Property definitions are held by class definitions; the type definitions hold none.
             if (id == pid::metaDictionaryTypeDefinitions && object.dirIndex() == dictionaryIndex) continue;
-            if (auto child = object.strongRefChild(id)) {
-                work.push_back(std::move(*child));
-                continue;
+            // A damaged definition names nothing: the walk goes on past it, as the file check,
+            // which reads no definitions, does.
+            try {
+                if (auto child = object.strongRefChild(id)) {
+                    work.push_back(std::move(*child));
+                    continue;
+                }
+                for (auto& element : object.refChildren(id)) work.push_back(std::move(element));
+            } catch (const morvane::AAFParseError&) {
             }
-            for (auto& element : object.refChildren(id)) work.push_back(std::move(element));
         }
     }
     return names;

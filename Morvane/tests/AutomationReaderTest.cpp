@@ -96,10 +96,10 @@ TEST(AutomationReaderTest, OriginsAndEditRates) {
     EXPECT_EQ(report.tracks[2].editRate, (AAFRational{24, 1}));
     EXPECT_EQ(report.tracks[2].clips.at(0).timelineStartSamples, 2 * 2000);
 
-    // An origin that does not fit 64 bits in samples places nothing.
+    // An origin that does not fit 64 bits in samples refuses the file.
     auto far = engine::slot(group(), 1, 1);
     far.integer(pid::timelineMobSlotOrigin, std::numeric_limits<std::int64_t>::max() / 2);
-    EXPECT_TRUE(reportOf({far}).tracks.empty());
+    EXPECT_THROW(reportOf({far}), AAFParseError);
 }
 
 TEST(AutomationReaderTest, ClipGainMultipliesConstantAmplitudes) {

@@ -53,6 +53,18 @@ TEST(CFBReader, HeaderFailures) {
         bad.u16(30, shift);
         EXPECT_EQ(openFailure(bad.bytes), Case::badHeader) << shift;
     }
+    // Fields the format fixes: the mini sector shift, the byte order mark, a major version that
+    // matches the sector size, and no directory sector count in version 3.
+    const std::vector<std::pair<std::size_t, std::uint32_t>> fixedFields = {
+        {32, 0}, {32, 5}, {32, 7}, {32, 19}, {28, 0xFEFF}, {26, 4}, {26, 2}, {40, 1}};
+    for (const auto& [at, value] : fixedFields) {
+        CFBTestImage bad;
+        if (at == 40) bad.u32(at, value);
+        else bad.u16(at, static_cast<std::uint16_t>(value));
+        EXPECT_EQ(openFailure(bad.bytes), Case::badHeader) << at << " = " << value;
+    }
+    CFBTestImage large(12);
+    EXPECT_EQ(CFBFile(std::make_shared<MemorySource>(large.bytes)).header().sectorSize, 4096);
 }
 
 TEST(CFBReader, FileWithoutItsFATSectorIsTruncated) {

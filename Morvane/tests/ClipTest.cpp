@@ -1,3 +1,4 @@
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
@@ -358,14 +359,12 @@ TEST(ClipTest, mobIDText) {
     EXPECT_EQ(AAFClipParser::mobIDString(mobIDBytes(1)).size(), 64u);
 }
 
-TEST(ClipTest, hostileValuesDropClipsWithoutCrashing) {
-    const auto huge = clipsOf({sourceClip(INT64_MAX, INT64_MAX), sourceClip(10, 0, 2)}, 25);
-    EXPECT_TRUE(huge.empty()) << "the first clip does not fit and positions after it cannot be placed";
-    EXPECT_EQ(clipsOf({bareFiller(INT64_MAX), bareFiller(INT64_MAX), sourceClip(10)}).size(), 0u);
-    EXPECT_TRUE(clipsOf({sourceClip(10), bareTransition(INT64_MIN)}).empty())
-        << "a clip whose end cannot be placed is dropped";
+// Values that put the timeline past 64 bits refuse the file: nothing after them is dropped unsaid.
+TEST(ClipTest, hostileValuesRefuseTheFileWithoutCrashing) {
+    EXPECT_THROW(clipsOf({sourceClip(INT64_MAX, INT64_MAX), sourceClip(10, 0, 2)}, 25), AAFParseError);
+    EXPECT_THROW(clipsOf({bareFiller(INT64_MAX), bareFiller(INT64_MAX), sourceClip(10)}), AAFParseError);
+    EXPECT_THROW(clipsOf({sourceClip(10), bareTransition(INT64_MIN)}), AAFParseError);
     auto s = slot(sequence({sourceClip(10)}));
     s.integer(pid::timelineMobSlotOrigin, INT64_MAX);
-    const auto tracks = parse(bareComposition({slot(sequence({bareFiller(INT64_MAX), sourceClip(10)})), std::move(s)}));
-    EXPECT_EQ(tracks.size(), 2u);
+    EXPECT_THROW(parse(bareComposition({std::move(s)})), AAFParseError);
 }

@@ -2,12 +2,17 @@
 // damaged file is refused by both with the user's text for a damaged file, or read by both, and the
 // check never calls a file safe that reads as less than it holds.
 #include "Morvane/Checks/AAFCheckRun.h"
+#include "Morvane/Domain/TimelineMob.h"
+#include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/Models/AAFParseError.h"
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/LargeSessions.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +168,17 @@ TEST(DamagedAAF, CutAndFlippedCorpusFilesAreRefusedOrReadAlikeByCheckAndSessionR
     EXPECT_EQ(cut.readOther, 0);
 }
 
+// Both readers refuse the file with the user's text for a damaged file.
+void expectRefusedAsDamaged(const fs::path& file) {
+    std::string refusal;
+    EXPECT_FALSE(sessionRead(file, refusal));
+    EXPECT_EQ(refusal.substr(0, damagedText.size()), damagedText);
+    const auto check = AAFCheckRun::check(file);
+    EXPECT_EQ(check.overall.status, OverallStatus::fail);
+    ASSERT_EQ(check.summary.size(), 1u);
+    EXPECT_EQ(check.summary[0].value, "Not a valid/complete AAF file");
+}
+
 // A file whose root holds an object graph but whose header cannot be found is a damaged AAF to
 // both readers, never a compound file of another kind.
 TEST(DamagedAAF, LostHeaderIsRefusedByBothReaders) {
@@ -173,14 +189,98 @@ TEST(DamagedAAF, LostHeaderIsRefusedByBothReaders) {
     const auto header = cfb->child(0, "Header-2");
     ASSERT_TRUE(header);
     bytes[cfb->directoryEntryPhysicalRange(header->index).front().lower + 14] = 'X'; // "Header-X"
-    const WrittenFile file("lost-header.aaf", bytes);
+    expectRefusedAsDamaged(WrittenFile("lost-header.aaf", bytes).path);
+}
+
+// The check's verdict on a file it reads: not ready, with the container entry telling of damage.
+void expectCheckTellsOfDamage(const AAFCheckResult& check, const std::string& named) {
+    EXPECT_NE(check.overall.status, OverallStatus::ready) << check.overall.summaryText;
+    ASSERT_FALSE(check.summary.empty());
+    EXPECT_EQ(check.summary[0].key, "container_format");
+    EXPECT_EQ(check.summary[0].status, CheckStatus::warn);
+    EXPECT_NE(check.summary[0].explanation.value_or("").find(named), std::string::npos)
+        << check.summary[0].explanation.value_or("");
+}
+
+// Header fields the format fixes, each set to a value it does not allow, on a real reel: each is
+// refused by both readers, where a wrong mini sector size once read as no tracks and "Ready".
+TEST(DamagedAAF, HeaderFieldsOutsideTheFormatRefuseTheFile) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto path = corpus / "aaf/libaaf/aaf/MC_TC_24.aaf";
+    const auto whole = bytesOfFile(path);
     std::string refusal;
-    EXPECT_FALSE(sessionRead(file.path, refusal));
-    EXPECT_EQ(refusal.substr(0, damagedText.size()), damagedText);
-    const auto check = AAFCheckRun::check(file.path);
-    EXPECT_EQ(check.overall.status, OverallStatus::fail);
-    ASSERT_EQ(check.summary.size(), 1u);
-    EXPECT_EQ(check.summary[0].value, "Not a valid/complete AAF file");
+    ASSERT_TRUE(sessionRead(path, refusal));
+    struct Case {
+        std::string name;
+        std::size_t at;
+        std::uint16_t value;
+    };
+    const std::vector<Case> cases = {
+        {"mini sector shift 0", 0x20, 0},   {"mini sector shift 5", 0x20, 5},
+        {"mini sector shift 7", 0x20, 7},   {"mini sector shift 19", 0x20, 19},
+        {"byte order", 0x1C, 0xFEFF},       {"major version 3 with 4096-byte sectors", 0x1A, 3},
+    };
+    ASSERT_EQ(whole[0x1E], 12) << "the reel has 4096-byte sectors";
+    for (const auto& [name, at, value] : cases) {
+        SCOPED_TRACE(name);
+        auto damaged = whole;
+        damaged[at] = static_cast<std::uint8_t>(value & 0xFF);
+        damaged[at + 1] = static_cast<std::uint8_t>(value >> 8);
+        expectRefusedAsDamaged(WrittenFile("header.aaf", damaged).path);
+    }
+}
+
+// A source clip of the reel whose SourceID entry is renamed by one byte: the clip is left out with a
+// warning that names it, and every other clip of its track keeps its place.
+TEST(DamagedAAF, SourceClipWithoutItsSourceIDIsLeftOutInPlaceWithAWarning) {
+    const kadro::testing::ScratchFolder scratch;
+    const auto written = fixtures::FixtureWriter::write(fixtures::LargeSessions::clips(40), scratch.path());
+    const auto whole = NativeAAFValidator().session(written.aaf);
+
+    // The properties stream of the track's second source clip, and its SourceID entry renamed.
+    auto bytes = bytesOfFile(written.aaf);
+    std::size_t trackIndex = 0;
+    {
+        const auto aaf = AAFFile::open(written.aaf);
+        const auto content = aaf.header()->strongRefChild(pid::headerContent);
+        const auto timeline = TimelineMob::find(content->refChildren(pid::contentStorageMobs));
+        const auto slots = trackSlots(*timeline);
+        std::vector<AAFObject> clips;
+        // The first track of three clips or more.
+        for (; trackIndex < slots.size() && clips.size() < 3; ++trackIndex) {
+            clips.clear();
+            for (const auto& component : slots[trackIndex].segment.refChildren(pid::sequenceComponents))
+                if (component.has(pid::sourceReferenceSourceID)) clips.push_back(component);
+        }
+        ASSERT_GE(clips.size(), 3u);
+        --trackIndex;
+        const auto properties = aaf.cfb().child(clips[1].dirIndex(), "properties");
+        ASSERT_TRUE(properties);
+        const auto stream = aaf.cfb().streamBytes(properties->entry);
+        const auto count = loadU16LE(stream.data() + 2);
+        std::optional<std::size_t> entry;
+        for (std::size_t k = 0; k < count; ++k)
+            if (loadU16LE(stream.data() + 4 + 6 * k) == pid::sourceReferenceSourceID) entry = 4 + 6 * k;
+        ASSERT_TRUE(entry);
+        const auto ranges = aaf.cfb().physicalRanges(properties->entry, {*entry + 1, *entry + 2});
+        ASSERT_EQ(ranges.size(), 1u);
+        bytes[ranges.front().lower] ^= 0x80; // 0x1101 becomes 0x9101
+    }
+    ASSERT_LT(trackIndex, whole.tracks.size());
+    const auto& track = whole.tracks[trackIndex];
+    ASSERT_GE(track.clips.size(), 3u);
+    const WrittenFile file("renamed-source-id.aaf", bytes);
+    const auto read = NativeAAFValidator().session(file.path);
+    ASSERT_EQ(read.tracks.size(), whole.tracks.size());
+    auto expected = track.clips;
+    expected.erase(expected.begin() + 1);
+    const auto& got = read.tracks[trackIndex].clips;
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k].timelineStartSamples, expected[k].timelineStartSamples) << k;
+        EXPECT_EQ(got[k].durationSamples, expected[k].durationSamples) << k;
+    }
+    expectCheckTellsOfDamage(AAFCheckRun::check(file.path), "on track \"" + track.name + "\"");
 }
 
 using namespace testing;
@@ -209,10 +309,50 @@ TEST(DamagedAAF, ClipEndingPast64BitsRefusesTheFileInBothReaders) {
     ASSERT_EQ(check.summary.size(), 1u);
     EXPECT_EQ(check.summary[0].explanation, damagedText);
 
-    // One edit unit nearer, the clip ends inside 64 bits and reads.
+    // One edit unit nearer, the clip ends inside 64 bits, yet far past any real timeline: refused too.
     const auto near = fileRoot({composition({slot(sequence({filler(position - 10), sourceClip(1)}), 25, 1)})});
     const auto nearFile = writtenAAF("near-clip.aaf", near);
-    EXPECT_EQ(sessionRead(nearFile.path, refusal), (SessionShape{1, 1}));
+    EXPECT_FALSE(sessionRead(nearFile.path, refusal));
+    EXPECT_NE(refusal.find("past 1000 hours"), std::string::npos) << refusal;
+}
+
+// Clip lengths past the longest timeline read (1,000 hours), alone or summed past 64 bits, refuse
+// the file in both readers, where they once read as is or lost the rest of their track.
+TEST(DamagedAAF, TimelinesPastAnyRealLengthRefuseTheFile) {
+    constexpr std::int64_t fiveMillionYears = 5'000'000LL * 365 * 24 * 3600 * 25; // edit units at 25 fps
+    constexpr std::int64_t half = std::numeric_limits<std::int64_t>::max() / 2;
+    struct Case {
+        std::string name;
+        std::vector<TestObject> components;
+        std::int32_t rate;
+    };
+    const auto clip = [](std::int64_t length) {
+        return std::move(TestObject(AAFWellKnownIDs::sourceClip)
+                             .weakRef(pid::componentDataDefinition, AAFWellKnownIDs::dataDefSound)
+                             .integer(pid::componentLength, length)
+                             .raw(pid::sourceReferenceSourceID, 0x82, mobIDBytes(1))
+                             .integer(pid::sourceReferenceSourceMobSlotID, 1, 4));
+    };
+    const std::vector<Case> cases = {
+        {"a clip of five million years", {clip(fiveMillionYears)}, 25},
+        {"a clip just past 1,000 hours", {filler(1000LL * 3600 * 25), clip(1)}, 25},
+        {"lengths summed past 64 bits", {clip(half), clip(half), clip(half), clip(10)}, 48000},
+        {"fillers summed past 64 bits", {filler(half), filler(half), filler(half), clip(10)}, 48000},
+    };
+    for (const auto& [name, components, rate] : cases) {
+        SCOPED_TRACE(name);
+        const auto file = writtenAAF("long.aaf", fileRoot({composition({slot(sequence(components), rate, 1)})}));
+        std::string refusal;
+        EXPECT_FALSE(sessionRead(file.path, refusal));
+        EXPECT_NE(refusal.find("value out of range"), std::string::npos) << refusal;
+        const auto check = AAFCheckRun::check(file.path);
+        EXPECT_EQ(check.overall.status, OverallStatus::fail);
+    }
+    // A clip that ends one edit unit inside 1,000 hours reads.
+    const auto inside = writtenAAF("inside.aaf", fileRoot({composition({slot(
+                                                     sequence({filler(1000LL * 3600 * 25 - 11), clip(10)}), 25, 1)})}));
+    std::string refusal;
+    EXPECT_EQ(sessionRead(inside.path, refusal), (SessionShape{1, 1})) << refusal;
 }
 
 // A NUL inside a name shows as U+FFFD: the name stays visibly damaged, and cannot come to equal

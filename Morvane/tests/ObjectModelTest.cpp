@@ -1,3 +1,4 @@
+#include "Morvane/Models/AAFParseError.h"
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -114,16 +115,18 @@ TEST(ObjectModelTest, valueAccessors) {
 }
 
 TEST(ObjectModelTest, objectsAndMissingProperties) {
-    // A storage with a big-endian "properties" stream is an object without properties; a storage
-    // without "properties" is no object.
+    // A storage with a big-endian "properties" stream is a damaged object, and refuses the file; a
+    // storage without "properties" is no object.
     TestNode bigEndian{"Odd-4803", true, aafClass(0x0F), {}, {streamNode("properties", {0x42, 0, 0, 0})}};
     TestNode bare{"Bare-4804", true, {}, {}, {}};
-    const auto file = aafFile(TestObject().extra(bigEndian).extra(bare));
-    const auto odd = file.root().strongRefChild(0x4803);
+    TestNode empty{"Empty-4805", true, aafClass(0x0F), {}, {streamNode("properties", {0x4C, 0, 0, 0})}};
+    const auto file = aafFile(TestObject().extra(bigEndian).extra(bare).extra(empty));
+    EXPECT_THROW(file.root().strongRefChild(0x4803), AAFParseError);
+    EXPECT_FALSE(file.root().strongRefChild(0x4804));
+    const auto odd = file.root().strongRefChild(0x4805);
     ASSERT_TRUE(odd);
     EXPECT_TRUE(odd->properties().records().empty());
     EXPECT_EQ(odd->classID(), aafClass(0x0F));
-    EXPECT_FALSE(file.root().strongRefChild(0x4804));
     // Cached: the same answer twice.
     EXPECT_EQ(file.store()->object(odd->dirIndex())->dirIndex(), odd->dirIndex());
     EXPECT_FALSE(file.store()->object(-1));
@@ -194,7 +197,7 @@ TEST(ObjectModelTest, collectionNamesPastASCIIOrLongerThanAnyChildName) {
 
 // Elements are found in one walk over a few children, or by name among many: both read alike.
 TEST(ObjectModelTest, collectionIndexEdgeCases) {
-    // Vector index listing keys 1, 2, 3 where {2} is missing: two objects.
+    // Vector index listing keys 1, 2, 3 where {2} is no object: a damaged collection.
     Bytes index = le(3, 4);
     for (std::uint32_t k : {0u, 0u, 1u, 2u, 3u}) {
         const auto b = le(k, 4);
@@ -217,7 +220,7 @@ TEST(ObjectModelTest, collectionIndexEdgeCases) {
                                     .extra(streamNode("S-11 index", setIndex))
                                     .extra(named("upper").node("S-11{1A}"))
                                     .extra(named("lower").node("S-11{1a}"))
-                                    // A 12-byte index claiming 3 elements lists none: the named fallback answers.
+                                    // A 12-byte index claiming 3 elements holds none: damaged too.
                                     .raw(0x12, 0x32, utf16("W-12"))
                                     .extra(streamNode("W-12 index", Bytes{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}))
                                     .extra(named("ten").node("W-12{a}"))
@@ -226,9 +229,9 @@ TEST(ObjectModelTest, collectionIndexEdgeCases) {
                                     .extra(named("nobrace").node("Z-12{")));
         for (std::size_t k = 0; k < fillers; ++k) object.extra(named("filler").node("F-99{" + std::to_string(k) + "}"));
         const auto root = openObject(std::move(object));
-        EXPECT_EQ(names(root.refChildren(0x10)), (std::vector<std::string>{"one", "three"}));
+        EXPECT_THROW(root.refChildren(0x10), AAFParseError);
         EXPECT_EQ(names(root.refChildren(0x11)), (std::vector<std::string>{"lower"}));
-        EXPECT_EQ(names(root.refChildren(0x12)), (std::vector<std::string>{"nobrace", "two", "ten"}));
+        EXPECT_THROW(root.refChildren(0x12), AAFParseError);
     }
 }
 

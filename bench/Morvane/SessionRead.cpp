@@ -3,9 +3,11 @@
 // and of --clips=N clips (8000 unless told), each clip with its own missing source file, show how the
 // cost per clip grows. One 250-clip file stays in the processor's last cache level from pass to pass,
 // while the 8000-clip file alone is larger than that cache; N / 250 files of 250 clips read in turn
-// hold as many clips and bytes as the large one, so they are its like-for-like baseline.
+// hold as many clips and bytes as the large one, so they are its like-for-like baseline. The file
+// check of the corpus and of the large session beside them.
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/Session/SessionJSON.h"
@@ -146,6 +148,26 @@ void ReadMadeUpSession(benchmark::State& state) {
     ReadMadeUpSessions(state, 1);
 }
 
+// The file check of the range(0)-clip session, which reads it whole before it judges it.
+void CheckMadeUpSession(benchmark::State& state) {
+    const auto& file = madeUp->withClips(state.range(0)).front();
+    for (auto _ : state) benchmark::DoNotOptimize(morvane::AAFCheckRun::check(file));
+}
+
+void CheckCorpusFiles(benchmark::State& state) {
+    const auto files = corpusAAFs();
+    if (files.empty()) state.SkipWithError("corpus not found");
+    for (auto _ : state)
+        for (const auto& f : files) {
+            try {
+                benchmark::DoNotOptimize(morvane::AAFCheckRun::check(f));
+            } catch (const morvane::AAFParseError&) {
+            }
+        }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * files.size()));
+}
+BENCHMARK(CheckCorpusFiles)->Unit(benchmark::kMillisecond);
+
 constexpr std::int64_t smallClips = 250;
 
 } // namespace
@@ -162,6 +184,7 @@ int main(int argc, char** argv) {
     // The same per clip: clips / 250 times the work of the 250-clip session when the cost is linear.
     if (clips != smallClips)
         benchmark::RegisterBenchmark("ReadSessionClips", ReadMadeUpSession)->Arg(clips)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CheckSessionClips", CheckMadeUpSession)->Arg(clips)->Unit(benchmark::kMillisecond);
     // The same clips and bytes as the large session, in files of 250 clips.
     benchmark::RegisterBenchmark("ReadSessionClipsInFiles", [files](benchmark::State& state) {
         ReadMadeUpSessions(state, files);
