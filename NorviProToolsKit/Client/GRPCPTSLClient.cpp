@@ -427,6 +427,10 @@ bool GRPCPTSLClient::isProtocolVersionMismatch(const std::vector<PTSLCommandErro
 }
 
 bool GRPCPTSLClient::isUnregisteredConnection(const std::vector<PTSLCommandError>& errors) {
+    // The service's type for a connection id it cannot read; an older host only says so in words.
+    if (anyEntry(errors, &PTSLCommandError::commandErrorType,
+                 [](const std::string& type) { return type == "SDK_SessionIdParseError"; }))
+        return true;
     return anyEntry(errors, &PTSLCommandError::commandErrorMessage, [](const std::string& message) {
         return containsIgnoringCase(message, "RegisterConnection");
     });

@@ -132,6 +132,7 @@ public:
     static std::string encodeBody(const PTSLBody& body);
 
     static bool isProtocolVersionMismatch(const std::vector<PTSLCommandError>& errors);
+    // An entry of type SDK_SessionIdParseError, or (from older hosts) a message naming RegisterConnection.
     static bool isUnregisteredConnection(const std::vector<PTSLCommandError>& errors);
     static bool isNoOpenSession(const std::vector<PTSLCommandError>& errors);
     static bool isTransient(std::string_view connectionFailureMessage);

@@ -32,22 +32,15 @@ std::string trimmedBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-bool isListOfObjects(const kadro::Json* value) {
-    return value && value->is_array() &&
-           std::all_of(value->begin(), value->end(), [](const kadro::Json& e) { return e.is_object(); });
-}
-
-// The clip entries of a GetClipList reply: "clip_list", or "clips" only when "clip_list" is absent.
+// The clip entries of a GetClipList reply: "clips", or "clip_list" only when "clips" is absent and a
+// host writes that key.
 const kadro::Json* clipEntries(const kadro::Json& reply) {
-    if (!reply.is_object()) return nullptr;
-    const auto* list = values::member(reply, "clip_list");
-    if (!list) list = values::member(reply, "clips");
-    return isListOfObjects(list) ? list : nullptr;
+    const bool older = values::member(reply, "clip_list") && !values::member(reply, "clips");
+    return values::objectList(reply, older ? "clip_list" : "clips");
 }
 
 const kadro::Json* memoryLocationEntries(const kadro::Json& reply) {
-    const auto* list = values::member(reply, "memory_locations");
-    return isListOfObjects(list) ? list : nullptr;
+    return values::objectList(reply, "memory_locations");
 }
 
 } // namespace
@@ -179,7 +172,7 @@ asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sam
         co_return std::vector<PTSLClip>{};
     }
     const Listing listing{
-        PTSLCommand::getClipList, clipPageLimit, "clip_list",
+        PTSLCommand::getClipList, clipPageLimit, "clips",
         [](std::int64_t offset) { return PTSLBody(BodyPagedList(clipPageLimit, offset)); }, clipEntries};
     auto work = performOnMain(PTSLCommand::getClipList, listing.page(0), Tolerance(), true);
     const auto response = co_await std::move(work);
@@ -191,7 +184,7 @@ asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sam
     }
     const auto* page = clipEntries(reply);
     if (!page) {
-        PTSLLog::error(fmt::format("PTSL GetClipList: no 'clip_list' in body: {}",
+        PTSLLog::error(fmt::format("PTSL GetClipList: no 'clips' in body: {}",
                                    PTSLReplyBody::excerpt(response.bodyJSON, 500)));
         co_return std::vector<PTSLClip>{};
     }
@@ -226,7 +219,7 @@ asio::awaitable<std::vector<PTSLMemoryLocation>> GRPCPTSLClient::getMemoryLocati
     std::vector<PTSLMemoryLocation> locations;
     locations.reserve(entries.size());
     for (const auto& entry : entries)
-        locations.push_back(PTSLMemoryLocation::fromEntry(entry));
+        locations.push_back(PTSLMemoryLocation::fromEntry(entry, PTSLVocabulary::enumNumbering(hostVersion_)));
     co_return locations;
 }
 

@@ -185,10 +185,8 @@ asio::awaitable<std::vector<std::filesystem::path>> GRPCPTSLClient::sessionFileL
     const auto response = co_await std::move(work);
     const auto reply = PTSLReplyBody::parse(response.bodyJSON);
     std::vector<std::filesystem::path> out;
-    const auto* entries = values::member(reply, "file_locations");
-    if (!entries || !entries->is_array()) co_return out;
-    for (const auto& entry : *entries)
-        if (!entry.is_object()) co_return std::vector<std::filesystem::path>{};
+    const auto* entries = values::objectList(reply, "file_locations");
+    if (!entries) co_return out;
     for (const auto& entry : *entries)
         if (auto path = values::text(values::member(entry, "path")); path && !path->empty())
             out.emplace_back(*path);

@@ -1,5 +1,6 @@
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
 
+#include "NorviProToolsKit/Envelope/PTSLFieldNames.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 
 #include "KadroShared/Core/Utils/UTF8Scalars.h"
@@ -11,7 +12,7 @@ kadro::Json PTSLReplyBody::parse(const std::string& body) {
     if (json.is_discarded()) throw kadro::DecodingError({}, "the reply body is not JSON text");
     if (!json.is_structured())
         throw kadro::DecodingError({}, "the reply body is neither an object nor an array");
-    return json;
+    return PTSLFieldNames::normalized(std::move(json));
 }
 
 std::string PTSLReplyBody::excerpt(std::string_view body, std::size_t characters) {

@@ -15,7 +15,8 @@ namespace norvi::protools {
 
 class PTSLReplyBody {
 public:
-    // The body as JSON whose top level is an object or an array; anything else (an empty body, a bare
+    // The body as JSON whose top level is an object or an array, its keys in their field-name spelling
+    // (PTSLFieldNames); anything else (an empty body, a bare
     // scalar, malformed text) fails with the reader's kadro::DecodingError, not a PTSLError.
     static kadro::Json parse(const std::string& body);
     // At most the first `characters` characters of the body, for log lines; never cuts a character.

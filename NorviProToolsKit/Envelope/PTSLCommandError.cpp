@@ -1,5 +1,8 @@
 #include "NorviProToolsKit/Envelope/PTSLCommandError.h"
 
+#include "NorviProToolsKit/Envelope/PTSLEnumSpellings.h"
+#include "NorviProToolsKit/Envelope/PTSLFieldNames.h"
+
 namespace norvi::protools {
 
 bool PTSLCommandError::isNonFatal() const {
@@ -8,7 +11,10 @@ bool PTSLCommandError::isNonFatal() const {
 }
 
 void decodeFields(const kadro::KeyedDecoder& d, PTSLCommandError& e) {
-    d.field("command_error_type", e.commandErrorType);
+    // Any spelling or the number, read as the type's first spelling; its numbers never moved.
+    if (const auto* type = d.find("command_error_type"); type && !type->is_null())
+        e.commandErrorType =
+            PTSLEnumSpellings::read(PTSLEnum::commandErrorType, type, PTSLEnumSpellings::Numbering::since2025_6);
     d.field("command_error_message", e.commandErrorMessage);
     d.field("is_warning", e.isWarning);
 }
@@ -34,8 +40,9 @@ std::vector<PTSLCommandError> entries(const kadro::Json& json) {
 } // namespace
 
 std::optional<std::vector<PTSLCommandError>> PTSLResponseError::decode(std::string_view text) {
-    const auto json = kadro::Json::parse(text, nullptr, false);
+    auto json = kadro::Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    json = PTSLFieldNames::normalized(std::move(json));
     try {
         return entries(json);
     } catch (const std::exception&) {

@@ -8,6 +8,7 @@
 namespace norvi::protools {
 
 // One entry of the host's error list; missing or null keys leave a field absent, other keys are ignored.
+// The type is read in its first spelling ("CEType_PT_NoOpenedSession" and 106 read "PT_NoOpenedSession").
 struct PTSLCommandError {
     std::optional<std::string> commandErrorType;
     std::optional<std::string> commandErrorMessage;
