@@ -60,6 +60,14 @@ constexpr Row basicTimeTypes[] = {
     {-1, 3, {"BTType_Frames"}},
 };
 
+constexpr Row bitDepths[] = {
+    {-1, 0, {"BDepth_Unknown"}},
+    {0, 1, {"Bit_None", "BDepth_None"}},
+    {1, 2, {"Bit16", "BDepth_16"}},
+    {2, 3, {"Bit24", "BDepth_24"}},
+    {3, 4, {"Bit32Float", "BDepth_32Float"}},
+};
+
 constexpr Row eventIds[] = {
     {-1, 0, {"EId_Unknown"}},
     {-1, 1, {"EId_SessionOpened"}},
@@ -140,6 +148,8 @@ std::span<const Row> rowsOf(PTSLEnum of) {
         return timeCodeRates;
     case PTSLEnum::basicTimeType:
         return basicTimeTypes;
+    case PTSLEnum::bitDepth:
+        return bitDepths;
     case PTSLEnum::commandErrorType:
         return commandErrorTypes;
     case PTSLEnum::eventId:

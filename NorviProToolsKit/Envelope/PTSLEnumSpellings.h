@@ -9,7 +9,15 @@
 
 namespace norvi::protools {
 
-enum class PTSLEnum { timeProperties, transportState, sessionTimeCodeRate, basicTimeType, commandErrorType, eventId };
+enum class PTSLEnum {
+    timeProperties,
+    transportState,
+    sessionTimeCodeRate,
+    basicTimeType,
+    bitDepth,
+    commandErrorType,
+    eventId
+};
 
 struct PTSLEnumSpellings {
     // The host's numbering: 2024 hosts number from their first real value, later ones from "…_Unknown".

@@ -321,6 +321,18 @@ TEST_F(WireForms, TypedClientReadsEitherPrinting) {
                                     "}"));
             EXPECT_EQ(run(client->transportState()).kind(), PTSLTransportState::Kind::playing);
 
+            answer(PTSLCommand::getSessionName, pick(printing, R"({"session_name": "Reel 1"})", R"({"sessionName": "Reel 1"})"));
+            answer(PTSLCommand::getSessionPath,
+                   pick(printing, R"({"session_path": {"path": "/S/Reel 1.ptx", "info": {"is_online": true}}})",
+                        R"({"sessionPath": {"path": "/S/Reel 1.ptx", "info": {"isOnline": true}}})"));
+            answer(PTSLCommand::getSessionSampleRate, pick(printing, R"({"sample_rate": "SR_48000"})", R"({"sampleRate": "SR_48000"})"));
+            answer(PTSLCommand::getSessionBitDepth,
+                   pick(printing, R"({"current_setting": "Bit24", "possible_settings": ["Bit16", "Bit24"]})",
+                        R"({"currentSetting": "Bit24", "possibleSettings": ["Bit16", "Bit24"]})"));
+            const auto info = run(client->sessionInfo());
+            EXPECT_EQ(std::tuple(info.name, info.path, info.sampleRate, info.bitDepth),
+                      std::tuple(std::string("Reel 1"), std::optional<std::string>("/S/Reel 1.ptx"), 48000, 24));
+
             // No open session, told by the error's type.
             scriptFailure(PTSLCommand::getSessionName,
                           pick(printing,
@@ -410,6 +422,25 @@ TEST_F(WireForms, EnumsByAliasOrNumberInTheHostsNumbering) {
         answer(PTSLCommand::getMemoryLocations,
                R"({"memory_locations": [{"number": 1, "time_properties": )" + c.property + "}]}");
         EXPECT_EQ(run(client->getMemoryLocations()).at(0).isMarker, c.marker);
+    }
+
+    // Bit depths by number; a rate's number is its rate.
+    const struct {
+        bool older;
+        const char* depth;
+        std::int64_t bits;
+    } depths[] = {{true, "2", 24}, {false, "3", 24}, {false, "2", 16}, {true, "3", 32}, {false, R"("BDepth_16")", 16}};
+    for (const auto& c : depths) {
+        SCOPED_TRACE(c.depth);
+        hostOf(generations[c.older ? 0 : 2]);
+        auto client = typedClient();
+        answer(PTSLCommand::getSessionName, R"({"sessionName": "Reel 1"})");
+        answer(PTSLCommand::getSessionPath, R"({"sessionPath": {"path": "/S/Reel 1.ptx"}})");
+        answer(PTSLCommand::getSessionSampleRate, R"({"sampleRate": 96000})");
+        answer(PTSLCommand::getSessionBitDepth, std::string(R"({"currentSetting": )") + c.depth + "}");
+        const auto info = run(client->sessionInfo());
+        EXPECT_EQ(info.sampleRate, 96000);
+        EXPECT_EQ(info.bitDepth, c.bits);
     }
 
     // Track types and formats by number, which no generation moved; error types by alias or number.
