@@ -221,10 +221,7 @@ asio::awaitable<void> GRPCPTSLClient::detectHostVersion(PTSLResponse registerRes
         try {
             auto work = performOnMain(PTSLCommand::getPTSLVersion, PTSLBody(), Tolerance(), true);
             const auto response = co_await std::move(work);
-            const auto reply = response.decodeBody<PTSLVersionReply>(PTSLCommand::getPTSLVersion);
-            if (reply.version && *reply.version > 2021)
-                hostVersion_ = PTSLVersion{*reply.version, reply.version_minor.value_or(0),
-                                           reply.version_revision.value_or(0)};
+            hostVersion_ = response.decodeBody<PTSLVersionReply>(PTSLCommand::getPTSLVersion).hostVersion();
         } catch (const std::exception&) {
             // The version stays unknown.
         }

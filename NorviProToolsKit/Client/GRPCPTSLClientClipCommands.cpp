@@ -32,13 +32,6 @@ std::string trimmedBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-// The clip entries of a GetClipList reply: "clips", or "clip_list" only when "clips" is absent and a
-// host writes that key.
-const kadro::Json* clipEntries(const kadro::Json& reply) {
-    const bool older = values::member(reply, "clip_list") && !values::member(reply, "clips");
-    return values::objectList(reply, older ? "clip_list" : "clips");
-}
-
 const kadro::Json* memoryLocationEntries(const kadro::Json& reply) {
     return values::objectList(reply, "memory_locations");
 }
@@ -171,9 +164,9 @@ asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sam
                         PTSLVocabulary::clipListSince.description()));
         co_return std::vector<PTSLClip>{};
     }
-    const Listing listing{
-        PTSLCommand::getClipList, clipPageLimit, "clips",
-        [](std::int64_t offset) { return PTSLBody(BodyPagedList(clipPageLimit, offset)); }, clipEntries};
+    const Listing listing{PTSLCommand::getClipList, clipPageLimit, "clips",
+                          [](std::int64_t offset) { return PTSLBody(BodyPagedList(clipPageLimit, offset)); },
+                          PTSLReplyBody::clipEntries};
     auto work = performOnMain(PTSLCommand::getClipList, listing.page(0), Tolerance(), true);
     const auto response = co_await std::move(work);
     // The first page is read leniently: an unreadable one is an empty clip list.
@@ -182,7 +175,7 @@ asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sam
         reply = PTSLReplyBody::parse(response.bodyJSON);
     } catch (const kadro::DecodingError&) {
     }
-    const auto* page = clipEntries(reply);
+    const auto* page = PTSLReplyBody::clipEntries(reply);
     if (!page) {
         PTSLLog::error(fmt::format("PTSL GetClipList: no 'clips' in body: {}",
                                    PTSLReplyBody::excerpt(response.bodyJSON, 500)));
@@ -219,7 +212,8 @@ asio::awaitable<std::vector<PTSLMemoryLocation>> GRPCPTSLClient::getMemoryLocati
     std::vector<PTSLMemoryLocation> locations;
     locations.reserve(entries.size());
     for (const auto& entry : entries)
-        locations.push_back(PTSLMemoryLocation::fromEntry(entry, PTSLVocabulary::enumNumbering(hostVersion_)));
+        locations.push_back(
+            PTSLMemoryLocation::fromEntry(entry, PTSLVocabulary::enumNumbering(hostVersion_)));
     co_return locations;
 }
 

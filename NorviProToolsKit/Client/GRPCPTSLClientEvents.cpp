@@ -57,8 +57,9 @@ asio::awaitable<PTSLTransportState> GRPCPTSLClient::transportStateOnMain() {
     const auto response = co_await std::move(work);
     const auto reply = PTSLReplyBody::parse(response.bodyJSON);
     // A 2024 host leaves out its zero, playing; a later one its zero, an unknown state.
-    if (auto token = PTSLEnumSpellings::read(PTSLEnum::transportState, values::member(reply, "current_setting"),
-                                             PTSLVocabulary::enumNumbering(hostVersion_)))
+    if (auto token =
+            PTSLEnumSpellings::read(PTSLEnum::transportState, values::member(reply, "current_setting"),
+                                    PTSLVocabulary::enumNumbering(hostVersion_)))
         co_return PTSLTransportState(*token == "TState_Unknown" ? "" : *token);
     PTSLLog::error(fmt::format("PTSL GetTransportState: no 'current_setting' in body: {}",
                                PTSLReplyBody::excerpt(response.bodyJSON, 300)));

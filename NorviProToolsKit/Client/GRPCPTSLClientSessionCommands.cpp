@@ -181,10 +181,12 @@ asio::awaitable<SessionInfo> GRPCPTSLClient::sessionInfoOnMain() {
     // A rate's number is its rate in hertz; either enum's zero (no rate, no depth) may be left out.
     auto rate = replyBody(PTSLCommand::getSessionSampleRate);
     const auto rateReply = co_await std::move(rate);
-    info.sampleRate = parseSampleRate(values::textOrNumber(values::member(rateReply, "sample_rate")).value_or(""));
+    info.sampleRate =
+        parseSampleRate(values::textOrNumber(values::member(rateReply, "sample_rate")).value_or(""));
     auto depth = replyBody(PTSLCommand::getSessionBitDepth);
     const auto depthReply = co_await std::move(depth);
-    info.bitDepth = parseBitDepth(PTSLEnumSpellings::read(PTSLEnum::bitDepth, values::member(depthReply, "current_setting"),
+    info.bitDepth = parseBitDepth(PTSLEnumSpellings::read(PTSLEnum::bitDepth,
+                                                          values::member(depthReply, "current_setting"),
                                                           PTSLVocabulary::enumNumbering(hostVersion_))
                                       .value_or(""));
     co_return info;

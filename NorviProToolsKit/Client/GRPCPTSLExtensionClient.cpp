@@ -8,6 +8,7 @@
 #include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Messaging/BodyEncoding.h"
 #include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
+#include "NorviProToolsKit/Messaging/Connection/PTSLVersionReply.h"
 #include "NorviProToolsKit/Messaging/Paging/BodyPagedList.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 
@@ -16,8 +17,6 @@
 #include "KadroShared/Core/Utils/UnicodeText.h"
 
 #include <nlohmann/json.hpp>
-
-#include "Proto/ptsl.pb.h"
 
 namespace norvi::protools {
 
@@ -47,20 +46,6 @@ const Command getClipList{125, "cidGetClipList", seconds(120)};
 const Command setTimelineSelectionCommand{81, "setTimelineSelection", seconds(30)};
 const Command spotClipsByID{124, "cidSpotClipsByID", seconds(30)};
 const Command createMemoryLocation{71, "createMemoryLocation", seconds(30)};
-
-// A listing page's rows: "clips" (left out when there are none), or "clip_list" where a host writes
-// that key instead; none when they are no list of objects.
-const Json* clipRows(const Json& reply) {
-    const bool older = values::member(reply, "clip_list") && !values::member(reply, "clips");
-    return values::objectList(reply, older ? "clip_list" : "clips");
-}
-
-// The service version a reply header states; none from a host whose headers carry none.
-std::optional<PTSLVersion> headerVersion(const ptsl::Response& reply) {
-    if (!reply.has_header() || reply.header().version() <= 2021) return std::nullopt;
-    const auto& header = reply.header();
-    return PTSLVersion{header.version(), header.version_minor(), header.version_revision()};
-}
 
 // A point's position; a point without one is at 0, which printers leave out.
 std::optional<std::int64_t> position(const Json& row, const char* key) {
@@ -126,8 +111,9 @@ asio::awaitable<Json> GRPCPTSLExtensionClient::run(const Command& command, std::
 
 asio::awaitable<void> GRPCPTSLExtensionClient::connect() {
     const auto& command = registerConnection;
-    auto call = sendRaw(makeRequest(command.wireNumber, encodeObject(BodyConnection{"Norvi", "Kadro"}), false),
-                        command.name, command.timeout);
+    auto call =
+        sendRaw(makeRequest(command.wireNumber, encodeObject(BodyConnection{"Norvi", "Kadro"}), false),
+                command.name, command.timeout);
     const auto response = co_await std::move(call);
     PTSLReplyCheck::checkFailure(response, command.name, false);
     const auto reply = PTSLReplyCheck::decodedBody(response, command.name);
@@ -135,7 +121,7 @@ asio::awaitable<void> GRPCPTSLExtensionClient::connect() {
     if (!id || id->empty()) throw PTSLExtensionError::malformedResponse("RegisterConnection", reply.dump());
     sessionID_ = *id;
     kadro::Log::ptsl().info("[PTSL+] Connected as Norvi/Kadro");
-    if (!hostVersion_) hostVersion_ = headerVersion(response);
+    if (!hostVersion_) hostVersion_ = PTSLEnvelopeMapping::statedVersion(response);
     if (!hostVersion_) {
         auto asking = askedVersion();
         hostVersion_ = co_await std::move(asking);
@@ -147,13 +133,12 @@ asio::awaitable<std::optional<PTSLVersion>> GRPCPTSLExtensionClient::askedVersio
     try {
         auto call = run(getPTSLVersion, std::nullopt);
         const auto reply = co_await std::move(call);
-        const auto major = values::integer(values::member(reply, "version"));
-        // 2024 hosts answer a small protocol number (5 for 2024.10) and no minor.
-        if (major && *major > 2021)
-            version = PTSLVersion{*major, values::integer(values::member(reply, "version_minor")).value_or(0),
-                                  values::integer(values::member(reply, "version_revision")).value_or(0)};
-    } catch (const PTSLExtensionError& error) {
-        kadro::Log::ptsl().info(std::string("[PTSL+] Host version unknown, older commands only: ") + error.what());
+        PTSLVersionReply decoded;
+        decodeFields(kadro::KeyedDecoder(reply, {}), decoded);
+        version = decoded.hostVersion();
+    } catch (const std::exception& error) {
+        kadro::Log::ptsl().info(std::string("[PTSL+] Host version unknown, older commands only: ") +
+                                error.what());
     }
     co_return version;
 }
@@ -161,9 +146,10 @@ asio::awaitable<std::optional<PTSLVersion>> GRPCPTSLExtensionClient::askedVersio
 void GRPCPTSLExtensionClient::requireVersion(const Command& command, const PTSLVersion& since) const {
     if (hostVersion_ && *hostVersion_ >= since) return;
     throw PTSLExtensionError::commandFailed(
-        command.name, "the host's scripting service (" +
-                          (hostVersion_ ? hostVersion_->description() : std::string("older than PTSL 2025.6.0")) +
-                          ") predates this command, which needs " + since.description());
+        command.name,
+        "the host's scripting service (" +
+            (hostVersion_ ? hostVersion_->description() : std::string("older than PTSL 2025.6.0")) +
+            ") predates this command, which needs " + since.description());
 }
 
 asio::awaitable<bool> GRPCPTSLExtensionClient::isHostReady() {
@@ -181,7 +167,8 @@ asio::awaitable<std::string> GRPCPTSLExtensionClient::sessionTimecodeRate() {
     const auto reply = co_await std::move(call);
     // "time_code_rate" where a host writes that key; otherwise the setting, whose zero a 2024 host
     // leaves out for 23.976.
-    if (const auto* older = values::member(reply, "time_code_rate"); older && !values::member(reply, "current_setting"))
+    if (const auto* older = values::member(reply, "time_code_rate");
+        older && !values::member(reply, "current_setting"))
         co_return older->is_string() ? older->get<std::string>() : older->dump();
     const auto* value = values::member(reply, "current_setting");
     const auto rate = PTSLEnumSpellings::read(PTSLEnum::sessionTimeCodeRate, value,
@@ -192,17 +179,17 @@ asio::awaitable<std::string> GRPCPTSLExtensionClient::sessionTimecodeRate() {
 
 asio::awaitable<std::string> GRPCPTSLExtensionClient::sessionReport() {
     Json body{{"include_file_list", true},
-                    {"include_clip_list", true},
-                    {"include_markers", false},
-                    {"include_plugin_list", false},
-                    {"include_track_edls", true},
-                    {"show_sub_frames", true},
-                    {"include_user_timestamps", true},
-                    {"track_list_type", "AllTracks"},
-                    {"fade_handling_type", "ShowCrossfades"},
-                    {"track_offset_options", "Samples"},
-                    {"text_as_file_format", "UTF8"},
-                    {"output_type", "ESI_String"}};
+              {"include_clip_list", true},
+              {"include_markers", false},
+              {"include_plugin_list", false},
+              {"include_track_edls", true},
+              {"show_sub_frames", true},
+              {"include_user_timestamps", true},
+              {"track_list_type", "AllTracks"},
+              {"fade_handling_type", "ShowCrossfades"},
+              {"track_offset_options", "Samples"},
+              {"text_as_file_format", "UTF8"},
+              {"output_type", "ESI_String"}};
     // 2024 hosts have no location type here: the track offset option says samples.
     if (PTSLVocabulary::usesModernTokens(hostVersion_)) body["location_type"] = "TLType_Samples";
     auto call = run(exportSessionInfoAsText, body);
@@ -221,7 +208,7 @@ asio::awaitable<std::vector<PTSLClipListEntry>> GRPCPTSLExtensionClient::clipLis
         const auto offset = static_cast<std::int64_t>(entries.size());
         auto call = run(getClipList, encodeObject(BodyPagedList(0, offset)));
         const auto reply = co_await std::move(call);
-        const auto* rows = clipRows(reply);
+        const auto* rows = PTSLReplyBody::clipEntries(reply);
         if (!rows) throw PTSLExtensionError::malformedResponse("GetClipList", reply.dump());
         for (const auto& row : *rows)
             entries.push_back(clipEntry(row));

@@ -24,6 +24,12 @@ PTSLError PTSLReplyBody::missingKey(PTSLCommand command, std::string_view key) {
                                     std::string(key) + "'");
 }
 
+const kadro::Json* PTSLReplyBody::clipEntries(const kadro::Json& reply) {
+    const bool older =
+        PTSLReplyValues::member(reply, "clip_list") && !PTSLReplyValues::member(reply, "clips");
+    return PTSLReplyValues::objectList(reply, older ? "clip_list" : "clips");
+}
+
 std::optional<std::int64_t> PTSLReplyBody::pageTotal(const kadro::Json& reply) {
     const auto* paging = PTSLReplyValues::member(reply, "pagination_response");
     if (!paging) return std::nullopt;

@@ -23,6 +23,9 @@ public:
     static std::string excerpt(std::string_view body, std::size_t characters);
     // commandFailed "PTSL <command> response missing '<key>'".
     static PTSLError missingKey(PTSLCommand command, std::string_view key);
+    // A GetClipList reply's entries (PTSLReplyValues::objectList): "clips", or "clip_list" where a host
+    // writes that key instead.
+    static const kadro::Json* clipEntries(const kadro::Json& reply);
     // The listing's whole size as the reply's "pagination_response" states it; none when it does not.
     static std::optional<std::int64_t> pageTotal(const kadro::Json& reply);
 };

@@ -13,8 +13,8 @@ bool PTSLCommandError::isNonFatal() const {
 void decodeFields(const kadro::KeyedDecoder& d, PTSLCommandError& e) {
     // Any spelling or the number, read as the type's first spelling; its numbers never moved.
     if (const auto* type = d.find("command_error_type"); type && !type->is_null())
-        e.commandErrorType =
-            PTSLEnumSpellings::read(PTSLEnum::commandErrorType, type, PTSLEnumSpellings::Numbering::since2025_6);
+        e.commandErrorType = PTSLEnumSpellings::read(PTSLEnum::commandErrorType, type,
+                                                     PTSLEnumSpellings::Numbering::since2025_6);
     d.field("command_error_message", e.commandErrorMessage);
     d.field("is_warning", e.isWarning);
 }

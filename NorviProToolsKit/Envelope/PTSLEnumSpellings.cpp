@@ -61,11 +61,8 @@ constexpr Row basicTimeTypes[] = {
 };
 
 constexpr Row bitDepths[] = {
-    {-1, 0, {"BDepth_Unknown"}},
-    {0, 1, {"Bit_None", "BDepth_None"}},
-    {1, 2, {"Bit16", "BDepth_16"}},
-    {2, 3, {"Bit24", "BDepth_24"}},
-    {3, 4, {"Bit32Float", "BDepth_32Float"}},
+    {-1, 0, {"BDepth_Unknown"}},    {0, 1, {"Bit_None", "BDepth_None"}},      {1, 2, {"Bit16", "BDepth_16"}},
+    {2, 3, {"Bit24", "BDepth_24"}}, {3, 4, {"Bit32Float", "BDepth_32Float"}},
 };
 
 constexpr Row eventIds[] = {
@@ -172,7 +169,8 @@ std::optional<std::string> numbered(std::span<const Row> rows, std::int64_t numb
 
 } // namespace
 
-std::optional<std::string> PTSLEnumSpellings::read(PTSLEnum of, const kadro::Json* value, Numbering numbering) {
+std::optional<std::string> PTSLEnumSpellings::read(PTSLEnum of, const kadro::Json* value,
+                                                   Numbering numbering) {
     const auto rows = rowsOf(of);
     if (!value || value->is_null()) return numbered(rows, 0, numbering);
     if (value->is_string()) {

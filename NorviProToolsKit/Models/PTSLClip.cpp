@@ -29,8 +29,9 @@ std::optional<double> PTSLClip::seconds(const kadro::Json* point, double sampleR
     const auto position = at ? values::integer(at) : std::optional<std::int64_t>(0);
     if (!position) return std::nullopt;
     // A BasicTimeType ("BTType_Samples"); an older host's "TLType_Samples" reads too.
-    const auto timeType = PTSLEnumSpellings::read(PTSLEnum::basicTimeType, values::member(*point, "time_type"),
-                                                  PTSLEnumSpellings::Numbering::since2025_6);
+    const auto timeType =
+        PTSLEnumSpellings::read(PTSLEnum::basicTimeType, values::member(*point, "time_type"),
+                                PTSLEnumSpellings::Numbering::since2025_6);
     if (!timeType || timeType->find("Samples") == std::string::npos) return std::nullopt;
     return static_cast<double>(*position) / sampleRate;
 }

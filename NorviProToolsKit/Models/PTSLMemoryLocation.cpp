@@ -19,8 +19,8 @@ PTSLMemoryLocation PTSLMemoryLocation::fromEntry(const kadro::Json& entry,
     location.trackName = values::text(values::member(entry, "track_name")).value_or("");
     location.colorIndex = values::integer(values::member(entry, "color_index")).value_or(0);
     location.isMarker =
-        PTSLEnumSpellings::read(PTSLEnum::timeProperties, values::member(entry, "time_properties"), numbering) ==
-        "TP_Marker";
+        PTSLEnumSpellings::read(PTSLEnum::timeProperties, values::member(entry, "time_properties"),
+                                numbering) == "TP_Marker";
     return location;
 }
 

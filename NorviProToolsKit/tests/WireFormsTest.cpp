@@ -49,7 +49,8 @@ protected:
     }
 
     std::unique_ptr<GRPCPTSLExtensionClient> extensionClient() {
-        return std::make_unique<GRPCPTSLExtensionClient>(std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()));
+        return std::make_unique<GRPCPTSLExtensionClient>(
+            std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()));
     }
 
     std::shared_ptr<GRPCPTSLClient> typedClient() {
@@ -101,9 +102,9 @@ std::string pick(Printing p, std::string everyField, std::string printer) {
 } // namespace
 
 TEST_F(WireForms, ExtensionClientSendsEachGenerationItsNames) {
-    const Json generalProperties = {{"zoom_settings", true},        {"pre_post_roll_times", true},
-                                    {"track_visibility", false},    {"track_heights", true},
-                                    {"group_enables", false},       {"window_configuration", true},
+    const Json generalProperties = {{"zoom_settings", true},           {"pre_post_roll_times", true},
+                                    {"track_visibility", false},       {"track_heights", true},
+                                    {"group_enables", false},          {"window_configuration", true},
                                     {"window_configuration_index", 1}, {"venue_snapshot_index", 0}};
     for (const auto& generation : generations) {
         SCOPED_TRACE(generation.name);
@@ -116,20 +117,29 @@ TEST_F(WireForms, ExtensionClientSendsEachGenerationItsNames) {
 
         answer(PTSLCommand::exportSessionInfoAsText, R"({"session_info": "report"})");
         run(client->sessionReport());
-        Json report = {{"include_file_list", true},   {"include_clip_list", true},
-                       {"include_markers", false},    {"include_plugin_list", false},
-                       {"include_track_edls", true},  {"show_sub_frames", true},
-                       {"include_user_timestamps", true}, {"track_list_type", "AllTracks"},
-                       {"fade_handling_type", "ShowCrossfades"}, {"track_offset_options", "Samples"},
-                       {"text_as_file_format", "UTF8"}, {"output_type", "ESI_String"}};
+        Json report = {{"include_file_list", true},
+                       {"include_clip_list", true},
+                       {"include_markers", false},
+                       {"include_plugin_list", false},
+                       {"include_track_edls", true},
+                       {"show_sub_frames", true},
+                       {"include_user_timestamps", true},
+                       {"track_list_type", "AllTracks"},
+                       {"fade_handling_type", "ShowCrossfades"},
+                       {"track_offset_options", "Samples"},
+                       {"text_as_file_format", "UTF8"},
+                       {"output_type", "ESI_String"}};
         if (!generation.older()) report["location_type"] = "TLType_Samples";
         EXPECT_EQ(sent(PTSLCommand::exportSessionInfoAsText).back(), report);
 
         answer(PTSLCommand::setTimelineSelection, "");
         run(client->setTimelineSelection(48000, 96000));
-        Json selection = {{"play_start_marker_time", "48000"}, {"in_time", "48000"},
-                          {"out_time", "96000"},               {"pre_roll_start_time", "48000"},
-                          {"post_roll_stop_time", "96000"},    {"pre_roll_enabled", "TB_False"},
+        Json selection = {{"play_start_marker_time", "48000"},
+                          {"in_time", "48000"},
+                          {"out_time", "96000"},
+                          {"pre_roll_start_time", "48000"},
+                          {"post_roll_stop_time", "96000"},
+                          {"pre_roll_enabled", "TB_False"},
                           {"post_roll_enabled", "TB_False"}};
         if (!generation.older()) selection["location_type"] = "TLType_Samples";
         EXPECT_EQ(sent(PTSLCommand::setTimelineSelection).back(), selection);
@@ -180,17 +190,19 @@ TEST_F(WireForms, ExtensionClientReadsEitherPrinting) {
             // A false flag is left out by printers.
             answer(ptsl::CId_HostReadyCheck, pick(printing, R"({"is_host_ready": false})", "{}"));
             EXPECT_FALSE(run(client->isHostReady()));
-            answer(ptsl::CId_HostReadyCheck, pick(printing, R"({"is_host_ready": true})", R"({"isHostReady": true})"));
+            answer(ptsl::CId_HostReadyCheck,
+                   pick(printing, R"({"is_host_ready": true})", R"({"isHostReady": true})"));
             EXPECT_TRUE(run(client->isHostReady()));
 
             // 23.976 is a 2024 host's zero, which its printer leaves out.
             const std::string rates = R"(["STCR_Fps23976", "STCR_Fps25"])";
-            const std::string printed = generation.older()
-                                            ? R"({"possibleSettings": )" + rates + "}"
-                                            : R"({"currentSetting": "STCR_Fps23976", "possibleSettings": )" +
-                                                  rates + "}";
+            const std::string printed =
+                generation.older()
+                    ? R"({"possibleSettings": )" + rates + "}"
+                    : R"({"currentSetting": "STCR_Fps23976", "possibleSettings": )" + rates + "}";
             answer(ptsl::CId_GetSessionTimeCodeRate,
-                   pick(printing, R"({"current_setting": "STCR_Fps23976", "possible_settings": )" + rates + "}",
+                   pick(printing,
+                        R"({"current_setting": "STCR_Fps23976", "possible_settings": )" + rates + "}",
                         printed));
             EXPECT_EQ(run(client->sessionTimecodeRate()), "STCR_Fps23976");
 
@@ -261,8 +273,9 @@ TEST_F(WireForms, TypedClientReadsEitherPrinting) {
                         R"({"stats": {"total": 2, "limit": 0, "offset": 0}, "track_list": [)" +
                             written("Dia 1", "TF_Mono", true) + ", " + written("Mx", "TF_Stereo", false) +
                             R"(], "pagination_response": {"total": 2, "limit": 0, "offset": 0}})",
-                        R"({"stats": {"total": 2}, "trackList": [)" + printed("Dia 1", "TF_Mono", true) + ", " +
-                            printed("Mx", "TF_Stereo", false) + R"(], "paginationResponse": {"total": 2}})"));
+                        R"({"stats": {"total": 2}, "trackList": [)" + printed("Dia 1", "TF_Mono", true) +
+                            ", " + printed("Mx", "TF_Stereo", false) +
+                            R"(], "paginationResponse": {"total": 2}})"));
             const auto tracks = run(client->getTrackList());
             ASSERT_EQ(tracks.size(), 2u);
             EXPECT_EQ(tracks[0].name, "Dia 1");
@@ -286,14 +299,17 @@ TEST_F(WireForms, TypedClientReadsEitherPrinting) {
                 "group_enables": false, "window_configuration": false, "window_configuration_index": 0,
                 "window_configuration_name": "", "venue_snapshot_index": 0, "venue_snapshot_name": ""})";
             auto location = [&](int number, const char* property) {
-                return R"({"number": )" + std::to_string(number) + R"(, "name": "Scene", "start_time": "01:00:00:00",
-                    "end_time": "", "time_properties": ")" + property + R"(", )" + props +
+                return R"({"number": )" + std::to_string(number) +
+                       R"(, "name": "Scene", "start_time": "01:00:00:00",
+                    "end_time": "", "time_properties": ")" +
+                       property + R"(", )" + props +
                        R"(, "comments": "", "location": "MLC_MainRuler", "track_name": "", "color_index": 0})";
             };
             const std::string printedMarker =
-                older ? R"({"number": 1, "name": "Scene", "startTime": "01:00:00:00", "generalProperties": {},
+                older
+                    ? R"({"number": 1, "name": "Scene", "startTime": "01:00:00:00", "generalProperties": {},
                             "location": "MLC_MainRuler"})"
-                      : R"({"number": 1, "name": "Scene", "startTime": "01:00:00:00", "timeProperties": "TP_Marker",
+                    : R"({"number": 1, "name": "Scene", "startTime": "01:00:00:00", "timeProperties": "TP_Marker",
                             "generalProperties": {}, "location": "MLC_MainRuler"})";
             answer(PTSLCommand::getMemoryLocations,
                    pick(printing,
@@ -317,21 +333,25 @@ TEST_F(WireForms, TypedClientReadsEitherPrinting) {
                    pick(printing,
                         R"({"current_setting": "TS_TransportPlaying", "possible_settings": )" + playing + "}",
                         older ? R"({"possibleSettings": )" + playing + "}"
-                              : R"({"currentSetting": "TS_TransportPlaying", "possibleSettings": )" + playing +
-                                    "}"));
+                              : R"({"currentSetting": "TS_TransportPlaying", "possibleSettings": )" +
+                                    playing + "}"));
             EXPECT_EQ(run(client->transportState()).kind(), PTSLTransportState::Kind::playing);
 
-            answer(PTSLCommand::getSessionName, pick(printing, R"({"session_name": "Reel 1"})", R"({"sessionName": "Reel 1"})"));
+            answer(PTSLCommand::getSessionName,
+                   pick(printing, R"({"session_name": "Reel 1"})", R"({"sessionName": "Reel 1"})"));
             answer(PTSLCommand::getSessionPath,
-                   pick(printing, R"({"session_path": {"path": "/S/Reel 1.ptx", "info": {"is_online": true}}})",
+                   pick(printing,
+                        R"({"session_path": {"path": "/S/Reel 1.ptx", "info": {"is_online": true}}})",
                         R"({"sessionPath": {"path": "/S/Reel 1.ptx", "info": {"isOnline": true}}})"));
-            answer(PTSLCommand::getSessionSampleRate, pick(printing, R"({"sample_rate": "SR_48000"})", R"({"sampleRate": "SR_48000"})"));
+            answer(PTSLCommand::getSessionSampleRate,
+                   pick(printing, R"({"sample_rate": "SR_48000"})", R"({"sampleRate": "SR_48000"})"));
             answer(PTSLCommand::getSessionBitDepth,
                    pick(printing, R"({"current_setting": "Bit24", "possible_settings": ["Bit16", "Bit24"]})",
                         R"({"currentSetting": "Bit24", "possibleSettings": ["Bit16", "Bit24"]})"));
             const auto info = run(client->sessionInfo());
-            EXPECT_EQ(std::tuple(info.name, info.path, info.sampleRate, info.bitDepth),
-                      std::tuple(std::string("Reel 1"), std::optional<std::string>("/S/Reel 1.ptx"), 48000, 24));
+            EXPECT_EQ(
+                std::tuple(info.name, info.path, info.sampleRate, info.bitDepth),
+                std::tuple(std::string("Reel 1"), std::optional<std::string>("/S/Reel 1.ptx"), 48000, 24));
 
             // No open session, told by the error's type.
             scriptFailure(PTSLCommand::getSessionName,
@@ -374,7 +394,8 @@ TEST_F(WireForms, TypedClientReadsEitherPrinting) {
                             "srcStartPoint": {"position": "96000", "timeType": "BTType_Samples"},
                             "srcEndPoint": {"position": "144000", "timeType": "BTType_Samples"}}],
                             "paginationResponse": {"total": 1}})"));
-            EXPECT_EQ(run(client->clipList(48000)), (std::vector<PTSLClip>{{"F1", "Dia 1-01", 0.0, 2.0, 3.0}}));
+            EXPECT_EQ(run(client->clipList(48000)),
+                      (std::vector<PTSLClip>{{"F1", "Dia 1-01", 0.0, 2.0, 3.0}}));
         }
 }
 
@@ -386,9 +407,12 @@ TEST_F(WireForms, EnumsByAliasOrNumberInTheHostsNumbering) {
         std::string rate;
         std::string expected;
     } rates[] = {
-        {true, "2", "STCR_Fps25"},          {false, "3", "STCR_Fps25"},
-        {false, R"("STCRate_Fps25")", "STCR_Fps25"}, {false, R"("SSTCRate_Fps2997Drop")", "STCR_Fps2997Drop"},
-        {true, "0", "STCR_Fps23976"},       {false, "0", ""},
+        {true, "2", "STCR_Fps25"},
+        {false, "3", "STCR_Fps25"},
+        {false, R"("STCRate_Fps25")", "STCR_Fps25"},
+        {false, R"("SSTCRate_Fps2997Drop")", "STCR_Fps2997Drop"},
+        {true, "0", "STCR_Fps23976"},
+        {false, "0", ""},
         {false, "99", "99"},
     };
     for (const auto& c : rates) {
@@ -410,7 +434,8 @@ TEST_F(WireForms, EnumsByAliasOrNumberInTheHostsNumbering) {
         {true, "1", PTSLTransportState::Kind::stopped, "0", true},
         {true, "0", PTSLTransportState::Kind::playing, "1", false},
         {false, "2", PTSLTransportState::Kind::stopped, "1", true},
-        {false, R"("TState_TransportStopped")", PTSLTransportState::Kind::stopped, R"("TProperties_Marker")", true},
+        {false, R"("TState_TransportStopped")", PTSLTransportState::Kind::stopped, R"("TProperties_Marker")",
+         true},
         {false, "1", PTSLTransportState::Kind::playing, "0", false},
     };
     for (const auto& c : values) {
@@ -429,7 +454,8 @@ TEST_F(WireForms, EnumsByAliasOrNumberInTheHostsNumbering) {
         bool older;
         const char* depth;
         std::int64_t bits;
-    } depths[] = {{true, "2", 24}, {false, "3", 24}, {false, "2", 16}, {true, "3", 32}, {false, R"("BDepth_16")", 16}};
+    } depths[] = {
+        {true, "2", 24}, {false, "3", 24}, {false, "2", 16}, {true, "3", 32}, {false, R"("BDepth_16")", 16}};
     for (const auto& c : depths) {
         SCOPED_TRACE(c.depth);
         hostOf(generations[c.older ? 0 : 2]);
@@ -452,7 +478,8 @@ TEST_F(WireForms, EnumsByAliasOrNumberInTheHostsNumbering) {
     EXPECT_EQ(tracks[0].type, TrackType::audio);
     EXPECT_EQ(tracks[0].channels, 6);
     for (const char* type : {R"("CEType_PT_NoOpenedSession")", "106"}) {
-        scriptFailure(PTSLCommand::getSessionName, std::string(R"({"errors": [{"commandErrorType": )") + type + "}]}");
+        scriptFailure(PTSLCommand::getSessionName,
+                      std::string(R"({"errors": [{"commandErrorType": )") + type + "}]}");
         EXPECT_EQ(typedFailure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession) << type;
     }
     scriptFailure(PTSLCommand::getSessionName, R"({"errors": [{"commandErrorType": 403}]})");
