@@ -319,7 +319,8 @@ GRPCPTSLClient::ErrorOutcome GRPCPTSLClient::classifyErrors(PTSLCommand command,
     }
     if (isNoOpenSession(*entries))
         throw PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage));
-    throw PTSLError::commandFailed(ProToolsImportErrors::humanize(errorText));
+    throw PTSLError::commandFailed(
+        ProToolsImportErrors::humanize(PTSLResponseError::canonicalText(errorText)));
 }
 
 void GRPCPTSLClient::checkStatus(PTSLCommand command, const PTSLResponse& response,

@@ -237,7 +237,7 @@ TEST_F(ClipCommands, ClipsMoveByCutAndPaste) {
     EXPECT_EQ(clips[1], (standin::StandInClip{"dlg moved", "file-A", "B", 480000, 1000, 97000}));
     EXPECT_EQ(run(client->clipList(48000))[1].timelineStart, 10.0);
 
-    EXPECT_NE(failure(client->renameTargetClip("gone", "x", true)).message().find("gone"), std::string::npos);
+    EXPECT_EQ(failure(client->renameTargetClip("gone", "x", true)).kind(), PTSLError::Kind::commandFailed);
     run(client->togglePlayState());
     EXPECT_EQ(run(client->transportState()).kind(), PTSLTransportState::Kind::playing);
     run(client->togglePlayState());

@@ -482,6 +482,15 @@ TEST_F(WireForms, EnumsByAliasOrNumberInTheHostsNumbering) {
                       std::string(R"({"errors": [{"commandErrorType": )") + type + "}]}");
         EXPECT_EQ(typedFailure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession) << type;
     }
+    // The user's sentence comes from the type, however the host wrote it.
+    for (const char* type : {R"("CEType_PT_HostIsBusy")", "138"}) {
+        scriptFailure(PTSLCommand::renameTargetClip, std::string(R"({"errors": [{"commandErrorType": )") +
+                                                         type + R"(, "commandErrorMessage": "x"}]})");
+        EXPECT_EQ(
+            typedFailure(client->renameTargetClip("a", "b", false)).message().rfind("Pro Tools is busy.", 0),
+            0u)
+            << type;
+    }
     scriptFailure(PTSLCommand::getSessionName, R"({"errors": [{"commandErrorType": 403}]})");
     answer(PTSLCommand::getSessionName, R"({"sessionName": "Reel 1"})");
     EXPECT_EQ(run(client->sessionName()), "Reel 1");
