@@ -95,6 +95,25 @@ protected:
     }
 };
 
+// One clip at the session start, written with every field, and as a printer leaves out its position of 0
+// and the empty and zero fields.
+const std::string clipsWritten =
+    R"({"clips": [{"file_id": "F1", "clip_id": "c1", "clip_full_name": "Dia 1-01",
+    "clip_root_name": "Dia 1", "start_point": {"position": "0", "time_type": "BTType_Samples"},
+    "end_point": {"position": "48000", "time_type": "BTType_Samples"},
+    "sync_point": {"position": "0", "time_type": "BTType_Samples"}, "group_name": "",
+    "src_start_point": {"position": "96000", "time_type": "BTType_Samples"},
+    "src_end_point": {"position": "144000", "time_type": "BTType_Samples"},
+    "transpose_semitones": 0, "transpose_cents": 0}],
+    "pagination_response": {"total": 1, "limit": 0, "offset": 0}})";
+const std::string clipsPrinted = R"({"clips": [{"fileId": "F1", "clipId": "c1", "clipFullName": "Dia 1-01",
+    "clipRootName": "Dia 1", "startPoint": {"timeType": "BTType_Samples"},
+    "endPoint": {"position": "48000", "timeType": "BTType_Samples"},
+    "syncPoint": {"timeType": "BTType_Samples"},
+    "srcStartPoint": {"position": "96000", "timeType": "BTType_Samples"},
+    "srcEndPoint": {"position": "144000", "timeType": "BTType_Samples"}}],
+    "paginationResponse": {"total": 1}})";
+
 std::string pick(Printing p, std::string everyField, std::string printer) {
     return p == Printing::everyField ? everyField : printer;
 }
@@ -207,26 +226,7 @@ TEST_F(WireForms, ExtensionClientReadsEitherPrinting) {
             EXPECT_EQ(run(client->sessionTimecodeRate()), "STCR_Fps23976");
 
             if (generation.older()) continue;
-            // A clip at the session start: a printer leaves its position out, and the empty group name.
-            answer(PTSLCommand::getClipList,
-                   pick(printing,
-                        R"({"clips": [{"file_id": "F1", "clip_id": "c1", "clip_full_name": "Dia 1-01",
-                            "clip_root_name": "Dia 1",
-                            "start_point": {"position": "0", "time_type": "BTType_Samples"},
-                            "end_point": {"position": "48000", "time_type": "BTType_Samples"},
-                            "sync_point": {"position": "0", "time_type": "BTType_Samples"},
-                            "group_name": "",
-                            "src_start_point": {"position": "96000", "time_type": "BTType_Samples"},
-                            "src_end_point": {"position": "144000", "time_type": "BTType_Samples"},
-                            "transpose_semitones": 0, "transpose_cents": 0}],
-                            "pagination_response": {"total": 1, "limit": 0, "offset": 0}})",
-                        R"({"clips": [{"fileId": "F1", "clipId": "c1", "clipFullName": "Dia 1-01",
-                            "clipRootName": "Dia 1", "startPoint": {"timeType": "BTType_Samples"},
-                            "endPoint": {"position": "48000", "timeType": "BTType_Samples"},
-                            "syncPoint": {"timeType": "BTType_Samples"},
-                            "srcStartPoint": {"position": "96000", "timeType": "BTType_Samples"},
-                            "srcEndPoint": {"position": "144000", "timeType": "BTType_Samples"}}],
-                            "paginationResponse": {"total": 1}})"));
+            answer(PTSLCommand::getClipList, pick(printing, clipsWritten, clipsPrinted));
             EXPECT_EQ(run(client->clipList()),
                       (std::vector<PTSLClipListEntry>{{"c1", "Dia 1-01", 0, 48000, 96000, 144000}}));
         }
@@ -376,24 +376,7 @@ TEST_F(WireForms, TypedClientReadsEitherPrinting) {
             EXPECT_EQ(run(client->sessionName()), "Reel 1");
             EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), registrations + 1);
 
-            answer(PTSLCommand::getClipList,
-                   pick(printing,
-                        R"({"clips": [{"file_id": "F1", "clip_id": "c1", "clip_full_name": "Dia 1-01",
-                            "clip_root_name": "Dia 1",
-                            "start_point": {"position": "0", "time_type": "BTType_Samples"},
-                            "end_point": {"position": "48000", "time_type": "BTType_Samples"},
-                            "sync_point": {"position": "0", "time_type": "BTType_Samples"}, "group_name": "",
-                            "src_start_point": {"position": "96000", "time_type": "BTType_Samples"},
-                            "src_end_point": {"position": "144000", "time_type": "BTType_Samples"},
-                            "transpose_semitones": 0, "transpose_cents": 0}],
-                            "pagination_response": {"total": 1, "limit": 0, "offset": 0}})",
-                        R"({"clips": [{"fileId": "F1", "clipId": "c1", "clipFullName": "Dia 1-01",
-                            "clipRootName": "Dia 1", "startPoint": {"timeType": "BTType_Samples"},
-                            "endPoint": {"position": "48000", "timeType": "BTType_Samples"},
-                            "syncPoint": {"timeType": "BTType_Samples"},
-                            "srcStartPoint": {"position": "96000", "timeType": "BTType_Samples"},
-                            "srcEndPoint": {"position": "144000", "timeType": "BTType_Samples"}}],
-                            "paginationResponse": {"total": 1}})"));
+            answer(PTSLCommand::getClipList, pick(printing, clipsWritten, clipsPrinted));
             EXPECT_EQ(run(client->clipList(48000)),
                       (std::vector<PTSLClip>{{"F1", "Dia 1-01", 0.0, 2.0, 3.0}}));
         }
