@@ -145,11 +145,10 @@ asio::awaitable<std::optional<PTSLVersion>> GRPCPTSLExtensionClient::askedVersio
 
 void GRPCPTSLExtensionClient::requireVersion(const Command& command, const PTSLVersion& since) const {
     if (hostVersion_ && *hostVersion_ >= since) return;
-    throw PTSLExtensionError::commandFailed(
-        command.name,
-        "the host's scripting service (" +
-            (hostVersion_ ? hostVersion_->description() : std::string("older than PTSL 2025.6.0")) +
-            ") predates this command, which needs " + since.description());
+    const auto host = hostVersion_ ? " (" + hostVersion_->description() + ")" : std::string();
+    throw PTSLExtensionError::commandFailed(command.name, "the host's scripting service" + host +
+                                                              " predates " + since.description() +
+                                                              ", which this command needs");
 }
 
 asio::awaitable<bool> GRPCPTSLExtensionClient::isHostReady() {

@@ -177,7 +177,10 @@ TEST_F(WireForms, ExtensionClientSendsEachGenerationItsNames) {
 
         if (generation.older()) {
             // Commands a 2024 host does not know are not sent to it.
-            EXPECT_EQ(extensionFailure(client->clipList()).command(), "cidGetClipList");
+            EXPECT_EQ(extensionFailure(client->clipList()),
+                      PTSLExtensionError::commandFailed(
+                          "cidGetClipList", "the host's scripting service predates PTSL 2025.6.0, which this "
+                                            "command needs"));
             EXPECT_EQ(extensionFailure(client->spotClip("c1", "Dia", 48000, std::nullopt)).command(),
                       "cidSpotClipsByID");
             EXPECT_TRUE(requestsOf(ptsl::CId_GetClipList).empty());
