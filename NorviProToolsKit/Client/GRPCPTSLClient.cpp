@@ -221,10 +221,7 @@ asio::awaitable<void> GRPCPTSLClient::detectHostVersion(PTSLResponse registerRes
         try {
             auto work = performOnMain(PTSLCommand::getPTSLVersion, PTSLBody(), Tolerance(), true);
             const auto response = co_await std::move(work);
-            const auto reply = response.decodeBody<PTSLVersionReply>(PTSLCommand::getPTSLVersion);
-            if (reply.version && *reply.version > 2021)
-                hostVersion_ = PTSLVersion{*reply.version, reply.version_minor.value_or(0),
-                                           reply.version_revision.value_or(0)};
+            hostVersion_ = response.decodeBody<PTSLVersionReply>(PTSLCommand::getPTSLVersion).hostVersion();
         } catch (const std::exception&) {
             // The version stays unknown.
         }
@@ -322,7 +319,8 @@ GRPCPTSLClient::ErrorOutcome GRPCPTSLClient::classifyErrors(PTSLCommand command,
     }
     if (isNoOpenSession(*entries))
         throw PTSLError::noOpenSession(std::string(ProToolsImportErrors::noOpenSessionMessage));
-    throw PTSLError::commandFailed(ProToolsImportErrors::humanize(errorText));
+    throw PTSLError::commandFailed(
+        ProToolsImportErrors::humanize(PTSLResponseError::canonicalText(errorText)));
 }
 
 void GRPCPTSLClient::checkStatus(PTSLCommand command, const PTSLResponse& response,
@@ -427,6 +425,10 @@ bool GRPCPTSLClient::isProtocolVersionMismatch(const std::vector<PTSLCommandErro
 }
 
 bool GRPCPTSLClient::isUnregisteredConnection(const std::vector<PTSLCommandError>& errors) {
+    // The service's type for a connection id it cannot read; an older host only says so in words.
+    if (anyEntry(errors, &PTSLCommandError::commandErrorType,
+                 [](const std::string& type) { return type == "SDK_SessionIdParseError"; }))
+        return true;
     return anyEntry(errors, &PTSLCommandError::commandErrorMessage, [](const std::string& message) {
         return containsIgnoringCase(message, "RegisterConnection");
     });

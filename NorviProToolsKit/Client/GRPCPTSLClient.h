@@ -132,6 +132,7 @@ public:
     static std::string encodeBody(const PTSLBody& body);
 
     static bool isProtocolVersionMismatch(const std::vector<PTSLCommandError>& errors);
+    // An entry of type SDK_SessionIdParseError, or (from older hosts) a message naming RegisterConnection.
     static bool isUnregisteredConnection(const std::vector<PTSLCommandError>& errors);
     static bool isNoOpenSession(const std::vector<PTSLCommandError>& errors);
     static bool isTransient(std::string_view connectionFailureMessage);
@@ -182,7 +183,8 @@ private:
     // Sends a command whose reply is not read; its body is made on the main executor.
     asio::awaitable<void> send(PTSLCommand command, std::function<PTSLBody()> makeBody);
 
-    // Session reading.
+    // Session reading: a command without a body, its reply parsed (PTSLReplyBody::parse).
+    asio::awaitable<kadro::Json> replyBody(PTSLCommand command);
     asio::awaitable<std::string> stringField(PTSLCommand command, std::string key);
     asio::awaitable<std::string> sessionPath();
     asio::awaitable<SessionInfo> sessionInfoOnMain();

@@ -32,22 +32,8 @@ std::string trimmedBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
-bool isListOfObjects(const kadro::Json* value) {
-    return value && value->is_array() &&
-           std::all_of(value->begin(), value->end(), [](const kadro::Json& e) { return e.is_object(); });
-}
-
-// The clip entries of a GetClipList reply: "clip_list", or "clips" only when "clip_list" is absent.
-const kadro::Json* clipEntries(const kadro::Json& reply) {
-    if (!reply.is_object()) return nullptr;
-    const auto* list = values::member(reply, "clip_list");
-    if (!list) list = values::member(reply, "clips");
-    return isListOfObjects(list) ? list : nullptr;
-}
-
 const kadro::Json* memoryLocationEntries(const kadro::Json& reply) {
-    const auto* list = values::member(reply, "memory_locations");
-    return isListOfObjects(list) ? list : nullptr;
+    return values::objectList(reply, "memory_locations");
 }
 
 } // namespace
@@ -178,9 +164,9 @@ asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sam
                         PTSLVocabulary::clipListSince.description()));
         co_return std::vector<PTSLClip>{};
     }
-    const Listing listing{
-        PTSLCommand::getClipList, clipPageLimit, "clip_list",
-        [](std::int64_t offset) { return PTSLBody(BodyPagedList(clipPageLimit, offset)); }, clipEntries};
+    const Listing listing{PTSLCommand::getClipList, clipPageLimit, "clips",
+                          [](std::int64_t offset) { return PTSLBody(BodyPagedList(clipPageLimit, offset)); },
+                          PTSLReplyBody::clipEntries};
     auto work = performOnMain(PTSLCommand::getClipList, listing.page(0), Tolerance(), true);
     const auto response = co_await std::move(work);
     // The first page is read leniently: an unreadable one is an empty clip list.
@@ -189,9 +175,9 @@ asio::awaitable<std::vector<PTSLClip>> GRPCPTSLClient::clipListOnMain(double sam
         reply = PTSLReplyBody::parse(response.bodyJSON);
     } catch (const kadro::DecodingError&) {
     }
-    const auto* page = clipEntries(reply);
+    const auto* page = PTSLReplyBody::clipEntries(reply);
     if (!page) {
-        PTSLLog::error(fmt::format("PTSL GetClipList: no 'clip_list' in body: {}",
+        PTSLLog::error(fmt::format("PTSL GetClipList: no 'clips' in body: {}",
                                    PTSLReplyBody::excerpt(response.bodyJSON, 500)));
         co_return std::vector<PTSLClip>{};
     }
@@ -226,7 +212,8 @@ asio::awaitable<std::vector<PTSLMemoryLocation>> GRPCPTSLClient::getMemoryLocati
     std::vector<PTSLMemoryLocation> locations;
     locations.reserve(entries.size());
     for (const auto& entry : entries)
-        locations.push_back(PTSLMemoryLocation::fromEntry(entry));
+        locations.push_back(
+            PTSLMemoryLocation::fromEntry(entry, PTSLVocabulary::enumNumbering(hostVersion_)));
     co_return locations;
 }
 

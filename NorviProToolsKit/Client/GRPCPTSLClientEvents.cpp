@@ -56,8 +56,11 @@ asio::awaitable<PTSLTransportState> GRPCPTSLClient::transportStateOnMain() {
     auto work = performOnMain(PTSLCommand::getTransportState, PTSLBody(), Tolerance(), true);
     const auto response = co_await std::move(work);
     const auto reply = PTSLReplyBody::parse(response.bodyJSON);
-    if (auto token = values::text(values::member(reply, "current_setting")))
-        co_return PTSLTransportState(*token);
+    // A 2024 host leaves out its zero, playing; a later one its zero, an unknown state.
+    if (auto token =
+            PTSLEnumSpellings::read(PTSLEnum::transportState, values::member(reply, "current_setting"),
+                                    PTSLVocabulary::enumNumbering(hostVersion_)))
+        co_return PTSLTransportState(*token == "TState_Unknown" ? "" : *token);
     PTSLLog::error(fmt::format("PTSL GetTransportState: no 'current_setting' in body: {}",
                                PTSLReplyBody::excerpt(response.bodyJSON, 300)));
     co_return PTSLTransportState("");
@@ -155,10 +158,17 @@ asio::awaitable<std::optional<std::string>> GRPCPTSLClient::legacySessionName() 
 }
 
 std::optional<ProToolsSessionEvent> GRPCPTSLClient::decodeSessionEvent(const std::string& body) {
-    const auto message = kadro::Json::parse(body, nullptr, false);
-    if (message.is_discarded() || !message.is_structured()) return std::nullopt;
+    kadro::Json message;
+    try {
+        message = PTSLReplyBody::parse(body);
+    } catch (const kadro::DecodingError&) {
+        return std::nullopt;
+    }
     const auto* event = values::member(message, "event");
-    const auto id = event ? values::text(values::member(*event, "event_id")) : std::nullopt;
+    // Event ids exist since 2025.6 only, numbered from "EId_Unknown".
+    const auto id = event ? PTSLEnumSpellings::read(PTSLEnum::eventId, values::member(*event, "event_id"),
+                                                    PTSLEnumSpellings::Numbering::since2025_6)
+                          : std::nullopt;
     if (!id) return std::nullopt;
     if (*id == "EId_SessionOpened") return ProToolsSessionEvent::opened;
     if (*id == "EId_SessionCreated") return ProToolsSessionEvent::created;

@@ -6,6 +6,7 @@
 
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
 #include "NorviProToolsKit/Envelope/PTSLLog.h"
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Messaging/Session/BodyCloseSession.h"
 #include "NorviProToolsKit/Messaging/Session/BodyCreateSession.h"
 #include "NorviProToolsKit/Messaging/Session/BodyExportSessionInfoAsText.h"
@@ -143,19 +144,23 @@ asio::awaitable<std::string> GRPCPTSLClient::exportSessionInfoAsText() {
     co_return co_await onMain(std::move(work));
 }
 
-asio::awaitable<std::string> GRPCPTSLClient::stringField(PTSLCommand command, std::string key) {
+asio::awaitable<kadro::Json> GRPCPTSLClient::replyBody(PTSLCommand command) {
     auto work = performOnMain(command, PTSLBody(), Tolerance(), true);
     const auto response = co_await std::move(work);
-    const auto reply = PTSLReplyBody::parse(response.bodyJSON);
+    co_return PTSLReplyBody::parse(response.bodyJSON);
+}
+
+asio::awaitable<std::string> GRPCPTSLClient::stringField(PTSLCommand command, std::string key) {
+    auto work = replyBody(command);
+    const auto reply = co_await std::move(work);
     auto text = values::text(values::member(reply, key));
     if (!text) throw PTSLReplyBody::missingKey(command, key);
     co_return std::move(*text);
 }
 
 asio::awaitable<std::string> GRPCPTSLClient::sessionPath() {
-    auto work = performOnMain(PTSLCommand::getSessionPath, PTSLBody(), Tolerance(), true);
-    const auto response = co_await std::move(work);
-    const auto reply = PTSLReplyBody::parse(response.bodyJSON);
+    auto work = replyBody(PTSLCommand::getSessionPath);
+    const auto reply = co_await std::move(work);
     const auto* holder = values::member(reply, "session_path");
     auto path = holder ? values::text(values::member(*holder, "path")) : std::nullopt;
     if (!path) throw PTSLReplyBody::missingKey(PTSLCommand::getSessionPath, "session_path.path");
@@ -173,10 +178,17 @@ asio::awaitable<SessionInfo> GRPCPTSLClient::sessionInfoOnMain() {
     } catch (const std::exception&) {
         // A session without a readable path is still the open session.
     }
-    auto rate = stringField(PTSLCommand::getSessionSampleRate, "sample_rate");
-    info.sampleRate = parseSampleRate(co_await std::move(rate));
-    auto depth = stringField(PTSLCommand::getSessionBitDepth, "current_setting");
-    info.bitDepth = parseBitDepth(co_await std::move(depth));
+    // A rate's number is its rate in hertz; either enum's zero (no rate, no depth) may be left out.
+    auto rate = replyBody(PTSLCommand::getSessionSampleRate);
+    const auto rateReply = co_await std::move(rate);
+    info.sampleRate =
+        parseSampleRate(values::textOrNumber(values::member(rateReply, "sample_rate")).value_or(""));
+    auto depth = replyBody(PTSLCommand::getSessionBitDepth);
+    const auto depthReply = co_await std::move(depth);
+    info.bitDepth = parseBitDepth(PTSLEnumSpellings::read(PTSLEnum::bitDepth,
+                                                          values::member(depthReply, "current_setting"),
+                                                          PTSLVocabulary::enumNumbering(hostVersion_))
+                                      .value_or(""));
     co_return info;
 }
 
@@ -185,10 +197,8 @@ asio::awaitable<std::vector<std::filesystem::path>> GRPCPTSLClient::sessionFileL
     const auto response = co_await std::move(work);
     const auto reply = PTSLReplyBody::parse(response.bodyJSON);
     std::vector<std::filesystem::path> out;
-    const auto* entries = values::member(reply, "file_locations");
-    if (!entries || !entries->is_array()) co_return out;
-    for (const auto& entry : *entries)
-        if (!entry.is_object()) co_return std::vector<std::filesystem::path>{};
+    const auto* entries = values::objectList(reply, "file_locations");
+    if (!entries) co_return out;
     for (const auto& entry : *entries)
         if (auto path = values::text(values::member(entry, "path")); path && !path->empty())
             out.emplace_back(*path);

@@ -47,12 +47,10 @@ asio::awaitable<std::vector<kadro::Json>> GRPCPTSLClient::trackListEntries(Track
     const BodyTrackMessage body(hostVersion_, listing == TrackListing::selected);
     auto work = performOnMain(PTSLCommand::getTrackList, body, Tolerance(), true);
     const auto response = co_await std::move(work);
-    auto reply = PTSLReplyBody::parse(response.bodyJSON);
-    auto* list = reply.is_object() && reply.contains("track_list") ? &reply["track_list"] : nullptr;
-    const bool usable =
-        list && list->is_array() &&
-        std::all_of(list->begin(), list->end(), [](const kadro::Json& e) { return e.is_object(); });
-    if (!usable) {
+    const auto reply = PTSLReplyBody::parse(response.bodyJSON);
+    // A session without tracks may leave the list out.
+    const auto* list = values::objectList(reply, "track_list");
+    if (!list) {
         PTSLLog::error(fmt::format(fmt::runtime(missingTrackListLine(static_cast<int>(listing))),
                                    PTSLReplyBody::excerpt(response.bodyJSON, 500)));
         throw PTSLReplyBody::missingKey(PTSLCommand::getTrackList, "track_list");

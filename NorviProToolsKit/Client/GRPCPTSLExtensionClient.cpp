@@ -5,8 +5,10 @@
 #include "NorviProToolsKit/Client/PTSLReplyCheck.h"
 
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Messaging/BodyEncoding.h"
 #include "NorviProToolsKit/Messaging/Connection/BodyConnection.h"
+#include "NorviProToolsKit/Messaging/Connection/PTSLVersionReply.h"
 #include "NorviProToolsKit/Messaging/Paging/BodyPagedList.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 
@@ -36,6 +38,7 @@ using Command = GRPCPTSLExtensionClient::Command;
 using std::chrono::seconds;
 
 const Command registerConnection{70, "registerConnection", seconds(30), false};
+const Command getPTSLVersion{55, "getPTSLVersion", seconds(30)};
 const Command hostReadyCheck{13, "hostReadyCheck", seconds(30)};
 const Command getSessionTimeCodeRate{38, "getSessionTimeCodeRate", seconds(30)};
 const Command exportSessionInfoAsText{30, "exportSessionInfoAsText", seconds(60)};
@@ -44,19 +47,13 @@ const Command setTimelineSelectionCommand{81, "setTimelineSelection", seconds(30
 const Command spotClipsByID{124, "cidSpotClipsByID", seconds(30)};
 const Command createMemoryLocation{71, "createMemoryLocation", seconds(30)};
 
-// A listing page's rows: "clip_list" as a list of objects; none otherwise.
-const Json* clipRows(const Json& reply) {
-    const auto* rows = values::member(reply, "clip_list");
-    if (!rows || !rows->is_array()) return nullptr;
-    for (const auto& row : *rows)
-        if (!row.is_object()) return nullptr;
-    return rows;
-}
-
+// A point's position; a point without one is at 0, which printers leave out.
 std::optional<std::int64_t> position(const Json& row, const char* key) {
     const auto* point = values::member(row, key);
-    if (!point) return std::nullopt;
-    return values::integer(values::member(*point, "position"));
+    if (!point || !point->is_object()) return std::nullopt;
+    const auto* at = values::member(*point, "position");
+    if (!at) return 0;
+    return values::integer(at);
 }
 
 PTSLClipListEntry clipEntry(const Json& row) {
@@ -113,18 +110,53 @@ asio::awaitable<Json> GRPCPTSLExtensionClient::run(const Command& command, std::
 }
 
 asio::awaitable<void> GRPCPTSLExtensionClient::connect() {
-    auto call = run(registerConnection, encodeObject(BodyConnection{"Norvi", "Kadro"}));
-    const auto reply = co_await std::move(call);
+    const auto& command = registerConnection;
+    auto call =
+        sendRaw(makeRequest(command.wireNumber, encodeObject(BodyConnection{"Norvi", "Kadro"}), false),
+                command.name, command.timeout);
+    const auto response = co_await std::move(call);
+    PTSLReplyCheck::checkFailure(response, command.name, false);
+    const auto reply = PTSLReplyCheck::decodedBody(response, command.name);
     const auto id = values::text(values::member(reply, "session_id"));
     if (!id || id->empty()) throw PTSLExtensionError::malformedResponse("RegisterConnection", reply.dump());
     sessionID_ = *id;
     kadro::Log::ptsl().info("[PTSL+] Connected as Norvi/Kadro");
+    if (!hostVersion_) hostVersion_ = PTSLEnvelopeMapping::statedVersion(response);
+    if (!hostVersion_) {
+        auto asking = askedVersion();
+        hostVersion_ = co_await std::move(asking);
+    }
+}
+
+asio::awaitable<std::optional<PTSLVersion>> GRPCPTSLExtensionClient::askedVersion() {
+    std::optional<PTSLVersion> version;
+    try {
+        auto call = run(getPTSLVersion, std::nullopt);
+        const auto reply = co_await std::move(call);
+        PTSLVersionReply decoded;
+        decodeFields(kadro::KeyedDecoder(reply, {}), decoded);
+        version = decoded.hostVersion();
+    } catch (const std::exception& error) {
+        kadro::Log::ptsl().info(std::string("[PTSL+] Host version unknown, older commands only: ") +
+                                error.what());
+    }
+    co_return version;
+}
+
+void GRPCPTSLExtensionClient::requireVersion(const Command& command, const PTSLVersion& since) const {
+    if (hostVersion_ && *hostVersion_ >= since) return;
+    const auto host = hostVersion_ ? " (" + hostVersion_->description() + ")" : std::string();
+    throw PTSLExtensionError::commandFailed(command.name, "the host's scripting service" + host +
+                                                              " predates " + since.description() +
+                                                              ", which this command needs");
 }
 
 asio::awaitable<bool> GRPCPTSLExtensionClient::isHostReady() {
     auto call = run(hostReadyCheck, std::nullopt);
     const auto reply = co_await std::move(call);
-    const auto ready = values::boolean(values::member(reply, "is_host_ready"));
+    // Left out, it is false.
+    const auto* value = values::member(reply, "is_host_ready");
+    const auto ready = !value || value->is_null() ? std::optional<bool>(false) : values::boolean(value);
     if (!ready) throw PTSLExtensionError::malformedResponse("HostReadyCheck", reply.dump());
     co_return *ready;
 }
@@ -132,26 +164,33 @@ asio::awaitable<bool> GRPCPTSLExtensionClient::isHostReady() {
 asio::awaitable<std::string> GRPCPTSLExtensionClient::sessionTimecodeRate() {
     auto call = run(getSessionTimeCodeRate, std::nullopt);
     const auto reply = co_await std::move(call);
+    // "time_code_rate" where a host writes that key; otherwise the setting, whose zero a 2024 host
+    // leaves out for 23.976.
+    if (const auto* older = values::member(reply, "time_code_rate");
+        older && !values::member(reply, "current_setting"))
+        co_return older->is_string() ? older->get<std::string>() : older->dump();
     const auto* value = values::member(reply, "current_setting");
-    if (!value) value = values::member(reply, "time_code_rate");
-    if (!value) co_return std::string();
-    co_return value->is_string() ? value->get<std::string>() : value->dump();
+    const auto rate = PTSLEnumSpellings::read(PTSLEnum::sessionTimeCodeRate, value,
+                                              PTSLVocabulary::enumNumbering(hostVersion_));
+    if (!rate) co_return value->dump();
+    co_return *rate == "STCRate_Unknown" ? std::string() : *rate;
 }
 
 asio::awaitable<std::string> GRPCPTSLExtensionClient::sessionReport() {
-    const Json body{{"include_file_list", true},
-                    {"include_clip_list", true},
-                    {"include_markers", false},
-                    {"include_plugin_list", false},
-                    {"include_track_edls", true},
-                    {"show_sub_frames", true},
-                    {"include_user_timestamps", true},
-                    {"track_list_type", "AllTracks"},
-                    {"fade_handling_type", "ShowCrossfades"},
-                    {"track_offset_options", "Samples"},
-                    {"location_type", "TLType_Samples"},
-                    {"text_as_file_format", "UTF8"},
-                    {"output_type", "ESI_String"}};
+    Json body{{"include_file_list", true},
+              {"include_clip_list", true},
+              {"include_markers", false},
+              {"include_plugin_list", false},
+              {"include_track_edls", true},
+              {"show_sub_frames", true},
+              {"include_user_timestamps", true},
+              {"track_list_type", "AllTracks"},
+              {"fade_handling_type", "ShowCrossfades"},
+              {"track_offset_options", "Samples"},
+              {"text_as_file_format", "UTF8"},
+              {"output_type", "ESI_String"}};
+    // 2024 hosts have no location type here: the track offset option says samples.
+    if (PTSLVocabulary::usesModernTokens(hostVersion_)) body["location_type"] = "TLType_Samples";
     auto call = run(exportSessionInfoAsText, body);
     const auto reply = co_await std::move(call);
     const auto text = values::text(values::member(reply, "session_info"));
@@ -160,6 +199,7 @@ asio::awaitable<std::string> GRPCPTSLExtensionClient::sessionReport() {
 }
 
 asio::awaitable<std::vector<PTSLClipListEntry>> GRPCPTSLExtensionClient::clipList() {
+    requireVersion(getClipList, PTSLVocabulary::clipListSince);
     std::vector<PTSLClipListEntry> entries;
     std::optional<std::int64_t> total;
     // A host that pages the list is asked for the rest, from where its pages end.
@@ -167,7 +207,7 @@ asio::awaitable<std::vector<PTSLClipListEntry>> GRPCPTSLExtensionClient::clipLis
         const auto offset = static_cast<std::int64_t>(entries.size());
         auto call = run(getClipList, encodeObject(BodyPagedList(0, offset)));
         const auto reply = co_await std::move(call);
-        const auto* rows = clipRows(reply);
+        const auto* rows = PTSLReplyBody::clipEntries(reply);
         if (!rows) throw PTSLExtensionError::malformedResponse("GetClipList", reply.dump());
         for (const auto& row : *rows)
             entries.push_back(clipEntry(row));
@@ -184,14 +224,15 @@ asio::awaitable<void> GRPCPTSLExtensionClient::setTimelineSelection(std::int64_t
                                                                     std::int64_t outSample) {
     const auto in = kadro::decimalText(inSample);
     const auto out = kadro::decimalText(outSample);
-    const Json body{{"play_start_marker_time", in},
-                    {"in_time", in},
-                    {"out_time", out},
-                    {"pre_roll_start_time", in},
-                    {"post_roll_stop_time", out},
-                    {"pre_roll_enabled", "TB_False"},
-                    {"post_roll_enabled", "TB_False"},
-                    {"location_type", "TLType_Samples"}};
+    Json body{{"play_start_marker_time", in},
+              {"in_time", in},
+              {"out_time", out},
+              {"pre_roll_start_time", in},
+              {"post_roll_stop_time", out},
+              {"pre_roll_enabled", "TB_False"},
+              {"post_roll_enabled", "TB_False"}};
+    // A 2024 host takes the times in the session's main time scale; it has no location type.
+    if (PTSLVocabulary::usesModernTokens(hostVersion_)) body["location_type"] = "TLType_Samples";
     auto call = run(setTimelineSelectionCommand, body);
     co_await std::move(call);
 }
@@ -199,6 +240,7 @@ asio::awaitable<void> GRPCPTSLExtensionClient::setTimelineSelection(std::int64_t
 asio::awaitable<void> GRPCPTSLExtensionClient::spotClip(std::string id, std::string onTrack,
                                                         std::int64_t atSample,
                                                         std::optional<std::int64_t> colorIndex) {
+    requireVersion(spotClipsByID, PTSLVocabulary::clipListSince);
     Json body{
         {"src_clips", Json::array({id})},
         {"dst_track_name", onTrack},
@@ -212,9 +254,10 @@ asio::awaitable<void> GRPCPTSLExtensionClient::spotClip(std::string id, std::str
 
 asio::awaitable<void> GRPCPTSLExtensionClient::createMarker(std::string named, std::string atTimecode,
                                                             std::string comment, std::int64_t colorIndex) {
+    const bool modern = PTSLVocabulary::usesModernTokens(hostVersion_);
     const Json body{{"name", named},
                     {"start_time", atTimecode},
-                    {"time_properties", "TProperties_Marker"},
+                    {"time_properties", modern ? "TProperties_Marker" : "TP_Marker"},
                     {"general_properties",
                      {{"zoom_settings", true},
                       {"pre_post_roll_times", true},
@@ -226,7 +269,7 @@ asio::awaitable<void> GRPCPTSLExtensionClient::createMarker(std::string named, s
                       {"venue_snapshot_index", 0}}},
                     {"comments", comment},
                     {"color_index", colorIndex},
-                    {"location", "MarkerLocation_MainRuler"},
+                    {"location", modern ? "MarkerLocation_MainRuler" : "MLC_MainRuler"},
                     {"track_name", ""}};
     auto call = run(createMemoryLocation, body);
     co_await std::move(call);

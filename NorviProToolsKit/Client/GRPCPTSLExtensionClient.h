@@ -1,5 +1,6 @@
 #pragma once
 #include "NorviProToolsKit/Client/PTSLExtensionClient.h"
+#include "NorviProToolsKit/Envelope/PTSLVersion.h"
 
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
@@ -50,6 +51,10 @@ public:
 
     // The session identifier of the last registration; empty before the first.
     const std::string& sessionID() const { return sessionID_; }
+    // The host's scripting version as the first registration learnt it (its reply header, else
+    // GetPTSLVersion); none for a 2024 host or one that did not say. The bodies and the commands sent
+    // follow it: a host without one gets the 2024 spellings, and no clip list or spotting by clip id.
+    const std::optional<PTSLVersion>& hostVersion() const { return hostVersion_; }
 
     struct Command;
 
@@ -67,9 +72,15 @@ private:
     asio::awaitable<std::optional<ptsl::Response>> readImportStream(const ptsl::Request& envelope,
                                                                     const StatusHandler& onStatus);
 
+    // GetPTSLVersion's answer as a version; none when the host names none past 2021 or refuses.
+    asio::awaitable<std::optional<PTSLVersion>> askedVersion();
+    // Fails with commandFailed, before anything is sent, when the host is older than `since`.
+    void requireVersion(const Command& command, const PTSLVersion& since) const;
+
     std::unique_ptr<PTSLWire> wire_;
     std::shared_ptr<kadro::Clock> clock_;
     std::string sessionID_;
+    std::optional<PTSLVersion> hostVersion_;
 };
 
 } // namespace norvi::protools

@@ -44,6 +44,12 @@ ptsl::Request PTSLEnvelopeMapping::makeRequest(const PTSLRequest& request) {
     return out;
 }
 
+std::optional<PTSLVersion> PTSLEnvelopeMapping::statedVersion(const ptsl::Response& response) {
+    if (!response.has_header() || response.header().version() < 1) return std::nullopt;
+    const auto& header = response.header();
+    return PTSLVersion{header.version(), header.version_minor(), header.version_revision()};
+}
+
 PTSLResponse PTSLEnvelopeMapping::makeResponse(const ptsl::Response& response, PTSLCommand command) {
     PTSLResponse out;
     out.bodyJSON = response.response_body_json();
@@ -52,10 +58,8 @@ PTSLResponse PTSLEnvelopeMapping::makeResponse(const ptsl::Response& response, P
         const auto& header = response.header();
         out.statusNumber = static_cast<std::int32_t>(header.status());
         out.status = taskStatusOfWireNumber(*out.statusNumber);
-        if (header.version() >= 1)
-            out.hostVersion =
-                PTSLVersion{header.version(), header.version_minor(), header.version_revision()};
     }
+    out.hostVersion = statedVersion(response);
     const std::string status = out.status         ? std::string(kadro::enumText(*out.status))
                                : out.statusNumber ? "unknown(" + std::to_string(*out.statusNumber) + ")"
                                                   : "none (no header)";

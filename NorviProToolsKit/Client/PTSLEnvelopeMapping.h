@@ -13,6 +13,9 @@ struct PTSLEnvelopeMapping {
     static ptsl::RequestHeader makeHeader(std::int32_t commandNumber, const PTSLHeaderVersion& version,
                                           const std::string& sessionId);
     static ptsl::Request makeRequest(const PTSLRequest& request);
+    // The service version the reply header states; none from hosts before 2025.6, whose headers have
+    // no version fields.
+    static std::optional<PTSLVersion> statedVersion(const ptsl::Response& response);
     // Also writes the reply's log lines.
     static PTSLResponse makeResponse(const ptsl::Response& response, PTSLCommand command);
 };

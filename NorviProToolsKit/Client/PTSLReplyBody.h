@@ -15,13 +15,17 @@ namespace norvi::protools {
 
 class PTSLReplyBody {
 public:
-    // The body as JSON whose top level is an object or an array; anything else (an empty body, a bare
+    // The body as JSON whose top level is an object or an array, its keys in their field-name spelling
+    // (PTSLFieldNames); anything else (an empty body, a bare
     // scalar, malformed text) fails with the reader's kadro::DecodingError, not a PTSLError.
     static kadro::Json parse(const std::string& body);
     // At most the first `characters` characters of the body, for log lines; never cuts a character.
     static std::string excerpt(std::string_view body, std::size_t characters);
     // commandFailed "PTSL <command> response missing '<key>'".
     static PTSLError missingKey(PTSLCommand command, std::string_view key);
+    // A GetClipList reply's entries (PTSLReplyValues::objectList): "clips", or "clip_list" where a host
+    // writes that key instead.
+    static const kadro::Json* clipEntries(const kadro::Json& reply);
     // The listing's whole size as the reply's "pagination_response" states it; none when it does not.
     static std::optional<std::int64_t> pageTotal(const kadro::Json& reply);
 };

@@ -1,5 +1,6 @@
 #include "NorviProToolsKit/Client/PTSLReplyCheck.h"
 
+#include "NorviProToolsKit/Envelope/PTSLFieldNames.h"
 #include "NorviProToolsKit/Models/PTSLImportStatus.h"
 
 #include "NorviProToolsKit/Client/PTSLReplyBody.h"
@@ -23,8 +24,9 @@ struct ErrorList {
 };
 
 ErrorList readErrorList(std::string_view text) {
-    const auto parsed = nlohmann::json::parse(text, nullptr, false);
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return {};
+    parsed = PTSLFieldNames::normalized(std::move(parsed));
     const auto errors = parsed.find("errors");
     if (errors == parsed.end() || !errors->is_array()) return {};
     for (const auto& entry : *errors)
@@ -69,7 +71,7 @@ nlohmann::json PTSLReplyCheck::decodedBody(const ptsl::Response& reply, const ch
     auto parsed = nlohmann::json::parse(body, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
         throw PTSLExtensionError::malformedResponse(name, PTSLReplyBody::excerpt(body, 500));
-    return parsed;
+    return PTSLFieldNames::normalized(std::move(parsed));
 }
 
 PTSLExtensionError PTSLReplyCheck::wireFailure(std::exception_ptr failure, const char* name) {

@@ -17,8 +17,8 @@ public:
     // `warningsFail`) the error text is not empty. The detail: the entries' messages joined by "; ",
     // else the error text, else the status's name.
     static void checkFailure(const ptsl::Response& reply, const char* name, bool warningsFail);
-    // The reply body as a JSON object; an empty body is an empty object; anything else fails with
-    // malformedResponse carrying the body's first 500 characters.
+    // The reply body as a JSON object, keys in their field-name spelling; an empty body is an empty object;
+    // anything else fails with malformedResponse carrying the body's first 500 characters.
     static nlohmann::json decodedBody(const ptsl::Response& reply, const char* name);
     // A failure of the wire as the client reports it: a PTSLExtensionError unchanged; a text with
     // "deadline" in it (any letter case) timedOut; anything else commandFailed with its text.

@@ -1,5 +1,6 @@
 #include "NorviProToolsKit/Envelope/PTSLResponse.h"
 
+#include "NorviProToolsKit/Envelope/PTSLFieldNames.h"
 #include "NorviProToolsKit/Errors/PTSLError.h"
 
 namespace norvi::protools {
@@ -8,7 +9,7 @@ kadro::Json PTSLResponse::parsedBody() const {
     if (bodyJSON.empty()) throw kadro::DecodingError({}, "empty body");
     auto json = kadro::Json::parse(bodyJSON, nullptr, false);
     if (json.is_discarded()) throw kadro::DecodingError({}, "not JSON text");
-    return json;
+    return PTSLFieldNames::normalized(std::move(json));
 }
 
 void PTSLResponse::throwMalformed(PTSLCommand command, const std::string& problem) {

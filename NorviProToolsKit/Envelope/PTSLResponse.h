@@ -41,7 +41,7 @@ struct PTSLResponse {
     }
 
 private:
-    // Throws DecodingError when the body is not one JSON value.
+    // The body, keys in their field-name spelling; throws DecodingError when it is not one JSON value.
     kadro::Json parsedBody() const;
     [[noreturn]] static void throwMalformed(PTSLCommand command, const std::string& problem);
 };

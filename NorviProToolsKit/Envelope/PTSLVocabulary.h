@@ -1,4 +1,5 @@
 #pragma once
+#include "NorviProToolsKit/Envelope/PTSLEnumSpellings.h"
 #include "NorviProToolsKit/Envelope/PTSLVersion.h"
 
 #include <optional>
@@ -21,6 +22,11 @@ struct PTSLVocabulary {
     static bool hasEvents(const Version& v) { return since(v, eventsSince); }
     static bool hasTrackColors(const Version& v) { return since(v, trackMutationSince); }
     static bool hasDeleteTracks(const Version& v) { return since(v, trackMutationSince); }
+    // How the host numbers its enums' values.
+    static PTSLEnumSpellings::Numbering enumNumbering(const Version& v) {
+        return usesModernTokens(v) ? PTSLEnumSpellings::Numbering::since2025_6
+                                   : PTSLEnumSpellings::Numbering::older;
+    }
 
     static std::string_view exportSessionInfoOutputTypeString(const Version& v) {
         return usesModernTokens(v) ? "ESIOType_String" : "ESI_String";

@@ -111,7 +111,7 @@ std::optional<std::string> sentenceForType(std::string_view type, const std::str
          "Nothing was available to import. Check your selection and tracks, then try again."},
         {{"PT_NoDspHardwareFound"},
          "No audio hardware was found by Pro Tools. Check your audio device, then try again."},
-        {{"PT_UnsupportedCommand", "PT_DeprecatedParameter", "PT_DeprecatedParameterValue"},
+        {{"PT_UnsupportedCommand", "CEType_PT_DeprecatedParameter", "CEType_PT_DeprecatedParameterValue"},
          "This Pro Tools version does not support the import command Norvi used. Update Pro Tools (or "
          "Norvi), then "
          "try again."},

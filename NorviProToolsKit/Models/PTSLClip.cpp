@@ -1,5 +1,6 @@
 #include "NorviProToolsKit/Models/PTSLClip.h"
 
+#include "NorviProToolsKit/Envelope/PTSLEnumSpellings.h"
 #include "NorviProToolsKit/Models/PTSLReplyValues.h"
 
 namespace norvi::protools {
@@ -23,9 +24,14 @@ PTSLClip PTSLClip::fromEntry(const kadro::Json& entry, double sampleRate) {
 
 std::optional<double> PTSLClip::seconds(const kadro::Json* point, double sampleRate) {
     if (!(sampleRate > 0) || !point || !point->is_object()) return std::nullopt;
-    const auto position = values::integer(values::member(*point, "position"));
+    // Printers leave a position of 0 out.
+    const auto* at = values::member(*point, "position");
+    const auto position = at ? values::integer(at) : std::optional<std::int64_t>(0);
     if (!position) return std::nullopt;
-    const auto timeType = values::text(values::member(*point, "time_type"));
+    // A BasicTimeType ("BTType_Samples"); an older host's "TLType_Samples" reads too.
+    const auto timeType =
+        PTSLEnumSpellings::read(PTSLEnum::basicTimeType, values::member(*point, "time_type"),
+                                PTSLEnumSpellings::Numbering::since2025_6);
     if (!timeType || timeType->find("Samples") == std::string::npos) return std::nullopt;
     return static_cast<double>(*position) / sampleRate;
 }

@@ -6,7 +6,8 @@ namespace norvi::protools {
 
 namespace values = PTSLReplyValues;
 
-PTSLMemoryLocation PTSLMemoryLocation::fromEntry(const kadro::Json& entry) {
+PTSLMemoryLocation PTSLMemoryLocation::fromEntry(const kadro::Json& entry,
+                                                 PTSLEnumSpellings::Numbering numbering) {
     auto textOf = [&](std::string_view key) {
         return values::textOrNumber(values::member(entry, key)).value_or("");
     };
@@ -17,7 +18,9 @@ PTSLMemoryLocation PTSLMemoryLocation::fromEntry(const kadro::Json& entry) {
     location.endTime = textOf("end_time");
     location.trackName = values::text(values::member(entry, "track_name")).value_or("");
     location.colorIndex = values::integer(values::member(entry, "color_index")).value_or(0);
-    location.isMarker = textOf("time_properties").find("Marker") != std::string::npos;
+    location.isMarker =
+        PTSLEnumSpellings::read(PTSLEnum::timeProperties, values::member(entry, "time_properties"),
+                                numbering) == "TP_Marker";
     return location;
 }
 

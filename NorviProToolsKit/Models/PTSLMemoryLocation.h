@@ -1,4 +1,6 @@
 #pragma once
+#include "NorviProToolsKit/Envelope/PTSLEnumSpellings.h"
+
 #include "KadroShared/Core/Coding/Coding.h"
 
 #include <cstdint>
@@ -19,7 +21,8 @@ struct PTSLMemoryLocation {
     bool operator==(const PTSLMemoryLocation&) const = default;
 
     // A GetMemoryLocations entry; never fails: what does not read is 0, empty or false.
-    static PTSLMemoryLocation fromEntry(const kadro::Json& entry);
+    // `numbering` is the host's: a 2024 host's zero, which it may leave out, is a marker.
+    static PTSLMemoryLocation fromEntry(const kadro::Json& entry, PTSLEnumSpellings::Numbering numbering);
 };
 
 } // namespace norvi::protools

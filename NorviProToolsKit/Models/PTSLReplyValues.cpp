@@ -12,6 +12,17 @@ const kadro::Json* member(const kadro::Json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+const kadro::Json* objectList(const kadro::Json& object, std::string_view key) {
+    static const kadro::Json empty = kadro::Json::array();
+    if (!object.is_object()) return nullptr;
+    const auto* list = member(object, key);
+    if (!list || list->is_null() || (list->is_object() && list->empty())) return &empty;
+    if (!list->is_array()) return nullptr;
+    for (const auto& entry : *list)
+        if (!entry.is_object()) return nullptr;
+    return list;
+}
+
 std::optional<std::string> text(const kadro::Json* value) {
     if (!value || !value->is_string()) return std::nullopt;
     return value->get<std::string>();

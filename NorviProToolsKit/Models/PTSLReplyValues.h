@@ -11,6 +11,10 @@ namespace norvi::protools::PTSLReplyValues {
 
 // The member `key` of `object` (none when `object` is no object or lacks it).
 const kadro::Json* member(const kadro::Json& object, std::string_view key);
+// The repeated field `key` of `object` whose entries are objects. Absent, null and an empty object
+// (which some hosts write for an empty list) are the empty list; a list of objects is itself; anything
+// else, an `object` that is no object included, is none.
+const kadro::Json* objectList(const kadro::Json& object, std::string_view key);
 
 std::optional<std::string> text(const kadro::Json* value);
 std::optional<bool> boolean(const kadro::Json* value);

@@ -8,11 +8,27 @@ namespace norvi::protools {
 
 namespace values = PTSLReplyValues;
 
+namespace {
+
+// A format's text: as written, or the text of its number.
+std::string trackFormatToken(const kadro::Json* value) {
+    if (value && value->is_number_integer())
+        return std::string(trackFormatTextOfNumber(value->get<std::int64_t>()).value_or("TF_Unknown"));
+    return values::text(value).value_or("");
+}
+
+} // namespace
+
 Track Track::fromEntry(const kadro::Json& entry) {
     Track t;
     t.name = values::text(values::member(entry, "name")).value_or("");
-    t.type = trackTypeFromString(values::text(values::member(entry, "type")).value_or(""));
-    const auto format = values::text(values::member(entry, "format")).value_or("");
+    // Either enum is read by name or by its number, which no generation moved.
+    const auto* type = values::member(entry, "type");
+    if (const auto number = type && type->is_number_integer() ? values::integer(type) : std::nullopt)
+        t.type = trackTypeFromRaw(*number).value_or(TrackType::unknown);
+    else
+        t.type = trackTypeFromString(values::text(type).value_or(""));
+    const auto format = trackFormatToken(values::member(entry, "format"));
     t.format = trackFormatFromString(format);
     t.channels = trackChannelsFromString(format);
     t.parent = values::text(values::member(entry, "parent_folder_name")).value_or("");

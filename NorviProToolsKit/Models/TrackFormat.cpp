@@ -2,6 +2,8 @@
 
 #include "NorviProToolsKit/Messaging/Track/Enums/PTSLTrackFormat.h"
 
+#include <utility>
+
 namespace norvi::protools {
 
 std::string_view label(TrackFormat format) {
@@ -38,6 +40,16 @@ std::optional<std::int64_t> trackChannelsFromString(std::string_view text) {
     for (std::size_t i = 0; i < tokens.size(); ++i)
         if (std::string_view(tokens[i]).substr(std::string_view("TF_").size()) == text)
             return static_cast<std::int64_t>(i) + 1;
+    return std::nullopt;
+}
+
+std::optional<std::string_view> trackFormatTextOfNumber(std::int64_t number) {
+    static constexpr std::pair<std::int64_t, std::string_view> numbered[] = {
+        {0, "TF_Unknown"}, {1, "TF_Mono"}, {2, "TF_Stereo"}, {3, "TF_LCR"},  {5, "TF_Quad"},
+        {6, "TF_5_0"},     {7, "TF_5_1"},  {13, "TF_6_1"},   {15, "TF_7_1"}, {35, "TF_None"},
+    };
+    for (const auto& [own, text] : numbered)
+        if (own == number) return text;
     return std::nullopt;
 }
 

@@ -15,6 +15,8 @@ TrackFormat trackFormatFromString(std::string_view text);
 // The channel count of a PTSL format text ("TF_5_1" and "TFormat_5_1": 6); none for a text that names no
 // width of one to eight channels.
 std::optional<std::int64_t> trackChannelsFromString(std::string_view text);
+// The "TF_" text of a format's wire number (7: "TF_5_1"); none for a number of a format not listed here.
+std::optional<std::string_view> trackFormatTextOfNumber(std::int64_t number);
 // The format of a stored raw value; none past the last format.
 std::optional<TrackFormat> trackFormatFromRaw(std::int64_t raw);
 

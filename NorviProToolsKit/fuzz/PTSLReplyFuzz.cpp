@@ -91,8 +91,11 @@ void readListings(const std::string& text) {
         (void)Track::fromEntry(e);
         (void)TrackIsolationState::fromEntry(e);
     });
-    eachEntry(body, "clip_list", [](const kadro::Json& e) { (void)PTSLClip::fromEntry(e, 48000); });
-    eachEntry(body, "memory_locations", [](const kadro::Json& e) { (void)PTSLMemoryLocation::fromEntry(e); });
+    for (const char* key : {"clips", "clip_list"})
+        eachEntry(body, key, [](const kadro::Json& e) { (void)PTSLClip::fromEntry(e, 48000); });
+    eachEntry(body, "memory_locations", [](const kadro::Json& e) {
+        (void)PTSLMemoryLocation::fromEntry(e, PTSLEnumSpellings::Numbering::older);
+    });
     for (const char* key : {"session_info", "session_name", "sample_rate", "current_setting"})
         (void)values::textOrNumber(values::member(body, key));
     if (const auto rate = values::text(values::member(body, "sample_rate")))

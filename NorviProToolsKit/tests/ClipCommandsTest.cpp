@@ -74,7 +74,8 @@ TEST_F(ClipCommands, ListingsThatStopEarlySaySo) {
     } cases[] = {
         {R"({"memory_locations": [], "pagination_response": {"total": 5}})",
          "ended after 2 of the 5 entries"},
-        {R"({"other": []})", "missing 'memory_locations' at offset 2; 2 entries read, more remain"},
+        {R"({"memory_locations": 7})", "missing 'memory_locations' at offset 2; 2 entries read, more remain"},
+        {R"({"other": []})", "ended after 2 of the 5 entries"},
     };
     for (const auto& c : cases) {
         scriptBody(PTSLCommand::getMemoryLocations, std::string(R"({"memory_locations": [)") + entry + "," +
@@ -128,7 +129,9 @@ TEST_F(ClipCommands, RepliesOfTheWrongShape) {
         std::size_t clips;
     } clipReplies[] = {
         {R"({"clips": [{"clip_full_name": "a"}, {"clip_full_name": "b"}]})", 2},
-        {R"({"clip_list": 3, "clips": [{"clip_full_name": "a"}]})", 0},
+        {R"({"clip_list": 3, "clips": [{"clip_full_name": "a"}]})", 1},
+        {R"({"clip_list": [{"clip_full_name": "a"}]})", 1},
+        {R"({"clips": 3})", 0},
         {"not JSON", 0},
         {"", 0},
         {"[]", 0},
@@ -141,6 +144,8 @@ TEST_F(ClipCommands, RepliesOfTheWrongShape) {
     scriptBody(PTSLCommand::getMemoryLocations, R"({"memory_locations": []})");
     EXPECT_TRUE(run(client->getMemoryLocations()).empty());
     scriptBody(PTSLCommand::getMemoryLocations, "{}");
+    EXPECT_TRUE(run(client->getMemoryLocations()).empty());
+    scriptBody(PTSLCommand::getMemoryLocations, R"({"memory_locations": "none"})");
     EXPECT_EQ(failure(client->getMemoryLocations()),
               PTSLError::commandFailed("PTSL GetMemoryLocations response missing 'memory_locations'"));
     scriptBody(PTSLCommand::getMemoryLocations, "");
@@ -232,7 +237,7 @@ TEST_F(ClipCommands, ClipsMoveByCutAndPaste) {
     EXPECT_EQ(clips[1], (standin::StandInClip{"dlg moved", "file-A", "B", 480000, 1000, 97000}));
     EXPECT_EQ(run(client->clipList(48000))[1].timelineStart, 10.0);
 
-    EXPECT_NE(failure(client->renameTargetClip("gone", "x", true)).message().find("gone"), std::string::npos);
+    EXPECT_EQ(failure(client->renameTargetClip("gone", "x", true)).kind(), PTSLError::Kind::commandFailed);
     run(client->togglePlayState());
     EXPECT_EQ(run(client->transportState()).kind(), PTSLTransportState::Kind::playing);
     run(client->togglePlayState());

@@ -45,7 +45,7 @@ TEST(ErrorTexts, HumanizedSentences) {
                                                  "Check the target track and routing, then try again."},
         {errorText("PT_NoTracksFound", "m"), "The target track could not be found in the Pro Tools session. "
                                              "Refresh the session, then try again."},
-        {errorText("PT_DeprecatedParameterValue", ""),
+        {errorText("CEType_PT_DeprecatedParameterValue", ""),
          "This Pro Tools version does not support the import command Norvi used. Update Pro Tools (or "
          "Norvi), then "
          "try again."},

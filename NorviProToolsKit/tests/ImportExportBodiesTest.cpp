@@ -46,8 +46,8 @@ TEST(ImportBodies, AudioImportTokensFollowTheHost) {
             "import_type": "Audio",
             "audio_data": {"file_list": ["/m/a.wav", "/m/b.wav"], "audio_operations": "CopyAudio",
                            "destination": "MD_NewTrack", "location": "ML_Selection",
-                           "location_data": {"location_type": "End",
-                                             "location": {"time_type": "TLType_Samples", "location": "48000"}}}})"))
+                           "location_data": {"location_type": "End", "location_value": "48000",
+                                             "location_options": "Samples"}}})"))
             << (v ? v->description() : "no version");
     for (const auto& v : importModernHosts)
         EXPECT_EQ(encodeObject(BodyImport(PTSLImportType::audio, audioImport(v, "/Audio Files"))),

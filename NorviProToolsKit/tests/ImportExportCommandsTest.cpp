@@ -60,12 +60,18 @@ TEST_F(ImportExportCommands, AudioFilesAreImportedWithTheHostsTokens) {
     const auto a = media / "a.wav", b = media / "b b.wav";
     kadro::testing::ScratchFolder::write(a, "RIFF");
     kadro::testing::ScratchFolder::write(b, "RIFF");
+    // A host before 2025.6 takes the position as a value and a unit name.
+    const kadro::Json olderSpot = {
+        {"location_type", "Start"}, {"location_value", "00:00:00.000"}, {"location_options", "MinSecs"}};
+    const kadro::Json newerSpot = {
+        {"location_type", "SLType_Start"},
+        {"location", {{"time_type", "TLType_MinSecs"}, {"location", "00:00:00.000"}}}};
     const struct {
         standin::ServiceVersion version;
         const char* destination;
-        const char* spot;
-    } hosts[] = {{{2025, 5, 0}, "MD_NewTrack", "Start"},
-                 {{2025, 10, 0}, "MDestination_NewTrack", "SLType_Start"}};
+        kadro::Json spot;
+    } hosts[] = {{{2025, 5, 0}, "MD_NewTrack", olderSpot},
+                 {{2025, 10, 0}, "MDestination_NewTrack", newerSpot}};
     for (const auto& host : hosts) {
         auto client = clientOf(host.version);
         openSession();
@@ -75,10 +81,7 @@ TEST_F(ImportExportCommands, AudioFilesAreImportedWithTheHostsTokens) {
         EXPECT_EQ(body["audio_data"]["file_list"], kadro::Json({a.string(), b.string()}));
         EXPECT_EQ(body["audio_data"]["destination"], host.destination);
         EXPECT_FALSE(body["audio_data"].contains("destination_path"));
-        EXPECT_EQ(
-            body["audio_data"]["location_data"],
-            kadro::Json({{"location_type", host.spot},
-                         {"location", {{"time_type", "TLType_MinSecs"}, {"location", "00:00:00.000"}}}}));
+        EXPECT_EQ(body["audio_data"]["location_data"], host.spot);
         EXPECT_EQ(session().fileLocations, (std::vector<std::string>{a.string(), b.string()}));
     }
     EXPECT_EQ(recorded(false).size(), 2u);

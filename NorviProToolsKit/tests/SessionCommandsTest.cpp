@@ -96,9 +96,9 @@ TEST_F(SessionCommands, SessionInfoWithoutAPath) {
         EXPECT_EQ(run(client->sessionInfo()).path, std::nullopt) << body;
     }
 
+    // A rate by its number, which is the rate.
     scriptBody(PTSLCommand::getSessionSampleRate, R"({"sample_rate": 48000})");
-    EXPECT_EQ(failure(client->sessionInfo()),
-              PTSLError::commandFailed("PTSL GetSessionSampleRate response missing 'sample_rate'"));
+    EXPECT_EQ(run(client->sessionInfo()).sampleRate, 48000);
     scriptBody(PTSLCommand::getSessionName, R"({"session_name": ""})");
     EXPECT_EQ(run(client->sessionName()), "");
     scriptBody(PTSLCommand::getSessionName, "[]");

@@ -16,8 +16,9 @@ namespace {
 using SessionInfoTextExport = TypedClientFixture;
 
 // The session report's request: every list but the plug-ins, times in samples with user timestamps.
+// Hosts before 2025.6 have no location type: the track offset option gives the unit.
 struct SessionReportBody {
-    std::string location = "TLType_Samples";
+    std::optional<std::string> location = "TLType_Samples";
     bool markers = true;
 };
 
@@ -32,7 +33,7 @@ void encodeFields(kadro::KeyedEncoder& e, const SessionReportBody& b) {
     e("track_list_type", std::string("AllTracks"));
     e("fade_handling_type", std::string("ShowCrossfades"));
     e("track_offset_options", std::string("Samples"));
-    e("location_type", b.location);
+    e.optional("location_type", b.location);
     e("text_as_file_format", std::string("UTF8"));
     e("output_type", std::string("ESI_String"));
 }
@@ -101,8 +102,9 @@ TEST_F(SessionInfoTextExport, ReportOfTheHeldSessionParsesBackToItsTracksClipsAn
         auto client = clientOf(version);
         openSession(arrange);
         const auto held = session();
-        const auto reply =
-            run(client->perform(PTSLCommand::exportSessionInfoAsText, SessionReportBody{}, nullptr, true));
+        SessionReportBody body;
+        if (!version) body.location.reset();
+        const auto reply = run(client->perform(PTSLCommand::exportSessionInfoAsText, body, nullptr, true));
         const auto text = kadro::Json::parse(reply.bodyJSON).at("session_info").get<std::string>();
 
         const std::set<std::string> onDisk{dxFile, fxFile};

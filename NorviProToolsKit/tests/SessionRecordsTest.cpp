@@ -276,22 +276,27 @@ TEST(SessionRecords, ClipPositionsInSeconds) {
 }
 
 TEST(SessionRecords, MemoryLocationFromEntry) {
+    constexpr auto modern = norvi::protools::PTSLEnumSpellings::Numbering::since2025_6;
     const auto marker = PTSLMemoryLocation::fromEntry(Json::parse(R"({"number": "7", "name": "Scene 2",
         "start_time": 96000, "end_time": 1.5, "time_properties": "TProperties_Marker", "track_name": "Dia",
-        "color_index": 12})"));
+        "color_index": 12})"),
+                                                      modern);
     EXPECT_EQ(marker, (PTSLMemoryLocation{7, "Scene 2", "96000", "1.5", true, "Dia", 12}));
 
     const auto selection = PTSLMemoryLocation::fromEntry(
-        Json::parse(R"({"number": 3.9, "time_properties": "TProperties_Selection", "start_time": true})"));
+        Json::parse(R"({"number": 3.9, "time_properties": "TProperties_Selection", "start_time": true})"),
+        modern);
     EXPECT_EQ(selection, (PTSLMemoryLocation{3, "", "", "", false, "", 0}));
 
     // Numbers that do not fit read as 0 rather than wrapping.
     for (const char* number : {"1e300", "18446744073709551615", "\"99999999999999999999\"", "\"7 \"", "null"})
         EXPECT_EQ(
-            PTSLMemoryLocation::fromEntry(Json::parse(std::string(R"({"number": )") + number + "}")).number,
+            PTSLMemoryLocation::fromEntry(Json::parse(std::string(R"({"number": )") + number + "}"), modern)
+                .number,
             0)
             << number;
-    EXPECT_EQ(PTSLMemoryLocation::fromEntry(Json::parse(R"({"number": 5000000000})")).number, 5000000000);
+    EXPECT_EQ(PTSLMemoryLocation::fromEntry(Json::parse(R"({"number": 5000000000})"), modern).number,
+              5000000000);
 }
 
 TEST(SessionRecords, TransportStateTokens) {

@@ -173,14 +173,19 @@ TEST_F(TrackCommands, RepliesOfTheWrongShape) {
     auto client = clientOf();
     openFolders();
     const auto missingList = PTSLError::commandFailed("PTSL GetTrackList response missing 'track_list'");
-    for (const char* body : {"{}", R"({"track_list": ["F", "G"]})", R"({"track_list": {}})", "[]"}) {
+    for (const char* body :
+         {R"({"track_list": ["F", "G"]})", R"({"track_list": 3})", R"({"trackList": {"F": 1}})", "[]"}) {
         scriptBody(PTSLCommand::getTrackList, body);
         EXPECT_EQ(failure(client->getTrackList()), missingList) << body;
         scriptBody(PTSLCommand::getTrackList, body);
         EXPECT_EQ(failure(client->trackIsolationStates()), missingList) << body;
     }
-    scriptBody(PTSLCommand::getTrackList, R"({"track_list": []})");
-    EXPECT_TRUE(run(client->getTrackList()).empty());
+    // A session without tracks: the list written empty, left out, null, or as an empty object.
+    for (const char* body :
+         {R"({"track_list": []})", "{}", R"({"track_list": null})", R"({"trackList": {}})"}) {
+        scriptBody(PTSLCommand::getTrackList, body);
+        EXPECT_TRUE(run(client->getTrackList()).empty()) << body;
+    }
     scriptBody(PTSLCommand::getTrackList, "not JSON");
     EXPECT_THROW(run(client->getSelectedTracks()), kadro::DecodingError);
     scriptBody(PTSLCommand::getTrackList,

@@ -1,4 +1,6 @@
 #pragma once
+#include "NorviProToolsKit/Envelope/PTSLVersion.h"
+
 #include "KadroShared/Core/Coding/Coding.h"
 
 #include <cstdint>
@@ -13,6 +15,13 @@ struct PTSLVersionReply {
     std::optional<std::int64_t> version_revision;
 
     bool operator==(const PTSLVersionReply&) const = default;
+
+    // The host's version: "version" past 2021 with its minor and revision (0 when left out); none for
+    // the small protocol numbers of hosts before 2025 (5 for 2024.10).
+    std::optional<PTSLVersion> hostVersion() const {
+        if (!version || *version <= 2021) return std::nullopt;
+        return PTSLVersion{*version, version_minor.value_or(0), version_revision.value_or(0)};
+    }
 };
 
 inline void decodeFields(const kadro::KeyedDecoder& d, PTSLVersionReply& r) {

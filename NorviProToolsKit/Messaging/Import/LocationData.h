@@ -1,4 +1,5 @@
 #pragma once
+#include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Messaging/BodyEncoding.h"
 #include "NorviProToolsKit/Messaging/Import/Enums/PTSLSpotLocationType.h"
 #include "NorviProToolsKit/Messaging/Import/TimelineLocation.h"
@@ -8,7 +9,8 @@
 namespace norvi::protools {
 
 // The spot location of an audio import: which point of each clip lands on `location`. The spot type's
-// token follows the host version; the unit inside `location` does not.
+// token follows the host version. Hosts before 2025.6 have no "location": they take the position as
+// "location_value" in the unit "location_options" names, for the units they have a name for.
 struct LocationData {
     PTSLSpotLocationType location_type;
     TimelineLocation location;
@@ -17,7 +19,15 @@ struct LocationData {
 
 inline void encodeFields(kadro::KeyedEncoder& e, const LocationData& l) {
     e("location_type", std::string(token(l.location_type, l.hostVersion)));
-    e("location", encodeObject(l.location));
+    const auto older = PTSLVocabulary::usesModernTokens(l.hostVersion)
+                           ? std::nullopt
+                           : legacyTrackOffsetOption(l.location.time_type);
+    if (older) {
+        e("location_value", l.location.location);
+        e("location_options", std::string(*older));
+    } else {
+        e("location", encodeObject(l.location));
+    }
 }
 
 } // namespace norvi::protools
