@@ -357,6 +357,7 @@ std::string StandInHost::replyBody(const ptsl::Request& request, const nlohmann:
 
 std::optional<ServiceVersion> StandInHost::introducedIn(int command) {
     switch (command) {
+    case ptsl::CId_SpotClipsByID:
     case ptsl::CId_GetClipList:
     case ptsl::CId_SubscribeToEvents:
     case ptsl::CId_PollEvents:
@@ -372,8 +373,11 @@ std::optional<ServiceVersion> StandInHost::introducedIn(int command) {
 
 // Under the lock.
 std::optional<Answer> StandInHost::versionGate(const ptsl::Request& request) const {
+    // The generation's schema knows the command (a version no schema has knows the newest commands).
+    const auto* known = wire::WireSchema::command(request.header().command());
     const auto since = introducedIn(request.header().command());
-    if (!since || (profile_.serviceVersion && *profile_.serviceVersion >= *since)) return std::nullopt;
+    const bool byVersion = !since || (profile_.serviceVersion && *profile_.serviceVersion >= *since);
+    if (byVersion && (!known || wire::holds(known->generations, profile_.generation()))) return std::nullopt;
     return refusal(request, "PT_UnsupportedCommand",
                    "Command " + std::to_string(request.header().command()) +
                        " is not supported by this version");
