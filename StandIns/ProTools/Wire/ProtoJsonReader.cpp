@@ -151,7 +151,7 @@ json ProtoJsonReader::read(const std::string& text, const WireMessage& message, 
 }
 
 void ProtoJsonReader::readNone(const std::string& text, const WireDialect& dialect) {
-    const WireMessage none{"an empty body", {}};
+    const WireMessage none{"a command without a body", {}};
     readObject(parsedObject(text), none, dialect, "");
 }
 

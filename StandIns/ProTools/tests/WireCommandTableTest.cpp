@@ -318,16 +318,19 @@ TEST_P(WireCommandTable, EveryCommandAnswersAsTheGenerationsHostAndParsesIntoIts
         const auto* command = facts.command(r.command);
         ASSERT_NE(command, nullptr) << r.command;
         // A command the generation lacks has no request message there.
-        if (command->in[g])
+        if (command->in[g]) {
             EXPECT_TRUE(facts.problems(r.body, command->request, g).empty())
                 << command->name << " request " << r.body << joined(facts.problems(r.body, command->request, g));
+        }
         ASSERT_EQ(r.replies.size(), 1u) << command->name;
         const auto& sentBack = r.replies[0];
         EXPECT_TRUE(facts.problems(sentBack.body, command->response, g).empty())
             << command->name << " reply " << sentBack.body << joined(facts.problems(sentBack.body, command->response, g));
         EXPECT_TRUE(facts.errorProblems(sentBack.errorJSON, g).empty())
             << command->name << " error " << sentBack.errorJSON << joined(facts.errorProblems(sentBack.errorJSON, g));
-        if (command->response.empty()) EXPECT_EQ(sentBack.body, "") << command->name;
+        if (command->response.empty()) {
+            EXPECT_EQ(sentBack.body, "") << command->name;
+        }
     }
 }
 
