@@ -30,7 +30,10 @@ Unit unitOfSelection(const RequestBody& body, const std::string& inTime) {
 Answer getSelection(StandInHost& host, const ptsl::Request& request) {
     const RequestBody body(host, request);
     const auto& session = host.sessionsUnderLock().require();
-    const auto unit = TimelinePosition::requireUnit(namedLocationType(body).value_or(body.text("time_scale")));
+    // A time scale left unknown as well reads as time code.
+    auto scale = namedLocationType(body).value_or(body.text("time_scale"));
+    if (scale == "TOOptions_Unknown") scale = "TimeCode";
+    const auto unit = TimelinePosition::requireUnit(scale);
     const auto text = [&](std::int64_t samples) { return TimelinePosition::format(samples, unit, session); };
     return host.completed(request, {{"in_time", text(session.selectionIn)},
                                     {"out_time", text(session.selectionOut)},

@@ -28,18 +28,20 @@ json enumPrinted(const json& v, const WireField& field, Generation g) {
     return value->printed(g);
 }
 
+// Whether a value is its field's default; a value of the wrong type is not (printing refuses it).
 bool isDefault(const json& v, const WireField& field, Generation g) {
-    if (field.repeated) return v.empty();
+    if (field.repeated) return v.is_array() && v.empty();
     switch (field.type) {
     case FieldType::text:
-        return v.get<std::string>().empty();
+        return v == json("");
     case FieldType::boolean:
-        return !v.get<bool>();
+        return v == json(false);
     case FieldType::int32:
     case FieldType::int64:
-        return v.get<std::int64_t>() == 0;
+        return v.is_number_integer() && v.get<std::int64_t>() == 0;
     case FieldType::enumeration: {
         if (v.is_number_integer()) return v.get<int>() == 0;
+        if (!v.is_string()) return false;
         const auto* value = WireSchema::enumeration(field.typeName).byCanonical(v.get<std::string>());
         return value && value->number(g) == 0;
     }

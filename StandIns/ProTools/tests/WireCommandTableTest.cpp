@@ -140,6 +140,11 @@ std::vector<Step> steps(const std::string& audioFile) {
              if (g != g2024) body["location_type"] = "TLType_Samples";
              return body;
          }},
+        // Defaults sent explicitly, or left out, say nothing: the host's own choice holds. (2024.10's zero
+        // time scale is a real one, bars and beats, which the stand-in does not count.)
+        {ptsl::CId_GetTimelineSelection, [](int g) { return g == g2024 ? json{{"time_scale", "TimeCode"}} : json::object(); }},
+        {ptsl::CId_SelectTracksByName,
+         [](int) { return json{{"track_names", {"Dia 1"}}, {"selection_mode", "SM_Unknown"}}; }},
         {ptsl::CId_SelectAllClipsOnTrack, [](int) { return json{{"track_name", "Dia 1"}}; }},
         {ptsl::CId_GetClipList, [](int) { return json{{"pagination_request", {{"limit", 0}, {"offset", 0}}}}; },
          g2025_6},
