@@ -53,9 +53,12 @@ void StandInHost::handle(ptsl::CommandId command, CommandHandler handler) {
 
 Answer StandInHost::refusal(const ptsl::Request& request, const std::string& type,
                             const std::string& message) const {
+    // A type the generation lacks (a gesture's refusal reaching a command, say) goes as an unknown error.
+    const auto* known = wire::WireSchema::enumeration("CommandErrorType").byCanonical(type);
+    const auto sent = known && known->printed(profile_.generation()) ? type : std::string("PT_UnknownError");
     return reply(request, kFailed, "",
                  errorText(nlohmann::json::array(
-                     {{{"command_error_type", type}, {"command_error_message", message}, {"is_warning", false}}})));
+                     {{{"command_error_type", sent}, {"command_error_message", message}, {"is_warning", false}}})));
 }
 
 void StandInHost::setProfile(HostProfile profile) {

@@ -86,6 +86,19 @@ TEST_F(WireHost, ACommandOfAnotherGenerationOrWithABodyItTakesNoneIsRefused) {
     EXPECT_EQ(json::parse(palette.response_error_json())["errors"][0]["command_error_type"], "PT_UnsupportedCommand");
 }
 
+TEST_F(WireHost, ARefusalOfATypeTheGenerationLacksGoesAsAnUnknownError) {
+    play({2024, 10, 0});
+    tests::RawConnection connection(standIn.port());
+    for (const char* type : {"PT_InvalidTrack", "PT_HostIsBusy", "PT_NoTrackFound"}) {
+        StagedFault fault;
+        fault.type = type;
+        standIn.host().stage(ptsl::CId_GetSessionName, fault);
+        const auto entry = json::parse(connection.send(ptsl::CId_GetSessionName).response_error_json())["errors"][0];
+        EXPECT_EQ(entry["command_error_type"], std::string(type) == "PT_NoTrackFound" ? type : "PT_UnknownError");
+        EXPECT_EQ(entry["command_error_message"], "The command failed");
+    }
+}
+
 // The forms the stand-in once sent and the extension client still sends to older hosts: none of them
 // parses into the facts' tables.
 TEST(WireFactsCheck, FindsTheFormsNoGenerationHas) {
