@@ -1,9 +1,9 @@
 // The timeline selection, clips, memory locations, cut and paste, and the transport.
-#include "StandIns/ProTools/Commands/HostGeneration.h"
 #include "StandIns/ProTools/Commands/ReplyPage.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/StandInRefusal.h"
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Import and export requests: checked, recorded, and for audio files noted among the session's files.
-#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/TokenValue.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/SessionDataImport.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"

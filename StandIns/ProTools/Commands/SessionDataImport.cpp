@@ -1,6 +1,6 @@
 #include "StandIns/ProTools/Commands/SessionDataImport.h"
 
-#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/TokenValue.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Session/ImportedTracks.h"
 #include "StandIns/ProTools/Session/StandInRefusal.h"

@@ -1,8 +1,8 @@
 // ExportSessionInfoAsText: the open session written as the workstation's session-info text.
-#include "StandIns/ProTools/Commands/HostGeneration.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/StandInRefusal.h"
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
 
 namespace standin {
