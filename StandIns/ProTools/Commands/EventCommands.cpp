@@ -19,15 +19,12 @@ nlohmann::json subscriptionEntry(const std::string& message, bool isWarning) {
 // Events already subscribed to or unknown are warnings while another one was added; when none was,
 // the command fails.
 Answer subscribe(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     std::vector<std::string> ids;
-    const auto& events = body.json().value("events", nlohmann::json::array());
-    if (!events.is_array() || events.empty()) throw StandInRefusal::invalid("\"events\" must list events");
-    for (const auto& e : events) {
-        if (!e.is_object() || !e.contains("event_id") || !e["event_id"].is_string())
-            throw StandInRefusal::invalid("Every entry of \"events\" needs an event_id");
-        ids.push_back(e["event_id"].get<std::string>());
-    }
+    const auto& events = body.json()["events"];
+    if (events.empty()) throw StandInRefusal::invalid("\"events\" must list events");
+    for (const auto& e : events)
+        ids.push_back(RequestBody(e).text("event_id"));
     const auto outcome = host.eventsUnderLock().subscribe(request.header().session_id(), ids);
     const bool anyAdded = !outcome.added.empty();
     auto entries = nlohmann::json::array();
@@ -36,8 +33,8 @@ Answer subscribe(StandInHost& host, const ptsl::Request& request) {
     for (const auto& id : outcome.unknown)
         entries.push_back(subscriptionEntry("Unknown event " + id, anyAdded));
     if (!anyAdded) entries.push_back(subscriptionEntry("No events were successfully subscribed", false));
-    const auto errorJSON = entries.empty() ? std::string() : nlohmann::json{{"errors", entries}}.dump();
-    return host.reply(request, anyAdded ? completedStatus : failedStatus, "{}", errorJSON);
+    const auto errorJSON = entries.empty() ? std::string() : host.errorText(entries);
+    return host.reply(request, anyAdded ? completedStatus : failedStatus, "", errorJSON);
 }
 
 } // namespace

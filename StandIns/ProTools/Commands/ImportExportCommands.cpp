@@ -1,5 +1,5 @@
 // Import and export requests: checked, recorded, and for audio files noted among the session's files.
-#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/TokenValue.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/SessionDataImport.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
@@ -11,13 +11,6 @@
 namespace standin {
 
 namespace {
-
-const nlohmann::json& objectIn(const nlohmann::json& parent, const char* key) {
-    const auto it = parent.find(key);
-    if (it == parent.end() || !it->is_object())
-        throw StandInRefusal::invalid(std::string("\"") + key + "\" must be an object");
-    return *it;
-}
 
 std::string textIn(const nlohmann::json& parent, const char* key) {
     const auto it = parent.find(key);
@@ -32,24 +25,23 @@ void requireFile(const std::string& path) {
         throw StandInRefusal("PT_FileNotFound", "Could not find the file " + path);
 }
 
-void importAudio(const HostProfile& profile, StandInSession& session, const nlohmann::json& audio) {
+void importAudio(StandInSession& session, const nlohmann::json& audio) {
     const auto files = audio.find("file_list");
     if (files == audio.end() || !files->is_array() || files->empty())
         throw StandInRefusal::invalid("\"file_list\" must name the files to import");
     // Tokens in the host's own spelling.
-    const std::array<TokenSpelling<int>, 4> destinations{
-        {{"MD_NewTrack", "MDestination_NewTrack", 0},
-         {"MD_ClipList", "MDestination_ClipList", 1},
-         {"MD_MainVideoTrack", "MDestination_MainVideoTrack", 2},
-         {"MD_None", "MDestination_None", 3}}};
-    const std::array<TokenSpelling<int>, 5> locations{{{"ML_SessionStart", "MLocation_SessionStart", 0},
-                                                       {"ML_SongStart", "MLocation_SongStart", 1},
-                                                       {"ML_Selection", "MLocation_Selection", 2},
-                                                       {"ML_Spot", "MLocation_Spot", 3},
-                                                       {"ML_None", "MLocation_None", 4}}};
-    readToken(profile, textIn(audio, "destination"), destinations, "destination");
-    readToken(profile, textIn(audio, "location"), locations, "location");
-    objectIn(audio, "location_data");
+    const std::array<TokenValue<int>, 4> destinations{
+        {{"MD_NewTrack", 0},
+         {"MD_ClipList", 1},
+         {"MD_MainVideoTrack", 2},
+         {"MD_None", 3}}};
+    const std::array<TokenValue<int>, 5> locations{{{"ML_SessionStart", 0},
+                                                       {"ML_SongStart", 1},
+                                                       {"ML_Selection", 2},
+                                                       {"ML_Spot", 3},
+                                                       {"ML_None", 4}}};
+    readToken(textIn(audio, "destination"), destinations, "destination");
+    readToken(textIn(audio, "location"), locations, "location");
     std::vector<std::string> paths;
     for (const auto& f : *files) {
         if (!f.is_string()) throw StandInRefusal::invalid("\"file_list\" must hold paths");
@@ -63,25 +55,25 @@ void importAudio(const HostProfile& profile, StandInSession& session, const nloh
 }
 
 Answer import(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     auto& store = host.sessionsUnderLock();
     auto& session = store.require();
     const auto type = body.text("import_type");
     if (type == "Session") return SessionDataImport::unary(host, request);
     if (type != "Audio") throw StandInRefusal::invalid("\"import_type\" must be Audio or Session");
-    importAudio(host.profileUnderLock(), session, body.object("audio_data"));
+    importAudio(session, body.object("audio_data"));
     store.imports.push_back({"Import", body.json()});
     return host.completed(request, nlohmann::json::object());
 }
 
 // Session data streams its progress; audio answers at once.
 StreamAnswer streamedImport(StandInHost& host, const ptsl::Request& request) {
-    if (RequestBody(request).text("import_type") == "Session") return SessionDataImport::streamed(host, request);
+    if (RequestBody(host, request).text("import_type") == "Session") return SessionDataImport::streamed(host, request);
     return {{import(host, request)}};
 }
 
 Answer exportMix(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     auto& store = host.sessionsUnderLock();
     store.require();
     if (body.text("file_name").empty()) throw StandInRefusal::invalid("\"file_name\" is empty");

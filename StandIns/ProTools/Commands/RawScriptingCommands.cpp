@@ -27,23 +27,20 @@ std::int64_t positionOf(const std::string& text, TimelinePosition::Unit unit, co
 
 // Each clip goes onto the track, the first at the location and the others right after it.
 Answer spotClips(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     auto& session = host.sessionsUnderLock().require();
     const auto ids = body.texts("src_clips");
     const auto trackName = body.text("dst_track_name");
     const RequestBody destination(body.object("dst_location_data"));
-    if (destination.text("location_type") != "SLType_Start")
+    const auto spotBy = destination.text("location_type");
+    if (spotBy != "Start" && spotBy != "SLType_Unknown")
         throw StandInRefusal::invalid("The stand-in spots clips by their start only");
     const RequestBody location(destination.object("location"));
     auto at = positionOf(location.text("location"), TimelinePosition::requireUnit(location.text("time_type")),
                          session);
-    if (body.has("clip_instance_attributes")) {
-        const RequestBody attributes(body.object("clip_instance_attributes"));
-        if (attributes.has("color_index")) attributes.integer("color_index");
-    }
     const auto* track = session.track(trackName);
     if (!track || track->kind != StandInTrack::Kind::audio)
-        throw StandInRefusal("PT_InvalidTrack", "\"" + trackName + "\" is not an audio track");
+        throw StandInRefusal("PT_NoTrackFound", "\"" + trackName + "\" is not an audio track");
     if (ids.empty()) throw StandInRefusal::invalid("\"src_clips\" names no clip");
     // Every channel of a clip goes; its fades stay behind.
     std::vector<StandInClip> placed;
@@ -51,7 +48,7 @@ Answer spotClips(StandInHost& host, const ptsl::Request& request) {
         const auto first = std::find_if(session.clips.begin(), session.clips.end(),
                                         [&](const StandInClip& c) { return c.clipId == id; });
         if (id.empty() || first == session.clips.end())
-            throw StandInRefusal("PT_ClipNotFound", "No clip has the id " + id);
+            throw StandInRefusal("PT_NoClipsFound", "No clip has the id " + id);
         // The channels of its first instance.
         std::vector<StandInClip> channels;
         for (const auto& c : session.clips)
@@ -72,7 +69,7 @@ Answer spotClips(StandInHost& host, const ptsl::Request& request) {
 }
 
 Answer createMemoryLocation(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     auto& session = host.sessionsUnderLock().require();
     StandInMemoryLocation m;
     m.name = body.text("name");
@@ -80,21 +77,21 @@ Answer createMemoryLocation(StandInHost& host, const ptsl::Request& request) {
     const auto unit = startText.find(':') == std::string::npos ? TimelinePosition::Unit::samples
                                                                : TimelinePosition::Unit::timeCode;
     m.start = m.end = positionOf(startText, unit, session);
+    // Left unknown, a memory location is a marker on the main ruler.
     const auto properties = body.text("time_properties");
-    if (properties != "TProperties_Marker" && properties != "TProperties_Selection")
-        throw StandInRefusal::invalid(
-            "\"time_properties\" must be TProperties_Marker or TProperties_Selection");
-    m.isMarker = properties == "TProperties_Marker";
-    body.object("general_properties");
+    if (properties != "TP_Marker" && properties != "TP_Selection" && properties != "TProperties_Unknown")
+        throw StandInRefusal::invalid("\"time_properties\" must be a marker or a selection");
+    m.isMarker = properties != "TP_Selection";
+    if (!m.isMarker && body.has("end_time")) m.end = positionOf(body.text("end_time"), unit, session);
     const auto where = body.text("location");
-    if (where == "MarkerLocation_Track") {
+    if (where == "MLC_Track") {
         m.trackName = body.text("track_name");
-        if (!session.track(m.trackName)) throw StandInRefusal("PT_InvalidTrack", "No track " + m.trackName);
-    } else if (where != "MarkerLocation_MainRuler") {
+        if (!session.track(m.trackName)) throw StandInRefusal("PT_NoTrackFound", "No track " + m.trackName);
+    } else if (where != "MLC_MainRuler" && where != "MLC_Unknown") {
         throw StandInRefusal::invalid("The stand-in puts markers on the main ruler or a track, not " + where);
     }
-    m.comment = body.optionalText("comments").value_or("");
-    m.colorIndex = body.has("color_index") ? body.integer("color_index") : 0;
+    m.comment = body.text("comments");
+    m.colorIndex = body.integer("color_index");
     std::int64_t last = 0;
     for (const auto& existing : session.memoryLocations)
         last = std::max(last, existing.number);

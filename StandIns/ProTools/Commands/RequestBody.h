@@ -10,18 +10,22 @@
 
 namespace standin {
 
-// A request body as the host reads it; a missing or mistyped required key is refused as an invalid
-// parameter naming the key.
+class StandInHost;
+
+// A request body as the host reads it: the proto3 message of the command in the host's generation
+// (every field there, at its default where the request left it out; enums by the names the stand-in
+// gives their values). A body that does not parse is refused as an invalid parameter.
 class RequestBody {
 public:
-    // An empty body is an empty object; text that is no JSON object is refused.
-    explicit RequestBody(const ptsl::Request& request);
-    // A member object of a body, read the same way.
+    RequestBody(const StandInHost& host, const ptsl::Request& request);
+    // A sub-message of a body, already read.
     explicit RequestBody(nlohmann::json object) : json_(std::move(object)) {}
 
     const nlohmann::json& json() const { return json_; }
-    bool has(const char* key) const { return json_.contains(key); }
+    // Whether the field is set to other than its default (a sub-message: whether the generation has it).
+    bool has(const char* key) const;
     std::string text(const char* key) const;
+    // None for the empty text, which is also what a request that leaves the key out says.
     std::optional<std::string> optionalText(const char* key) const;
     bool flag(const char* key) const;
     std::int64_t integer(const char* key) const;

@@ -1,6 +1,6 @@
 #include "StandIns/ProTools/Commands/SessionDataImport.h"
 
-#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/TokenValue.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Session/ImportedTracks.h"
 #include "StandIns/ProTools/Session/StandInRefusal.h"
@@ -18,12 +18,13 @@ constexpr int queued = 0;
 constexpr int inProgress = 2;
 constexpr int completed = 3;
 
-const std::string warningsOnly = nlohmann::json{
-    {"errors",
-     nlohmann::json::array(
-         {{{"command_error_type", "PT_Info"},
-           {"command_error_message", "Some clips were imported without their media"},
-           {"is_warning", true}}})}}.dump();
+// The error list of an import that completed with warnings only.
+std::string warningsOnly(const StandInHost& host) {
+    return host.errorText(nlohmann::json::array({{{"command_error_type", "PT_Info"},
+                                                  {"command_error_message",
+                                                   "Some clips were imported without their media"},
+                                                  {"is_warning", true}}}));
+}
 
 constexpr auto frameRateAlertKind = StandInUserInterface::Dialog::Kind::frameRateAlert;
 
@@ -34,48 +35,40 @@ std::function<bool()> bothHold(std::function<bool()> a, std::function<bool()> b)
 }
 
 StandInRefusal importFailed(const std::string& source) {
-    return {"PT_ImportFailed", "The session data of " + source + " could not be imported"};
+    return {"PT_CannotBeDone", "The session data of " + source + " could not be imported"};
 }
 
-// A token of either generation.
 template <class T, std::size_t N>
-T tokenIn(const RequestBody& body, const char* key, const std::array<TokenSpelling<T>, N>& table) {
-    const auto token = body.text(key);
-    for (const auto& row : table)
-        if (token == row.older || token == row.newer) return row.value;
-    throw StandInRefusal::invalid("\"" + token + "\" is not a value of \"" + key + "\"");
+T tokenIn(const RequestBody& body, const char* key, const std::array<TokenValue<T>, N>& table) {
+    return readToken(body.text(key), table, key);
 }
 
 using Options = SessionImportOptions;
 
-const std::array<TokenSpelling<Options::Match>, 3> matchTokens{{
-    {"MT_None", "MTOptions_None", Options::Match::none},
-    {"MT_MatchTracks", "MTOptions_MatchTracks", Options::Match::matchTracks},
-    {"MT_ImportAsNewTrack", "MTOptions_ImportAsNewTrack", Options::Match::asNewTracks},
+const std::array<TokenValue<Options::Match>, 3> matchTokens{{
+    {"MT_None", Options::Match::none},
+    {"MT_MatchTracks", Options::Match::matchTracks},
+    {"MT_ImportAsNewTrack", Options::Match::asNewTracks},
 }};
 
-const std::array<TokenSpelling<Options::Playlists>, 3> playlistTokens{{
-    {"ImportReplaceExistingPlaylists", "MPOptions_ImportReplaceExistingPlaylists",
-     Options::Playlists::replace},
-    {"ImportOverlayNewOnExistingPlaylists", "MPOptions_ImportOverlayNewOnExistingPlaylists",
-     Options::Playlists::overlay},
-    {"DoNotImport", "MPOptions_DoNotImport", Options::Playlists::doNotImport},
+const std::array<TokenValue<Options::Playlists>, 3> playlistTokens{{
+    {"ImportReplaceExistingPlaylists", Options::Playlists::replace},
+    {"ImportOverlayNewOnExistingPlaylists", Options::Playlists::overlay},
+    {"DoNotImport", Options::Playlists::doNotImport},
 }};
 
-const std::array<TokenSpelling<Options::Timecode>, 3> timecodeTokens{{
-    {"MaintainAbsoluteTimeCodeValues", "TCMOptions_MaintainAbsoluteTimeCodeValues",
-     Options::Timecode::absolute},
-    {"MaintainRelativeTimeCodeValues", "TCMOptions_MaintainRelativeTimeCodeValues",
-     Options::Timecode::relative},
-    {"MapStartTimeCodeTo", "TCMOptions_MapStartTimeCodeTo", Options::Timecode::mapped},
+const std::array<TokenValue<Options::Timecode>, 3> timecodeTokens{{
+    {"MaintainAbsoluteTimeCodeValues", Options::Timecode::absolute},
+    {"MaintainRelativeTimeCodeValues", Options::Timecode::relative},
+    {"MapStartTimeCodeTo", Options::Timecode::mapped},
 }};
 
 // Whether the audio is converted to the session's format.
-const std::array<TokenSpelling<bool>, 4> audioTokens{{
-    {"LinkToSourceAudio", "AMOptions_LinkToSourceAudio", false},
-    {"CopyFromSourceAudio", "AMOptions_CopyFromSourceAudio", false},
-    {"ConsolidateFromSourceAudio", "AMOptions_ConsolidateFromSourceAudio", false},
-    {"ForceToTargetSessionFormat", "AMOptions_ForceToTargetSessionFormat", true},
+const std::array<TokenValue<bool>, 4> audioTokens{{
+    {"LinkToSourceAudio", false},
+    {"CopyFromSourceAudio", false},
+    {"ConsolidateFromSourceAudio", false},
+    {"ForceToTargetSessionFormat", true},
 }};
 
 bool isSessionFile(const std::string& path) {
@@ -132,7 +125,7 @@ std::function<bool()> SessionDataImport::perform(StandInHost& host, const Checke
                        "). Time code keeps its values; to play the material at its own rate, change the "
                        "session\u2019s frame rate in Session Setup.";
     if (otherRate && store.frameRateAlert && !store.frameRateAlert(alert))
-        throw StandInRefusal("PT_ImportCancelled", "The import of " + request.source + " was cancelled");
+        throw StandInRefusal("PT_CannotBeDone", "The import of " + request.source + " was cancelled");
     ImportedTracks::Rules rules{request.options, host.profileUnderLock().importWidthMismatch};
     if (fault && fault->kind == StagedFault::Kind::landedOff) rules.landingOffset = fault->samples;
     if (fault && fault->kind == StagedFault::Kind::clipLeftOut) rules.leftOutClip = fault->clip;
@@ -153,19 +146,21 @@ std::function<bool()> SessionDataImport::perform(StandInHost& host, const Checke
 
 Answer SessionDataImport::report(StandInHost& host, const ptsl::Request& request, int status, int progress,
                                  const std::string& errorJSON) {
-    auto answer = host.reply(request, status, status == completed ? "{}" : "", errorJSON);
+    auto answer = host.reply(request, status,
+                             status == completed ? host.replyBody(request, nlohmann::json::object()) : "",
+                             errorJSON);
     answer.response.mutable_header()->set_progress(progress);
     return answer;
 }
 
 Answer SessionDataImport::unary(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     const auto checkedRequest = checked(host, body);
     const auto scenario = host.profileUnderLock().importScenario;
     if (scenario == ImportScenario::fail) throw importFailed(checkedRequest.source);
     const auto alertAnswered = perform(host, checkedRequest);
     auto answer =
-        report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : "");
+        report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly(host) : "");
     answer.holdUntil = alertAnswered;
     return answer;
 }
@@ -177,7 +172,7 @@ StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request&
         refused.failure = GrpcFailure{12, "Import does not stream on this host"};
         return {{refused}};
     }
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     const auto checkedRequest = checked(host, body);
     StreamAnswer out;
     out.answers.push_back(report(host, request, queued, 0));
@@ -198,7 +193,7 @@ StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request&
         const auto alertAnswered = perform(host, checkedRequest);
         out.answers.push_back(report(host, request, inProgress, 50));
         out.answers.push_back(
-            report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly : ""));
+            report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly(host) : ""));
         out.answers.back().holdUntil = bothHold(alertAnswered, host.importHoldUnderLock());
     }
     return out;

@@ -1,5 +1,5 @@
 // Opening, creating and closing sessions, and what a session says of itself.
-#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/TokenValue.h"
 #include "StandIns/ProTools/Commands/ReplyPage.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
@@ -12,31 +12,30 @@ namespace {
 
 using Handler = StandInHost::CommandHandler;
 
-const std::array<TokenSpelling<std::int64_t>, 6> sampleRates{{
-    {"SR_44100", "SR_44100", 44100},
-    {"SR_48000", "SR_48000", 48000},
-    {"SR_88200", "SR_88200", 88200},
-    {"SR_96000", "SR_96000", 96000},
-    {"SR_176400", "SR_176400", 176400},
-    {"SR_192000", "SR_192000", 192000},
+const std::array<TokenValue<std::int64_t>, 6> sampleRates{{
+    {"SR_44100", 44100},
+    {"SR_48000", 48000},
+    {"SR_88200", 88200},
+    {"SR_96000", 96000},
+    {"SR_176400", 176400},
+    {"SR_192000", 192000},
 }};
 
-const std::array<TokenSpelling<int>, 3> bitDepths{{
-    {"Bit16", "Bit16", 16},
-    {"Bit24", "Bit24", 24},
-    {"Bit32Float", "Bit32Float", 32},
+const std::array<TokenValue<int>, 3> bitDepths{{
+    {"Bit16", 16},
+    {"Bit24", 24},
+    {"Bit32Float", 32},
 }};
 
 Answer openSession(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     const auto path = body.text("session_path");
     host.sessionsUnderLock().openFile(path);
     return host.completed(request, nlohmann::json::object());
 }
 
 Answer createSession(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
-    const auto& profile = host.profileUnderLock();
+    const RequestBody body(host, request);
     StandInSession session;
     session.name = body.text("session_name");
     const auto location = body.text("session_location");
@@ -44,13 +43,13 @@ Answer createSession(StandInHost& host, const ptsl::Request& request) {
         session.name.find('/') != std::string::npos || location.empty())
         throw StandInRefusal::invalid("A session needs a name and a folder");
     session.sampleRateToken = body.text("sample_rate");
-    session.sampleRate = readToken(profile, session.sampleRateToken, sampleRates, "sample_rate");
+    session.sampleRate = readToken(session.sampleRateToken, sampleRates, "sample_rate");
     session.bitDepthToken = body.text("bit_depth");
-    readToken(profile, session.bitDepthToken, bitDepths, "bit_depth");
+    readToken(session.bitDepthToken, bitDepths, "bit_depth");
     session.path = SessionFile::createdPath(location, session.name);
     auto& store = host.sessionsUnderLock();
     if (store.fileExists(session.path))
-        throw StandInRefusal("PT_FileExists", "A session exists at " + session.path);
+        throw StandInRefusal("OS_DuplicateName", "A session exists at " + session.path);
     if (body.flag("create_from_template")) {
         const auto group = body.text("template_group");
         const auto name = body.text("template_name");
@@ -72,7 +71,7 @@ Answer createSession(StandInHost& host, const ptsl::Request& request) {
 }
 
 Answer closeSession(StandInHost& host, const ptsl::Request& request) {
-    host.sessionsUnderLock().close(RequestBody(request).flag("save_on_close"));
+    host.sessionsUnderLock().close(RequestBody(host, request).flag("save_on_close"));
     return host.completed(request, nlohmann::json::object());
 }
 
@@ -83,8 +82,16 @@ Handler about(nlohmann::json (*read)(const StandInSession&)) {
     };
 }
 
+// The session's audio file format, WAVE. The schema names no value of this enum, so the reply gives
+// numbers: WAVE and AIFF numbered as the session file types are (from 1 on hosts from 2025.6).
+Answer audioFormat(StandInHost& host, const ptsl::Request& request) {
+    host.sessionsUnderLock().require();
+    const int first = host.profileUnderLock().generation() == wire::Generation::v2024_10 ? 0 : 1;
+    return host.completed(request, {{"current_setting", first}, {"possible_settings", {first, first + 1}}});
+}
+
 Answer fileLocations(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     const auto& session = host.sessionsUnderLock().require();
     auto all = nlohmann::json::array();
     for (const auto& path : session.fileLocations)
@@ -114,6 +121,7 @@ void installSessionFileCommands(StandInHost& host) {
                     return nlohmann::json{{"current_setting", s.bitDepthToken}};
                 }));
     host.handle(ptsl::CId_GetFileLocation, fileLocations);
+    host.handle(ptsl::CId_GetSessionAudioFormat, audioFormat);
 }
 
 void installSessionCommands(StandInHost& host) {

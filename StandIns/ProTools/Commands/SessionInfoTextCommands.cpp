@@ -1,8 +1,8 @@
 // ExportSessionInfoAsText: the open session written as the workstation's session-info text.
-#include "StandIns/ProTools/Commands/HostGeneration.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
 #include "StandIns/ProTools/Host/StandInHost.h"
+#include "StandIns/ProTools/Session/StandInRefusal.h"
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
 
 namespace standin {
@@ -13,9 +13,9 @@ using Writer = SessionInfoTextWriter;
 
 // The time format from "location_type" when given, else "track_offset_options"; time code when neither.
 Writer::TimeFormat timeFormat(const RequestBody& body) {
-    const auto token =
-        body.optionalText("location_type").value_or(body.optionalText("track_offset_options").value_or(""));
-    if (token.empty() || token == "TLType_TimeCode" || token == "TimeCode")
+    auto token = body.text("location_type");
+    if (token.empty() || token == "TLType_Unknown") token = body.text("track_offset_options");
+    if (token == "TOOptions_Unknown" || token == "TLType_TimeCode" || token == "TimeCode")
         return Writer::TimeFormat::timeCode;
     if (token == "TLType_Samples" || token == "Samples") return Writer::TimeFormat::samples;
     if (token == "TLType_MinSecs" || token == "MinSecs") return Writer::TimeFormat::minSecs;
@@ -23,32 +23,29 @@ Writer::TimeFormat timeFormat(const RequestBody& body) {
         "The stand-in writes times in samples, minutes and seconds or time code, not " + token);
 }
 
-bool flagOr(const RequestBody& body, const char* key, bool otherwise) {
-    return body.has(key) ? body.flag(key) : otherwise;
-}
-
 Answer exportSessionInfo(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     const auto& profile = host.profileUnderLock();
     const auto& session = host.sessionsUnderLock().require();
-    // Text handed back in the reply, as UTF-8: the only output and encoding the stand-in writes. Both
-    // spellings of these two tokens are read, as the workstation does.
+    // Text handed back in the reply, as UTF-8 (also for an encoding left unknown): the only output and
+    // encoding the stand-in writes.
     const auto output = body.text("output_type");
-    if (output != "ESI_String" && output != "ESIOType_String")
+    if (output != "ESI_String")
         throw StandInRefusal::invalid("The stand-in returns the text in the reply only, not as " + output);
-    const auto encoding = body.optionalText("text_as_file_format").value_or("UTF8");
-    if (encoding != "UTF8" && encoding != "TFFormat_UTF8")
+    const auto encoding = body.text("text_as_file_format");
+    if (encoding != "UTF8" && encoding != "TFFormat_Unknown")
         throw StandInRefusal::invalid("The stand-in writes UTF-8 text only, not " + encoding);
     Writer::Options options;
     options.times = timeFormat(body);
-    options.subFrames = flagOr(body, "show_sub_frames", false);
-    options.userTimestamps = flagOr(body, "include_user_timestamps", false);
-    options.fileList = flagOr(body, "include_file_list", true);
-    options.clipList = flagOr(body, "include_clip_list", true);
-    options.trackEvents = flagOr(body, "include_track_edls", true);
-    options.markers = flagOr(body, "include_markers", true);
-    options.pluginList = flagOr(body, "include_plugin_list", true);
-    options.selectedTracksOnly = body.optionalText("track_list_type").value_or("AllTracks") != "AllTracks";
+    options.subFrames = body.flag("show_sub_frames");
+    options.userTimestamps = body.flag("include_user_timestamps");
+    options.fileList = body.flag("include_file_list");
+    options.clipList = body.flag("include_clip_list");
+    options.trackEvents = body.flag("include_track_edls");
+    options.markers = body.flag("include_markers");
+    options.pluginList = body.flag("include_plugin_list");
+    const auto listed = body.text("track_list_type");
+    options.selectedTracksOnly = listed != "AllTracks" && listed != "TListType_Unknown";
     options.markerTrackColumns =
         profile.serviceVersion && *profile.serviceVersion >= ServiceVersion{2023, 12, 0};
     return host.completed(request, {{"session_info", Writer::write(session, options)}});

@@ -1,5 +1,5 @@
 // The track list and what changes it: creating, deleting, renaming, selecting, colouring, states.
-#include "StandIns/ProTools/Commands/HostGeneration.h"
+#include "StandIns/ProTools/Commands/TokenValue.h"
 #include "StandIns/ProTools/Commands/ReplyPage.h"
 #include "StandIns/ProTools/Commands/RequestBody.h"
 #include "StandIns/ProTools/Commands/StandInCommands.h"
@@ -13,78 +13,79 @@ namespace {
 using Kind = StandInTrack::Kind;
 using Format = StandInTrack::Format;
 
-const std::array<TokenSpelling<Kind>, 7> kinds{{
-    {"TT_Audio", "TType_Audio", Kind::audio},
-    {"TT_Aux", "TType_Aux", Kind::aux},
-    {"TT_Master", "TType_Master", Kind::master},
-    {"TT_BasicFolder", "TType_BasicFolder", Kind::basicFolder},
-    {"TT_RoutingFolder", "TType_RoutingFolder", Kind::routingFolder},
-    {"TT_Midi", "TType_Midi", Kind::midi},
-    {"TT_Vca", "TType_Vca", Kind::vca},
+const std::array<TokenValue<Kind>, 7> kinds{{
+    {"AudioTrack", Kind::audio},
+    {"Aux", Kind::aux},
+    {"Master", Kind::master},
+    {"BasicFolder", Kind::basicFolder},
+    {"RoutingFolder", Kind::routingFolder},
+    {"Midi", Kind::midi},
+    {"Vca", Kind::vca},
 }};
 
-// A width's token in the host's generation: "TF_5_1" or "TFormat_5_1".
-std::string formatToken(const HostProfile& profile, Format format) {
-    const std::string stem = StandInTrack::width(format).token;
-    return tokenFor(profile, ("TF_" + stem).c_str(), ("TFormat_" + stem).c_str());
+// A width's token: "TF_5_1" (printed "TFormat_5_1" by newer hosts).
+std::string formatToken(Format format) {
+    return std::string("TF_") + StandInTrack::width(format).token;
 }
 
 // What CreateNewTracks accepts.
-const std::array<TokenSpelling<Kind>, 2> newTrackKinds{{
-    {"TT_Audio", "TType_Audio", Kind::audio},
-    {"TT_BasicFolder", "TType_BasicFolder", Kind::basicFolder},
+const std::array<TokenValue<Kind>, 2> newTrackKinds{{
+    {"AudioTrack", Kind::audio},
+    {"BasicFolder", Kind::basicFolder},
 }};
 // Every width with audio channels, each its count's default layout, spelt alike in both generations.
-const std::array<TokenSpelling<Format>, 8> newTrackFormats{{
-    {"TF_Mono", "TF_Mono", Format::mono},
-    {"TF_Stereo", "TF_Stereo", Format::stereo},
-    {"TF_LCR", "TF_LCR", Format::lcr},
-    {"TF_Quad", "TF_Quad", Format::quad},
-    {"TF_5_0", "TF_5_0", Format::fiveZero},
-    {"TF_5_1", "TF_5_1", Format::fiveOne},
-    {"TF_6_1", "TF_6_1", Format::sixOne},
-    {"TF_7_1", "TF_7_1", Format::sevenOne},
+const std::array<TokenValue<Format>, 8> newTrackFormats{{
+    {"TF_Mono", Format::mono},
+    {"TF_Stereo", Format::stereo},
+    {"TF_LCR", Format::lcr},
+    {"TF_Quad", Format::quad},
+    {"TF_5_0", Format::fiveZero},
+    {"TF_5_1", Format::fiveOne},
+    {"TF_6_1", Format::sixOne},
+    {"TF_7_1", Format::sevenOne},
 }};
-const std::array<TokenSpelling<bool>, 2> timebases{{
-    {"TTB_Samples", "TTB_Samples", false},
-    {"TTB_Ticks", "TTB_Ticks", true},
+const std::array<TokenValue<bool>, 2> timebases{{
+    {"TTB_Samples", false},
+    {"TTB_Ticks", true},
 }};
 using Insertion = StandInSession::Insertion;
-const std::array<TokenSpelling<Insertion>, 4> insertions{{
-    {"TIPoint_Before", "TIPoint_Before", Insertion::before},
-    {"TIPoint_After", "TIPoint_After", Insertion::after},
-    {"TIPoint_First", "TIPoint_First", Insertion::first},
-    {"TIPoint_Last", "TIPoint_Last", Insertion::last},
+// An insertion point left unknown (the default) is the end of the list.
+const std::array<TokenValue<Insertion>, 5> insertions{{
+    {"TIPoint_Unknown", Insertion::last},
+    {"TIPoint_Before", Insertion::before},
+    {"TIPoint_After", Insertion::after},
+    {"TIPoint_First", Insertion::first},
+    {"TIPoint_Last", Insertion::last},
 }};
 using Mode = StandInSession::SelectionMode;
-const std::array<TokenSpelling<Mode>, 3> selectionModes{{
-    {"SM_Replace", "SM_Replace", Mode::replace},
-    {"SM_Add", "SM_Add", Mode::add},
-    {"SM_Subtract", "SM_Subtract", Mode::subtract},
+// A mode left unknown (the default) replaces the selection.
+const std::array<TokenValue<Mode>, 4> selectionModes{{
+    {"SM_Unknown", Mode::replace},
+    {"SM_Replace", Mode::replace},
+    {"SM_Add", Mode::add},
+    {"SM_Subtract", Mode::subtract},
 }};
-// The track-list filters: every track, or the selected ones.
-const std::array<TokenSpelling<bool>, 2> filters{{
-    {"All", "TLFilter_All", false},
-    {"Selected", "TLFilter_Selected", true},
+// The track-list filters: every track (also for a filter left unknown), or the selected ones.
+const std::array<TokenValue<bool>, 3> filters{{
+    {"TLFilter_Unknown", false},
+    {"All", false},
+    {"Selected", true},
 }};
 
-template <class T, std::size_t N>
-std::string spelling(const HostProfile& profile, const std::array<TokenSpelling<T>, N>& table, T value) {
-    for (const auto& row : table)
-        if (row.value == value) return tokenFor(profile, row.older, row.newer);
-    return {};
-}
-
-nlohmann::json entryOf(const StandInTrack& t, const HostProfile& profile) {
+nlohmann::json entryOf(const StandInSession& session, const StandInTrack& t, std::int64_t index) {
     nlohmann::json entry{
         {"name", t.name},
         {"id", t.id},
-        {"type", spelling(profile, kinds, t.kind)},
-        {"format", t.widthUnknown ? tokenFor(profile, "TF_Unknown", "TFormat_Unknown")
-                                  : formatToken(profile, t.format)},
+        {"index", index},
+        {"type", tokenOf(kinds, t.kind)},
+        {"format", t.widthUnknown ? "TF_Unknown" : formatToken(t.format)},
         {"timebase", t.ticks ? "TTB_Ticks" : "TTB_Samples"},
         {"track_attributes",
-         {{"is_selected", t.selected},
+         {{"is_selected", t.selected ? "SetExplicitly" : "None"},
+          {"is_inactive", "None"},
+          {"is_hidden", "None"},
+          {"is_input_monitoring_on", "None"},
+          {"has_edit_selection", "None"},
           {"is_soloed", t.soloed},
           {"is_muted", t.muted},
           {"is_soloed_safe", t.soloSafe},
@@ -92,54 +93,65 @@ nlohmann::json entryOf(const StandInTrack& t, const HostProfile& profile) {
           {"is_open", t.isFolder() && t.open}}},
     };
     if (!t.parent.empty()) entry["parent_folder_name"] = t.parent;
+    if (const auto* folder = t.parent.empty() ? nullptr : session.track(t.parent))
+        entry["parent_folder_id"] = folder->id;
     if (t.colorIndex) entry["color"] = StandInPalette::text(*t.colorIndex);
     return entry;
 }
 
 Answer trackList(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     const auto& profile = host.profileUnderLock();
     const auto& session = host.sessionsUnderLock().require();
     bool selectedOnly = false, inverted = false;
-    for (const auto& filter : body.json().value("track_filter_list", nlohmann::json::array())) {
-        if (!filter.is_object() || !filter.contains("filter") || !filter["filter"].is_string())
-            throw StandInRefusal::invalid("\"track_filter_list\" holds an entry without a filter");
-        selectedOnly = readToken(profile, filter["filter"].get<std::string>(), filters, "filter");
-        inverted = filter.value("is_inverted", false);
+    for (const auto& entry : body.json()["track_filter_list"]) {
+        const RequestBody filter(entry);
+        selectedOnly = readToken(filter.text("filter"), filters, "filter");
+        inverted = filter.flag("is_inverted");
     }
     auto all = nlohmann::json::array();
-    for (const auto& t : session.tracks)
-        if (!selectedOnly || (t.selected != inverted)) all.push_back(entryOf(t, profile));
+    std::int64_t index = 0;
+    for (const auto& t : session.tracks) {
+        ++index;
+        if (!selectedOnly || (t.selected != inverted)) all.push_back(entryOf(session, t, index));
+    }
     nlohmann::json reply;
     writePage(reply, "track_list", all, body.page(), profile.maxPageSize);
     return host.completed(request, reply);
 }
 
 Answer createTracks(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
-    const auto& profile = host.profileUnderLock();
+    const RequestBody body(host, request);
     auto& session = host.sessionsUnderLock().require();
-    const auto insertion =
-        readToken(profile, body.text("insertion_point_position"), insertions, "insertion_point_position");
-    const auto reference = body.optionalText("insertion_point_track_name").value_or("");
+    const auto insertion = readToken(body.text("insertion_point_position"), insertions, "insertion_point_position");
+    const auto reference = body.text("insertion_point_track_name");
     const auto names = session.createTracks(
         body.integer("number_of_tracks"), body.text("track_name"),
-        readToken(profile, body.text("track_type"), newTrackKinds, "track_type"),
-        readToken(profile, body.text("track_format"), newTrackFormats, "track_format"),
-        readToken(profile, body.text("track_timebase"), timebases, "track_timebase"), insertion, reference);
-    return host.completed(request, {{"created_track_names", names}});
+        readToken(body.text("track_type"), newTrackKinds, "track_type"),
+        readToken(body.text("track_format"), newTrackFormats, "track_format"),
+        readToken(body.text("track_timebase"), timebases, "track_timebase"), insertion, reference);
+    std::vector<std::string> ids;
+    for (const auto& n : names)
+        ids.push_back(session.track(n)->id);
+    return host.completed(request, {{"number_of_tracks", names.size()},
+                                    {"created_track_names", names},
+                                    {"created_track_ids", ids}});
 }
 
 // A command that names tracks: the names are checked before anything changes. Only a selection may
 // name none (replacing the selection with nothing clears it).
 template <class Change> StandInHost::CommandHandler onNamedTracks(Change change, bool mayBeEmpty = false) {
     return [change, mayBeEmpty](StandInHost& host, const ptsl::Request& request) {
-        const RequestBody body(request);
+        const RequestBody body(host, request);
         auto& session = host.sessionsUnderLock().require();
         const auto names = body.texts("track_names");
         if (names.empty() && !mayBeEmpty) throw StandInRefusal::invalid("\"track_names\" is empty");
         session.requireTracks(names);
         change(host, session, body, names);
+        // Deleting and colouring say how many tracks they did.
+        const auto command = request.header().command();
+        if (command == ptsl::CId_DeleteTracks || command == ptsl::CId_SetTrackColor)
+            return host.completed(request, {{"success_count", names.size()}});
         return host.completed(request, nlohmann::json::object());
     };
 }
@@ -167,7 +179,7 @@ std::optional<std::int64_t> colourOfIndex(std::int64_t index) {
 }
 
 Answer colorPalette(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     if (body.text("color_palette_target") != "CPTarget_Tracks")
         throw StandInRefusal::invalid("The stand-in keeps the palette of tracks only");
     auto colours = nlohmann::json::array();
@@ -177,7 +189,7 @@ Answer colorPalette(StandInHost& host, const ptsl::Request& request) {
 }
 
 Answer renameTrack(StandInHost& host, const ptsl::Request& request) {
-    const RequestBody body(request);
+    const RequestBody body(host, request);
     host.sessionsUnderLock().require().renameTrack(body.text("current_name"), body.text("new_name"));
     return host.completed(request, nlohmann::json::object());
 }
@@ -207,8 +219,8 @@ void installTrackCommands(StandInHost& host) {
                     [](StandInHost& host, StandInSession& session, const RequestBody& body,
                        const std::vector<std::string>& names) {
                         session.selectTracks(names,
-                                             readToken(host.profileUnderLock(), body.text("selection_mode"),
-                                                       selectionModes, "selection_mode"));
+                                             readToken(body.text("selection_mode"), selectionModes,
+                                                       "selection_mode"));
                     },
                     true));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "StandIns/ProTools/Session/ImportScenario.h"
+#include "StandIns/ProTools/Wire/WireDialect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,18 @@ struct HostProfile {
     // How a session-data import goes.
     ImportScenario importScenario = ImportScenario::succeed;
     ImportWidthMismatch importWidthMismatch = ImportWidthMismatch::suffixedTrack;
+    // How bodies are printed, and how a key the generation lacks is met.
+    wire::PrintStyle printStyle = wire::PrintStyle::allFields;
+    wire::UnknownKeys unknownKeys = wire::UnknownKeys::refuse;
+
+    // The schema generation of the service version: 2024.10 before 2025.6 (and without a version),
+    // 2025.6 before 2025.10, else 2025.10.
+    wire::Generation generation() const {
+        if (!serviceVersion || *serviceVersion < ServiceVersion{2025, 6, 0}) return wire::Generation::v2024_10;
+        if (*serviceVersion < ServiceVersion{2025, 10, 0}) return wire::Generation::v2025_6;
+        return wire::Generation::v2025_10;
+    }
+    wire::WireDialect dialect() const { return {generation(), unknownKeys, printStyle}; }
 };
 
 } // namespace standin

@@ -2,10 +2,19 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace standin {
 
-// One request as the stand-in received it, for tests to assert on.
+// One reply as the stand-in sent it.
+struct SentReply {
+    bool withHeader = true;
+    int status = 0;
+    std::string body;
+    std::string errorJSON;
+};
+
+// One request as the stand-in received it, with the replies it sent, for tests to assert on.
 struct ReceivedRequest {
     bool streaming = false;
     std::string taskId;
@@ -18,6 +27,7 @@ struct ReceivedRequest {
     std::string peer;       // the client's address: one per connection
     bool cancelled = false; // the client cancelled the call while it was open
     std::chrono::steady_clock::time_point receivedAt{};
+    std::vector<SentReply> replies;
 };
 
 } // namespace standin

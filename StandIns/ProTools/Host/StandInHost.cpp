@@ -1,6 +1,8 @@
 #include "StandIns/ProTools/Host/StandInHost.h"
 
 #include "StandIns/ProTools/Session/StandInRefusal.h"
+#include "StandIns/ProTools/Wire/ProtoJsonReader.h"
+#include "StandIns/ProTools/Wire/ProtoJsonWriter.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,10 +14,13 @@ constexpr int kInProgress = 2;
 constexpr int kCompleted = 3;
 constexpr int kFailed = 4;
 
-std::string errorList(const std::string& type, const std::string& message) {
-    nlohmann::json entry = {
-        {"command_error_type", type}, {"command_error_message", message}, {"is_warning", false}};
-    return nlohmann::json{{"errors", nlohmann::json::array({entry})}}.dump();
+
+// The scripting version number a host of this service version reports: the year from 2025, before
+// that the service's own numbering.
+std::int32_t reportedVersion(const ServiceVersion& v) {
+    if (v.year >= 2025) return v.year;
+    if (v.year < 2024) return 1;
+    return v.minor >= 10 ? 5 : v.minor >= 6 ? 4 : v.minor >= 3 ? 3 : 1;
 }
 
 HeaderVersion headerVersionOf(const ptsl::RequestHeader& header) {
@@ -39,12 +44,21 @@ StandInHost::StandInHost() {
 
 void StandInHost::handle(ptsl::CommandId command, CommandHandler handler) {
     std::lock_guard lock(mutex_);
+    if (!handler) {
+        handlers_.erase(command);
+        return;
+    }
     handlers_[command] = std::move(handler);
 }
 
 Answer StandInHost::refusal(const ptsl::Request& request, const std::string& type,
                             const std::string& message) const {
-    return reply(request, kFailed, "", errorList(type, message));
+    // A type the generation lacks (a gesture's refusal reaching a command, say) goes as an unknown error.
+    const auto* known = wire::WireSchema::enumeration("CommandErrorType").byCanonical(type);
+    const auto sent = known && known->printed(profile_.generation()) ? type : std::string("PT_UnknownError");
+    return reply(request, kFailed, "",
+                 errorText(nlohmann::json::array(
+                     {{{"command_error_type", sent}, {"command_error_message", message}, {"is_warning", false}}})));
 }
 
 void StandInHost::setProfile(HostProfile profile) {
@@ -207,10 +221,10 @@ std::optional<Answer> StandInHost::admission(const ptsl::Request& request) const
                        "Request header version " + std::to_string(version.major) + "." +
                            std::to_string(version.minor) + "." + std::to_string(version.revision) +
                            " is not supported");
-    if (header.command() == ptsl::CId_RegisterConnection) return std::nullopt;
-    if (!connections_.knows(header.session_id()))
-        return refusal(request, "PT_UnknownError",
-                       "This connection is not registered: call RegisterConnection first");
+    // Registering, and asking whether the host is ready, need no connection.
+    if (header.command() == ptsl::CId_RegisterConnection || header.command() == ptsl::CId_HostReadyCheck)
+        return std::nullopt;
+    if (!connections_.knows(header.session_id())) return unregistered(request);
     return versionGate(request);
 }
 
@@ -248,8 +262,24 @@ Answer StandInHost::ownAnswer(const ptsl::Request& request) {
                    "The stand-in does not implement command " + std::to_string(header.command()) + " yet");
 }
 
+// Under the lock. No error type names an unknown connection id: hosts from 2025.6 answer the nearest,
+// a session id they cannot read; older ones an unknown error.
+Answer StandInHost::unregistered(const ptsl::Request& request) const {
+    const bool newer = profile_.generation() != wire::Generation::v2024_10;
+    return refusal(request, newer ? "SDK_SessionIdParseError" : "PT_UnknownError",
+                   "This connection is not registered: call RegisterConnection first");
+}
+
+// Under the lock: a command without a request body takes an empty one (or `{}`).
+void StandInHost::readBodyless(const ptsl::Request& request) const {
+    const auto* command = wire::WireSchema::command(request.header().command());
+    if (command && !command->request)
+        wire::ProtoJsonReader::readNone(request.request_body_json(), profile_.dialect());
+}
+
 Answer StandInHost::handled(const CommandHandler& handler, const ptsl::Request& request) {
     try {
+        readBodyless(request);
         auto answer = handler(*this, request);
         publishSessionEvents();
         return answer;
@@ -259,29 +289,30 @@ Answer StandInHost::handled(const CommandHandler& handler, const ptsl::Request& 
 }
 
 Answer StandInHost::registerConnection(const ptsl::Request& request) {
-    const auto body = nlohmann::json::parse(request.request_body_json(), nullptr, false);
-    const auto text = [&](const char* key) -> const nlohmann::json* {
-        if (!body.is_object() || !body.contains(key) || !body[key].is_string()) return nullptr;
-        return &body[key];
-    };
-    const auto* company = text("company_name");
-    const auto* application = text("application_name");
-    if (!company || !application)
+    nlohmann::json body;
+    try {
+        body = wire::ProtoJsonReader::read(request.request_body_json(),
+                                           wire::WireSchema::message("RegisterConnectionRequestBody"),
+                                           profile_.dialect());
+    } catch (const StandInRefusal& refused) {
+        return refusal(request, refused.type(), refused.what());
+    }
+    const auto company = body["company_name"].get<std::string>();
+    const auto application = body["application_name"].get<std::string>();
+    if (company.empty() || application.empty())
         return refusal(request, "PT_InvalidParameter",
                        "RegisterConnection needs company_name and application_name");
-    const auto id = connections_.add(company->get<std::string>(), application->get<std::string>());
-    return reply(request, kCompleted, nlohmann::json{{"session_id", id}}.dump(), "");
+    return completed(request, {{"session_id", connections_.add(company, application)}});
 }
 
 Answer StandInHost::ptslVersion(const ptsl::Request& request) const {
     if (!profile_.serviceVersion)
         return refusal(request, "PT_UnsupportedCommand", "GetPTSLVersion is not supported");
     const auto& v = *profile_.serviceVersion;
-    return reply(
-        request, kCompleted,
-        nlohmann::json{{"version", v.year}, {"version_minor", v.minor}, {"version_revision", v.revision}}
-            .dump(),
-        "");
+    // A 2024 host's reply has the version only; the writer leaves out what its generation lacks.
+    return completed(request, {{"version", reportedVersion(v)},
+                               {"version_minor", v.minor},
+                               {"version_revision", v.revision}});
 }
 
 ptsl::ResponseHeader StandInHost::headerFor(const ptsl::Request& request, int status) const {
@@ -290,7 +321,9 @@ ptsl::ResponseHeader StandInHost::headerFor(const ptsl::Request& request, int st
     header.set_command(request.header().command());
     header.set_status(static_cast<ptsl::TaskStatus>(status));
     header.set_progress(status == kCompleted ? 100 : 0);
-    if (profile_.serviceVersion && profile_.versionInReplyHeader) {
+    // Hosts before 2025.6 have no version fields in the reply header.
+    if (profile_.serviceVersion && profile_.versionInReplyHeader &&
+        profile_.generation() != wire::Generation::v2024_10) {
         header.set_version(profile_.serviceVersion->year);
         header.set_version_minor(profile_.serviceVersion->minor);
         header.set_version_revision(profile_.serviceVersion->revision);
@@ -308,11 +341,26 @@ Answer StandInHost::reply(const ptsl::Request& request, int status, std::string 
 }
 
 Answer StandInHost::completed(const ptsl::Request& request, const nlohmann::json& body) const {
-    return reply(request, kCompleted, body.dump(), "");
+    return reply(request, kCompleted, replyBody(request, body), "");
+}
+
+std::string StandInHost::errorText(const nlohmann::json& entries) const {
+    return wire::ProtoJsonWriter::write({{"errors", entries}}, wire::WireSchema::message("ResponseError"),
+                                        profile_.dialect());
+}
+
+std::string StandInHost::replyBody(const ptsl::Request& request, const nlohmann::json& body) const {
+    const auto* command = wire::WireSchema::command(request.header().command());
+    if (!command || !command->response) {
+        if (!body.empty()) throw std::logic_error("stand-in reply: a body for a command that answers none");
+        return "";
+    }
+    return wire::ProtoJsonWriter::write(body, wire::WireSchema::message(command->response), profile_.dialect());
 }
 
 std::optional<ServiceVersion> StandInHost::introducedIn(int command) {
     switch (command) {
+    case ptsl::CId_SpotClipsByID:
     case ptsl::CId_GetClipList:
     case ptsl::CId_SubscribeToEvents:
     case ptsl::CId_PollEvents:
@@ -328,9 +376,12 @@ std::optional<ServiceVersion> StandInHost::introducedIn(int command) {
 
 // Under the lock.
 std::optional<Answer> StandInHost::versionGate(const ptsl::Request& request) const {
+    // The generation's schema knows the command (a version no schema has knows the newest commands).
+    const auto* known = wire::WireSchema::command(request.header().command());
     const auto since = introducedIn(request.header().command());
-    if (!since || (profile_.serviceVersion && *profile_.serviceVersion >= *since)) return std::nullopt;
-    return refusal(request, "PT_UnknownCommand",
+    const bool byVersion = !since || (profile_.serviceVersion && *profile_.serviceVersion >= *since);
+    if (byVersion && (!known || wire::holds(known->generations, profile_.generation()))) return std::nullopt;
+    return refusal(request, "PT_UnsupportedCommand",
                    "Command " + std::to_string(request.header().command()) +
                        " is not supported by this version");
 }
@@ -354,9 +405,7 @@ StandInHost::EventFeed StandInHost::openEventFeed(const ptsl::Request& request) 
     if (profile_.refusedHeaderVersions.count(headerVersionOf(header)))
         return {std::nullopt,
                 refusal(request, "SDK_VersionMismatch", "Request header version is not supported")};
-    if (!connections_.knows(header.session_id()))
-        return {std::nullopt, refusal(request, "PT_UnknownError",
-                                      "This connection is not registered: call RegisterConnection first")};
+    if (!connections_.knows(header.session_id())) return {std::nullopt, unregistered(request)};
     if (auto refused = versionGate(request)) return {std::nullopt, *refused};
     return {events_.openFeed(header.session_id()), {}};
 }
@@ -369,7 +418,7 @@ std::vector<ptsl::Response> StandInHost::awaitEvents(const ptsl::Request& reques
     for (auto& body : events_.take(feed)) {
         ptsl::Response message;
         *message.mutable_header() = headerFor(request, kInProgress);
-        message.set_response_body_json(std::move(body));
+        message.set_response_body_json(replyBody(request, nlohmann::json::parse(body)));
         out.push_back(std::move(message));
     }
     return out;
@@ -389,6 +438,12 @@ void StandInHost::markCancelled(std::size_t index) {
     std::lock_guard lock(mutex_);
     log_.at(index).cancelled = true;
     changed_.notify_all();
+}
+
+void StandInHost::noteReply(std::size_t index, const ptsl::Response& response) {
+    std::lock_guard lock(mutex_);
+    log_.at(index).replies.push_back({response.has_header(), response.header().status(),
+                                      response.response_body_json(), response.response_error_json()});
 }
 
 std::vector<ReceivedRequest> StandInHost::requests() const {

@@ -57,8 +57,8 @@ public:
     // Answers the version request only; the session's commands join through installSessionCommands.
     StandInHost();
 
-    // Makes the host answer `command` (replacing an earlier handler); commands without one are refused
-    // as not implemented.
+    // Makes the host answer `command` (replacing an earlier handler; an empty one removes it); commands
+    // without one are refused as unsupported.
     void handle(ptsl::CommandId command, CommandHandler handler);
     // Makes the host answer `command` on streaming calls with `handler` (its unary handler serves
     // unary calls).
@@ -67,8 +67,13 @@ public:
     Answer reply(const ptsl::Request& request, int status, std::string body, std::string errorJSON) const;
     // A failed reply with one error entry (for handlers).
     Answer refusal(const ptsl::Request& request, const std::string& type, const std::string& message) const;
-    // A completed reply with this body (for handlers).
+    // A completed reply with this body (for handlers): keyed by field names, enums by the names the
+    // stand-in gives their values; printed as the profile's generation and style have it.
     Answer completed(const ptsl::Request& request, const nlohmann::json& body) const;
+    // The reply body text of the request's command (empty for a command that answers none).
+    std::string replyBody(const ptsl::Request& request, const nlohmann::json& body) const;
+    // The error text of these error entries (command_error_type, command_error_message, is_warning).
+    std::string errorText(const nlohmann::json& entries) const;
     // For handlers, which run under the host's lock.
     const HostProfile& profileUnderLock() const { return profile_; }
     SessionStore& sessionsUnderLock() { return sessions_; }
@@ -125,6 +130,8 @@ public:
     Answer scripted(const ptsl::Request& request, const ScriptedReply& reply) const;
 
     void markCancelled(std::size_t index);
+    // Records a reply sent for the request at `index` of the log.
+    void noteReply(std::size_t index, const ptsl::Response& response);
     std::vector<ReceivedRequest> requests() const;
     // Waits (bounded) until a streaming call was cancelled by its client; true when one was.
     bool waitForCancelledCall(std::chrono::milliseconds timeout) const;
@@ -154,6 +161,9 @@ private:
     // connection, command too new); none for RegisterConnection past the header check.
     std::optional<Answer> admission(const ptsl::Request& request) const;
     Answer registerConnection(const ptsl::Request& request);
+    Answer unregistered(const ptsl::Request& request) const;
+    // Refuses a body sent to a command that takes none.
+    void readBodyless(const ptsl::Request& request) const;
     Answer ptslVersion(const ptsl::Request& request) const;
     ptsl::ResponseHeader headerFor(const ptsl::Request& request, int status) const;
     // The refusal of a command this host's version does not know; none when it knows it.

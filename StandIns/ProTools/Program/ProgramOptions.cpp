@@ -24,7 +24,11 @@ const std::string_view ProgramOptions::usage =
     "\n"
     "  --port N               the port to listen on (default 31416; 0 picks a free one)\n"
     "  --host-version V       the scripting version the host reports, YEAR.MINOR.REVISION (default\n"
-    "                         2025.10.0); none plays a host too old to report one\n"
+    "                         2025.10.0); none plays a host too old to report one. It picks the\n"
+    "                         schema the host speaks: 2024.10's before 2025.6, 2025.6's, 2025.10's\n"
+    "  --print-style S        how reply bodies are printed: fields (every field, under its field\n"
+    "                         name; the default) or printer (lowerCamelCase names, defaults left out)\n"
+    "  --unknown-keys K       a request key the host's schema lacks: refuse (the default) or ignore\n"
     "  --templates-root D     the Session Templates folder: a group is a folder in it holding\n"
     "                         {name}.ptxt (default ~/Documents/Pro Tools/Session Templates)\n"
     "  --ui-socket-dir D      the folder of ui.sock, mode 0700 and yours (made when missing; default\n"
@@ -81,6 +85,18 @@ std::optional<ServiceVersion> versionNamed(const std::string& text) {
         rest = i < 2 ? rest.substr(dot + 1) : std::string_view();
     }
     return v;
+}
+
+wire::PrintStyle printStyleNamed(const std::string& text) {
+    if (text == "fields") return wire::PrintStyle::allFields;
+    if (text == "printer") return wire::PrintStyle::printer;
+    refuse("not a print style (fields or printer): " + text);
+}
+
+wire::UnknownKeys unknownKeysNamed(const std::string& text) {
+    if (text == "refuse") return wire::UnknownKeys::refuse;
+    if (text == "ignore") return wire::UnknownKeys::ignore;
+    refuse("not a way to meet unknown keys (refuse or ignore): " + text);
 }
 
 std::int64_t sampleRateNamed(const std::string& text) {
@@ -148,6 +164,10 @@ ProgramOptions ProgramOptions::parse(std::span<const char* const> arguments) {
             o.port = portNamed(value());
         else if (flag == "--host-version")
             o.hostVersion = versionNamed(value());
+        else if (flag == "--print-style")
+            o.printStyle = printStyleNamed(value());
+        else if (flag == "--unknown-keys")
+            o.unknownKeys = unknownKeysNamed(value());
         else if (flag == "--templates-root")
             o.templatesRoot = value();
         else if (flag == "--ui-socket-dir")

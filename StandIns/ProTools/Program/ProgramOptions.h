@@ -30,6 +30,8 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> print;
     std::uint16_t port = 31416; // 0: any free port
     std::optional<ServiceVersion> hostVersion = ServiceVersion{2025, 10, 0};
+    wire::PrintStyle printStyle = wire::PrintStyle::allFields;
+    wire::UnknownKeys unknownKeys = wire::UnknownKeys::refuse;
     std::filesystem::path templatesRoot; // empty: ~/Documents/Pro Tools/Session Templates
     // The user-interface socket's folder; empty: $KADRO_UI_SOCKET_DIR, else the runtime folder's.
     std::filesystem::path uiSocketFolder;

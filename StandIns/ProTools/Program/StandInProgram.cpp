@@ -97,6 +97,8 @@ int StandInProgram::run() {
         if (options_.log) log_.alsoTo(*options_.log);
         HostProfile profile;
         profile.serviceVersion = options_.hostVersion;
+        profile.printStyle = options_.printStyle;
+        profile.unknownKeys = options_.unknownKeys;
         standIn_.host().setProfile(profile);
         standIn_.host().setEventObserver([this](const std::string& id, const std::string& data) {
             log_.line("event " + eventName(id) + " " + data);

@@ -75,7 +75,7 @@ grpc::Status PTSLService::SendGrpcStreamingRequest(grpc::ServerContext* context,
 
 grpc::Status PTSLService::serveUnary(grpc::ServerContext* context, const ptsl::Request& request,
                                      ptsl::Response* response, ServedCall& served) {
-    host_.receive(request, false, context->peer());
+    const auto index = host_.receive(request, false, context->peer());
     auto answer = host_.answer(request);
     if (answer.delay.count() > 0 && !wait(context, answer.delay))
         return grpc::Status(grpc::StatusCode::CANCELLED, "the call ended while the stand-in was delaying it");
@@ -83,6 +83,7 @@ grpc::Status PTSLService::serveUnary(grpc::ServerContext* context, const ptsl::R
         return grpc::Status(grpc::StatusCode::CANCELLED, "the call ended while the stand-in held its answer");
     if (answer.failure) return failed(*answer.failure);
     served.outcome = taskStatusText(answer.response.header().status());
+    host_.noteReply(index, answer.response);
     *response = std::move(answer.response);
     return grpc::Status::OK;
 }
@@ -95,6 +96,7 @@ grpc::Status PTSLService::serveStreaming(grpc::ServerContext* context, const pts
         return streamEvents(context, request, writer, index, served);
     const auto write = [&](const ptsl::Response& response) {
         served.outcome = taskStatusText(response.header().status());
+        host_.noteReply(index, response);
         return writer->Write(response);
     };
     std::optional<StreamAnswer> streamed;
@@ -135,6 +137,7 @@ grpc::Status PTSLService::streamEvents(grpc::ServerContext* context, const ptsl:
     auto opened = host_.openEventFeed(request);
     if (!opened.feed) {
         served.outcome = taskStatusText(opened.refusal.response.header().status());
+        host_.noteReply(index, opened.refusal.response);
         writer->Write(opened.refusal.response);
         return grpc::Status::OK;
     }
@@ -142,8 +145,10 @@ grpc::Status PTSLService::streamEvents(grpc::ServerContext* context, const ptsl:
     // Open until the client cancels the call or the stand-in stops.
     bool writing = true;
     while (writing && !context->IsCancelled() && !isStopped()) {
-        for (const auto& message : host_.awaitEvents(request, *opened.feed, std::chrono::milliseconds(20)))
+        for (const auto& message : host_.awaitEvents(request, *opened.feed, std::chrono::milliseconds(20))) {
+            host_.noteReply(index, message);
             writing = writing && writer->Write(message);
+        }
     }
     host_.closeEventFeed(*opened.feed);
     if (context->IsCancelled()) {

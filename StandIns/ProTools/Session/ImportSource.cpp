@@ -155,7 +155,7 @@ ImportSource ImportSource::fromAAF(const std::string& path) {
         }
         return source;
     } catch (const std::exception& error) {
-        throw StandInRefusal("PT_InvalidFile", "Could not read the AAF file " + path + ": " + error.what());
+        throw StandInRefusal("OS_ReadError", "Could not read the AAF file " + path + ": " + error.what());
     }
 }
 

@@ -111,7 +111,7 @@ std::vector<std::string> ImportedTracks::add(StandInSession& session, const Impo
                                              const Rules& rules) {
     const auto& options = rules.options;
     if (!sameRate(session, source) && !options.forceToSessionFormat)
-        throw StandInRefusal("PT_ImportFailed", "The source runs at " + std::to_string(source.sampleRate) +
+        throw StandInRefusal("PT_CannotBeDone", "The source runs at " + std::to_string(source.sampleRate) +
                                                     " Hz, the session at " +
                                                     std::to_string(session.sampleRate) +
                                                     " Hz: import it with ForceToTargetSessionFormat");
@@ -154,7 +154,7 @@ std::vector<std::string> ImportedTracks::add(StandInSession& session, const Impo
             clip.sourceStart = place.length(clip.sourceStart);
             clip.sourceEnd = place.length(clip.sourceEnd);
             if (clip.start < 0)
-                throw StandInRefusal("PT_ImportFailed",
+                throw StandInRefusal("PT_CannotBeDone",
                                      "The clip " + clip.name + " would land before the session start");
             clip.track = name;
             clips.push_back(clip);

@@ -140,7 +140,7 @@ template <class F> auto listOf(const json& j, const char* key, F decode) {
 }
 
 StandInRefusal cannotRead(const std::string& path, const std::string& why) {
-    return {"PT_InvalidFile", "The host cannot read " + path + ": " + why};
+    return {"OS_ReadError", "The host cannot read " + path + ": " + why};
 }
 
 } // namespace
@@ -218,7 +218,7 @@ void SessionFile::write(const std::filesystem::path& path, const StandInSession&
         std::filesystem::create_directories(path.parent_path());
         kadro::AtomicFile::write(path, encode(session).dump(2));
     } catch (const std::exception& error) {
-        throw StandInRefusal("PT_FileWriteError",
+        throw StandInRefusal("OS_WritePermissions",
                              "Could not write the session file " + path.string() + ": " + error.what());
     }
 }

@@ -127,7 +127,7 @@ void StandInSession::renameTrack(const std::string& current, const std::string& 
     // Names are taken whatever their letter case; a track may change the case of its own name.
     for (const auto& t : tracks)
         if (t.name != current && namesClashIgnoringCase(t.name, next))
-            throw StandInRefusal("PT_TrackNameExists", "A track is already named \"" + t.name + "\"");
+            throw StandInRefusal("OS_DuplicateName", "A track is already named \"" + t.name + "\"");
     track(current)->name = next;
     for (auto& t : tracks)
         if (t.parent == current) t.parent = next;
@@ -311,7 +311,7 @@ void StandInSession::renameClip(const std::string& clipName, const std::string& 
             c.name = newName;
             found = true;
         }
-    if (!found) throw StandInRefusal("PT_ClipNotFound", "No clip is named \"" + clipName + "\"");
+    if (!found) throw StandInRefusal("PT_NoClipsFound", "No clip is named \"" + clipName + "\"");
 }
 
 } // namespace standin

@@ -260,10 +260,10 @@ TEST_F(EditCommands, SamplePositionsCountFromTimecodeZeroWhenTheSessionSaysSo) {
         s.start = start;
         s.positionsFromTimecodeZero = true;
     });
-    const auto listed = bodyOf(ptsl::CId_GetClipList)["clip_list"];
+    const auto listed = bodyOf(ptsl::CId_GetClipList)["clips"];
     ASSERT_FALSE(listed.empty());
-    EXPECT_EQ(listed[0]["start_point"]["position"], start + 1000);
-    EXPECT_EQ(listed[0]["src_start_point"]["position"], 0); // file positions stay as they are
+    EXPECT_EQ(listed[0]["start_point"]["position"], std::to_string(start + 1000));
+    EXPECT_EQ(listed[0]["src_start_point"]["position"], "0"); // file positions stay as they are
 
     // A selection in samples from time code zero, read back in time code.
     select({"M"}, start + 48000, start + 96000);

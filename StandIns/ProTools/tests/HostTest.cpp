@@ -10,6 +10,7 @@ using StandInHostTest = norvi::protools::testing::StandInFixture;
 TEST_F(StandInHostTest, CommandsAnswerOnlyOnceTheHostHandlesThem) {
     auto client = makeClient();
     run(client->connect("Co", "App"));
+    standIn.host().handle(ptsl::CId_GetSessionAudioFormat, nullptr);
     const auto refused = failure(client->perform(PTSLCommand::getSessionAudioFormat, {}, nullptr, true));
     EXPECT_NE(refused.message().find("does not support"), std::string::npos) << refused.message();
 

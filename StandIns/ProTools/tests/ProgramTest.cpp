@@ -58,7 +58,7 @@ asio::awaitable<bool> registerWith(std::uint16_t port) {
         try {
             auto work = client->connect("Co", "App");
             co_await std::move(work);
-            co_return client->hostVersion() == norvi::protools::PTSLVersion{2024, 6, 1};
+            co_return client->hostVersion() == norvi::protools::PTSLVersion{2025, 6, 1};
         } catch (const norvi::protools::PTSLError&) {
         }
         pause.expires_after(100ms);
@@ -76,7 +76,7 @@ TEST(StandInProgram, SaysWhatItIsAndListsEveryFlag) {
     EXPECT_NE(help.stdout.find("test double of Pro Tools' scripting service"), std::string::npos)
         << help.stdout;
     EXPECT_NE(help.stdout.find("not Pro Tools"), std::string::npos);
-    for (const char* flag : {"--port", "--host-version", "--templates-root", "--ui-socket-dir", "--test-mode",
+    for (const char* flag : {"--port", "--host-version", "--print-style", "--unknown-keys", "--templates-root", "--ui-socket-dir", "--test-mode",
                              "--session", "--new-session", "--in", "--rate", "--time-code-rate", "--start",
                              "--log", "--dump", "--print", "--help"})
         EXPECT_NE(help.stdout.find(std::string("  ") + flag + " "), std::string::npos) << flag;
@@ -91,6 +91,8 @@ TEST(StandInProgram, RefusesBadFlagsAndValuesWithOneLine) {
         {{"--port", "-1"}, "not a port: -1"},
         {{"--frobnicate"}, "unknown argument: --frobnicate"},
         {{"--host-version", "2025.x.1"}, "not a version: 2025.x.1"},
+        {{"--print-style", "pretty"}, "not a print style (fields or printer): pretty"},
+        {{"--unknown-keys", "keep"}, "not a way to meet unknown keys (refuse or ignore): keep"},
         {{"--log"}, "--log needs a value"},
         {{"--new-session", "Reel"}, "--new-session needs --in FOLDER"},
         {{"--in", here}, "go with --new-session"},
@@ -176,7 +178,7 @@ TEST(StandInProgram, ServesTheScriptingServiceOnItsPort) {
         asio::ip::tcp::acceptor probe(io, {asio::ip::make_address("127.0.0.1"), 0});
         port = probe.local_endpoint().port();
     }
-    kadro::HelperProcess process(program, {"--port", std::to_string(port), "--host-version", "2024.6.1"}, {});
+    kadro::HelperProcess process(program, {"--port", std::to_string(port), "--host-version", "2025.6.1"}, {});
     // The program serves until it is stopped; registering first ends the race and stops it.
     const auto outcome = kadro::testing::runToEnd(io, process.run(60s) || registerWith(port));
     ASSERT_TRUE(std::holds_alternative<bool>(outcome)) << "the program ended before a client could register";

@@ -24,7 +24,9 @@ struct RawConnection {
             grpc::CreateChannel("127.0.0.1:" + std::to_string(port), grpc::InsecureChannelCredentials()));
         const auto registered =
             send(ptsl::CId_RegisterConnection, {{"company_name", "Co"}, {"application_name", "App"}});
-        connection = nlohmann::json::parse(registered.response_body_json()).at("session_id");
+        // Under its field name or, printed as protobuf's printers do, its JSON name.
+        const auto reply = nlohmann::json::parse(registered.response_body_json());
+        connection = reply.value("session_id", reply.value("sessionId", ""));
     }
 
     // A call that does not complete within 20 s fails.

@@ -111,7 +111,7 @@ TEST_F(SessionFiles, TemplateRoundTrip) {
 
 TEST_F(SessionFiles, CreatingKeepsItsOwnFileAndTemplatesInsideTheRoot) {
     ok(ptsl::CId_CreateSession, creation("Reel 3"));
-    EXPECT_TRUE(contains(refusalOf(ptsl::CId_CreateSession, creation("Reel 3")), "PT_FileExists"));
+    EXPECT_TRUE(contains(refusalOf(ptsl::CId_CreateSession, creation("Reel 3")), "OS_DuplicateName"));
     EXPECT_TRUE(contains(refusalOf(ptsl::CId_OpenSession, {{"session_path", (folder / "none.ptx").string()}}),
                          "PT_FileNotFound"));
     for (const auto& group : {"..", "../Post", "Post/.."})

@@ -56,7 +56,7 @@ TEST(StandInAAFReading, FilesItCannotReadAreRefused) {
             ImportSource::fromAAF(file.string());
             ADD_FAILURE() << file << " was read";
         } catch (const StandInRefusal& refusal) {
-            EXPECT_EQ(refusal.type(), "PT_InvalidFile");
+            EXPECT_EQ(refusal.type(), "OS_ReadError");
             EXPECT_NE(std::string(refusal.what()).find(says), std::string::npos) << refusal.what();
         }
     }

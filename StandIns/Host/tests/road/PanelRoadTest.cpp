@@ -466,7 +466,7 @@ protected:
             SCOPED_TRACE(planned.imported);
             const auto track = std::find_if(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == planned.imported; });
             ASSERT_NE(track, tracks.end());
-            EXPECT_EQ(track->type, "TType_Audio");
+            EXPECT_EQ(track->type, "AudioTrack");
             EXPECT_EQ(track->parent, planned.folder);
             EXPECT_EQ(track->cell, std::optional(planned.cell));
             std::vector<std::pair<std::int64_t, std::int64_t>> held;
@@ -694,7 +694,7 @@ std::string sessionTable(std::uint16_t port, const std::string& road) {
     const auto clips = reader.clips();
     std::string table = "| track | category | colour | width | folder | clips |\n|---|---|---|---|---|---|\n";
     for (const auto& track : tracks) {
-        if (track.type != "TType_Audio") continue;
+        if (track.type != "AudioTrack") continue;
         const auto count = std::count_if(clips.begin(), clips.end(), [&](const auto& c) { return c.track == track.name; });
         const auto cell = track.cell ? "row " + std::to_string(track.cell->first) + ", column " + std::to_string(track.cell->second)
                                      : std::string("none");

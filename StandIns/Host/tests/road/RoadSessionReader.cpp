@@ -5,6 +5,7 @@
 
 #include <future>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 namespace standin::testing {
@@ -12,7 +13,12 @@ namespace standin::testing {
 namespace {
 
 // The service's command numbers and its completed status, as they travel.
-enum Command : std::uint64_t { getTrackList = 3, registerConnection = 70, getClipList = 125, getColorPalette = 156 };
+enum Command : std::uint64_t {
+    getTrackList = 3,
+    exportSessionInfoAsText = 30,
+    registerConnection = 70,
+    getColorPalette = 156
+};
 constexpr std::uint64_t completed = 3;
 constexpr int paletteColumns = 23;
 
@@ -70,10 +76,15 @@ Fields fieldsOf(const std::string& in) {
     return out;
 }
 
-std::int64_t samplesAt(const nlohmann::json& point) {
-    if (point.value("time_type", "") != "TLType_Samples")
-        throw std::runtime_error("a position not in samples: " + point.dump());
-    return point.at("position").get<std::int64_t>();
+// The fields of a tab-separated row, trimmed.
+std::vector<std::string> columnsOf(const std::string& row) {
+    std::vector<std::string> out;
+    std::istringstream in(row);
+    for (std::string column; std::getline(in, column, '\t');) {
+        const auto from = column.find_first_not_of(' '), to = column.find_last_not_of(' ');
+        out.push_back(from == std::string::npos ? std::string() : column.substr(from, to - from + 1));
+    }
+    return out;
 }
 
 } // namespace
@@ -158,10 +169,27 @@ std::vector<ReadTrack> RoadSessionReader::tracks() {
 
 std::vector<ReadClip> RoadSessionReader::clips() {
     std::vector<ReadClip> out;
-    for (const auto& entry : listing(getClipList, "clip_list", nlohmann::json::object())) {
-        const auto start = samplesAt(entry.at("start_point"));
-        out.push_back({entry.at("track_name").get<std::string>(), entry.value("clip_full_name", ""), start,
-                       samplesAt(entry.at("end_point")) - start});
+    // The clip list names no track: the session-info text's track tables do, a row per clip channel
+    // (the first channel's kept) and fades as events of their own (left out).
+    const auto info = call(exportSessionInfoAsText, {{"include_track_edls", true},
+                                                     {"track_list_type", "AllTracks"},
+                                                     {"track_offset_options", "Samples"},
+                                                     {"location_type", "TLType_Samples"},
+                                                     {"text_as_file_format", "UTF8"},
+                                                     {"output_type", "ESI_String"}});
+    std::istringstream text(info.value("session_info", ""));
+    std::string track;
+    bool rows = false;
+    for (std::string line; std::getline(text, line);) {
+        if (line.starts_with("TRACK NAME:\t")) track = line.substr(12), rows = false;
+        else if (line.starts_with("CHANNEL ")) rows = true;
+        else if (line.empty()) rows = false;
+        else if (rows) {
+            const auto c = columnsOf(line);
+            if (c.size() < 5 || c[0] != "1" || (c[2].starts_with("(") && c[2].ends_with(")"))) continue;
+            const auto start = std::stoll(c[3]);
+            out.push_back({track, c[2], start, std::stoll(c[4]) - start});
+        }
     }
     return out;
 }
