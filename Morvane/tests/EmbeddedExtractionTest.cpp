@@ -147,6 +147,26 @@ TEST(EmbeddedExtraction, StreamsLongerThanOneCopyPieceArriveWhole) {
     EXPECT_EQ(readAll(map.at(extractionMobText(0x20))), wav);
 }
 
+// A stream whose last sector lies past the file's cut end writes no file and is noted as damaged; the
+// streams before it are written.
+TEST(EmbeddedExtraction, AStreamTheContainerCannotGiveBackIsNotedAsDamaged) {
+    const auto root = extractionFileRoot({sourceMob(0x0a, rational(48000, 1), 24, 1)},
+                                         {essenceData(0x0a, Bytes(900, 1)), essenceData(0x20, Bytes(2000, 2))});
+    auto image = compoundImage(root.rootChildren(), root.classID());
+    image.resize(image.size() - 512);
+    ScratchDir dir("damaged");
+    const AAFFile aaf(openImage(std::move(image)));
+    const auto extractor = extractorFor(aaf, dir.path);
+    const auto map = extractor.extractEmbedded(aaf);
+    EXPECT_TRUE(map.contains(extractionMobText(0x0a)));
+    EXPECT_FALSE(map.contains(extractionMobText(0x20)));
+    const auto failures = extractor.failures().all();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures.front().damagedStream);
+    EXPECT_EQ(fs::path(failures.front().file).filename(), "essence_001_" + extractionMobText(0x20).substr(0, 32) + ".wav");
+    EXPECT_FALSE(fs::exists(failures.front().file));
+}
+
 TEST(EmbeddedExtraction, FolderIsMadeEvenWithoutEssenceAndItsFailureIsThrown) {
     ScratchDir dir("folder");
     const AAFFile noHeader = aafFile(TestObject());
