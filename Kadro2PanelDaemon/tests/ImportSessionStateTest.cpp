@@ -626,3 +626,141 @@ TEST(JobEndingEarly, AUserTrackTheJobRenamedGetsItsNameBackWhenTheJobFails) {
 
 } // namespace
 } // namespace kadro::testing
+
+namespace kadro::testing {
+namespace {
+
+// The tracks the stand-in's session shows `clip` on, first channel only.
+std::vector<std::string> tracksHolding(const standin::StandInSession& session, const std::string& clip) {
+    std::vector<std::string> out;
+    for (const auto& c : session.clips)
+        if (c.channel == 1 && c.name.find(clip) != std::string::npos) out.push_back(c.track);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Holds the first call of `command` until released; whether it was reached within 60 s.
+struct CommandHold {
+    std::shared_ptr<std::atomic<bool>> reached = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+    CommandHold(standin::StandInHost& host, ptsl::CommandId command) {
+        standin::ScriptedReply held;
+        held.hostAnswers = false;
+        held.holdUntil = [reached = reached, released = released] {
+            reached->store(true);
+            return released->load();
+        };
+        host.script(command, held);
+    }
+    bool waitUntilReached() const {
+        for (int i = 0; i < 6000 && !reached->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return reached->load();
+    }
+};
+
+// The job moves the Dialog track's second take onto FX, a lone clip spotted there by its id.
+void moveSecondTakeOntoFX(ImportJob& job) {
+    auto& dialog = job.edited.tracks[0].clips;
+    job.edited.tracks[1].clips.push_back(dialog.back());
+    dialog.pop_back();
+}
+
+// The daemon killed between the move's spot and its cut: the next one names the clip on two tracks, and
+// Keep leaves it on the track the plan put it on alone.
+TEST(JobEndingEarly, AClipAKilledDaemonLeftOnTwoTracksIsNamedAndKeptWhereThePlanPutIt) {
+    using Action = PanelCutJobRequest::Action;
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    moveSecondTakeOntoFX(run.job);
+    CommandHold hold(run.road.standIn.host(), ptsl::CId_Cut);
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
+    run.daemon.signal(SIGKILL);
+    (void)run.daemon.exitStatus();
+    hold.released->store(true);
+    const auto doubled = tracksHolding(run.road.session(), "dlg_take2");
+    ASSERT_EQ(doubled.size(), 2u) << "the spot did not leave the take on two tracks: " << ::testing::PrintToString(doubled);
+
+    auto again = run.daemon.start(60s);
+    ASSERT_NE(again, nullptr);
+    again->handshake();
+    again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+    const auto status = again->answer(5).value<PanelJobStatus>();
+    ASSERT_EQ(status.cutJobs.size(), 1u);
+    const auto& cut = status.cutJobs.front();
+    again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{cut.jobID, Action::look});
+    const auto seen = again->answer(6).value<PanelCutJobReply>();
+    ASSERT_EQ(seen.doubled.size(), 1u) << run.daemon.systemLogEnd();
+    const auto& twice = seen.doubled.front();
+    EXPECT_NE(twice.clip.find("dlg_take2"), std::string::npos) << twice.clip;
+    EXPECT_EQ((std::vector<std::string>{std::min(twice.planned, twice.other), std::max(twice.planned, twice.other)}), doubled);
+
+    again->command(KadroCommand::cutJob, 7, PanelCutJobRequest{cut.jobID, Action::keep});
+    const auto kept = again->answer(7).value<PanelCutJobReply>();
+    EXPECT_TRUE(kept.settled);
+    EXPECT_EQ(tracksHolding(run.road.session(), "dlg_take2"), std::vector<std::string>{twice.planned});
+    again->command(KadroCommand::jobStatus, 8, PanelEmpty{});
+    EXPECT_TRUE(again->answer(8).value<PanelJobStatus>().cutJobs.empty());
+    EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+}
+
+// What a lost workstation must never show the user: its client's transport text and the steps' own names.
+const std::vector<std::string> internalWords = {"failed to connect", "Socket closed", "UNKNOWN", "ipv4:",
+                                                "CheckFirstClip", "TemplateAtTop", "ResolveNameConflicts",
+                                                "PrepareTracks", "ImportAAF", "ApplyMovements", "MatchTemplate",
+                                                "CombineStereo", "ColorAndNameTracks"};
+
+struct LostCase {
+    const char* label;
+    ptsl::CommandId held;
+    bool withTemplate;
+};
+
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.label; }
+
+class LostWorkstation : public ::testing::TestWithParam<LostCase> {};
+
+// The stand-in stopped while a call of the job waits: the job ends with one warning in the user's words
+// that names what the job made, and its journal stays as a cut job to settle once the stand-in is back.
+TEST_P(LostWorkstation, IsToldInTheUsersWordsWithACutJob) {
+    const auto& c = GetParam();
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    if (c.withTemplate) withShippedTemplate(run);
+    moveSecondTakeOntoFX(run.job);
+    CommandHold hold(run.road.standIn.host(), c.held);
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
+    std::thread stopping([&] { run.road.standIn.stop(); });
+    std::this_thread::sleep_for(200ms);
+    hold.released->store(true);
+    stopping.join();
+    const auto outcome = run.client->answer(4).value<ImportOutcome>();
+
+    ASSERT_EQ(outcome.warningDetails.size(), 1u) << ::testing::PrintToString(outcome.warnings());
+    const auto& warning = outcome.warningDetails.front().message;
+    EXPECT_TRUE(warning.starts_with("Pro Tools stopped answering during \u201C")) << warning;
+    for (const auto& word : internalWords)
+        EXPECT_EQ(warning.find(word), std::string::npos) << word << " in: " << warning;
+    for (const auto& step : outcome.progress.steps)
+        for (const auto& word : internalWords)
+            EXPECT_EQ(step.message.value_or("").find(word), std::string::npos) << step.id << ": " << *step.message;
+    run.client->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+    const auto status = run.client->answer(5).value<PanelJobStatus>();
+    ASSERT_EQ(status.cutJobs.size(), 1u) << "no cut-job record";
+    EXPECT_TRUE(status.cutJobs.front().lostProTools);
+    for (const auto& made : status.cutJobs.front().made)
+        EXPECT_NE(warning.find("\u201C" + made + "\u201D"), std::string::npos) << made << " unnamed in: " << warning;
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachStep, LostWorkstation,
+    ::testing::Values(LostCase{"Importing", ptsl::CId_Import, false},
+                      LostCase{"TemplateImport", ptsl::CId_Import, true},
+                      LostCase{"Moving", ptsl::CId_Cut, false},
+                      LostCase{"Routing", ptsl::CId_Paste, true},
+                      LostCase{"Renaming", ptsl::CId_RenameTargetTrack, true}),
+    [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.label); });
+
+} // namespace
+} // namespace kadro::testing

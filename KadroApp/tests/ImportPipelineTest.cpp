@@ -635,9 +635,9 @@ TEST(ImportPipelineTest, ProToolsLostInAStepThatGoesOnEndsTheJobInTheUsersWords)
         expectRows(outcome.progress,
                    {{State::completed, std::nullopt}, {State::failed, "Pro Tools stopped answering"}, {State::skipped, kSkipped}});
         EXPECT_EQ(*run.ran, (std::vector<std::string>{"ImportAAF", "MatchTemplate"}));
-        ASSERT_EQ(outcome.warnings().size(), 1u) << ::testing::PrintToString(outcome.warnings());
-        const auto& warning = outcome.warnings().front();
-        EXPECT_EQ(warning, "Pro Tools stopped answering during \u201CApplying movements\u201D; the job ended there "
+        const auto warnings = outcome.warnings();
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_EQ(warnings.front(), "Pro Tools stopped answering during \u201CApplying movements\u201D; the job ended there "
                            "and had made no track in the session");
         const auto left = JobJournalFile::all(folder.path());
         ASSERT_EQ(left.size(), 1u);

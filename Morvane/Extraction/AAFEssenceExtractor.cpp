@@ -281,16 +281,16 @@ AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFi
             const auto file =
                 outputDir_ / ("essence_" + threeDigits(position) + "_" + mobID.substr(0, 32) + ".wav");
             std::optional<EssenceStream> stream;
+            std::optional<Bytes> head;
             try {
                 stream.emplace(*cfb_, entry);
+                if (stream->length() == 0) continue;
+                const auto found = formats.find(mobID);
+                head = essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
             } catch (const std::exception&) {
                 failures_->noteDamagedStream(file);
                 continue;
             }
-            if (stream->length() == 0) continue;
-            const auto found = formats.find(mobID);
-            const auto head =
-                essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
             if (!head) continue;
 
             try {

@@ -113,12 +113,6 @@ void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::ExtractionShor
     f.defaulted(AAFSessionKeys::Shortfall::clips, r.clips);
 }
 
-template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::WriteFailure>& r) {
-    f.required(AAFSessionKeys::WriteFailure::file, r.file);
-    f.defaulted(AAFSessionKeys::WriteFailure::errorNumber, r.errorNumber);
-    f.defaulted(AAFSessionKeys::WriteFailure::damagedStream, r.damagedStream);
-}
-
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload>& r) {
     f.required(AAFSessionKeys::Document::sessionInfo, r.info);
     f.required(AAFSessionKeys::Document::metadata, r.metadata);
@@ -126,7 +120,6 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessio
     f.required(AAFSessionKeys::Document::videoTracks, r.videoTracks);
     f.optional(AAFSessionKeys::Document::summary, r.summary);
     f.optional(AAFSessionKeys::Document::extractionShortfall, r.extractionShortfall);
-    f.defaulted(AAFSessionKeys::Document::writeFailures, r.writeFailures);
 }
 
 } // namespace morvane

@@ -14,14 +14,6 @@ struct AAFSessionKeys {
         static constexpr const char* videoTracks = "video_tracks";
         static constexpr const char* extractionShortfall = "extraction_shortfall";
         static constexpr const char* extractionWarnings = "extraction_warnings";
-        static constexpr const char* writeFailures = "write_failures";
-    };
-
-    // A file an extraction did not write.
-    struct WriteFailure {
-        static constexpr const char* file = "file";
-        static constexpr const char* errorNumber = "error_number";
-        static constexpr const char* damagedStream = "damaged_stream";
     };
 
     // The clips an extraction left without audio, and why.

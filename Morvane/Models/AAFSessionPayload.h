@@ -134,7 +134,8 @@ struct AAFSessionPayload {
     };
 
     // A file the extraction did not write, with why: the write's errno value (0 when it gave none), or
-    // an embedded stream the container could not give back.
+    // an embedded stream the container could not give back. Handed from the run to its caller only: no
+    // document or reply carries it.
     struct WriteFailure {
         std::string file;
         std::int32_t errorNumber = 0;
@@ -166,7 +167,6 @@ template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessio
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::VideoTrack>& r);
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::Summary>& r);
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::ExtractionShortfall>& r);
-template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload::WriteFailure>& r);
 template <class Fields> void fields(Fields& f, kadro::FieldsOf<Fields, AAFSessionPayload>& r);
 
 } // namespace morvane

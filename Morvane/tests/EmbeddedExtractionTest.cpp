@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <system_error>
 #include <stdexcept>
 #include <iterator>
 
@@ -147,15 +150,32 @@ TEST(EmbeddedExtraction, StreamsLongerThanOneCopyPieceArriveWhole) {
     EXPECT_EQ(readAll(map.at(extractionMobText(0x20))), wav);
 }
 
-// A stream whose last sector lies past the file's cut end writes no file and is noted as damaged; the
-// streams before it are written.
+// The file's bytes, of which the sector holding `lost` first cannot be read back (a disk's read error).
+class UnreadableSector final : public CFBByteSource {
+public:
+    UnreadableSector(Bytes bytes, const Bytes& lost) : bytes_(std::move(bytes)) {
+        bad_ = std::search(bytes_.begin(), bytes_.end(), lost.begin(), lost.end()) - bytes_.begin();
+    }
+    std::int64_t count() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    void read(std::span<std::uint8_t> into, std::int64_t at) const override {
+        const auto end = at + static_cast<std::int64_t>(into.size());
+        if (at < 0 || end > count() || (at < bad_ + 512 && bad_ < end))
+            throw std::system_error(EIO, std::generic_category(), "read");
+        std::memcpy(into.data(), bytes_.data() + at, into.size());
+    }
+
+private:
+    Bytes bytes_;
+    std::int64_t bad_ = 0;
+};
+
+// A stream the container cannot give back writes no file and is noted as damaged; the one before it is written.
 TEST(EmbeddedExtraction, AStreamTheContainerCannotGiveBackIsNotedAsDamaged) {
     const auto root = extractionFileRoot({sourceMob(0x0a, rational(48000, 1), 24, 1)},
                                          {essenceData(0x0a, Bytes(900, 1)), essenceData(0x20, Bytes(2000, 2))});
-    auto image = compoundImage(root.rootChildren(), root.classID());
-    image.resize(image.size() - 512);
     ScratchDir dir("damaged");
-    const AAFFile aaf(openImage(std::move(image)));
+    const AAFFile aaf(std::make_shared<const CFBFile>(
+        std::make_shared<UnreadableSector>(compoundImage(root.rootChildren(), root.classID()), Bytes(512, 2))));
     const auto extractor = extractorFor(aaf, dir.path);
     const auto map = extractor.extractEmbedded(aaf);
     EXPECT_TRUE(map.contains(extractionMobText(0x0a)));
