@@ -701,6 +701,15 @@ TEST(JobEndingEarly, AClipAKilledDaemonLeftOnTwoTracksIsNamedAndKeptWhereThePlan
     EXPECT_EQ(tracksHolding(run.road.session(), "dlg_take2"), std::vector<std::string>{twice.planned});
     again->command(KadroCommand::jobStatus, 8, PanelEmpty{});
     EXPECT_TRUE(again->answer(8).value<PanelJobStatus>().cutJobs.empty());
+
+    // The next job runs and counts every clip where it lies.
+    ImportJob next = run.job;
+    next.id = Uuid::random();
+    again->command(KadroCommand::runJob, 9, next);
+    const auto outcome = again->answer(9).value<ImportOutcome>();
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_NE(step.state, StepState::failed) << step.id << ": " << step.message.value_or("");
+    for (const auto& warning : outcome.warnings()) EXPECT_EQ(warning.find("lost"), std::string::npos) << warning;
     EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
 }
 
@@ -738,6 +747,7 @@ TEST_P(LostWorkstation, IsToldInTheUsersWordsWithACutJob) {
 
     ASSERT_EQ(outcome.warningDetails.size(), 1u) << ::testing::PrintToString(outcome.warnings());
     const auto& warning = outcome.warningDetails.front().message;
+    RecordProperty("warning", warning);
     EXPECT_TRUE(warning.starts_with("Pro Tools stopped answering during \u201C")) << warning;
     for (const auto& word : internalWords)
         EXPECT_EQ(warning.find(word), std::string::npos) << word << " in: " << warning;
