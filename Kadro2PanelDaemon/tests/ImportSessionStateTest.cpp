@@ -643,6 +643,7 @@ std::vector<std::string> tracksHolding(const standin::StandInSession& session, c
 struct CommandHold {
     std::shared_ptr<std::atomic<bool>> reached = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+    CommandHold() = default;
     CommandHold(standin::StandInHost& host, ptsl::CommandId command) {
         standin::ScriptedReply held;
         held.hostAnswers = false;
@@ -710,6 +711,60 @@ TEST(JobEndingEarly, AClipAKilledDaemonLeftOnTwoTracksIsNamedAndKeptWhereThePlan
     for (const auto& step : outcome.progress.steps)
         EXPECT_NE(step.state, StepState::failed) << step.id << ": " << step.message.value_or("");
     for (const auto& warning : outcome.warnings()) EXPECT_EQ(warning.find("lost"), std::string::npos) << warning;
+    EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+}
+
+// Whether a template copy holds clips in the stand-in's session.
+bool aCopyHoldsClips(const standin::StandInSession& session) {
+    const auto holding = clipsPerTrack(session);
+    return std::any_of(holding.begin(), holding.end(),
+                       [](const auto& t) { return t.first.find(".dup") != std::string::npos && t.second > 0; });
+}
+
+// The daemon killed once the routing deleted the tracks whose clips it moved onto template copies, before it
+// named the copies: Keep gives every copy holding a track's clips that track's name.
+TEST(JobEndingEarly, KeepAfterARoutingCutNamesEachCopyAfterItsTrack) {
+    using Action = PanelCutJobRequest::Action;
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    withShippedTemplate(run);
+    // Each deletion is done as the host does it; the answer to the first after which a copy holds clips is held.
+    CommandHold hold;
+    auto& host = run.road.standIn.host();
+    for (int i = 0; i < 30; ++i) {
+        standin::ScriptedReply own;
+        own.hostAnswers = true;
+        own.holdUntil = [&run, reached = hold.reached, released = hold.released] {
+            if (!reached->load() && aCopyHoldsClips(run.road.session())) reached->store(true);
+            return !reached->load() || released->load();
+        };
+        host.script(ptsl::CId_DeleteTracks, own);
+    }
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
+    run.daemon.signal(SIGKILL);
+    (void)run.daemon.exitStatus();
+    hold.released->store(true);
+    const auto holding = clipsPerTrack(run.road.session());
+    const auto copies = std::count_if(holding.begin(), holding.end(),
+                                      [](const auto& t) { return t.first.find(".dup") != std::string::npos && t.second > 0; });
+    ASSERT_GT(copies, 0) << "no template copy holds clips: " << ::testing::PrintToString(holding);
+
+    auto again = run.daemon.start(60s);
+    ASSERT_NE(again, nullptr);
+    again->handshake();
+    again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+    const auto status = again->answer(5).value<PanelJobStatus>();
+    ASSERT_EQ(status.cutJobs.size(), 1u);
+    again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{status.cutJobs.front().jobID, Action::look});
+    const auto seen = again->answer(6).value<PanelCutJobReply>();
+    EXPECT_EQ(seen.copies.size(), static_cast<std::size_t>(copies)) << ::testing::PrintToString(holding);
+    again->command(KadroCommand::cutJob, 7, PanelCutJobRequest{status.cutJobs.front().jobID, Action::keep});
+    EXPECT_TRUE(again->answer(7).value<PanelCutJobReply>().settled);
+    const auto after = clipsPerTrack(run.road.session());
+    for (const auto& copy : seen.copies) {
+        EXPECT_FALSE(after.contains(copy.from)) << copy.from << " kept its copy name";
+        EXPECT_EQ(after.contains(copy.to) ? after.at(copy.to) : 0u, holding.at(copy.from)) << copy.to;
+    }
     EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
 }
 
