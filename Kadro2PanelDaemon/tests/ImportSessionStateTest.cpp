@@ -785,13 +785,15 @@ void PrintTo(const LostCase& c, std::ostream* os) { *os << c.label; }
 class LostWorkstation : public ::testing::TestWithParam<LostCase> {};
 
 // The stand-in stopped while a call of the job waits: the job ends with one warning in the user's words
-// that names what the job made, and its journal stays as a cut job to settle once the stand-in is back.
+// that names what the job made, and its journal stays as a cut job to settle once the stand-in is back;
+// then the next job runs.
 TEST_P(LostWorkstation, IsToldInTheUsersWordsWithACutJob) {
     const auto& c = GetParam();
     SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
     if (c.withTemplate) withShippedTemplate(run);
     moveSecondTakeOntoFX(run.job);
     CommandHold hold(run.road.standIn.host(), c.held);
+    const auto port = run.road.standIn.port();
     run.client->command(KadroCommand::runJob, 4, run.job);
     ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
     std::thread stopping([&] { run.road.standIn.stop(); });
@@ -815,6 +817,37 @@ TEST_P(LostWorkstation, IsToldInTheUsersWordsWithACutJob) {
     EXPECT_TRUE(status.cutJobs.front().lostProTools);
     for (const auto& made : status.cutJobs.front().made)
         EXPECT_NE(warning.find("\u201C" + made + "\u201D"), std::string::npos) << made << " unnamed in: " << warning;
+
+    // Back on the same port: a new job into the session waits for the cut job, whose removal leaves the
+    // session as it was, and then runs.
+    run.road.standIn.start(port);
+    ImportJob next = run.job;
+    next.id = Uuid::random();
+    run.client->command(KadroCommand::runJob, 6, next);
+    const auto refused = run.client->answer(6);
+    ASSERT_TRUE(refused.error.has_value()) << "a new job stacked on the cut one";
+    EXPECT_EQ(refused.error->code(), "cutJobPending");
+    // Asked again, as the panel lets the user, until the daemon's connection is back.
+    std::optional<PanelCutJobReply> removed;
+    std::string refusal;
+    for (int id = 7; id < 47 && !removed; ++id) {
+        run.client->command(KadroCommand::cutJob, id,
+                            PanelCutJobRequest{status.cutJobs.front().jobID, PanelCutJobRequest::Action::remove});
+        const auto answer = run.client->answer(id);
+        if (!answer.error) {
+            removed = answer.value<PanelCutJobReply>();
+        } else {
+            refusal = answer.error->message();
+            std::this_thread::sleep_for(500ms);
+        }
+    }
+    ASSERT_TRUE(removed.has_value()) << refusal;
+    EXPECT_TRUE(removed->settled);
+    EXPECT_TRUE(run.road.session().tracks.empty()) << ::testing::PrintToString(sortedTrackNames(run.road.session()));
+    run.client->command(KadroCommand::runJob, 50, next);
+    const auto again = run.client->answer(50).value<ImportOutcome>();
+    for (const auto& step : again.progress.steps)
+        EXPECT_EQ(step.state, StepState::completed) << step.id << ": " << step.message.value_or("");
     EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 
