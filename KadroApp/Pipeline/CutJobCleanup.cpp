@@ -119,6 +119,36 @@ asio::awaitable<std::optional<SessionText>> textFor(ProToolsSessionControlling& 
     co_return norvi::protools::SessionTextParser::parse(co_await std::move(reading));
 }
 
+// Cuts the doubled clip's stretch from the track the plan did not put it on.
+asio::awaitable<void> cutFromOther(ProToolsSessionControlling& session, const PanelCutJobReply::Doubled& doubled) {
+    Log::ptsl().info("[Import] Keeping " + Log::quoted(doubled.clip) + " on " + Log::quoted(doubled.planned) +
+                     ", cutting it from " + Log::quoted(doubled.other));
+    auto selecting = session.setTimelineSelection(doubled.start, doubled.end);
+    co_await std::move(selecting);
+    auto choosing = session.selectTracks(std::vector<std::string>{doubled.other});
+    co_await std::move(choosing);
+    auto cutting = session.cut();
+    co_await std::move(cutting);
+}
+
+// Removes the emptied track a copy stands for, noted in `removed`, and gives the copy its name; a track the
+// session keeps leaves the copy its own name.
+asio::awaitable<void> nameCopy(ProToolsSessionControlling& session, const JobJournal::Rename& copy,
+                               std::vector<std::string>& removed) {
+    auto listing = session.trackNames(false);
+    const auto names = co_await std::move(listing);
+    if (holds(names, copy.to)) {
+        auto deleting = session.deleteTracks(std::vector<std::string>{copy.to});
+        const auto stayed = co_await std::move(deleting);
+        if (!stayed.empty()) co_return;
+        removed.push_back(copy.to);
+    }
+    Log::ptsl().info("[Import] " + Log::quoted(copy.from) + " takes the name of the track it stands for, " +
+                     Log::quoted(copy.to));
+    auto renaming = session.renameTrack(copy.from, copy.to);
+    co_await std::move(renaming);
+}
+
 } // namespace
 
 asio::awaitable<PanelCutJobReply> CutJobCleanup::look(ProToolsSessionControlling& session,
@@ -155,31 +185,14 @@ asio::awaitable<PanelCutJobReply> CutJobCleanup::keep(ProToolsSessionControlling
     auto lookingFirst = look(session, journal);
     const auto before = co_await std::move(lookingFirst);
     for (const auto& doubled : before.doubled) {
-        Log::ptsl().info("[Import] Keeping " + Log::quoted(doubled.clip) + " on " + Log::quoted(doubled.planned) +
-                         ", cutting it from " + Log::quoted(doubled.other));
-        auto selecting = session.setTimelineSelection(doubled.start, doubled.end);
-        co_await std::move(selecting);
-        auto choosing = session.selectTracks(std::vector<std::string>{doubled.other});
-        co_await std::move(choosing);
-        auto cutting = session.cut();
+        auto cutting = cutFromOther(session, doubled);
         co_await std::move(cutting);
     }
     std::vector<std::string> removed;
-    std::vector<std::string> named;
     for (const auto& copy : before.copies) {
-        auto listing = session.trackNames(false);
-        const auto names = co_await std::move(listing);
-        if (holds(names, copy.to)) {
-            auto deleting = session.deleteTracks(std::vector<std::string>{copy.to});
-            const auto stayed = co_await std::move(deleting);
-            if (!stayed.empty()) continue; // the emptied track stayed: the copy keeps its name
-            removed.push_back(copy.to);
-        }
-        auto renaming = session.renameTrack(copy.from, copy.to);
-        co_await std::move(renaming);
-        named.push_back(copy.to);
+        auto naming = nameCopy(session, copy, removed);
+        co_await std::move(naming);
     }
-    if (!named.empty()) Log::ptsl().info("[Import] Template copies named after their tracks: " + NameList::quoted(named));
     auto lookingAfter = look(session, journal);
     auto out = co_await std::move(lookingAfter);
     out.removed = std::move(removed);

@@ -100,6 +100,13 @@ bool mayHideLostConnection(std::exception_ptr error) {
 
 std::string curlyQuoted(const std::string& name) { return "\u201C" + name + "\u201D"; }
 
+std::string curlyQuotedList(const std::vector<std::string>& names) {
+    std::vector<std::string> quoted;
+    for (const auto& name : names)
+        quoted.push_back(curlyQuoted(name));
+    return NameList::joined(quoted);
+}
+
 // What a job that lost Pro Tools at `steps[index]` left, in the rows' titles: the session cannot be asked,
 // so the journal's tracks (when kept) and the steps that ran say it.
 std::string lostProToolsWarning(const ImportPipeline::Steps& steps, std::size_t index, const JobJournal* journal) {
@@ -112,15 +119,10 @@ std::string lostProToolsWarning(const ImportPipeline::Steps& steps, std::size_t 
     const bool madeNone = journal && journal->made.empty() && journal->userRenames.empty();
     if (ran.empty() && (!journal || madeNone)) return during + "; the job ended before it had changed the session";
     if (journal && madeNone) return during + "; the job ended there and had made no track in the session";
-    std::string left = during + "; the job ended there. ";
-    if (journal && !journal->made.empty()) {
-        std::vector<std::string> made;
-        for (const auto& name : journal->made)
-            made.push_back(curlyQuoted(name));
-        left += "It had made " + NameList::joined(made) + ", which stay in the session unchecked";
-    }
-    else
-        left += "What " + NameList::joined(ran) + " made stays in the session, unchecked";
+    const std::string left = during + "; the job ended there. " +
+                             (journal && !journal->made.empty()
+                                  ? "It had made " + curlyQuotedList(journal->made) + ", which stay in the session unchecked"
+                                  : "What " + NameList::joined(ran) + " made stays in the session, unchecked");
     if (!journal) return left + ": look for the tracks the job added before opening it again";
     return left + ": once Pro Tools answers again, Kadro offers to remove or keep what the job left";
 }
