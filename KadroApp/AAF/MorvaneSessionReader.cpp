@@ -129,6 +129,7 @@ std::string MorvaneSessionReader::folderProblem(const fs::filesystem_error& e) {
     const std::string why = error == EROFS                     ? "is on a disk that is read-only"
                             : error == EACCES || error == EPERM ? "cannot be written to"
                             : error == ENOSPC || error == EDQUOT ? "is on a disk that is full"
+                            : error == EIO ? "is on a disk that failed to write (an input/output error)"
                             : error == ENOTDIR ? "is not a folder"
                                                : "cannot be used (" + e.code().message() + ")";
     return "the temporary folder " + Log::quoted(named.string()) + " " + why;

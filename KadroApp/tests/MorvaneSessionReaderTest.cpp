@@ -426,3 +426,24 @@ TEST(SessionReaderOnAFullDisk, AtEverySizeEachClipHasAudioOrTheFullDiskIsSaid) {
 
 } // namespace
 } // namespace kadro::testing
+
+namespace kadro::testing {
+namespace {
+
+// A write's error on a file inside an import folder, in the user's words, naming the import root.
+TEST(SessionReaderFolderProblem, SaysWhatTheDiskDidNamingTheImportRoot) {
+    const fs::path root = fs::path("/tmp/x") / ImportTempFiles::rootName;
+    const auto file = root / "job" / "ext_take1.wav";
+    const std::vector<std::pair<int, std::string>> cases = {
+        {ENOSPC, "is on a disk that is full"},
+        {EIO, "is on a disk that failed to write (an input/output error)"},
+        {EROFS, "is on a disk that is read-only"},
+    };
+    for (const auto& [error, why] : cases)
+        EXPECT_EQ(MorvaneSessionReader::folderProblem(
+                      fs::filesystem_error("cannot write", file, std::error_code(error, std::generic_category()))),
+                  "the temporary folder \"" + root.string() + "\" " + why);
+}
+
+} // namespace
+} // namespace kadro::testing
