@@ -7,8 +7,9 @@
 // job a killed daemon cut off told of by the next one, which holds a new job back until what the cut
 // job left is removed, a
 // clip the host left out of the import, named in a warning, the names the job's tracks end with, the
-// template a killed daemon brought in removed save a folder holding the user's track, and a user track the
-// job renamed given its name back when the job fails.
+// template a killed daemon brought in removed save a folder holding the user's track, a user track the
+// job renamed given its name back when the job fails, Keep after a kill between a spot and its cut or in the
+// routing finishing what the plan meant, and a stand-in lost at each step told in the user's words.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/ImportHold.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
