@@ -144,9 +144,9 @@ asio::awaitable<void> JournalingSession::importTemplateSession(std::string atPat
 }
 
 asio::awaitable<void> JournalingSession::setTimelineSelection(std::int64_t start, std::int64_t end) {
-    selectionStart_.reset();
+    selection_.reset();
     co_await inner_.setTimelineSelection(start, end);
-    selectionStart_ = start;
+    selection_ = std::pair{start, end};
 }
 
 asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> JournalingSession::timelineSelection() {
@@ -161,7 +161,7 @@ asio::awaitable<void> JournalingSession::selectTracks(std::vector<std::string> n
 
 asio::awaitable<void> JournalingSession::selectAllClips(std::string onTrack) {
     selected_.clear();
-    selectionStart_.reset();
+    selection_.reset();
     co_await inner_.selectAllClips(onTrack);
     selected_ = {std::move(onTrack)};
 }
@@ -170,7 +170,7 @@ asio::awaitable<void> JournalingSession::cut() {
     cutFrom_.clear();
     co_await inner_.cut();
     cutFrom_ = selected_;
-    if (selectionStart_) journal_.update([&](JobJournal& j) { j.noteCut(*selectionStart_); });
+    if (selection_) journal_.update([&](JobJournal& j) { j.noteCut(selection_->first, selection_->second); });
 }
 
 asio::awaitable<void> JournalingSession::paste() {

@@ -3,10 +3,16 @@
 // make, rename or delete tracks are noted in the job's journal (a track made or renamed before it is
 // asked for, so a call cut off halfway still counts, and taken back when the call fails; a deletion once done). A template's import is noted
 // by the names of its tracks before the call and, once it ended, by the tracks new to the session. A spot is
-// noted before the call until a cut from where it landed settles it; a paste after a cut notes the transfer
+// noted before the call until a cut over where it landed settles it; a paste after a cut notes the transfer
 // between the tracks selected for each.
 #include "KadroApp/Pipeline/JobJournalFile.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kadro {
 
@@ -74,7 +80,7 @@ private:
     JobJournalFile& journal_;
     const std::vector<std::string> templateNames_;
     // The selection as the last calls that made it left it, and the tracks of the last cut.
-    std::optional<std::int64_t> selectionStart_;
+    std::optional<std::pair<std::int64_t, std::int64_t>> selection_;
     std::vector<std::string> selected_;
     std::vector<std::string> cutFrom_;
 };

@@ -156,7 +156,7 @@ TEST(CutJobKeep, ATemplateCopyHoldingATracksClipsTakesItsName) {
     }
 }
 
-// Spots are noted before the call and settled by the cut from where they landed; a paste after a cut notes
+// Spots are noted before the call and settled by a cut over where they landed; a paste after a cut notes
 // which tracks the clips went between.
 TEST(CutJobKeep, TheJournalNotesASpotUntilItsCutAndEachTransfer) {
     ScratchFolder folder;
@@ -174,7 +174,7 @@ TEST(CutJobKeep, TheJournalNotesASpotUntilItsCutAndEachTransfer) {
     loop.await(session.selectTracks({"Dialog"}));
     loop.await(session.cut());
     EXPECT_EQ(file.journal().spots.size(), 1u) << "a cut elsewhere settles no spot";
-    loop.await(session.setTimelineSelection(48000, 72000));
+    loop.await(session.setTimelineSelection(40000, 72000));
     loop.await(session.cut());
     EXPECT_TRUE(file.journal().spots.empty());
     loop.await(session.selectTracks({"SFX.dup1"}));

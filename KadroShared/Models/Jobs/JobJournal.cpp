@@ -102,8 +102,8 @@ void JobJournal::noteSpot(Spot spot) {
     if (std::find(spots.begin(), spots.end(), spot) == spots.end()) spots.push_back(std::move(spot));
 }
 
-void JobJournal::noteCut(std::int64_t start) {
-    std::erase_if(spots, [start](const Spot& s) { return s.at == start; });
+void JobJournal::noteCut(std::int64_t start, std::int64_t end) {
+    std::erase_if(spots, [start, end](const Spot& s) { return s.at >= start && s.at < std::max(end, start + 1); });
 }
 
 void JobJournal::noteTransfer(std::vector<std::string> from, std::vector<std::string> into) {

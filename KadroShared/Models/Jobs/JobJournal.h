@@ -24,7 +24,7 @@ struct JobJournal {
         bool operator==(const Merge&) const = default;
     };
     // A clip spotted onto a track, noted before the call and settled by the cut that clears its old place
-    // (a cut whose selection starts where the clip was spotted).
+    // (a cut whose stretch holds where the clip was spotted).
     struct Spot {
         std::string clipID;
         std::string track;
@@ -80,8 +80,8 @@ struct JobJournal {
     void noteDeleted(const std::vector<std::string>& names);
     void noteMerge(std::vector<std::string> halves, std::string into);
     void noteSpot(Spot spot);
-    // A cut of a stretch from `start`: the spots there are settled.
-    void noteCut(std::int64_t start);
+    // A cut of the stretch [start, end): the spots in it are settled.
+    void noteCut(std::int64_t start, std::int64_t end);
     void noteTransfer(std::vector<std::string> from, std::vector<std::string> into);
 
     // Starts the record of a job whose session held `tracksAtStart`.
