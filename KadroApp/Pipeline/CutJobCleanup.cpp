@@ -100,14 +100,17 @@ std::vector<JobJournal::Rename> heldCopies(const JobJournal& journal, const std:
         return found == clips.end() ? std::size_t{0} : found->second;
     };
     std::vector<JobJournal::Rename> out;
+    // A transfer of several tracks pastes each onto its own, in the same order on both sides.
     for (const auto& transfer : journal.transfers) {
-        if (transfer.from.size() != 1 || transfer.into.size() != 1) continue;
-        const auto& from = transfer.from.front();
-        const auto& into = transfer.into.front();
-        if (!isCopyName(into) || !holds(names, into) || clipsOn(into) == 0) continue;
-        if (holds(names, from) && clipsOn(from) > 0) continue;
-        const JobJournal::Rename copy{into, from};
-        if (std::find(out.begin(), out.end(), copy) == out.end()) out.push_back(copy);
+        if (transfer.from.size() != transfer.into.size()) continue;
+        for (std::size_t i = 0; i < transfer.from.size(); ++i) {
+            const auto& from = transfer.from[i];
+            const auto& into = transfer.into[i];
+            if (!isCopyName(into) || !holds(names, into) || clipsOn(into) == 0) continue;
+            if (holds(names, from) && clipsOn(from) > 0) continue;
+            const JobJournal::Rename copy{into, from};
+            if (std::find(out.begin(), out.end(), copy) == out.end()) out.push_back(copy);
+        }
     }
     return out;
 }
@@ -179,7 +182,7 @@ asio::awaitable<PanelCutJobReply> CutJobCleanup::keep(ProToolsSessionControlling
                                                       const JobJournal& journal) {
     // Nothing left half-way: the session is left as it is, open or not.
     const bool intoCopies = std::any_of(journal.transfers.begin(), journal.transfers.end(), [](const auto& t) {
-        return t.into.size() == 1 && isCopyName(t.into.front());
+        return std::any_of(t.into.begin(), t.into.end(), isCopyName);
     });
     if (journal.spots.empty() && !intoCopies) co_return PanelCutJobReply{.settled = true};
     auto lookingFirst = look(session, journal);

@@ -142,7 +142,8 @@ TEST(CutJobKeep, ATemplateCopyHoldingATracksClipsTakesItsName) {
         session.clip("door", "SFX.dup1", 0);
         if (c.originalHoldsClips) session.clip("knock", "Sfx 1", 0);
         auto journal = journalOf({"Sfx 1", "SFX.dup1"});
-        journal.noteTransfer({"Sfx 1"}, {"SFX.dup1"});
+        // One cut and paste of two tracks, each onto its own copy.
+        journal.noteTransfer({"Dialog", "Sfx 1"}, {"DX.dup1", "SFX.dup1"});
         TestLoop loop;
         const auto seen = loop.await(CutJobCleanup::look(session, journal));
         EXPECT_EQ(seen.copies.size(), c.originalHoldsClips ? 0u : 1u);
