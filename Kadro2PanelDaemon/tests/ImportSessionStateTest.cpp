@@ -668,6 +668,33 @@ void moveSecondTakeOntoFX(ImportJob& job) {
     dialog.pop_back();
 }
 
+// Kills the daemon while `hold` holds its call, then lets the stand-in answer.
+void killDuring(SingleAAFRun& run, const CommandHold& hold) {
+    run.daemon.signal(SIGKILL);
+    (void)run.daemon.exitStatus();
+    hold.released->store(true);
+}
+
+// The daemon started again and the job it tells of as cut off; no job when it tells of none or of several.
+struct Restarted {
+    std::unique_ptr<quillon::testing::PanelTestClient> client;
+    std::optional<JobJournal> cut;
+    int nextID = 6;
+
+    explicit Restarted(SingleAAFRun& run) : client(run.daemon.start(60s)) {
+        if (!client) return;
+        client->handshake();
+        client->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+        auto jobs = client->answer(5).value<PanelJobStatus>().cutJobs;
+        if (jobs.size() == 1) cut = std::move(jobs.front());
+    }
+    PanelCutJobReply settle(PanelCutJobRequest::Action action) {
+        const int id = nextID++;
+        client->command(KadroCommand::cutJob, id, PanelCutJobRequest{cut->jobID, action});
+        return client->answer(id).value<PanelCutJobReply>();
+    }
+};
+
 // The daemon killed between the move's spot and its cut: the next one names the clip on two tracks, and
 // Keep leaves it on the track the plan put it on alone.
 TEST(JobEndingEarly, AClipAKilledDaemonLeftOnTwoTracksIsNamedAndKeptWhereThePlanPutIt) {
@@ -677,42 +704,33 @@ TEST(JobEndingEarly, AClipAKilledDaemonLeftOnTwoTracksIsNamedAndKeptWhereThePlan
     CommandHold hold(run.road.standIn.host(), ptsl::CId_Cut);
     run.client->command(KadroCommand::runJob, 4, run.job);
     ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
-    run.daemon.signal(SIGKILL);
-    (void)run.daemon.exitStatus();
-    hold.released->store(true);
+    killDuring(run, hold);
     const auto doubled = tracksHolding(run.road.session(), "dlg_take2");
     ASSERT_EQ(doubled.size(), 2u) << "the spot did not leave the take on two tracks: " << ::testing::PrintToString(doubled);
 
-    auto again = run.daemon.start(60s);
-    ASSERT_NE(again, nullptr);
-    again->handshake();
-    again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
-    const auto status = again->answer(5).value<PanelJobStatus>();
-    ASSERT_EQ(status.cutJobs.size(), 1u);
-    const auto& cut = status.cutJobs.front();
-    again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{cut.jobID, Action::look});
-    const auto seen = again->answer(6).value<PanelCutJobReply>();
+    Restarted again(run);
+    ASSERT_NE(again.client, nullptr);
+    ASSERT_TRUE(again.cut.has_value());
+    const auto seen = again.settle(Action::look);
     ASSERT_EQ(seen.doubled.size(), 1u) << run.daemon.systemLogEnd();
     const auto& twice = seen.doubled.front();
     EXPECT_NE(twice.clip.find("dlg_take2"), std::string::npos) << twice.clip;
     EXPECT_EQ((std::vector<std::string>{std::min(twice.planned, twice.other), std::max(twice.planned, twice.other)}), doubled);
 
-    again->command(KadroCommand::cutJob, 7, PanelCutJobRequest{cut.jobID, Action::keep});
-    const auto kept = again->answer(7).value<PanelCutJobReply>();
-    EXPECT_TRUE(kept.settled);
+    EXPECT_TRUE(again.settle(Action::keep).settled);
     EXPECT_EQ(tracksHolding(run.road.session(), "dlg_take2"), std::vector<std::string>{twice.planned});
-    again->command(KadroCommand::jobStatus, 8, PanelEmpty{});
-    EXPECT_TRUE(again->answer(8).value<PanelJobStatus>().cutJobs.empty());
+    again.client->command(KadroCommand::jobStatus, 8, PanelEmpty{});
+    EXPECT_TRUE(again.client->answer(8).value<PanelJobStatus>().cutJobs.empty());
 
     // The next job runs and counts every clip where it lies.
     ImportJob next = run.job;
     next.id = Uuid::random();
-    again->command(KadroCommand::runJob, 9, next);
-    const auto outcome = again->answer(9).value<ImportOutcome>();
+    again.client->command(KadroCommand::runJob, 9, next);
+    const auto outcome = again.client->answer(9).value<ImportOutcome>();
     for (const auto& step : outcome.progress.steps)
         EXPECT_NE(step.state, StepState::failed) << step.id << ": " << step.message.value_or("");
     for (const auto& warning : outcome.warnings()) EXPECT_EQ(warning.find("lost"), std::string::npos) << warning;
-    EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+    EXPECT_EQ(run.daemon.shutDown(*again.client), 0) << run.daemon.systemLogEnd();
 }
 
 // Whether a template copy holds clips in the stand-in's session.
@@ -742,31 +760,24 @@ TEST(JobEndingEarly, KeepAfterARoutingCutNamesEachCopyAfterItsTrack) {
     }
     run.client->command(KadroCommand::runJob, 4, run.job);
     ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
-    run.daemon.signal(SIGKILL);
-    (void)run.daemon.exitStatus();
-    hold.released->store(true);
+    killDuring(run, hold);
     const auto holding = clipsPerTrack(run.road.session());
     const auto copies = std::count_if(holding.begin(), holding.end(),
                                       [](const auto& t) { return t.first.find(".dup") != std::string::npos && t.second > 0; });
     ASSERT_GT(copies, 0) << "no template copy holds clips: " << ::testing::PrintToString(holding);
 
-    auto again = run.daemon.start(60s);
-    ASSERT_NE(again, nullptr);
-    again->handshake();
-    again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
-    const auto status = again->answer(5).value<PanelJobStatus>();
-    ASSERT_EQ(status.cutJobs.size(), 1u);
-    again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{status.cutJobs.front().jobID, Action::look});
-    const auto seen = again->answer(6).value<PanelCutJobReply>();
+    Restarted again(run);
+    ASSERT_NE(again.client, nullptr);
+    ASSERT_TRUE(again.cut.has_value());
+    const auto seen = again.settle(Action::look);
     EXPECT_EQ(seen.copies.size(), static_cast<std::size_t>(copies)) << ::testing::PrintToString(holding);
-    again->command(KadroCommand::cutJob, 7, PanelCutJobRequest{status.cutJobs.front().jobID, Action::keep});
-    EXPECT_TRUE(again->answer(7).value<PanelCutJobReply>().settled);
+    EXPECT_TRUE(again.settle(Action::keep).settled);
     const auto after = clipsPerTrack(run.road.session());
     for (const auto& copy : seen.copies) {
         EXPECT_FALSE(after.contains(copy.from)) << copy.from << " kept its copy name";
         EXPECT_EQ(after.contains(copy.to) ? after.at(copy.to) : 0u, holding.at(copy.from)) << copy.to;
     }
-    EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+    EXPECT_EQ(run.daemon.shutDown(*again.client), 0) << run.daemon.systemLogEnd();
 }
 
 // What a lost workstation must never show the user: its client's transport text and the steps' own names.
