@@ -535,10 +535,12 @@ asio::awaitable<PanelCutJobReply> PanelCommandRouter::settleCutJob(const JobJour
         auto removing = CutJobCleanup::remove(*container_.session, journal);
         co_return co_await std::move(removing);
     }
-    case PanelCutJobRequest::Action::keep:
+    case PanelCutJobRequest::Action::keep: {
         Log::ptsl().info("[Import] Keeping what the job cut off at " + Log::quoted(journal.cutStep()) + " left in " +
                          Log::quoted(journal.session.name));
-        co_return PanelCutJobReply{.settled = true};
+        auto keeping = CutJobCleanup::keep(*container_.session, journal);
+        co_return co_await std::move(keeping);
+    }
     }
     throw unknownCommand();
 }

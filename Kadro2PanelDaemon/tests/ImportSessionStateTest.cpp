@@ -7,8 +7,9 @@
 // job a killed daemon cut off told of by the next one, which holds a new job back until what the cut
 // job left is removed, a
 // clip the host left out of the import, named in a warning, the names the job's tracks end with, the
-// template a killed daemon brought in removed save a folder holding the user's track, and a user track the
-// job renamed given its name back when the job fails.
+// template a killed daemon brought in removed save a folder holding the user's track, a user track the
+// job renamed given its name back when the job fails, Keep after a kill between a spot and its cut or in the
+// routing finishing what the plan meant, and a stand-in lost at each step told in the user's words.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/ImportHold.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
@@ -623,6 +624,253 @@ TEST(JobEndingEarly, AUserTrackTheJobRenamedGetsItsNameBackWhenTheJobFails) {
     EXPECT_EQ(reverb->kind, standin::StandInTrack::Kind::aux);
     EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
+
+} // namespace
+} // namespace kadro::testing
+
+namespace kadro::testing {
+namespace {
+
+// The tracks the stand-in's session shows `clip` on, first channel only.
+std::vector<std::string> tracksHolding(const standin::StandInSession& session, const std::string& clip) {
+    std::vector<std::string> out;
+    for (const auto& c : session.clips)
+        if (c.channel == 1 && c.name.find(clip) != std::string::npos) out.push_back(c.track);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Holds the first call of `command` until released; whether it was reached within 60 s.
+struct CommandHold {
+    std::shared_ptr<std::atomic<bool>> reached = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+    CommandHold() = default;
+    CommandHold(standin::StandInHost& host, ptsl::CommandId command) {
+        standin::ScriptedReply held;
+        held.hostAnswers = false;
+        held.holdUntil = [reached = reached, released = released] {
+            reached->store(true);
+            return released->load();
+        };
+        host.script(command, held);
+    }
+    bool waitUntilReached() const {
+        for (int i = 0; i < 6000 && !reached->load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return reached->load();
+    }
+};
+
+// The job moves the Dialog track's second take onto FX, a lone clip spotted there by its id.
+void moveSecondTakeOntoFX(ImportJob& job) {
+    auto& dialog = job.edited.tracks[0].clips;
+    job.edited.tracks[1].clips.push_back(dialog.back());
+    dialog.pop_back();
+}
+
+// Kills the daemon while `hold` holds its call, then lets the stand-in answer.
+void killDuring(SingleAAFRun& run, const CommandHold& hold) {
+    run.daemon.signal(SIGKILL);
+    (void)run.daemon.exitStatus();
+    hold.released->store(true);
+}
+
+// The daemon started again and the job it tells of as cut off; no job when it tells of none or of several.
+struct Restarted {
+    std::unique_ptr<quillon::testing::PanelTestClient> client;
+    std::optional<JobJournal> cut;
+    int nextID = 6;
+
+    explicit Restarted(SingleAAFRun& run) : client(run.daemon.start(60s)) {
+        if (!client) return;
+        client->handshake();
+        client->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+        auto jobs = client->answer(5).value<PanelJobStatus>().cutJobs;
+        if (jobs.size() == 1) cut = std::move(jobs.front());
+    }
+    PanelCutJobReply settle(PanelCutJobRequest::Action action) {
+        const int id = nextID++;
+        client->command(KadroCommand::cutJob, id, PanelCutJobRequest{cut->jobID, action});
+        return client->answer(id).value<PanelCutJobReply>();
+    }
+};
+
+// The daemon killed between the move's spot and its cut: the next one names the clip on two tracks, and
+// Keep leaves it on the track the plan put it on alone.
+TEST(JobEndingEarly, AClipAKilledDaemonLeftOnTwoTracksIsNamedAndKeptWhereThePlanPutIt) {
+    using Action = PanelCutJobRequest::Action;
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    moveSecondTakeOntoFX(run.job);
+    CommandHold hold(run.road.standIn.host(), ptsl::CId_Cut);
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
+    killDuring(run, hold);
+    const auto doubled = tracksHolding(run.road.session(), "dlg_take2");
+    ASSERT_EQ(doubled.size(), 2u) << "the spot did not leave the take on two tracks: " << ::testing::PrintToString(doubled);
+
+    Restarted again(run);
+    ASSERT_NE(again.client, nullptr);
+    ASSERT_TRUE(again.cut.has_value());
+    const auto seen = again.settle(Action::look);
+    ASSERT_EQ(seen.doubled.size(), 1u) << run.daemon.systemLogEnd();
+    const auto& twice = seen.doubled.front();
+    EXPECT_NE(twice.clip.find("dlg_take2"), std::string::npos) << twice.clip;
+    EXPECT_EQ((std::vector<std::string>{std::min(twice.planned, twice.other), std::max(twice.planned, twice.other)}), doubled);
+
+    EXPECT_TRUE(again.settle(Action::keep).settled);
+    EXPECT_EQ(tracksHolding(run.road.session(), "dlg_take2"), std::vector<std::string>{twice.planned});
+    again.client->command(KadroCommand::jobStatus, 8, PanelEmpty{});
+    EXPECT_TRUE(again.client->answer(8).value<PanelJobStatus>().cutJobs.empty());
+
+    // The next job runs and counts every clip where it lies.
+    ImportJob next = run.job;
+    next.id = Uuid::random();
+    again.client->command(KadroCommand::runJob, 9, next);
+    const auto outcome = again.client->answer(9).value<ImportOutcome>();
+    for (const auto& step : outcome.progress.steps)
+        EXPECT_NE(step.state, StepState::failed) << step.id << ": " << step.message.value_or("");
+    for (const auto& warning : outcome.warnings()) EXPECT_EQ(warning.find("lost"), std::string::npos) << warning;
+    EXPECT_EQ(run.daemon.shutDown(*again.client), 0) << run.daemon.systemLogEnd();
+}
+
+// Whether a template copy holds clips in the stand-in's session.
+bool aCopyHoldsClips(const standin::StandInSession& session) {
+    const auto holding = clipsPerTrack(session);
+    return std::any_of(holding.begin(), holding.end(),
+                       [](const auto& t) { return t.first.find(".dup") != std::string::npos && t.second > 0; });
+}
+
+// The daemon killed once the routing deleted the tracks whose clips it moved onto template copies, before it
+// named the copies: Keep gives every copy holding a track's clips that track's name.
+TEST(JobEndingEarly, KeepAfterARoutingCutNamesEachCopyAfterItsTrack) {
+    using Action = PanelCutJobRequest::Action;
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    withShippedTemplate(run);
+    // Each deletion is done as the host does it; the answer to the first after which a copy holds clips is held.
+    CommandHold hold;
+    auto& host = run.road.standIn.host();
+    for (int i = 0; i < 30; ++i) {
+        standin::ScriptedReply own;
+        own.hostAnswers = true;
+        own.holdUntil = [&run, reached = hold.reached, released = hold.released] {
+            if (!reached->load() && aCopyHoldsClips(run.road.session())) reached->store(true);
+            return !reached->load() || released->load();
+        };
+        host.script(ptsl::CId_DeleteTracks, own);
+    }
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
+    killDuring(run, hold);
+    const auto holding = clipsPerTrack(run.road.session());
+    const auto copies = std::count_if(holding.begin(), holding.end(),
+                                      [](const auto& t) { return t.first.find(".dup") != std::string::npos && t.second > 0; });
+    ASSERT_GT(copies, 0) << "no template copy holds clips: " << ::testing::PrintToString(holding);
+
+    Restarted again(run);
+    ASSERT_NE(again.client, nullptr);
+    ASSERT_TRUE(again.cut.has_value());
+    const auto seen = again.settle(Action::look);
+    EXPECT_EQ(seen.copies.size(), static_cast<std::size_t>(copies)) << ::testing::PrintToString(holding);
+    EXPECT_TRUE(again.settle(Action::keep).settled);
+    const auto after = clipsPerTrack(run.road.session());
+    for (const auto& copy : seen.copies) {
+        EXPECT_FALSE(after.contains(copy.from)) << copy.from << " kept its copy name";
+        EXPECT_EQ(after.contains(copy.to) ? after.at(copy.to) : 0u, holding.at(copy.from)) << copy.to;
+    }
+    EXPECT_EQ(run.daemon.shutDown(*again.client), 0) << run.daemon.systemLogEnd();
+}
+
+// What a lost workstation must never show the user: its client's transport text and the steps' own names.
+const std::vector<std::string> internalWords = {"failed to connect", "Socket closed", "UNKNOWN", "ipv4:",
+                                                "CheckFirstClip", "TemplateAtTop", "ResolveNameConflicts",
+                                                "PrepareTracks", "ImportAAF", "ApplyMovements", "MatchTemplate",
+                                                "CombineStereo", "ColorAndNameTracks"};
+
+struct LostCase {
+    const char* label;
+    ptsl::CommandId held;
+    bool withTemplate;
+};
+
+void PrintTo(const LostCase& c, std::ostream* os) { *os << c.label; }
+
+class LostWorkstation : public ::testing::TestWithParam<LostCase> {};
+
+// The stand-in stopped while a call of the job waits: the job ends with one warning in the user's words
+// that names what the job made, and its journal stays as a cut job to settle once the stand-in is back;
+// then the next job runs.
+TEST_P(LostWorkstation, IsToldInTheUsersWordsWithACutJob) {
+    const auto& c = GetParam();
+    SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
+    if (c.withTemplate) withShippedTemplate(run);
+    moveSecondTakeOntoFX(run.job);
+    CommandHold hold(run.road.standIn.host(), c.held);
+    const auto port = run.road.standIn.port();
+    run.client->command(KadroCommand::runJob, 4, run.job);
+    ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
+    std::thread stopping([&] { run.road.standIn.stop(); });
+    std::this_thread::sleep_for(200ms);
+    hold.released->store(true);
+    stopping.join();
+    const auto outcome = run.client->answer(4).value<ImportOutcome>();
+
+    ASSERT_EQ(outcome.warningDetails.size(), 1u) << ::testing::PrintToString(outcome.warnings());
+    const auto& warning = outcome.warningDetails.front().message;
+    RecordProperty("warning", warning);
+    EXPECT_TRUE(warning.starts_with("Pro Tools stopped answering during \u201C")) << warning;
+    for (const auto& word : internalWords)
+        EXPECT_EQ(warning.find(word), std::string::npos) << word << " in: " << warning;
+    for (const auto& step : outcome.progress.steps)
+        for (const auto& word : internalWords)
+            EXPECT_EQ(step.message.value_or("").find(word), std::string::npos) << step.id << ": " << *step.message;
+    run.client->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+    const auto status = run.client->answer(5).value<PanelJobStatus>();
+    ASSERT_EQ(status.cutJobs.size(), 1u) << "no cut-job record";
+    EXPECT_TRUE(status.cutJobs.front().lostProTools);
+    for (const auto& made : status.cutJobs.front().made)
+        EXPECT_NE(warning.find("\u201C" + made + "\u201D"), std::string::npos) << made << " unnamed in: " << warning;
+
+    // Back on the same port: a new job into the session waits for the cut job, whose removal leaves the
+    // session as it was, and then runs.
+    run.road.standIn.start(port);
+    ImportJob next = run.job;
+    next.id = Uuid::random();
+    run.client->command(KadroCommand::runJob, 6, next);
+    const auto refused = run.client->answer(6);
+    ASSERT_TRUE(refused.error.has_value()) << "a new job stacked on the cut one";
+    EXPECT_EQ(refused.error->code(), "cutJobPending");
+    // Asked again, as the panel lets the user, until the daemon's connection is back.
+    std::optional<PanelCutJobReply> removed;
+    std::string refusal;
+    for (int id = 7; id < 47 && !removed; ++id) {
+        run.client->command(KadroCommand::cutJob, id,
+                            PanelCutJobRequest{status.cutJobs.front().jobID, PanelCutJobRequest::Action::remove});
+        const auto answer = run.client->answer(id);
+        if (!answer.error) {
+            removed = answer.value<PanelCutJobReply>();
+        } else {
+            refusal = answer.error->message();
+            std::this_thread::sleep_for(500ms);
+        }
+    }
+    ASSERT_TRUE(removed.has_value()) << refusal;
+    EXPECT_TRUE(removed->settled);
+    EXPECT_TRUE(run.road.session().tracks.empty()) << ::testing::PrintToString(sortedTrackNames(run.road.session()));
+    run.client->command(KadroCommand::runJob, 50, next);
+    const auto again = run.client->answer(50).value<ImportOutcome>();
+    for (const auto& step : again.progress.steps)
+        EXPECT_EQ(step.state, StepState::completed) << step.id << ": " << step.message.value_or("");
+    EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtEachStep, LostWorkstation,
+    ::testing::Values(LostCase{"Importing", ptsl::CId_Import, false},
+                      LostCase{"TemplateImport", ptsl::CId_Import, true},
+                      LostCase{"Moving", ptsl::CId_Cut, false},
+                      LostCase{"Routing", ptsl::CId_Paste, true},
+                      LostCase{"Renaming", ptsl::CId_RenameTargetTrack, true}),
+    [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.label); });
 
 } // namespace
 } // namespace kadro::testing

@@ -173,5 +173,25 @@ TEST_F(ImportRunCutJob, ARemovalThatLeavesATrackSaysSoAndHoldsTheJobStill) {
     EXPECT_EQ(runsSent(), 0u);
 }
 
+// What Keep will finish is said: the clip on two tracks with the one it stays on, and the template copy
+// that takes its track's name.
+TEST(CutJobNoticeLines, NameTheClipOnTwoTracksAndTheCopyKeepNames) {
+    CutJobNotice notice;
+    notice.journal.session = {"Reel", ""};
+    notice.journal.steps = {JobJournal::Step{"Applying movements", 3, {}, {}, {}, {}}};
+    notice.journal.stepCount = 5;
+    PanelCutJobReply seen;
+    seen.left = {{"Sync Dialogue 1", 1}, {"SFX.dup1", 1}};
+    seen.doubled = {{"line", "Sync Dialogue 1", "Dialog", 48000, 72000}};
+    seen.copies = {{"SFX.dup1", "Sfx 1"}};
+    notice.seen = seen;
+    const auto lines = notice.lines();
+    EXPECT_THAT(lines, ::testing::Contains("The clip \u201Cline\u201D lies on both \u201CSync Dialogue 1\u201D and "
+                                           "\u201CDialog\u201D; Keep leaves it on \u201CSync Dialogue 1\u201D and removes "
+                                           "it from \u201CDialog\u201D."));
+    EXPECT_THAT(lines, ::testing::Contains("\u201CSFX.dup1\u201D holds the clips of \u201CSfx 1\u201D; Keep names it "
+                                           "\u201CSfx 1\u201D and removes the emptied track."));
+}
+
 } // namespace
 } // namespace kadro

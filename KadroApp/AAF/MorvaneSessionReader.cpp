@@ -69,6 +69,14 @@ ClipCounts countClips(const morvane::AAFSessionPayload& payload) {
     return counts;
 }
 
+// A clip whose file is missing or holds nothing is handed on without one.
+void forgetEmptyFiles(morvane::AAFSessionPayload& payload) {
+    for (auto& track : payload.tracks)
+        for (auto& clip : track.clips)
+            if (clip.extractedEssencePath && !ExtractionShortfallReport::holdsAudio(clip))
+                clip.extractedEssencePath.reset();
+}
+
 } // namespace
 
 void MorvaneSessionReader::requireReadableFile(const fs::path& file) {
@@ -121,6 +129,7 @@ std::string MorvaneSessionReader::folderProblem(const fs::filesystem_error& e) {
     const std::string why = error == EROFS                     ? "is on a disk that is read-only"
                             : error == EACCES || error == EPERM ? "cannot be written to"
                             : error == ENOSPC || error == EDQUOT ? "is on a disk that is full"
+                            : error == EIO ? "is on a disk that failed to write (an input/output error)"
                             : error == ENOTDIR ? "is not a folder"
                                                : "cannot be used (" + e.code().message() + ")";
     return "the temporary folder " + Log::quoted(named.string()) + " " + why;
@@ -160,20 +169,26 @@ asio::awaitable<morvane::AAFSessionPayload> MorvaneSessionReader::extractSession
         failure = std::current_exception();
     }
     // A refused read leaves nothing behind, nor one that extracted nothing; the panel's audio is kept.
+    if (read) forgetEmptyFiles(*read);
     const ClipCounts counts = read ? countClips(*read) : ClipCounts{};
-    // Clips left without audio are said, with the folder's refusal when it refuses writes now (a full disk).
-    std::optional<fs::filesystem_error> refusedNow;
-    if (read && counts.extracted < counts.all) {
-        refusedNow = ExtractionShortfallReport::folderRefusal(folder, ExtractionShortfallReport::largestFile(*read));
-        const auto problem = refusedNow ? std::optional(folderProblem(*refusedNow)) : std::nullopt;
-        read->extractionShortfall = ExtractionShortfallReport::of(*read, problem);
+    // Clips left without audio are said, with the reasons their writes failed (a full disk).
+    std::optional<fs::filesystem_error> refused;
+    if (read) {
+        for (const auto& failed : read->writeFailures)
+            Log::aaf().error("Not extracted: " + fs::path(failed.file).filename().string() + ": " +
+                             (failed.damagedStream ? std::string("damaged stream")
+                              : failed.errorNumber ? std::strerror(failed.errorNumber)
+                                                   : std::string("no audio written")));
+        refused = ExtractionShortfallReport::writeRefusal(*read);
+        if (counts.extracted < counts.all)
+            read->extractionShortfall = ExtractionShortfallReport::of(*read, &MorvaneSessionReader::folderProblem);
     }
     if (counts.extracted == 0)
         ImportTempFiles::discardJob(folder);
     else
         ExtractionFolders::shared().keep(folder);
-    if (!failure && counts.extracted == 0 && counts.all > 0 && refusedNow)
-        failure = std::make_exception_ptr(extractionFolderRefusal(*refusedNow));
+    if (!failure && counts.extracted == 0 && counts.all > 0 && refused)
+        failure = std::make_exception_ptr(extractionFolderRefusal(*refused));
     if (failure) std::rethrow_exception(failure);
     morvane::AAFSessionPayload payload = std::move(*read);
     const auto withAudio =

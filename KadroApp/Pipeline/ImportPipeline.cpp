@@ -98,17 +98,33 @@ bool mayHideLostConnection(std::exception_ptr error) {
     }
 }
 
-// What a job that lost Pro Tools at `steps[index]` left: the session cannot be asked, so the steps that ran say it.
-std::string lostProToolsWarning(const ImportPipeline::Steps& steps, std::size_t index) {
+std::string curlyQuoted(const std::string& name) { return "\u201C" + name + "\u201D"; }
+
+std::string curlyQuotedList(const std::vector<std::string>& names) {
+    std::vector<std::string> quoted;
+    for (const auto& name : names)
+        quoted.push_back(curlyQuoted(name));
+    return NameList::joined(quoted);
+}
+
+// What a job that lost Pro Tools at `steps[index]` left, in the rows' titles: the session cannot be asked,
+// so the journal's tracks (when kept) and the steps that ran say it.
+std::string lostProToolsWarning(const ImportPipeline::Steps& steps, std::size_t index, const JobJournal* journal) {
     std::vector<std::string> ran;
     for (std::size_t i = 0; i < index; ++i)
-        if (const auto quoted = "\u201C" + steps[i]->name() + "\u201D";
+        if (const auto quoted = curlyQuoted(std::string(title(steps[i]->row())));
             std::find(ran.begin(), ran.end(), quoted) == ran.end())
             ran.push_back(quoted);
-    const std::string during = "Pro Tools stopped answering during \u201C" + steps[index]->name() + "\u201D";
-    if (ran.empty()) return during + "; the job ended before it had changed the session";
-    return during + "; the job ended there. What " + NameList::joined(ran) +
-           " made stays in the session, unchecked: look for the tracks the job added before opening it again";
+    const std::string during = "Pro Tools stopped answering during " + curlyQuoted(std::string(title(steps[index]->row())));
+    const bool madeNone = journal && journal->made.empty() && journal->userRenames.empty();
+    if (ran.empty() && (!journal || madeNone)) return during + "; the job ended before it had changed the session";
+    if (journal && madeNone) return during + "; the job ended there and had made no track in the session";
+    const std::string left = during + "; the job ended there. " +
+                             (journal && !journal->made.empty()
+                                  ? "It had made " + curlyQuotedList(journal->made) + ", which stay in the session unchecked"
+                                  : "What " + NameList::joined(ran) + " made stays in the session, unchecked");
+    if (!journal) return left + ": look for the tracks the job added before opening it again";
+    return left + ": once Pro Tools answers again, Kadro offers to remove or keep what the job left";
 }
 
 // Whether the session answers ready; a failed check counts as not ready.
@@ -389,6 +405,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
         }
 
         std::exception_ptr failure;
+        const auto warnedBefore = context.warningDetails.size();
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (cancelled) {
             failure = cancellationError();
@@ -417,17 +434,22 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
             stopped = true;
             break;
         }
-        if (failure && mayHideLostConnection(failure)) {
+        // A step that failed in words that may be the wire's, or that warned, may have lost Pro Tools: asked,
+        // one that does not answer ends the job as lost, and what the step said of it stays in the log.
+        const bool warned = context.warningDetails.size() > warnedBefore;
+        if ((failure && (mayHideLostConnection(failure) || isPartialFailure(failure))) || (!failure && warned)) {
             auto probing = waitUntilReady(session, Duration::zero(), healthPollInterval, waitClock);
             if (!co_await std::move(probing)) {
-                Log::ptsl().error("[Import] " + step.name() + " failed and Pro Tools does not answer: " +
-                                  message(failure));
-                failure = std::make_exception_ptr(norvi::protools::PTSLError::connectionFailed(message(failure)));
+                Log::ptsl().error("[Import] " + step.name() + (failure ? " failed" : " warned") +
+                                  " and Pro Tools does not answer" + (failure ? ": " + message(failure) : ""));
+                failure = std::make_exception_ptr(norvi::protools::PTSLError::connectionFailed(
+                    failure ? message(failure) : "no answer after the step's warnings"));
+                context.warningDetails.resize(warnedBefore);
             }
         }
         if (failure) {
             const auto text = message(failure);
-            const bool stops = isAbortFailure(failure) ||
+            const bool stops = isAbortFailure(failure) || lostProTools(failure) ||
                                (!isPartialFailure(failure) && step.failurePolicy() == ImportFailurePolicy::stopsImport);
             if (stops) {
                 Log::ptsl().error("[Import] " + step.name() + " failed, import stopped: " + text);
@@ -436,12 +458,12 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
                 state.skip(row, at);
                 publish();
                 if (lostProTools(failure)) {
-                    context.warn(lostProToolsWarning(steps, index));
                     // What the job left cannot be read now: the journal stays, to be offered once Pro Tools answers.
                     if (journal) {
                         journal->update([](JobJournal& j) { j.lostProTools = true; });
                         journal->keep();
                     }
+                    context.warn(lostProToolsWarning(steps, index, journal ? &journal->journal() : nullptr));
                 } else if (!isAbortFailure(failure)) {
                     auto tidying = leftoversOf(context, journal, JobLeftovers::Ending::failed);
                     (co_await std::move(tidying)).warn(context, "The job ended at this failure");

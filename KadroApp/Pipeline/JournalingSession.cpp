@@ -144,7 +144,9 @@ asio::awaitable<void> JournalingSession::importTemplateSession(std::string atPat
 }
 
 asio::awaitable<void> JournalingSession::setTimelineSelection(std::int64_t start, std::int64_t end) {
+    selection_.reset();
     co_await inner_.setTimelineSelection(start, end);
+    selection_ = std::pair{start, end};
 }
 
 asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> JournalingSession::timelineSelection() {
@@ -152,23 +154,35 @@ asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> Journaling
 }
 
 asio::awaitable<void> JournalingSession::selectTracks(std::vector<std::string> names) {
-    co_await inner_.selectTracks(std::move(names));
+    selected_.clear();
+    co_await inner_.selectTracks(names);
+    selected_ = std::move(names);
 }
 
 asio::awaitable<void> JournalingSession::selectAllClips(std::string onTrack) {
-    co_await inner_.selectAllClips(std::move(onTrack));
+    selected_.clear();
+    selection_.reset();
+    co_await inner_.selectAllClips(onTrack);
+    selected_ = {std::move(onTrack)};
 }
 
 asio::awaitable<void> JournalingSession::cut() {
+    cutFrom_.clear();
     co_await inner_.cut();
+    cutFrom_ = selected_;
+    if (selection_) journal_.update([&](JobJournal& j) { j.noteCut(selection_->first, selection_->second); });
 }
 
 asio::awaitable<void> JournalingSession::paste() {
     co_await inner_.paste();
+    if (!cutFrom_.empty() && !selected_.empty() && cutFrom_ != selected_)
+        journal_.update([&](JobJournal& j) { j.noteTransfer(cutFrom_, selected_); });
 }
 
+// Noted first, as a clip may land though the call is cut off; a spot that never landed shows as none.
 asio::awaitable<void> JournalingSession::spotClip(std::string id, std::string onTrack,
                                                   std::int64_t atSample) {
+    journal_.update([&](JobJournal& j) { j.noteSpot({id, onTrack, atSample}); });
     co_await inner_.spotClip(std::move(id), std::move(onTrack), atSample);
 }
 

@@ -2,9 +2,17 @@
 // The session a journaled job works on: every call goes to the live session unchanged, and the ones that
 // make, rename or delete tracks are noted in the job's journal (a track made or renamed before it is
 // asked for, so a call cut off halfway still counts, and taken back when the call fails; a deletion once done). A template's import is noted
-// by the names of its tracks before the call and, once it ended, by the tracks new to the session.
+// by the names of its tracks before the call and, once it ended, by the tracks new to the session. A spot is
+// noted before the call until a cut over where it landed settles it; a paste after a cut notes the transfer
+// between the tracks selected for each.
 #include "KadroApp/Pipeline/JobJournalFile.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kadro {
 
@@ -71,6 +79,10 @@ private:
     ProToolsSessionControlling& inner_;
     JobJournalFile& journal_;
     const std::vector<std::string> templateNames_;
+    // The selection as the last calls that made it left it, and the tracks of the last cut.
+    std::optional<std::pair<std::int64_t, std::int64_t>> selection_;
+    std::vector<std::string> selected_;
+    std::vector<std::string> cutFrom_;
 };
 
 } // namespace kadro

@@ -42,7 +42,8 @@ enum class Does {
     stopMidway,
     failAtTheStop,
     failPartlyAtTheStop,
-    failWithTemporaryName
+    failWithTemporaryName,
+    warnOfLostConnection
 };
 
 // What the scripting client says when Pro Tools has gone.
@@ -112,6 +113,12 @@ private:
             // The extension client reports the refused connection as a failed command; Pro Tools is gone.
             session.onIsReady = [] { return false; };
             throw norvi::protools::PTSLExtensionError::commandFailed("ImportSessionData", lostConnection);
+        case Does::warnOfLostConnection:
+            // A step that keeps going past failed calls and warns in the client's words; Pro Tools is gone.
+            session.onIsReady = [] { return false; };
+            context.warn("Could not move \"Sfx 1\" onto its template track: " + lostConnection);
+            context.warn("Socket closed");
+            break;
         case Does::failCommand:
             throw norvi::protools::PTSLExtensionError::commandFailed("ImportSessionData", "the AAF is locked");
         case Does::stopMidway: {
@@ -550,8 +557,8 @@ TEST(ImportPipelineTest, ProToolsGoneMidJobIsSaidSoWithWhatTheJobLeft) {
                                   {State::failed, "Pro Tools stopped answering"},
                                   {State::skipped, kSkipped}});
     EXPECT_EQ(outcome.warnings(),
-              (std::vector<std::string>{"Pro Tools stopped answering during \u201CCombine stereo\u201D; the job ended "
-                                        "there. What \u201CImport AAF\u201D made stays in the session, unchecked: look "
+              (std::vector<std::string>{"Pro Tools stopped answering during \u201CImporting\u201D; the job ended "
+                                        "there. What \u201CPreparing tracks\u201D made stays in the session, unchecked: look "
                                         "for the tracks the job added before opening it again"}));
     EXPECT_EQ(*run.ran, (std::vector<std::string>{"Import AAF", "Combine stereo"}));
 }
@@ -562,7 +569,7 @@ TEST(ImportPipelineTest, ACommandFailedWhileProToolsIsGoneIsSaidSo) {
     PipelineRun gone({{"Import AAF", prep, stops, Does::loseProToolsInExtension}, {"Apply movements", moving, stops}});
     const auto outcome = gone.run();
     expectRows(outcome.progress, {{State::failed, "Pro Tools stopped answering"}, {State::skipped, kSkipped}});
-    EXPECT_EQ(outcome.warnings(), (std::vector<std::string>{"Pro Tools stopped answering during \u201CImport AAF\u201D; "
+    EXPECT_EQ(outcome.warnings(), (std::vector<std::string>{"Pro Tools stopped answering during \u201CPreparing tracks\u201D; "
                                                             "the job ended before it had changed the session"}));
 
     PipelineRun answering({{"Import AAF", prep, stops, Does::failCommand}});
@@ -608,6 +615,33 @@ TEST(ImportPipelineTest, TheJournalGoesWithTheJobUnlessProToolsWentAway) {
         EXPECT_TRUE(left.front().lostProTools);
         EXPECT_EQ(left.front().cutStep(), std::string(title(importing)));
         EXPECT_EQ(left.front().tracksAtStart, std::optional(std::vector<std::string>{"Dialog"}));
+    }
+}
+
+// Pro Tools lost in a step whose failures let the job go on, or in one that only warned of its failed calls:
+// the job ends there with one warning in the user's words (row titles, the tracks the journal says it made,
+// never the client's text or a step's name) and keeps its journal as a cut job.
+TEST(ImportPipelineTest, ProToolsLostInAStepThatGoesOnEndsTheJobInTheUsersWords) {
+    for (const auto does : {Does::loseProTools, Does::warnOfLostConnection}) {
+        SCOPED_TRACE(does == Does::loseProTools ? "failed" : "warned");
+        testing::ScratchFolder folder;
+        PipelineRun run({{"ImportAAF", importing, stops},
+                         {"MatchTemplate", moving, goesOn, does},
+                         {"ColorAndNameTracks", ImportRow::coloringTracks, goesOn}});
+        run.pipeline->journalFolder = folder.path();
+        ImportJob job;
+        job.id = Uuid::random();
+        const auto outcome = run.run(job);
+        expectRows(outcome.progress,
+                   {{State::completed, std::nullopt}, {State::failed, "Pro Tools stopped answering"}, {State::skipped, kSkipped}});
+        EXPECT_EQ(*run.ran, (std::vector<std::string>{"ImportAAF", "MatchTemplate"}));
+        const auto warnings = outcome.warnings();
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(warnings);
+        EXPECT_EQ(warnings.front(), "Pro Tools stopped answering during \u201CApplying movements\u201D; the job ended there "
+                           "and had made no track in the session");
+        const auto left = JobJournalFile::all(folder.path());
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_TRUE(left.front().lostProTools);
     }
 }
 

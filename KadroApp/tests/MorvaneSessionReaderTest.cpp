@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 
+#include <iostream>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -360,6 +361,88 @@ TEST(SessionReaderOnAFullDisk, APartialExtractionNamesTheClipsWithoutAudioAndThe
         }
         EXPECT_EQ(own.size(), 20 - missing);
     }
+}
+
+} // namespace
+} // namespace kadro::testing
+
+namespace kadro::testing {
+namespace {
+
+// The twenty linked clips onto disks of 64 kB to 4 MB: every clip comes back with audio of its own or is
+// named in a warning that says the disk is full, a clip never points at an empty file, and a run that
+// wrote nothing is refused naming the full disk.
+TEST(SessionReaderOnAFullDisk, AtEverySizeEachClipHasAudioOrTheFullDiskIsSaid) {
+    KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
+    ScratchFolder scratch;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(twentyLinkedClips(), scratch / "aaf").aaf;
+    MorvaneSessionReader reader{BundledTools{}};
+    TestLoop loop;
+    for (const std::uintmax_t kb : {64, 512, 1024, 4096}) {
+        SCOPED_TRACE(std::to_string(kb) + " kB");
+        const fs::path disk = scratch / ("disk" + std::to_string(kb));
+        fs::create_directory(disk);
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, ("size=" + std::to_string(kb) + "k,mode=0700").c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a small disk here";
+        std::optional<morvane::AAFSessionPayload> payload;
+        std::optional<AAFSessionReadingError> refusal;
+        std::size_t withAudio = 0;
+        bool emptyHandedOn = false;
+        {
+            ScopedPlatformFolders folders{{.temporary = disk}};
+            try {
+                payload = loop.await(reader.extractSession(aaf));
+            } catch (const AAFSessionReadingError& e) {
+                refusal = e;
+            }
+            if (payload)
+                for (const auto& clip : payload->tracks.front().clips) {
+                    if (!clip.extractedEssencePath) continue;
+                    std::error_code error;
+                    const auto size = fs::file_size(*clip.extractedEssencePath, error);
+                    emptyHandedOn |= error || size == 0;
+                    withAudio += !error && size > 0;
+                }
+            ExtractionFolders::shared().removeAll();
+        }
+        ::umount(disk.c_str());
+        const std::string full = "the temporary folder \"" + (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full";
+        EXPECT_FALSE(emptyHandedOn) << "a clip points at an empty or missing file";
+        if (refusal) {
+            EXPECT_EQ(refusal->userMessage(), "The audio cannot be extracted: " + full + ".");
+            std::cout << "[disk " << kb << " kB] refused: " << refusal->userMessage() << "\n";
+            continue;
+        }
+        ASSERT_TRUE(payload.has_value());
+        const auto named = payload->extractionShortfall ? payload->extractionShortfall->clips.size() : 0u;
+        EXPECT_EQ(withAudio + named, 20u);
+        if (named > 0) {
+            EXPECT_THAT(payload->extractionShortfall->message, HasSubstr(full));
+        }
+        std::cout << "[disk " << kb << " kB] " << withAudio << "/20 clips with audio, " << named << " named\n";
+    }
+}
+
+} // namespace
+} // namespace kadro::testing
+
+namespace kadro::testing {
+namespace {
+
+// A write's error on a file inside an import folder, in the user's words, naming the import root.
+TEST(SessionReaderFolderProblem, SaysWhatTheDiskDidNamingTheImportRoot) {
+    const fs::path root = fs::path("/tmp/x") / ImportTempFiles::rootName;
+    const auto file = root / "job" / "ext_take1.wav";
+    const std::vector<std::pair<int, std::string>> cases = {
+        {ENOSPC, "is on a disk that is full"},
+        {EIO, "is on a disk that failed to write (an input/output error)"},
+        {EROFS, "is on a disk that is read-only"},
+    };
+    for (const auto& [error, why] : cases)
+        EXPECT_EQ(MorvaneSessionReader::folderProblem(
+                      fs::filesystem_error("cannot write", file, std::error_code(error, std::generic_category()))),
+                  "the temporary folder \"" + root.string() + "\" " + why);
 }
 
 } // namespace

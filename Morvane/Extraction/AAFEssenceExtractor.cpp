@@ -262,7 +262,7 @@ bool isLetterOrNumber(std::u16string_view character) {
 AAFEssenceExtractor::AAFEssenceExtractor(std::shared_ptr<const CFBFile> cfb, fs::path fileURL, fs::path outputDir,
                                          FFmpegRunner ffmpeg)
     : cfb_(std::move(cfb)), fileURL_(std::move(fileURL)), outputDir_(std::move(outputDir)),
-      ffmpeg_(std::move(ffmpeg)) {}
+      ffmpeg_(std::move(ffmpeg)), failures_(std::make_shared<ExtractionFailures>()) {}
 
 AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFile& aaf,
                                                                      const kadro::CancelToken& cancel) const {
@@ -278,26 +278,28 @@ AAFEssenceExtractor::EssenceMap AAFEssenceExtractor::extractEmbedded(const AAFFi
             const auto essence = essenceStream(*cfb_, entries[position]);
             if (!essence) continue;
             const auto& [mobID, entry] = *essence;
-            std::optional<EssenceStream> stream;
-            try {
-                stream.emplace(*cfb_, entry);
-            } catch (const std::exception&) {
-                continue;
-            }
-            if (stream->length() == 0) continue;
-            const auto found = formats.find(mobID);
-            const auto head =
-                essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
-            if (!head) continue;
-
             const auto file =
                 outputDir_ / ("essence_" + threeDigits(position) + "_" + mobID.substr(0, 32) + ".wav");
+            std::optional<EssenceStream> stream;
+            std::optional<Bytes> head;
+            try {
+                stream.emplace(*cfb_, entry);
+                if (stream->length() == 0) continue;
+                const auto found = formats.find(mobID);
+                head = essenceFileHead(*stream, found != formats.end() ? found->second : DescriptorFormat{});
+            } catch (const std::exception&) {
+                failures_->noteDamagedStream(file);
+                continue;
+            }
+            if (!head) continue;
+
             try {
                 OutputFile::write(file, [&](const OutputFile::Sink& sink) {
                     sink(*head);
                     stream->copyTo(sink, cancel);
                 });
             } catch (const UnreadableEssence&) {
+                failures_->noteDamagedStream(file);
                 continue;
             }
             files.push_back(file);
@@ -323,18 +325,22 @@ namespace {
 // Joins one merged clip's pieces into a temporary file of `outputDir`, left in `output`; false when
 // the file cannot be made or ffmpeg fails.
 asio::awaitable<bool> joinPieces(const MergeJob& job, const fs::path& outputDir, const FFmpegRunner& ffmpeg,
-                                 std::optional<kadro::AtomicFile>& output) {
+                                 std::optional<kadro::AtomicFile>& output, ExtractionFailures& failures) {
+    const auto named = outputDir / ("essence_merged_" + job.name + ".wav");
     std::exception_ptr failure;
     try {
         output.emplace(outputDir / "essence_merged.wav");
         auto joining =
             ffmpeg.concatenateAudio(job.inputs, job.ranges, job.overlaps, job.rate, output->temporaryPath());
         co_await std::move(joining);
-        co_return true;
+        if (!OutputFile::isEmpty(output->temporaryPath())) co_return true;
+        failures.noteEmpty(named);
+        co_return false;
     } catch (...) {
         failure = std::current_exception();
     }
     if (isCancellation(failure)) std::rethrow_exception(failure);
+    failures.note(named, failure);
     co_return false;
 }
 
@@ -358,7 +364,7 @@ AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tr
     std::iota(keys.begin(), keys.end(), std::size_t{0});
     ParallelResults<bool> succeeded(jobs.size());
     auto joining = ParallelJobs::run(keys, [&](std::size_t j) {
-        return succeeded.setWhenDone(j, joinPieces(jobs[j], outputDir_, ffmpeg_, outputs[j]));
+        return succeeded.setWhenDone(j, joinPieces(jobs[j], outputDir_, ffmpeg_, outputs[j], *failures_));
     });
     // Every job catches its own failure; only a cancellation ends the run early.
     co_await std::move(joining);
@@ -372,6 +378,7 @@ AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tr
         try {
             OutputFile::commit(*outputs[j], final);
         } catch (const fs::filesystem_error&) {
+            failures_->note(final, std::current_exception());
             continue;
         }
         merged[jobs[j].key] = final;
@@ -383,7 +390,7 @@ AAFEssenceExtractor::mergedClipFiles(const std::vector<AAFClipParser::Track>& tr
 asio::awaitable<AAFEssenceExtractor::EssenceMap> AAFEssenceExtractor::extractExternal(
     const AAFFile& aaf, const MobReferenceMaps& maps, std::set<std::string> clipMobIDs, bool trimToUsage,
     TrimRanges trimRanges, std::int64_t sampleRate, kadro::Executor pool) const {
-    const ExternalMedia media(fileURL_, outputDir_, ffmpeg_);
+    const ExternalMedia media(fileURL_, outputDir_, ffmpeg_, failures_);
     std::optional<TrimRanges> ranges;
     if (trimToUsage) ranges = std::move(trimRanges);
     auto bringing =

@@ -5,6 +5,7 @@
 #include "Morvane/CFB/CFBFile.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
+#include "Morvane/Extraction/ExtractionFailures.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/Session/EssenceContext.h"
@@ -27,8 +28,8 @@ namespace morvane {
 
 // Turns the audio of an AAF into files in an output folder: the essence the container embeds,
 // the linked media it points to, and one joined file per clip made of several source pieces.
-// Every per-file problem drops that file silently; only the output folder, and an embedded
-// essence file that cannot be written, are reported. An immutable value, copied freely. Embedded
+// A per-file problem drops that file and is noted in failures(), which copies share; only the output
+// folder, and an embedded essence file that cannot be written, are thrown. An immutable value, copied freely. Embedded
 // essence is copied on the caller's thread (a worker's); the other operations are coroutines whose
 // ffmpeg jobs run side by side, and which stop every job, leaving no file of it, when cancelled.
 class AAFEssenceExtractor {
@@ -49,6 +50,8 @@ public:
     const std::filesystem::path& fileURL() const { return fileURL_; }
     const std::filesystem::path& outputDir() const { return outputDir_; }
     const FFmpegRunner& ffmpeg() const { return ffmpeg_; }
+    // The files its operations set out to write and did not, with why.
+    const ExtractionFailures& failures() const { return *failures_; }
 
     // Every file below is complete on disk once written; the output folder's names reach the disk
     // when the caller flushes it after its last file (OutputFile::flushFolder).
@@ -97,6 +100,7 @@ private:
     std::filesystem::path fileURL_;
     std::filesystem::path outputDir_;
     FFmpegRunner ffmpeg_;
+    std::shared_ptr<ExtractionFailures> failures_;
 };
 
 } // namespace morvane

@@ -1,5 +1,7 @@
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 
+#include "Morvane/Extraction/OutputFile.h"
+
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
@@ -145,7 +147,10 @@ asio::awaitable<bool> runJob(const Job& job, const FFmpegRunner& ffmpeg, kadro::
         if (isCancellation(failure)) std::rethrow_exception(failure);
         co_return false;
     }
-    co_return isRegularFile(job.outputPath);
+    // A tool that ended well but wrote nothing leaves the clip its untrimmed file.
+    if (isRegularFile(job.outputPath) && !OutputFile::isEmpty(job.outputPath)) co_return true;
+    removeQuietly(job.outputPath);
+    co_return false;
 }
 
 // Header reading.

@@ -70,8 +70,10 @@ std::int64_t rescaledUp(std::int64_t samples, std::int64_t from, std::int64_t to
 
 } // namespace
 
-ExternalMedia::ExternalMedia(fs::path aafURL, fs::path outputDir, FFmpegRunner ffmpeg)
-    : aafURL_(std::move(aafURL)), outputDir_(std::move(outputDir)), ffmpeg_(std::move(ffmpeg)) {}
+ExternalMedia::ExternalMedia(fs::path aafURL, fs::path outputDir, FFmpegRunner ffmpeg,
+                             std::shared_ptr<ExtractionFailures> failures)
+    : aafURL_(std::move(aafURL)), outputDir_(std::move(outputDir)), ffmpeg_(std::move(ffmpeg)),
+      failures_(std::move(failures)) {}
 
 asio::awaitable<ExternalMedia::EssenceMap>
 ExternalMedia::bringIn(const AAFFile& aaf, const MobReferenceMaps& maps, std::set<std::string> clipMobIDs,
@@ -222,12 +224,18 @@ asio::awaitable<bool> ExternalMedia::bringOne(const ExternalFile& file, std::int
                 kadro::runOn(pool, [&](kadro::CancelToken token) { media->copyTo(temporary, token); });
             co_await std::move(copying);
         }
+        // An empty output is no audio, however its writer ended.
+        if (OutputFile::isEmpty(temporary)) {
+            if (failures_) failures_->noteEmpty(file.output);
+            co_return false;
+        }
         OutputFile::commit(output);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
     }
     if (isCancellation(failure)) std::rethrow_exception(failure);
+    if (failures_) failures_->note(file.output, failure);
     co_return false;
 }
 

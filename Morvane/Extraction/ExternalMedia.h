@@ -2,6 +2,7 @@
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
+#include "Morvane/Extraction/ExtractionFailures.h"
 #include "Morvane/Extraction/FFmpegRunner.h"
 #include "Morvane/Extraction/RecursiveFileIndex.h"
 #include "Morvane/ObjectModel/AAFFile.h"
@@ -9,6 +10,7 @@
 #include <asio/awaitable.hpp>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -28,7 +30,9 @@ public:
     using SampleRange = std::pair<std::int64_t, std::int64_t>;
     using TrimRanges = std::unordered_map<std::string, std::vector<SampleRange>>;
 
-    ExternalMedia(std::filesystem::path aafURL, std::filesystem::path outputDir, FFmpegRunner ffmpeg);
+    // A file it does not write is noted in `failures`, when given.
+    ExternalMedia(std::filesystem::path aafURL, std::filesystem::path outputDir, FFmpegRunner ffmpeg,
+                  std::shared_ptr<ExtractionFailures> failures = nullptr);
 
     // Resolves every source mob's locators and converts (MXF) or copies the files it finds, each
     // file once however many mobs share it. With `trimRanges` (session samples at `sampleRate`)
@@ -88,6 +92,7 @@ private:
     std::filesystem::path aafURL_;
     std::filesystem::path outputDir_;
     FFmpegRunner ffmpeg_;
+    std::shared_ptr<ExtractionFailures> failures_;
 };
 
 } // namespace morvane

@@ -2,6 +2,7 @@
 #include "KadroShared/Core/Utils/CodedError.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace morvane {
@@ -15,13 +16,14 @@ enum class ExtractionFailure {
     unparsableDuration, // ffprobe printed something other than one number
     timedOut,           // the tool passed its time-out and was killed
     refusedInput,       // an input that is not a regular file was never handed to the tool
+    writeFailed,        // the tool reported that writing its output failed, whatever its status
 };
 
 struct ExtractionFailureValues {
-    // The path or format (notWAV, unsupportedFormat), the tool name (failed, timedOut), the printed
+    // The path or format (notWAV, unsupportedFormat), the tool name (failed, timedOut, writeFailed), the printed
     // text (unparsableDuration) or the path (refusedInput).
     std::string subject{};
-    std::int32_t code = 0; // failed: the exit status
+    std::int32_t code = 0; // failed: the exit status; writeFailed: the errno value
     bool operator==(const ExtractionFailureValues&) const = default;
 };
 
@@ -46,6 +48,11 @@ public:
     }
     static ExtractionError refusedInput(const std::string& path) {
         return ExtractionError(Case::refusedInput, {.subject = path}, "not a regular file: " + path);
+    }
+
+    static ExtractionError writeFailed(const std::string& tool, std::int32_t error) {
+        return ExtractionError(Case::writeFailed, {tool, error},
+                               tool + " could not write its output (" + std::strerror(error) + ")");
     }
 
     const std::string& subject() const noexcept { return payload().subject; }

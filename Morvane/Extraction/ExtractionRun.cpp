@@ -107,7 +107,8 @@ asio::awaitable<ExtractionRun::Result> writeEssence(const AAFSessionEngine& engi
         std::move(read.tracks),
         EssenceContext{
             std::move(essenceMap), outputDir.string(), std::move(read.refs), std::move(merged), {}},
-        {}};
+        {},
+        extractor.failures().all()};
 }
 
 // Each clip cut to its range, where it can be.
@@ -218,8 +219,10 @@ std::string ExtractionRun::documentText(const AAFSessionEngine& engine, const Re
 }
 
 AAFSessionPayload ExtractionRun::payload(const AAFSessionEngine& engine, const Result& result) {
-    return SessionJSON::extractionPayload(engine, result.facts, result.tracks, result.essence,
-                                          result.extractedAt);
+    auto payload =
+        SessionJSON::extractionPayload(engine, result.facts, result.tracks, result.essence, result.extractedAt);
+    payload.writeFailures = result.failures;
+    return payload;
 }
 
 Json ExtractionRun::extractionWarnings(const Tracks& tracks, const EssenceContext& context) {

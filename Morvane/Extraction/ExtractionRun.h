@@ -30,6 +30,8 @@ public:
         std::vector<AAFClipParser::Track> tracks;
         EssenceContext essence;
         SessionJSON::Clock::time_point extractedAt;
+        // The files the run set out to write and did not, with why.
+        std::vector<AAFSessionPayload::WriteFailure> failures;
     };
 
     // Reading and copying run on `pool`, ffmpeg jobs side by side on the caller's executor; `engine`
@@ -40,7 +42,8 @@ public:
     static asio::awaitable<Result> run(const AAFSessionEngine& engine, std::filesystem::path outputDir,
                                        bool trim, FFmpegRunner ffmpeg, kadro::Executor pool);
 
-    // The run's session document text with "extraction_warnings", and the record that decoding it gives.
+    // The run's session document text with "extraction_warnings", and the record that decoding it gives
+    // (with the run's write failures).
     static std::string documentText(const AAFSessionEngine& engine, const Result& result);
     static AAFSessionPayload payload(const AAFSessionEngine& engine, const Result& result);
 

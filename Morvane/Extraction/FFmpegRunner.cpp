@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <map>
 #include <unistd.h>
@@ -107,11 +108,20 @@ asio::awaitable<kadro::HelperProcess::Exited> runTool(std::string tool, std::vec
         throw ExtractionError::timedOut(name);
     }
     if (!exited->stderr.empty()) std::fputs(exited->stderr.c_str(), stderr);
+    // A tool may end with status 0 after a failed write; what it printed tells.
+    if (const auto error = FFmpegRunner::writeError(exited->stderr)) throw ExtractionError::writeFailed(name, *error);
     if (exited->status != 0) throw ExtractionError::failed(name, exited->status);
     co_return std::move(*exited);
 }
 
 } // namespace
+
+std::optional<int> FFmpegRunner::writeError(std::string_view printed) {
+    // The tools print a system error as its strerror text.
+    for (const int error : {ENOSPC, EDQUOT, EIO, EFBIG, EROFS})
+        if (printed.find(std::strerror(error)) != std::string_view::npos) return error;
+    return std::nullopt;
+}
 
 FFmpegRunner::FFmpegRunner(std::optional<std::string> ffmpegPath, std::optional<std::string> ffprobePath,
                            Duration timeout)

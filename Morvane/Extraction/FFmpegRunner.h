@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,8 @@ public:
     static std::vector<std::string> rawPCMArguments(const std::filesystem::path& input,
                                                     const std::filesystem::path& output, int sampleRate);
 
+    // The errno value of a failed write that a tool's standard error names (a full disk, an I/O error).
+    static std::optional<int> writeError(std::string_view printed);
     // Reads duration text as ffprobe prints it; throws unparsableDuration.
     static double parseDuration(const std::string& text);
     // The tool lookup: beside `programFolder`, then the search path, else the bare name.

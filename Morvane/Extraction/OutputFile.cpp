@@ -29,6 +29,12 @@ void OutputFile::flushFolder(const fs::path& folder) {
     kadro::AtomicFile::flushFolder(folder);
 }
 
+bool OutputFile::isEmpty(const fs::path& file) {
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    return error || size == 0;
+}
+
 std::string OutputFile::fittedName(std::string_view stem, std::string_view suffix) {
     // Six bytes short of the longest name, as output names have always been.
     constexpr std::size_t maxName = 255 - 6;

@@ -32,6 +32,9 @@ public:
     // Flushes the names committed in `folder`. Throws std::filesystem::filesystem_error.
     static void flushFolder(const std::filesystem::path& folder);
 
+    // Whether `file` is missing or holds no byte.
+    static bool isEmpty(const std::filesystem::path& file);
+
     // `stem` + `suffix`, the stem cut at a character boundary so the name fits the 255 bytes a
     // file name may take.
     static std::string fittedName(std::string_view stem, std::string_view suffix);

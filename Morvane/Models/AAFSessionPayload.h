@@ -133,12 +133,23 @@ struct AAFSessionPayload {
         bool operator==(const ExtractionShortfall&) const = default;
     };
 
+    // A file the extraction did not write, with why: the write's errno value (0 when it gave none), or
+    // an embedded stream the container could not give back. Handed from the run to its caller only: no
+    // document or reply carries it.
+    struct WriteFailure {
+        std::string file;
+        std::int32_t errorNumber = 0;
+        bool damagedStream = false;
+        bool operator==(const WriteFailure&) const = default;
+    };
+
     Info info;
     Metadata metadata;
     std::vector<Track> tracks;
     std::vector<VideoTrack> videoTracks;
     std::optional<Summary> summary;
     std::optional<ExtractionShortfall> extractionShortfall;
+    std::vector<WriteFailure> writeFailures;
 
     bool operator==(const AAFSessionPayload&) const = default;
 };

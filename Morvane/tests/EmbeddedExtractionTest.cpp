@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <system_error>
 #include <stdexcept>
 #include <iterator>
 
@@ -145,6 +148,43 @@ TEST(EmbeddedExtraction, StreamsLongerThanOneCopyPieceArriveWhole) {
     EXPECT_EQ(headerField(raw, 22, 2), 2u);
     EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), raw.begin() + 44));
     EXPECT_EQ(readAll(map.at(extractionMobText(0x20))), wav);
+}
+
+// The file's bytes, of which the sector holding `lost` first cannot be read back (a disk's read error).
+class UnreadableSector final : public CFBByteSource {
+public:
+    UnreadableSector(Bytes bytes, const Bytes& lost) : bytes_(std::move(bytes)) {
+        bad_ = std::search(bytes_.begin(), bytes_.end(), lost.begin(), lost.end()) - bytes_.begin();
+    }
+    std::int64_t count() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    void read(std::span<std::uint8_t> into, std::int64_t at) const override {
+        const auto end = at + static_cast<std::int64_t>(into.size());
+        if (at < 0 || end > count() || (at < bad_ + 512 && bad_ < end))
+            throw std::system_error(EIO, std::generic_category(), "read");
+        std::memcpy(into.data(), bytes_.data() + at, into.size());
+    }
+
+private:
+    Bytes bytes_;
+    std::int64_t bad_ = 0;
+};
+
+// A stream the container cannot give back writes no file and is noted as damaged; the one before it is written.
+TEST(EmbeddedExtraction, AStreamTheContainerCannotGiveBackIsNotedAsDamaged) {
+    const auto root = extractionFileRoot({sourceMob(0x0a, rational(48000, 1), 24, 1)},
+                                         {essenceData(0x0a, Bytes(900, 1)), essenceData(0x20, Bytes(2000, 2))});
+    ScratchDir dir("damaged");
+    const AAFFile aaf(std::make_shared<const CFBFile>(
+        std::make_shared<UnreadableSector>(compoundImage(root.rootChildren(), root.classID()), Bytes(512, 2))));
+    const auto extractor = extractorFor(aaf, dir.path);
+    const auto map = extractor.extractEmbedded(aaf);
+    EXPECT_TRUE(map.contains(extractionMobText(0x0a)));
+    EXPECT_FALSE(map.contains(extractionMobText(0x20)));
+    const auto failures = extractor.failures().all();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures.front().damagedStream);
+    EXPECT_EQ(fs::path(failures.front().file).filename(), "essence_001_" + extractionMobText(0x20).substr(0, 32) + ".wav");
+    EXPECT_FALSE(fs::exists(failures.front().file));
 }
 
 TEST(EmbeddedExtraction, FolderIsMadeEvenWithoutEssenceAndItsFailureIsThrown) {

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -116,6 +118,22 @@ TEST(FFmpegRunner, ErrorsOfTheTool) {
     EXPECT_THROW(awaitResult(FFmpegRunner("/nonexistent/ffmpeg", "/nonexistent/ffprobe")
                                  .trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)),
                  std::exception);
+}
+
+// A tool that says its write failed is a failed write with that error, even when it ends with status 0.
+TEST(FFmpegRunner, AWriteTheToolReportsFailedIsAWriteFailureWhateverItsStatus) {
+    ScratchDir dir("full");
+    writeIndexCodedWAV(dir.path / "in.wav", 10, 48000);
+    for (const int status : {0, 1}) {
+        SCOPED_TRACE(status);
+        const auto full = script(dir.path / "ffmpeg", "echo 'Error writing trailer of out.wav: No space left on device' >&2; exit " +
+                                                          std::to_string(status));
+        FFmpegRunner runner(full.string(), full.string(), 30s);
+        EXPECT_EQ(errorOf([&] { awaitResult(runner.trimAudio(dir.path / "in.wav", dir.path / "out.wav", 0, 5)); }),
+                  ExtractionError::writeFailed("ffmpeg", ENOSPC));
+    }
+    EXPECT_EQ(FFmpegRunner::writeError("av_interleaved_write_frame(): Input/output error"), EIO);
+    EXPECT_EQ(FFmpegRunner::writeError("Guessed Channel Layout for Input Stream #0.0 : mono"), std::nullopt);
 }
 
 TEST(FFmpegRunner, HungToolIsKilledAtItsTimeOut) {

@@ -71,6 +71,13 @@ std::vector<std::string> CutJobNotice::lines() const {
         for (const auto& r : seen->renamed)
             out.push_back("Your track " + quoted(r.from) + " is named " + quoted(r.to) +
                           " now; Remove gives its name back.");
+        for (const auto& d : seen->doubled)
+            out.push_back("The clip " + quoted(d.clip) + " lies on both " + quoted(d.planned) + " and " +
+                          quoted(d.other) + "; Keep leaves it on " + quoted(d.planned) + " and removes it from " +
+                          quoted(d.other) + ".");
+        for (const auto& c : seen->copies)
+            out.push_back(quoted(c.from) + " holds the clips of " + quoted(c.to) + "; Keep names it " +
+                          quoted(c.to) + " and removes the emptied track.");
     } else if (!problem && isBusy) {
         out.push_back("Reading what it left in the session\u2026");
     }

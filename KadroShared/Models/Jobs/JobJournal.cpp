@@ -98,6 +98,20 @@ void JobJournal::noteMerge(std::vector<std::string> halves, std::string into) {
     steps.back().merged.push_back({std::move(halves), std::move(into)});
 }
 
+void JobJournal::noteSpot(Spot spot) {
+    if (std::find(spots.begin(), spots.end(), spot) == spots.end()) spots.push_back(std::move(spot));
+}
+
+void JobJournal::noteCut(std::int64_t start, std::int64_t end) {
+    std::erase_if(spots, [start, end](const Spot& s) { return s.at >= start && s.at < std::max(end, start + 1); });
+}
+
+void JobJournal::noteTransfer(std::vector<std::string> from, std::vector<std::string> into) {
+    Transfer transfer{std::move(from), std::move(into)};
+    if (std::find(transfers.begin(), transfers.end(), transfer) == transfers.end())
+        transfers.push_back(std::move(transfer));
+}
+
 std::string JobJournal::cutStep() const {
     return steps.empty() ? std::string() : steps.back().name;
 }
@@ -125,6 +139,19 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Merg
 }
 KADRO_RECORD_FIELDS(JobJournal::Merge);
 
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Spot>& s) {
+    f.required("clipID", s.clipID);
+    f.required("track", s.track);
+    f.required("at", s.at);
+}
+KADRO_RECORD_FIELDS(JobJournal::Spot);
+
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Transfer>& t) {
+    f.required("from", t.from);
+    f.required("into", t.into);
+}
+KADRO_RECORD_FIELDS(JobJournal::Transfer);
+
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Step>& s) {
     f.required("name", s.name);
     f.defaulted("number", s.number);
@@ -147,6 +174,8 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal>& j) 
     f.defaulted("userNames", j.userNames);
     f.defaulted("userRenames", j.userRenames);
     f.flag("lostProTools", j.lostProTools);
+    f.defaulted("spots", j.spots);
+    f.defaulted("transfers", j.transfers);
 }
 KADRO_RECORD_FIELDS(JobJournal);
 

@@ -23,6 +23,20 @@ struct JobJournal {
         std::string into;
         bool operator==(const Merge&) const = default;
     };
+    // A clip spotted onto a track, noted before the call and settled by the cut that clears its old place
+    // (a cut whose stretch holds where the clip was spotted).
+    struct Spot {
+        std::string clipID;
+        std::string track;
+        std::int64_t at = 0;
+        bool operator==(const Spot&) const = default;
+    };
+    // Clips cut from the `from` tracks and pasted onto the `into` tracks.
+    struct Transfer {
+        std::vector<std::string> from;
+        std::vector<std::string> into;
+        bool operator==(const Transfer&) const = default;
+    };
     struct Step {
         std::string name;
         std::int64_t number = 0; // 1-based, of `stepCount`
@@ -49,6 +63,9 @@ struct JobJournal {
     std::vector<Rename> userRenames;
     // The job ended because Pro Tools stopped answering, not because the helper stopped.
     bool lostProTools = false;
+    // The spots not yet settled by their cut, and every transfer of clips, in order.
+    std::vector<Spot> spots;
+    std::vector<Transfer> transfers;
 
     // A track is noted before it is asked for, so one cut off during the call still counts; a call that
     // failed takes its note back.
@@ -62,6 +79,10 @@ struct JobJournal {
     void takeBackRename(const std::string& from, const std::string& to);
     void noteDeleted(const std::vector<std::string>& names);
     void noteMerge(std::vector<std::string> halves, std::string into);
+    void noteSpot(Spot spot);
+    // A cut of the stretch [start, end): the spots in it are settled.
+    void noteCut(std::int64_t start, std::int64_t end);
+    void noteTransfer(std::vector<std::string> from, std::vector<std::string> into);
 
     // Starts the record of a job whose session held `tracksAtStart`.
     static JobJournal of(const ImportJob& job, std::int64_t stepCount,
@@ -78,6 +99,8 @@ struct JobJournal {
 
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Rename>& r);
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Merge>& m);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Spot>& s);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Transfer>& t);
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal::Step>& s);
 // "jobID", "kind", "session", "started", "stepCount" required; "tracksAtStart" optional; the lists defaulted.
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, JobJournal>& j);

@@ -24,10 +24,23 @@ struct PanelCutJobReply {
         std::int64_t clips = 0;
         bool operator==(const Track&) const = default;
     };
+    // A clip the job put on its planned track that still lies on another, over the same stretch.
+    struct Doubled {
+        std::string clip;
+        std::string planned;
+        std::string other;
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        bool operator==(const Doubled&) const = default;
+    };
     // The tracks the job made that the session holds now (after a removal: those that stayed).
     std::vector<Track> left;
     // The session's own tracks under a name the job gave them: the name at the start, the name now.
     std::vector<JobJournal::Rename> renamed;
+    // The clips on two tracks; the template copies holding a track's clips, by copy (`from`) and the
+    // track's name (`to`), that track now empty or gone.
+    std::vector<Doubled> doubled;
+    std::vector<JobJournal::Rename> copies;
     // What a removal deleted, and the renames it undid (by the name given back).
     std::vector<std::string> removed;
     std::vector<std::string> restored;
@@ -47,6 +60,7 @@ template <> struct EnumTexts<PanelCutJobRequest::Action> {
 // "jobID" and "action" required.
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelCutJobRequest>& r);
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelCutJobReply::Track>& t);
+template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelCutJobReply::Doubled>& d);
 // Every list defaulted, "settled" a flag.
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, PanelCutJobReply>& r);
 
