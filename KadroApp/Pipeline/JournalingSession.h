@@ -2,7 +2,9 @@
 // The session a journaled job works on: every call goes to the live session unchanged, and the ones that
 // make, rename or delete tracks are noted in the job's journal (a track made or renamed before it is
 // asked for, so a call cut off halfway still counts, and taken back when the call fails; a deletion once done). A template's import is noted
-// by the names of its tracks before the call and, once it ended, by the tracks new to the session.
+// by the names of its tracks before the call and, once it ended, by the tracks new to the session. Every
+// call that changes the session first passes the job's hold, when it has one.
+#include "KadroApp/Pipeline/JobHold.h"
 #include "KadroApp/Pipeline/JobJournalFile.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
@@ -14,6 +16,8 @@ public:
     JournalingSession(ProToolsSessionControlling& inner, JobJournalFile& journal,
                       std::vector<std::string> templateNames = {})
         : inner_(inner), journal_(journal), templateNames_(std::move(templateNames)) {}
+
+    void holdWith(const JobHold& hold) { hold_ = &hold; }
 
     asio::awaitable<std::optional<ProToolsSessionIdentity>> currentSession() override;
     asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override;
@@ -65,12 +69,14 @@ public:
                                      std::optional<std::string> toTopLevelBefore) override;
 
 private:
+    asio::awaitable<void> hold() const;
     // Notes `named` made before `making` runs and takes it back when it fails.
     asio::awaitable<void> noteMaking(std::string named, asio::awaitable<void> making);
 
     ProToolsSessionControlling& inner_;
     JobJournalFile& journal_;
     const std::vector<std::string> templateNames_;
+    const JobHold* hold_ = nullptr;
 };
 
 } // namespace kadro
