@@ -184,7 +184,7 @@ TEST_P(HoldDuringMovements, NoMoveStartsWhileHeldAndTheAnswerDecides) {
             << moving->message.value_or("");
     } else {
         EXPECT_EQ(moved, static_cast<std::size_t>(clipCount));
-        EXPECT_NE(daemon.logText().find("Going on after the hold"), std::string::npos);
+        EXPECT_NE(daemon.logText().find("The hold is let go"), std::string::npos);
     }
     EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
 }

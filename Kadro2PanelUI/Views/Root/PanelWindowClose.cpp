@@ -18,8 +18,7 @@ std::optional<PanelWindowClose::Question> PanelWindowClose::question() const {
     const auto& run = model_.services().importRun;
     if (run && run->isRunning()) {
         return Question{jobTitle,
-                        "The job is still running. Stopping it keeps what is already done in Pro Tools, and you "
-                        "are told what it left before the window closes.",
+                        "The job is still running. Stopping it keeps what is already done in Pro Tools.",
                         {{stopAndClose, Answer::close, true, true}, {keepRunning, Answer::keepOpen, false, false}}};
     }
     const auto& workspace = model_.workspace();
