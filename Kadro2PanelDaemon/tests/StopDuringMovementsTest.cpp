@@ -88,22 +88,31 @@ std::size_t clipsOn(const standin::StandInSession& session, const std::string& t
                                                   [&](const auto& c) { return c.track == track; }));
 }
 
-class StopDuringMovements : public ::testing::TestWithParam<bool> {};
+// The job of many moves, run (request 3) until its movement step has moved a few clips.
+class MovingJob : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        side.openEmpty(stopReel, standin::StandInTimecodeRate(25),
+                       standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
+        road = RoadOpening::open(daemon, aaf);
+        ASSERT_NE(road.client, nullptr) << daemon.systemLog();
+        job = movingJob(road.project, aaf);
+        road.client->command(KadroCommand::runJob, 3, job);
+        ASSERT_TRUE(untilMoving(*road.client, 3)) << daemon.logText();
+    }
+
+    DaemonProgram daemon;
+    const fs::path aaf = morvane::fixtures::FixtureWriter::write(manyClips(), daemon.folder / "aaf").aaf;
+    RoadStandIn side{daemon, stopReel};
+    RoadOpening road;
+    ImportJob job;
+};
+
+class StopDuringMovements : public MovingJob {};
 
 TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
     const bool bySignal = GetParam();
-    DaemonProgram daemon;
-    const auto aaf = morvane::fixtures::FixtureWriter::write(manyClips(), daemon.folder / "aaf").aaf;
-    RoadStandIn side(daemon, stopReel);
-    side.openEmpty(stopReel, standin::StandInTimecodeRate(25),
-                   standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
-    auto road = RoadOpening::open(daemon, aaf);
-    ASSERT_NE(road.client, nullptr) << daemon.systemLog();
     auto& client = road.client;
-    const auto job = movingJob(road.project, aaf);
-
-    client->command(KadroCommand::runJob, 3, job);
-    ASSERT_TRUE(untilMoving(*client, 3)) << daemon.logText();
     const auto stoppedAt = std::chrono::steady_clock::now();
     if (bySignal)
         daemon.signal(SIGTERM);
@@ -143,22 +152,11 @@ TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
 
 // Stop's question holds the job: once the hold is answered no move starts (one under way may end), the
 // hold's time passes without a move; letting it go on moves every clip, stopping it says what it left.
-class HoldDuringMovements : public ::testing::TestWithParam<bool> {};
+class HoldDuringMovements : public MovingJob {};
 
 TEST_P(HoldDuringMovements, NoMoveStartsWhileHeldAndTheAnswerDecides) {
     const bool stops = GetParam();
-    DaemonProgram daemon;
-    const auto aaf = morvane::fixtures::FixtureWriter::write(manyClips(), daemon.folder / "aaf").aaf;
-    RoadStandIn side(daemon, stopReel);
-    side.openEmpty(stopReel, standin::StandInTimecodeRate(25),
-                   standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
-    auto road = RoadOpening::open(daemon, aaf);
-    ASSERT_NE(road.client, nullptr) << daemon.systemLog();
     auto& client = road.client;
-    const auto job = movingJob(road.project, aaf);
-
-    client->command(KadroCommand::runJob, 3, job);
-    ASSERT_TRUE(untilMoving(*client, 3)) << daemon.logText();
     client->command(KadroCommand::holdJob, 4, PanelJobHold{job.id, true});
     ASSERT_TRUE(client->answer(4).result) << daemon.logText();
     const auto heldAt = clipsOn(side.session(), "Moved");

@@ -213,6 +213,16 @@ protected:
         ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis().analysis()->isRunning(); }));
     }
 
+    // An analysed AAF's import into "Mix", running until the test ends it.
+    void startRunningJob() {
+        analyseToTheEnd("/m/a.aaf");
+        sessions->open("Mix");
+        go(AppRoute::sessionData());
+        model->run().confirmImport();
+        model->run().confirmRun();
+        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
+    }
+
     ScratchFolder folder;
     std::shared_ptr<TrustScript> trust = std::make_shared<TrustScript>();
     std::shared_ptr<KadroPanelClient> client =
@@ -562,12 +572,7 @@ TEST_F(PanelContentModelTest, LeaveItemsCountTracksOfTheProject) {
 }
 
 TEST_F(PanelContentModelTest, LeavingHaltsAndResetsTheWorkButNotARunningJob) {
-    analyseToTheEnd("/m/a.aaf");
-    sessions->open("Mix");
-    go(AppRoute::sessionData());
-    model->run().confirmImport();
-    model->run().confirmRun();
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(startRunningJob());
     settle();
     EXPECT_EQ(model->route().kind(), Kind::processing);
     const int haltsBefore = halts;
@@ -615,12 +620,7 @@ TEST_F(PanelContentModelTest, AClosedWindowAsksOnceWhatAnOpenEditorOrARunningJob
 
     int stops = 0;
     runner->remoteStop = [&] { ++stops; };
-    analyseToTheEnd("/m/a.aaf");
-    sessions->open("Mix");
-    go(AppRoute::sessionData());
-    model->run().confirmImport();
-    model->run().confirmRun();
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(startRunningJob());
     EXPECT_FALSE(close.mayClose());
     ASSERT_TRUE(close.asked());
     EXPECT_EQ(close.asked()->title, PanelWindowClose::jobTitle);

@@ -10,10 +10,6 @@ namespace kadro {
 
 asio::awaitable<void> JobHold::pass() const {
     if (!held_) co_return;
-    // A sequence that must not stop half-way (a cut and its paste) runs without a cancellation slot
-    // of its own: it goes on to its end, and the hold takes the next gesture after it.
-    const auto running = co_await asio::this_coro::cancellation_state;
-    if (!running.slot().is_connected()) co_return;
     Log::ptsl().info("[Import] Held before the next gesture while the user decides whether to stop");
     for (;;) {
         const auto state = co_await asio::this_coro::cancellation_state;

@@ -1,7 +1,7 @@
 #pragma once
 // The hold a job passes before each gesture in Pro Tools: while the user decides whether to stop it, no
-// gesture starts (one in flight ends as it would, and so does a sequence that must not stop half-way,
-// such as a cut and its paste). A stop ends the wait at once, as operation_aborted. Main thread.
+// gesture starts (one in flight ends as it would). A stop ends the wait at once, as operation_aborted.
+// Main thread.
 #include "KadroShared/Core/Async/Clock.h"
 
 #include <asio/awaitable.hpp>

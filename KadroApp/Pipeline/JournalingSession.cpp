@@ -32,7 +32,8 @@ asio::awaitable<std::optional<std::vector<std::string>>> namesOrNone(ProToolsSes
 } // namespace
 
 asio::awaitable<void> JournalingSession::hold() const {
-    if (!hold_) co_return;
+    // Clips cut and not yet pasted are on the clipboard: their paste comes before any hold.
+    if (!hold_ || cutPending_) co_return;
     auto passing = hold_->pass();
     co_await std::move(passing);
 }
@@ -195,11 +196,13 @@ asio::awaitable<void> JournalingSession::cut() {
     auto holding = hold();
     co_await std::move(holding);
     co_await inner_.cut();
+    cutPending_ = true;
 }
 
 asio::awaitable<void> JournalingSession::paste() {
     auto holding = hold();
     co_await std::move(holding);
+    cutPending_ = false;
     co_await inner_.paste();
 }
 
@@ -208,6 +211,8 @@ asio::awaitable<void> JournalingSession::spotClip(std::string id, std::string on
     auto holding = hold();
     co_await std::move(holding);
     co_await inner_.spotClip(std::move(id), std::move(onTrack), atSample);
+    // A cut that made room for clips spotted by id (or cleared their old place) is settled.
+    cutPending_ = false;
 }
 
 asio::awaitable<void> JournalingSession::setTrackColor(std::vector<std::string> names,

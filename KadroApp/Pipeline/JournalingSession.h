@@ -3,7 +3,8 @@
 // make, rename or delete tracks are noted in the job's journal (a track made or renamed before it is
 // asked for, so a call cut off halfway still counts, and taken back when the call fails; a deletion once done). A template's import is noted
 // by the names of its tracks before the call and, once it ended, by the tracks new to the session. Every
-// call that changes the session first passes the job's hold, when it has one.
+// call that changes the session first passes the job's hold, when it has one, except between a cut and
+// the paste or spot that follows it (cut clips never wait on the clipboard).
 #include "KadroApp/Pipeline/JobHold.h"
 #include "KadroApp/Pipeline/JobJournalFile.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
@@ -77,6 +78,7 @@ private:
     JobJournalFile& journal_;
     const std::vector<std::string> templateNames_;
     const JobHold* hold_ = nullptr;
+    bool cutPending_ = false; // a cut's clips wait on the clipboard for their paste
 };
 
 } // namespace kadro

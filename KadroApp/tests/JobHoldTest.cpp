@@ -1,10 +1,9 @@
-// The hold a job passes before its gestures: it waits while held and goes on once let go, a sequence
-// that must not stop half-way passes it, and a stop ends the wait at once.
+// The hold a job passes before its gestures: it waits while held and goes on once let go, and a stop
+// ends the wait at once.
 #include "KadroApp/Pipeline/JobHold.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
-#include "KadroShared/Core/Async/Uninterrupted.h"
 
 #include <asio/bind_cancellation_slot.hpp>
 #include <asio/cancellation_signal.hpp>
@@ -48,16 +47,6 @@ TEST_F(JobHoldTest, WaitsWhileHeldAndGoesOnOnceLetGo) {
     EXPECT_FALSE(passed) << "a gesture started while the job was held";
     hold.set(false);
     loop.runUntil([&] { return passed; });
-    running.get();
-}
-
-TEST_F(JobHoldTest, ASequenceThatMustNotStopHalfWayPassesTheHold) {
-    hold.set(true);
-    auto running = spawn([this]() -> asio::awaitable<void> {
-        co_await uninterrupted(hold.pass());
-        passed = true;
-    });
-    loop.runUntil([&] { return passed; }, 5s);
     running.get();
 }
 
