@@ -20,6 +20,7 @@
 #include "KadroShared/Models/Panel/PanelAnalyticsRequest.h"
 #include "KadroShared/Models/Panel/PanelAudioRelease.h"
 #include "KadroShared/Models/Panel/PanelClassification.h"
+#include "KadroShared/Models/Panel/PanelJobHold.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 #include "Morvane/Models/AAFParseError.h"
@@ -266,6 +267,8 @@ asio::awaitable<Bytes> PanelCommandRouter::execute(KadroCommand command, std::ui
     }
     case KadroCommand::stopJob:
         co_return stopJob(payload);
+    case KadroCommand::holdJob:
+        co_return holdJob(payload);
     case KadroCommand::readSession: {
         auto work = readSession(connection, payload);
         co_return co_await std::move(work);
@@ -411,6 +414,16 @@ Bytes PanelCommandRouter::stopJob(const Bytes& payload) {
     if (!current || current->id != id) throw staleJob();
     stopping_ = true;
     if (activePipeline_) activePipeline_->stop();
+    return empty();
+}
+
+Bytes PanelCommandRouter::holdJob(const Bytes& payload) {
+    const auto request = requestValue<PanelJobHold>(payload);
+    const auto& current = container_.runner->currentJob();
+    if (!current || current->id != request.id) throw staleJob();
+    if (activePipeline_ && !stopping_) activePipeline_->holdBeforeGestures(request.held);
+    Log::ptsl().info(std::string("[Import] ") + (request.held ? "Held by the panel while the user decides whether to stop"
+                                                              : "Let go on by the panel"));
     return empty();
 }
 

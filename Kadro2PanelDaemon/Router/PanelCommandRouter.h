@@ -94,6 +94,8 @@ private:
     asio::awaitable<void> runAdmitted(ImportJob job, std::shared_ptr<ImportPipeline> pipeline,
                                       Progress progress, OneShot<ImportOutcome>::Promise done);
     quillon::Bytes stopJob(const quillon::Bytes& payload);
+    // Command 0x1e: holds the running job before its next gesture, or lets it go on.
+    quillon::Bytes holdJob(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> classify(const quillon::Bytes& payload, Progress progress);
     quillon::Bytes cancelClassification(const quillon::Bytes& payload);
     asio::awaitable<quillon::Bytes> sessionChange(KadroCommand command, quillon::Bytes payload);

@@ -67,7 +67,7 @@ TEST_F(CommandRouter, RefusalsCarryTheirCodeAndMessage) {
     ImportJob split = job();
     split.splitCategories = std::set<ClipCategory>{ClipCategory::music};
     client->request(PanelOpcode{0x0a}, 1);
-    client->request(PanelOpcode{0x1e}, 2);
+    client->request(PanelOpcode{0x1f}, 2);
     client->command(KadroCommand::runJob, 3, noTarget);
     client->command(KadroCommand::runJob, 4, split);
     client->command(KadroCommand::stopJob, 5, Uuid::random());

@@ -1,7 +1,7 @@
 // A job whose movement step moves many clips one by one, stopped while it moves them, by the Stop
 // command and by SIGTERM to the daemon program: the job ends well before the moves would have, the
 // movement row says it stopped part-way and what the session holds, and no clip is lost on the way
-// (each is on its old track or its new one).
+// (each is on its old track or its new one). Held while Stop's question is up, the job starts no move.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
@@ -13,6 +13,7 @@
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
+#include "KadroShared/Models/Panel/PanelJobHold.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 namespace kadro::testing {
 namespace {
@@ -86,22 +88,31 @@ std::size_t clipsOn(const standin::StandInSession& session, const std::string& t
                                                   [&](const auto& c) { return c.track == track; }));
 }
 
-class StopDuringMovements : public ::testing::TestWithParam<bool> {};
+// The job of many moves, run (request 3) until its movement step has moved a few clips.
+class MovingJob : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        side.openEmpty(stopReel, standin::StandInTimecodeRate(25),
+                       standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
+        road = RoadOpening::open(daemon, aaf);
+        ASSERT_NE(road.client, nullptr) << daemon.systemLog();
+        job = movingJob(road.project, aaf);
+        road.client->command(KadroCommand::runJob, 3, job);
+        ASSERT_TRUE(untilMoving(*road.client, 3)) << daemon.logText();
+    }
+
+    DaemonProgram daemon;
+    const fs::path aaf = morvane::fixtures::FixtureWriter::write(manyClips(), daemon.folder / "aaf").aaf;
+    RoadStandIn side{daemon, stopReel};
+    RoadOpening road;
+    ImportJob job;
+};
+
+class StopDuringMovements : public MovingJob {};
 
 TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
     const bool bySignal = GetParam();
-    DaemonProgram daemon;
-    const auto aaf = morvane::fixtures::FixtureWriter::write(manyClips(), daemon.folder / "aaf").aaf;
-    RoadStandIn side(daemon, stopReel);
-    side.openEmpty(stopReel, standin::StandInTimecodeRate(25),
-                   standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
-    auto road = RoadOpening::open(daemon, aaf);
-    ASSERT_NE(road.client, nullptr) << daemon.systemLog();
     auto& client = road.client;
-    const auto job = movingJob(road.project, aaf);
-
-    client->command(KadroCommand::runJob, 3, job);
-    ASSERT_TRUE(untilMoving(*client, 3)) << daemon.logText();
     const auto stoppedAt = std::chrono::steady_clock::now();
     if (bySignal)
         daemon.signal(SIGTERM);
@@ -138,6 +149,46 @@ TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
         EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
     }
 }
+
+// Stop's question holds the job: once the hold is answered no move starts (one under way may end), the
+// hold's time passes without a move; letting it go on moves every clip, stopping it says what it left.
+class HoldDuringMovements : public MovingJob {};
+
+TEST_P(HoldDuringMovements, NoMoveStartsWhileHeldAndTheAnswerDecides) {
+    const bool stops = GetParam();
+    auto& client = road.client;
+    client->command(KadroCommand::holdJob, 4, PanelJobHold{job.id, true});
+    ASSERT_TRUE(client->answer(4).result) << daemon.logText();
+    const auto heldAt = clipsOn(side.session(), "Moved");
+    std::this_thread::sleep_for(1500ms);
+    const auto afterHold = clipsOn(side.session(), "Moved");
+    EXPECT_LE(afterHold, heldAt + 1) << "moves started while the job was held";
+    std::cout << "[ figure ] moves during a 1.5 s hold: " << afterHold - heldAt << "\n";
+
+    if (stops)
+        client->command(KadroCommand::stopJob, 5, job.id);
+    else
+        client->command(KadroCommand::holdJob, 5, PanelJobHold{job.id, false});
+    const auto outcome = client->answer(3).value<ImportOutcome>();
+    const auto* moving = findStep(outcome.progress, "applyingMovements");
+    ASSERT_NE(moving, nullptr);
+    const auto session = side.session();
+    const auto moved = clipsOn(session, "Moved");
+    EXPECT_EQ(moved + clipsOn(session, "Dialog"), static_cast<std::size_t>(clipCount)) << "a clip was lost";
+    if (stops) {
+        EXPECT_EQ(moving->state, StepState::skipped);
+        EXPECT_LE(moved, afterHold + 1) << "the stop let moves start";
+        EXPECT_TRUE(moving->message.value_or("").starts_with("Stopped by the user part-way: the session holds "))
+            << moving->message.value_or("");
+    } else {
+        EXPECT_EQ(moved, static_cast<std::size_t>(clipCount));
+        EXPECT_NE(daemon.logText().find("The hold is let go"), std::string::npos);
+    }
+    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppedOrLetGoOn, HoldDuringMovements, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Stopped" : "LetGoOn"; });
 
 INSTANTIATE_TEST_SUITE_P(ByStopAndBySignal, StopDuringMovements, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {

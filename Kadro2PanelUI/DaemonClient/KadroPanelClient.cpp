@@ -91,6 +91,7 @@ KadroPanelClient::~KadroPanelClient() {
 Duration KadroPanelClient::timeout(KadroCommand command) {
     switch (command) {
     case KadroCommand::stopJob:
+    case KadroCommand::holdJob:
     case KadroCommand::trust:
     case KadroCommand::cancelClassification:
     case KadroCommand::analytics:

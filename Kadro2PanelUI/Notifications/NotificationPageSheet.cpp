@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Notifications/NotificationPageSheet.h"
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Support/SheetVeil.h"
 #include "Kadro2PanelUI/Notifications/CustomNotificationWebView.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 
@@ -45,7 +46,7 @@ QSize NotificationPageSheet::sheetSize(std::optional<QSize> visibleFrame) {
 NotificationPageSheet::NotificationPageSheet(const InAppNotification& notification, OpenLink onOpenLink,
                                              std::function<void()> onClose, QWidget* window)
     : QDialog(window, Qt::Sheet), notification_(notification), onClose_(std::move(onClose)) {
-    setWindowModality(Qt::WindowModal);
+    SheetVeil::install(*this);
     setPalette(PanelColors::darkPalette());
     setAutoFillBackground(true);
     const QScreen* screen = window && window->screen() ? window->screen() : nullptr;

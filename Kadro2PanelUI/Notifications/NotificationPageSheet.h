@@ -1,5 +1,5 @@
 #pragma once
-// A custom notification's page large, in a window-modal sheet over the panel, with a round close
+// A custom notification's page large, in a sheet, modal to the panel, over the panel, with a round close
 // button in its top-right corner (Escape presses it). Standard content shows only the button.
 #include "Kadro2PanelUI/Notifications/InAppNotification.h"
 

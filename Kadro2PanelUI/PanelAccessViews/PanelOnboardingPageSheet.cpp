@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
 
+#include "Kadro2PanelUI/Components/Support/SheetVeil.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 
 #include <QFrame>
@@ -12,7 +13,7 @@ namespace kadro {
 PanelOnboardingPageSheet::PanelOnboardingPageSheet(QUrl url, std::function<void()> onClose, QWidget* parent,
                                                    std::chrono::milliseconds timeout)
     : QDialog(parent), onClose_(std::move(onClose)) {
-    setWindowModality(Qt::WindowModal);
+    SheetVeil::install(*this);
     setFixedSize(960, 640);
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);

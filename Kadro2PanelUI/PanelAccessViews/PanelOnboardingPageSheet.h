@@ -1,5 +1,5 @@
 #pragma once
-// The onboarding tour in a window-modal sheet of 960 × 640: Close (also Escape) above the hosted page,
+// The onboarding tour in a sheet, modal to the panel, of 960 × 640: Close (also Escape) above the hosted page,
 // a spinner while it loads and a line when it fails. The page's "kadro" link with "skip_onboarding"
 // closes the sheet; other app links are ignored.
 #include "Kadro2PanelUI/Components/WebPageView.h"

@@ -228,6 +228,9 @@ void AppContainer::installRemoteHooks() {
     jobRunner->remoteStop = [client, runner = std::weak_ptr<JobRunner>(jobRunner)] {
         AppContainerRemoteCalls::stopJob(client, runner);
     };
+    jobRunner->remoteHold = [client, runner = std::weak_ptr<JobRunner>(jobRunner)](bool held) {
+        AppContainerRemoteCalls::holdJob(client, runner, held);
+    };
 }
 
 void AppContainer::seedRoutes() {

@@ -9,6 +9,7 @@
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Panel/PanelAudioRelease.h"
+#include "KadroShared/Models/Panel/PanelJobHold.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelSplitRequest.h"
 #include "KadroShared/Models/Panel/PanelTemplateReply.h"
@@ -21,6 +22,15 @@ asio::awaitable<void> sendStop(std::shared_ptr<KadroPanelClient> client, Uuid jo
     try {
         auto stopping = client->request<PanelEmpty>(KadroCommand::stopJob, job);
         co_await std::move(stopping);
+    } catch (...) {
+        // The client shows the failure in its error text; the job goes on in the daemon.
+    }
+}
+
+asio::awaitable<void> sendHold(std::shared_ptr<KadroPanelClient> client, PanelJobHold hold) {
+    try {
+        auto holding = client->request<PanelEmpty>(KadroCommand::holdJob, hold);
+        co_await std::move(holding);
     } catch (...) {
         // The client shows the failure in its error text; the job goes on in the daemon.
     }
@@ -70,6 +80,14 @@ void AppContainerRemoteCalls::stopJob(std::shared_ptr<KadroPanelClient> client, 
     const auto alive = runner.lock();
     if (!alive || !alive->currentJob()) return;
     spawn(MainExecutor::get(), sendStop(std::move(client), alive->currentJob()->id), "job stop");
+}
+
+void AppContainerRemoteCalls::holdJob(std::shared_ptr<KadroPanelClient> client, const std::weak_ptr<JobRunner>& runner,
+                                      bool held) {
+    MainExecutor::require("AppContainerRemoteCalls::holdJob");
+    const auto alive = runner.lock();
+    if (!alive || !alive->currentJob()) return;
+    spawn(MainExecutor::get(), sendHold(std::move(client), PanelJobHold{alive->currentJob()->id, held}), "job hold");
 }
 
 void AppContainerRemoteCalls::releaseAudio(std::shared_ptr<KadroPanelClient> client,

@@ -31,6 +31,8 @@ struct AppContainerRemoteCalls {
     // Command 0x04 with the runner's current job id, in a task of its own; nothing without a runner or a
     // job. Returns at once; the answer is dropped.
     static void stopJob(std::shared_ptr<KadroPanelClient> client, const std::weak_ptr<JobRunner>& runner);
+    // Holds the runner's current job before its next gesture, or lets it go on; nothing without a job.
+    static void holdJob(std::shared_ptr<KadroPanelClient> client, const std::weak_ptr<JobRunner>& runner, bool held);
     // Command 0x12 with the session file's path. A refusal carrying one of the loader's messages (the
     // session did not open, Pro Tools is not installed or did not start) is thrown as that loader error.
     static asio::awaitable<void> openSession(std::shared_ptr<KadroPanelClient> client, std::filesystem::path session);

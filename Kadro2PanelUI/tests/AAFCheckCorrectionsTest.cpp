@@ -79,8 +79,8 @@ TEST(AAFCheckCorrections, SummaryRowsTakeThePayloadsFacts) {
         CheckStatus status;
         std::string value;
     };
-    for (const auto& c : {Case{24, CheckStatus::pass, "24-bit"}, Case{16, CheckStatus::warn, "16-bit"},
-                          Case{32, CheckStatus::warn, "32-bit"}, Case{8, CheckStatus::fail, "8-bit"},
+    for (const auto& c : {Case{24, CheckStatus::pass, "24\u2011bit"}, Case{16, CheckStatus::warn, "16\u2011bit"},
+                          Case{32, CheckStatus::warn, "32\u2011bit"}, Case{8, CheckStatus::fail, "8\u2011bit"},
                           Case{std::nullopt, CheckStatus::fail, "?"}}) {
         auto payload = withTier1(std::nullopt, std::nullopt, Rate{23.976, true, {}});
         payload.info.bitDepth = c.bitDepth;

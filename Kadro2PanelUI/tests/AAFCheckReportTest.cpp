@@ -86,6 +86,7 @@ TEST(AAFCheckReport, StampNameAndAnalysedLine) {
     EXPECT_EQ(east.stamp, "2024-03-06 00:30:15");
     EXPECT_EQ(east.suggestedName, "aaf-report-a-20240306-003015.pdf");
     EXPECT_EQ(east.analysedLine, "Analysed in 0.1 s");
+    EXPECT_EQ(AAFCheckReport({}, "a.aaf", 0.02, date, QTimeZone(0)).analysedLine, "Analysed in under 0.1 s");
 
     struct Case {
         const char* name;

@@ -53,7 +53,7 @@ TEST(AnalysisInfoRows, PayloadRowsInTheirOrderWhenPresent) {
     full.metadata.tier3->creationDate = "2024-05-01";
     full.summary = morvane::AAFSessionPayload::Summary{4, 12, std::nullopt};
     EXPECT_EQ(AnalysisInfoRows::rows(full),
-              (std::vector<Row>{{"Sample rate", "48000 Hz"}, {"Bit depth", "24-bit"}, {"Frame rate", "29.970 fps"},
+              (std::vector<Row>{{"Sample rate", "48000 Hz"}, {"Bit depth", "24\u2011bit"}, {"Frame rate", "29.970 fps"},
                                 {"Start TC", "01:00:00:00"}, {"Duration", "00:10:00:00"}, {"Type", "Composition"},
                                 {"Media", "Embedded"}, {"Source", "Editor"}, {"Format", "AAF 1.1"},
                                 {"Created", "2024-05-01"}, {"Audio tracks", "4"}, {"Clips", "12"}}));
@@ -81,7 +81,7 @@ TEST(AnalysisInfoRows, PayloadRowsInTheirOrderWhenPresent) {
     EXPECT_EQ(AnalysisInfoRows::rows(summary),
               (std::vector<Row>{{"Sample rate", "48000 Hz"}, {"Audio tracks", "3"}, {"Clips", "9"}}));
     summary.bitDepth = 32;
-    EXPECT_EQ(AnalysisInfoRows::rows(summary)[1], (Row{"Bit depth", "32-bit"}));
+    EXPECT_EQ(AnalysisInfoRows::rows(summary)[1], (Row{"Bit depth", "32\u2011bit"}));
 }
 
 // The check told in the rows' reading: the facts both tell take the rows' values (the verdicts stay the
@@ -138,6 +138,10 @@ TEST(AnalysisStatus, OneSource) {
         {false, true, verdictOf(morvane::CheckStatus::fail), {Level::error, "Critical issues"}},
     };
     for (const auto& c : cases) EXPECT_EQ(AnalysisStatus::of(c.failed, c.hasInfo, c.verdict), c.status) << c.status.label;
+    // Organising an open session imports nothing, and says so.
+    EXPECT_EQ(cases[2].status.organizing(), (AnalysisStatus{Level::ok, "Ready to organize"}));
+    EXPECT_EQ(cases[0].status.organizing(), (AnalysisStatus{Level::error, "Cannot organize"}));
+    EXPECT_EQ(cases[4].status.organizing(), cases[4].status);
 }
 
 TEST(AnalysisStatus, Pages) {

@@ -44,8 +44,8 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
          noticeAAF(24, false, "01:00:00:00"),
          {film, "01:00:00:00"},
          filmInto +
-             "(01:00:00:00) would land before the session start (01:00:00:00), so the import would "
-             "fail." +
+             "(01:00:00:00) would land at 00:59:56:10, before the session start (01:00:00:00), so the "
+             "import would fail." +
              noticeChoice},
         {"29.97 drop-frame into 25",
          noticeAAF(30000.0 / 1001, true, "01:00:10;00"),
@@ -101,7 +101,7 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
     for (const auto& c : cases) {
         EXPECT_EQ(AnalysisRateNotice::of(c.aaf, c.session, SessionData{}), c.line) << c.what;
         // The run confirmation repeats the line only where the import would fail.
-        const bool fails = c.line && c.line->find("would land before") != std::string::npos;
+        const bool fails = c.line && c.line->find("before the session start") != std::string::npos;
         EXPECT_EQ(AnalysisRateNotice::beforeStart(c.aaf, c.session, SessionData{}),
                   fails ? c.line : std::nullopt)
             << c.what;

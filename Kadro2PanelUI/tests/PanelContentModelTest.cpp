@@ -3,6 +3,7 @@
 // services: the content switch, trust polling, the route hand-offs, ensureAnalysis, leaving and starting
 // new, the run confirmation with its refusals and admission, drops and the toolbar.
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
+#include "Kadro2PanelUI/Views/Root/PanelWindowClose.h"
 
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
@@ -210,6 +211,16 @@ protected:
         go(AppRoute::analyzing(AnalysisSource::aaf(url)));
         ASSERT_TRUE(model->analysis().analysis());
         ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !model->analysis().analysis()->isRunning(); }));
+    }
+
+    // An analysed AAF's import into "Mix", running until the test ends it.
+    void startRunningJob() {
+        analyseToTheEnd("/m/a.aaf");
+        sessions->open("Mix");
+        go(AppRoute::sessionData());
+        model->run().confirmImport();
+        model->run().confirmRun();
+        ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
     }
 
     ScratchFolder folder;
@@ -561,12 +572,7 @@ TEST_F(PanelContentModelTest, LeaveItemsCountTracksOfTheProject) {
 }
 
 TEST_F(PanelContentModelTest, LeavingHaltsAndResetsTheWorkButNotARunningJob) {
-    analyseToTheEnd("/m/a.aaf");
-    sessions->open("Mix");
-    go(AppRoute::sessionData());
-    model->run().confirmImport();
-    model->run().confirmRun();
-    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return importRun->isRunning(); }));
+    ASSERT_NO_FATAL_FAILURE(startRunningJob());
     settle();
     EXPECT_EQ(model->route().kind(), Kind::processing);
     const int haltsBefore = halts;
@@ -584,6 +590,47 @@ TEST_F(PanelContentModelTest, LeavingHaltsAndResetsTheWorkButNotARunningJob) {
     jobEnd.resume(true);
     ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !importRun->isRunning(); }));
     EXPECT_FALSE(model->workspace().workflowIsBusy());
+}
+
+// Closing the host window: nothing open closes at once; an open editor or a running job holds the close
+// once for one question, whose keeping answer keeps the window and whose closing answer clears the
+// editor or stops the job and lets the next close through.
+TEST_F(PanelContentModelTest, AClosedWindowAsksOnceWhatAnOpenEditorOrARunningJobLoses) {
+    using Answer = PanelWindowClose::Answer;
+    PanelWindowClose close(*model);
+    EXPECT_EQ(close.question(), std::nullopt);
+    EXPECT_TRUE(close.mayClose()) << "the start screen closes at once";
+
+    go(AppRoute::visualizer());
+    projects->load(projectWith(12), projectWith(12), std::nullopt);
+    EXPECT_FALSE(close.mayClose());
+    ASSERT_TRUE(close.asked());
+    EXPECT_EQ(close.asked()->title, PanelWindowClose::editorTitle);
+    EXPECT_EQ(close.asked()->message,
+              "This clears the 12 tracks shown in the editor. Your Pro Tools session isn't touched.");
+    EXPECT_FALSE(close.mayClose()) << "a second click while the question is up";
+    EXPECT_FALSE(close.answer(Answer::keepOpen));
+    EXPECT_TRUE(model->workspace().workflowPresented());
+    EXPECT_FALSE(close.mayClose()) << "asked again after keeping the window";
+    EXPECT_TRUE(close.answer(Answer::close));
+    settle();
+    EXPECT_FALSE(model->workspace().workflowPresented());
+    EXPECT_FALSE(projects->project());
+    EXPECT_TRUE(close.mayClose());
+
+    int stops = 0;
+    runner->remoteStop = [&] { ++stops; };
+    ASSERT_NO_FATAL_FAILURE(startRunningJob());
+    EXPECT_FALSE(close.mayClose());
+    ASSERT_TRUE(close.asked());
+    EXPECT_EQ(close.asked()->title, PanelWindowClose::jobTitle);
+    EXPECT_EQ(close.asked()->choices.front().label, PanelWindowClose::stopAndClose);
+    EXPECT_TRUE(close.answer(Answer::close));
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(importRun->isStopping());
+    EXPECT_TRUE(close.mayClose());
+    jobEnd.resume(true);
+    ASSERT_TRUE(kadro::testing::pumpUntil([&] { return !importRun->isRunning(); }));
 }
 
 // An analysis's extracted audio, in a folder named for the AAF.

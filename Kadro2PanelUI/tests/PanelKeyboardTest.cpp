@@ -18,25 +18,27 @@ using kadro::PanelLeaveConfirmation;
 
 namespace {
 
-TEST(PanelLeave, TheNounIsPluralForEveryCountButOne) {
+TEST(PanelLeave, TheNounIsPluralForEveryCountButOneAndOnlyAnAcronymKeepsItsCapital) {
     const struct {
         long long count;
         const char* noun;
-        const char* label;
+        const char* items;
     } cases[] = {
-        {1, "Track", "Clear 1 Track and Leave"}, {0, "Track", "Clear 0 Tracks and Leave"},
-        {2, "AAF", "Clear 2 AAFs and Leave"},    {12, "Track", "Clear 12 Tracks and Leave"},
-        {1, "AAF", "Clear 1 AAF and Leave"},
+        {1, "Track", "1 track"}, {0, "Track", "0 tracks"}, {2, "AAF", "2 AAFs"},
+        {12, "Track", "12 tracks"}, {1, "AAF", "1 AAF"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PanelLeave::leaveLabel(c.count, c.noun), c.label);
+    for (const auto& c : cases) EXPECT_EQ(PanelLeave::items(c.count, c.noun), c.items);
+    // What is cleared is the editor's, said beside the session that is not touched.
+    EXPECT_EQ(PanelLeave::message(12, "Track"),
+              "This clears the 12 tracks shown in the editor. Your Pro Tools session isn't touched.");
 }
 
 TEST(PanelLeaveConfirmation, TheLeaveButtonIsTheDestructiveDefaultAndReturnLeaves) {
     using Role = kadro::KadroDialogButton::Role;
     int left = 0;
-    const auto buttons = PanelLeaveConfirmation::buttons(2, "AAF", [&] { ++left; });
+    const auto buttons = PanelLeaveConfirmation::buttons([&] { ++left; });
     ASSERT_EQ(buttons.size(), 2u);
-    EXPECT_EQ(buttons[0].label, "Clear 2 AAFs and Leave");
+    EXPECT_EQ(buttons[0].label, "Clear the Editor and Leave");
     EXPECT_EQ(buttons[0].role, Role::destructive);
     EXPECT_TRUE(buttons[0].isDefault);
     EXPECT_EQ(buttons[1].label, "Keep Editing");

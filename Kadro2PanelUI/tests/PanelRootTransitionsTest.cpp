@@ -1,6 +1,9 @@
 // The root view's motion over the real composition root: screens change with the navigator's slide
 // in the workflow sheet (the route table's entries hold for the panel's own screens too), and the
 // sign-in overlay fades in and out over 0.2 s.
+#include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
+#include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/Components/Support/ScaleFadeEffect.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
@@ -9,12 +12,16 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentView.h"
+#include "Kadro2PanelUI/Views/Root/PanelLeave.h"
+#include "Kadro2PanelUI/Views/Root/PanelWindowClose.h"
 #include "Kadro2PanelUI/tests/AppContainerFixture.h"
 
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -74,17 +81,68 @@ TEST_F(PanelRootTransitionsTest, EntriesFollowTheRouteTable) {
         EXPECT_EQ(PanelContentView::pageEntry(from, to), entry) << int(from.kind()) << " to " << int(to.kind());
 }
 
-// The host closes the window the panel is in while the visualiser shows in the sheet, and shows it again:
+// The host hides the window the panel is in while the visualiser shows in the sheet, and shows it again:
 // the sheet goes with the window and comes back with it, over "Working in the workspace".
 TEST_F(PanelRootTransitionsTest, TheSheetGoesAndComesBackWithTheHostsWindow) {
     go(AppRoute::visualizer());
     ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible() && root->workflowScreen(); }));
-    root->close();
+    root->hide();
     QCoreApplication::processEvents();
     EXPECT_FALSE(root->workflowSheet()->isVisible()) << "no sheet left over a closed window";
     root->show();
     EXPECT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible(); })) << "a blank workspace page";
     EXPECT_TRUE(root->model().workspace().workflowPresented());
+}
+
+// The panel in a host's window with a title row: the open sheet blocks no window, a veil takes the
+// panel's clicks, and the host's close asks once over the sheet; keeping the editor keeps the window, and
+// clearing it closes the window in the next turns.
+TEST_F(PanelRootTransitionsTest, TheHostsCloseAsksOverTheOpenSheetAndThenCloses) {
+    QWidget host;
+    auto* rows = new QVBoxLayout(&host);
+    auto* titleRow = new QWidget(&host);
+    rows->addWidget(titleRow);
+    root->setParent(&host);
+    const auto giveBack = qScopeGuard([&] { root->setParent(nullptr); }); // the fixture deletes it
+    rows->addWidget(root);
+    host.resize(342, 800);
+    host.show();
+    go(AppRoute::visualizer());
+    ASSERT_TRUE(runUntil([&] { return root->workflowSheet()->isVisible() && root->workflowScreen(); }));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no window is blocked, the host's buttons neither";
+    auto* veil = root->findChild<QWidget*>("kadro.sheetVeil");
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->geometry(), root->rect()) << "the panel is veiled, the host's title row is not";
+    EXPECT_EQ(titleRow->findChild<QWidget*>("kadro.sheetVeil"), nullptr);
+
+    // The overlays over the sheet (the class has no meta-object of its own: found by type).
+    const auto cards = [&] {
+        std::vector<KadroDialogOverlay*> out;
+        for (auto* w : root->workflowSheet()->findChildren<QWidget*>())
+            if (auto* overlay = dynamic_cast<KadroDialogOverlay*>(w); overlay && overlay->isVisible())
+                out.push_back(overlay);
+        return out;
+    };
+    const auto card = [&]() -> KadroDialogOverlay* { return cards().empty() ? nullptr : cards().front(); };
+    const auto press = [&](const QString& label) {
+        for (auto* button : card()->cardView().buttons())
+            if (button->text() == label) return button->click(), true;
+        return false;
+    };
+    EXPECT_FALSE(host.close());
+    ASSERT_TRUE(runUntil([&] { return card() != nullptr; }));
+    EXPECT_FALSE(host.close()) << "asked once";
+    EXPECT_EQ(cards().size(), 1u);
+    ASSERT_TRUE(press(PanelLeave::keepEditing));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.isVisible());
+    EXPECT_TRUE(root->model().workspace().workflowPresented());
+
+    EXPECT_FALSE(host.close());
+    ASSERT_TRUE(runUntil([&] { return card() != nullptr; }));
+    ASSERT_TRUE(press(PanelWindowClose::clearAndClose));
+    EXPECT_TRUE(runUntil([&] { return !host.isVisible(); }));
+    EXPECT_FALSE(root->model().workspace().workflowPresented());
 }
 
 TEST_F(PanelRootTransitionsTest, TheSheetSlidesBetweenScreensAndOnlyFadesUnderReduceMotion) {

@@ -110,6 +110,7 @@ protected:
             return reportedThenReleased(std::move(report), runningProgress());
         };
         runner->remoteStop = [this] { ++stops; };
+        runner->remoteHold = [this](bool held) { holds.push_back(held); };
         view.resize(700, 600);
         view.show();
     }
@@ -155,6 +156,7 @@ protected:
     std::shared_ptr<JobRunner> runner = std::make_shared<JobRunner>(scripted);
     OneShot<ImportOutcome> release;
     int stops = 0;
+    std::vector<bool> holds; // what the question asked of the job, in order
     int startNews = 0;
     std::shared_ptr<ImportRun> run = std::make_shared<ImportRun>(runner, [] {});
     ProcessingView view{*run, [this] { ++startNews; }};
@@ -179,15 +181,21 @@ TEST_F(ProcessingViewTest, StopGoesThroughTheConfirmationOnce) {
     QTest::mouseClick(view.stopButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([this] { return dialogButton("Keep Running") != nullptr; }));
     EXPECT_TRUE(view.isConfirmingStop().isPresented());
+    EXPECT_EQ(holds, std::vector<bool>{true}) << "the job is held while the question is up";
+    EXPECT_TRUE(run->isHeld());
     QTest::mouseClick(dialogButton("Keep Running"), Qt::LeftButton);
     EXPECT_TRUE(settle([this] { return !view.isConfirmingStop().isPresented(); }));
     EXPECT_EQ(stops, 0);
+    EXPECT_EQ(holds, (std::vector<bool>{true, false})) << "kept running: let go on";
 
     QTest::mouseClick(view.stopButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([this] { return dialogButton("Stop") != nullptr; }));
     QTest::mouseClick(dialogButton("Stop"), Qt::LeftButton);
     EXPECT_TRUE(settle([this] { return stops > 0 && view.stopButton() == nullptr; }));
     EXPECT_EQ(stops, 1);
+    // The stop lets go of the hold in the daemon itself: no further hold is sent.
+    EXPECT_EQ(holds, (std::vector<bool>{true, false, true}));
+    EXPECT_FALSE(run->isHeld());
     EXPECT_TRUE(run->isStopping());
     EXPECT_EQ(view.stopButton(), nullptr); // gone once the run took the stop
 }

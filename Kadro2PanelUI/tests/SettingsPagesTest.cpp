@@ -1,5 +1,6 @@
 // The settings pages and their building blocks: rows and their width in a pane, the sections, the
 // import options over the draft, the preview output, the general page, the shortcuts and the links.
+#include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Views/Settings/AudioOutputSection.h"
 #include "Kadro2PanelUI/Views/Settings/DraftImportOptionsPage.h"
 #include "Kadro2PanelUI/Views/Settings/GeneralPage.h"
@@ -103,12 +104,29 @@ TEST(ShortcutKeys, BadgesOfKeyTexts) {
     }
 }
 
+TEST(KeySigns, TheModifierSignsReadAsThisPlatformNamesTheKeys) {
+    const struct {
+        const char* text;
+        const char* elsewhere;
+    } cases[] = {
+        {"Show original session (⇧ ⌘ G)", "Show original session (Shift+Ctrl+G)"},
+        {"⌥⌃↑ / ⌥⌃↓", "Alt+Meta+↑ / Alt+Meta+↓"},
+        {"Next clip (⇧→)", "Next clip (Shift+→)"},
+        {"Looper (L)", "Looper (L)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeySigns::native(c.text, false), c.elsewhere);
+        EXPECT_EQ(KeySigns::native(c.text, true), c.text) << "the Mac keeps its signs";
+    }
+}
+
 TEST(ShortcutKeys, CapsAndThePage) {
     ShortcutKeys two(ShortcutKeys::badges("⇧← / ⇧Tab"));
     const auto caps = childrenOf<ShortcutKeyCap>(two);
     ASSERT_EQ(caps.size(), 2u);
-    EXPECT_EQ(caps[0]->label(), "⇧←");
-    EXPECT_EQ(caps[1]->label(), "⇧Tab");
+    // The caps name the keys as this platform does.
+    EXPECT_EQ(caps[0]->label(), "Shift+←");
+    EXPECT_EQ(caps[1]->label(), "Shift+Tab");
     EXPECT_EQ(childrenOf<QLabel>(two).size(), 1u) << "one slash between them";
 
     EXPECT_EQ(ShortcutKeyCap("").sizeHint().width(), 60);

@@ -144,7 +144,9 @@ TEST_F(TrackSheetsTest, RenameStartsFocusedOnTheNameAndEscapeCancelsWithoutAnEdi
     RenameTrackSheet* sheet = waitFor([&] { return sheets->renameSheet(); });
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->field().text(), "Boom");
-    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    // Modal to the window below by a veil over it, not the window system's modality.
+    EXPECT_EQ(sheet->windowModality(), Qt::NonModal);
+    EXPECT_NE(window->findChild<QWidget*>("kadro.sheetVeil"), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->field().hasFocus(); }, 5000));
     QTest::keyClick(&sheet->field(), Qt::Key_Escape);

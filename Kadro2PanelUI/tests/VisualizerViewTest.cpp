@@ -244,11 +244,11 @@ TEST(OriginalToggleTest, LooksAndTooltipsFollowTheShownSession) {
     int toggles = 0;
     OriginalToggleButton classified(false, [&] { ++toggles; });
     EXPECT_TRUE(classified.isHot());
-    EXPECT_EQ(classified.toolTip(), "Show original session (⇧ ⌘ G)");
+    EXPECT_EQ(classified.toolTip(), "Show original session (Shift+Ctrl+G)");
     EXPECT_EQ(classified.accessibleName(), "Show original session");
     OriginalToggleButton original(true, [&] { ++toggles; });
     EXPECT_FALSE(original.isHot());
-    EXPECT_EQ(original.toolTip(), "Show AI analysis (⇧ ⌘ G)");
+    EXPECT_EQ(original.toolTip(), "Show AI analysis (Shift+Ctrl+G)");
     original.setHovered(true);
     EXPECT_TRUE(original.isHot());
     QTest::mouseClick(&original, Qt::LeftButton);

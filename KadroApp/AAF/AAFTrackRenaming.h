@@ -16,6 +16,10 @@ public:
     virtual std::filesystem::path copy(const std::filesystem::path& of,
                                        const std::map<std::int64_t, std::string>& renaming,
                                        std::int64_t shiftFrames, std::int64_t shiftFrameRate) const = 0;
+    // The same copy in a new job folder of the import's temporary files, never beside the source.
+    virtual std::filesystem::path copyToJobFolder(const std::filesystem::path& of,
+                                                  const std::map<std::int64_t, std::string>& renaming,
+                                                  std::int64_t shiftFrames, std::int64_t shiftFrameRate) const = 0;
 };
 
 } // namespace kadro

@@ -116,6 +116,12 @@ fs::path MorvaneTrackRenamer::copy(const fs::path& of, const std::map<std::int64
             "): writing it into the import's temporary folder, where Pro Tools may not find media "
             "stored next to the AAF");
     }
+    return copyToJobFolder(of, renaming, shiftFrames, shiftFrameRate);
+}
+
+fs::path MorvaneTrackRenamer::copyToJobFolder(const fs::path& of, const std::map<std::int64_t, std::string>& renaming,
+                                              std::int64_t shiftFrames, std::int64_t shiftFrameRate) const {
+    const auto rate = static_cast<std::uint32_t>(std::max<std::int64_t>(shiftFrameRate, 0));
     const fs::path destination = ImportTempFiles::directory() / of.filename();
     try {
         const WrittenCopy w = writeCopy(writer_, of, destination, renaming, shiftFrames, rate);

@@ -1,6 +1,6 @@
 #pragma once
 // Writes renamed or timecode-shifted AAF copies through the AAF writer: beside the source when its
-// folder takes a new file, else in a fresh import temporary folder. The copy's name is created
+// folder takes a new file, else (or when asked to) in a fresh import temporary folder. The copy's name is created
 // exclusively, never through a link, and only files this renamer made are removed on failure.
 #include "KadroApp/AAF/AAFTrackRenaming.h"
 
@@ -28,6 +28,9 @@ public:
     std::filesystem::path copy(const std::filesystem::path& of,
                                const std::map<std::int64_t, std::string>& renaming, std::int64_t shiftFrames,
                                std::int64_t shiftFrameRate) const override;
+    std::filesystem::path copyToJobFolder(const std::filesystem::path& of,
+                                          const std::map<std::int64_t, std::string>& renaming,
+                                          std::int64_t shiftFrames, std::int64_t shiftFrameRate) const override;
 
     // "<stem>.kadro-XXXXXXXX<.ext>" beside `source`, with 8 upper-case hexadecimal digits.
     static std::filesystem::path besideName(const std::filesystem::path& source);

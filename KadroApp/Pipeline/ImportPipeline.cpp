@@ -146,7 +146,7 @@ ImportPipeline::ImportPipeline(std::vector<ImportRow> rows, Steps steps, Duratio
                                Duration healthPollInterval, DateSource clock,
                                std::shared_ptr<Clock> waitClock)
     : rows(std::move(rows)), steps(std::move(steps)), clock(std::move(clock)), healthWaitLimit(healthWait),
-      healthPollInterval(healthPollInterval), waitClock(std::move(waitClock)) {
+      healthPollInterval(healthPollInterval), waitClock(std::move(waitClock)), hold_(this->waitClock) {
     checkRows(this->rows, this->steps);
 }
 
@@ -229,6 +229,7 @@ asio::awaitable<ImportOutcome> ImportPipeline::run(ImportJob job, ProToolsSessio
     JobJournalFile journal(JobJournal::of(job, static_cast<std::int64_t>(rows.size()), std::nullopt, now()),
                            *journalFolder);
     JournalingSession journaled(session, journal, job.templateTrackNames);
+    journaled.holdWith(hold_);
     auto running = runSteps(std::move(job), journaled, std::move(progress), &journal);
     auto outcome = co_await cooperative(std::move(running));
     if (!journal.isKept()) journal.discard();

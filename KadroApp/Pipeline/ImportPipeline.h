@@ -2,6 +2,7 @@
 // Runs one job's steps against the open Pro Tools session, one after the other, and turns what
 // happens into progress snapshots and a final outcome. A run never fails: failures become rows.
 #include "KadroApp/Pipeline/ImportRow.h"
+#include "KadroApp/Pipeline/JobHold.h"
 #include "KadroApp/Pipeline/ProToolsImportStep.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
@@ -49,7 +50,14 @@ public:
     // Asks the run to stop now: the running step is cancelled (it ends at its next safe point, a wait
     // or call in flight aborted), no further step starts, and the run reports what the job left. A
     // stopped pipeline stays stopped. Main thread.
-    void stop() { stopSource_.cancel(); }
+    void stop() {
+        hold_.set(false);
+        stopSource_.cancel();
+    }
+    // Holds the run before its next gesture in Pro Tools (a journaled run's) while the user decides
+    // whether to stop it, or lets it go on. Main thread.
+    void holdBeforeGestures(bool held) { hold_.set(held); }
+    bool isHeld() const { return hold_.isHeld(); }
     bool isStopped() const { return stopSource_.isCancelled(); }
     const DateSource clock;
     const Duration healthWaitLimit;
@@ -82,6 +90,7 @@ private:
     bool stopAsked() const { return isStopped() || (shouldStop && shouldStop()); }
 
     CancelSource stopSource_;
+    JobHold hold_;
 };
 
 } // namespace kadro

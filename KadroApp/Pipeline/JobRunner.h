@@ -25,6 +25,7 @@ public:
     using ProgressCallback = std::function<asio::awaitable<void>(JobProgress)>;
     using RemoteRun = std::function<asio::awaitable<ImportOutcome>(ImportJob, ProgressCallback)>;
     using RemoteStop = std::function<void()>;
+    using RemoteHold = std::function<void(bool held)>;
 
     explicit JobRunner(ProToolsSessionControlling& session);
 
@@ -47,6 +48,8 @@ public:
     ProToolsSessionControlling& session;
     RemoteRun remoteRun;
     RemoteStop remoteStop;
+    // Holds the remote job before its next gesture, or lets it go on.
+    RemoteHold remoteHold;
 
 private:
     // `pipeline` is null for a job that only runs remotely.

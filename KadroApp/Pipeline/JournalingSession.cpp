@@ -31,14 +31,25 @@ asio::awaitable<std::optional<std::vector<std::string>>> namesOrNone(ProToolsSes
 
 } // namespace
 
+asio::awaitable<void> JournalingSession::hold() const {
+    // Clips cut and not yet pasted are on the clipboard: their paste comes before any hold.
+    if (!hold_ || cutPending_) co_return;
+    auto passing = hold_->pass();
+    co_await std::move(passing);
+}
+
 asio::awaitable<void> JournalingSession::createTrack(std::string named, std::int64_t channelCount,
                                                      std::optional<std::string> before) {
+    auto holding = hold();
+    co_await std::move(holding);
     auto creating = noteMaking(named, inner_.createTrack(named, channelCount, std::move(before)));
     co_await std::move(creating);
 }
 
 asio::awaitable<void> JournalingSession::createTrackAfter(std::string named, std::int64_t channelCount,
                                                           std::string after) {
+    auto holding = hold();
+    co_await std::move(holding);
     auto creating = noteMaking(named, inner_.createTrackAfter(named, channelCount, std::move(after)));
     co_await std::move(creating);
 }
@@ -54,6 +65,8 @@ asio::awaitable<void> JournalingSession::noteMaking(std::string named, asio::awa
 }
 
 asio::awaitable<std::vector<std::string>> JournalingSession::deleteTracks(std::vector<std::string> named) {
+    auto holding = hold();
+    co_await std::move(holding);
     auto remaining = co_await inner_.deleteTracks(named);
     std::erase_if(named, [&](const std::string& n) {
         return std::find(remaining.begin(), remaining.end(), n) != remaining.end();
@@ -63,6 +76,8 @@ asio::awaitable<std::vector<std::string>> JournalingSession::deleteTracks(std::v
 }
 
 asio::awaitable<void> JournalingSession::renameTrack(std::string current, std::string to) {
+    auto holding = hold();
+    co_await std::move(holding);
     journal_.update([&](JobJournal& j) { j.noteRename(current, to); });
     try {
         co_await inner_.renameTrack(current, to);
@@ -93,30 +108,42 @@ asio::awaitable<void> JournalingSession::settle(std::int64_t milliseconds) {
 }
 
 asio::awaitable<void> JournalingSession::linkEditSelection() {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.linkEditSelection();
 }
 
 asio::awaitable<void> JournalingSession::openSession(std::string atPath) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.openSession(std::move(atPath));
 }
 
 asio::awaitable<void> JournalingSession::closeSession(bool saving) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.closeSession(saving);
 }
 
 asio::awaitable<void> JournalingSession::createBlankSession(std::string named, std::string inFolder,
                                                             std::int64_t sampleRate) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.createBlankSession(std::move(named), std::move(inFolder), sampleRate);
 }
 
 asio::awaitable<void> JournalingSession::createSessionFromTemplate(std::string named, std::string inFolder,
                                                                    std::string templateGroup,
                                                                    std::string templateName) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.createSessionFromTemplate(std::move(named), std::move(inFolder), std::move(templateGroup),
                                               std::move(templateName));
 }
 
 asio::awaitable<void> JournalingSession::importTemplateSession(std::string atPath) {
+    auto holding = hold();
+    co_await std::move(holding);
     auto listing = inner_.trackNames(false);
     const auto before = co_await std::move(listing);
     std::vector<std::string> expected;
@@ -144,6 +171,8 @@ asio::awaitable<void> JournalingSession::importTemplateSession(std::string atPat
 }
 
 asio::awaitable<void> JournalingSession::setTimelineSelection(std::int64_t start, std::int64_t end) {
+    auto holding = hold();
+    co_await std::move(holding);
     selection_.reset();
     co_await inner_.setTimelineSelection(start, end);
     selection_ = std::pair{start, end};
@@ -154,12 +183,16 @@ asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> Journaling
 }
 
 asio::awaitable<void> JournalingSession::selectTracks(std::vector<std::string> names) {
+    auto holding = hold();
+    co_await std::move(holding);
     selected_.clear();
     co_await inner_.selectTracks(names);
     selected_ = std::move(names);
 }
 
 asio::awaitable<void> JournalingSession::selectAllClips(std::string onTrack) {
+    auto holding = hold();
+    co_await std::move(holding);
     selected_.clear();
     selection_.reset();
     co_await inner_.selectAllClips(onTrack);
@@ -167,13 +200,19 @@ asio::awaitable<void> JournalingSession::selectAllClips(std::string onTrack) {
 }
 
 asio::awaitable<void> JournalingSession::cut() {
+    auto holding = hold();
+    co_await std::move(holding);
     cutFrom_.clear();
     co_await inner_.cut();
+    cutPending_ = true;
     cutFrom_ = selected_;
     if (selection_) journal_.update([&](JobJournal& j) { j.noteCut(selection_->first, selection_->second); });
 }
 
 asio::awaitable<void> JournalingSession::paste() {
+    auto holding = hold();
+    co_await std::move(holding);
+    cutPending_ = false;
     co_await inner_.paste();
     if (!cutFrom_.empty() && !selected_.empty() && cutFrom_ != selected_)
         journal_.update([&](JobJournal& j) { j.noteTransfer(cutFrom_, selected_); });
@@ -182,16 +221,24 @@ asio::awaitable<void> JournalingSession::paste() {
 // Noted first, as a clip may land though the call is cut off; a spot that never landed shows as none.
 asio::awaitable<void> JournalingSession::spotClip(std::string id, std::string onTrack,
                                                   std::int64_t atSample) {
+    auto holding = hold();
+    co_await std::move(holding);
     journal_.update([&](JobJournal& j) { j.noteSpot({id, onTrack, atSample}); });
     co_await inner_.spotClip(std::move(id), std::move(onTrack), atSample);
+    // A cut that made room for clips spotted by id (or cleared their old place) is settled.
+    cutPending_ = false;
 }
 
 asio::awaitable<void> JournalingSession::setTrackColor(std::vector<std::string> names,
                                                        std::int64_t colorIndex) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.setTrackColor(std::move(names), colorIndex);
 }
 
 asio::awaitable<void> JournalingSession::createFolder(std::string named) {
+    auto holding = hold();
+    co_await std::move(holding);
     journal_.update([&](JobJournal& j) { j.noteMade(named); });
     try {
         co_await inner_.createFolder(named);
@@ -207,6 +254,8 @@ asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> JournalingSessi
 
 asio::awaitable<void> JournalingSession::importSessionData(norvi::protools::PTSLSessionImport request,
                                                            ImportWaitNote onWaiting, ImportedMedia media) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.importSessionData(std::move(request), std::move(onWaiting), media);
 }
 
@@ -216,6 +265,8 @@ asio::awaitable<std::vector<ProToolsMarker>> JournalingSession::markers() {
 
 asio::awaitable<void> JournalingSession::createMarker(std::string named, std::string atTimecode,
                                                       std::string comment) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.createMarker(std::move(named), std::move(atTimecode), std::move(comment));
 }
 
@@ -228,18 +279,26 @@ asio::awaitable<std::string> JournalingSession::sessionTimecodeRate() {
 }
 
 asio::awaitable<void> JournalingSession::closeVideoWindow() {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.closeVideoWindow();
 }
 
 asio::awaitable<void> JournalingSession::pressTab() {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.pressTab();
 }
 
 asio::awaitable<void> JournalingSession::dismissAutomationMismatch() {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.dismissAutomationMismatch();
 }
 
 asio::awaitable<void> JournalingSession::colorSelection(std::int64_t paletteRow, std::int64_t paletteColumn) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.colorSelection(paletteRow, paletteColumn);
 }
 
@@ -248,23 +307,33 @@ asio::awaitable<std::vector<std::string>> JournalingSession::trackColorPalette()
 }
 
 asio::awaitable<void> JournalingSession::closeColorPalette() {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.closeColorPalette();
 }
 
 asio::awaitable<void> JournalingSession::changeChannelWidth(std::vector<std::string> of, bool toStereo) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.changeChannelWidth(std::move(of), toStereo);
 }
 
 asio::awaitable<void> JournalingSession::duplicateTracks(std::vector<std::string> names, std::int64_t count) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.duplicateTracks(std::move(names), count);
 }
 
 asio::awaitable<void> JournalingSession::reorderTracks(std::vector<std::string> to) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.reorderTracks(std::move(to));
 }
 
 asio::awaitable<void> JournalingSession::moveTracks(std::vector<std::string> names,
                                                     std::optional<std::string> toTopLevelBefore) {
+    auto holding = hold();
+    co_await std::move(holding);
     co_await inner_.moveTracks(std::move(names), std::move(toTopLevelBefore));
 }
 } // namespace kadro

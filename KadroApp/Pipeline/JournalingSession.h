@@ -4,7 +4,10 @@
 // asked for, so a call cut off halfway still counts, and taken back when the call fails; a deletion once done). A template's import is noted
 // by the names of its tracks before the call and, once it ended, by the tracks new to the session. A spot is
 // noted before the call until a cut over where it landed settles it; a paste after a cut notes the transfer
-// between the tracks selected for each.
+// between the tracks selected for each. Every call that changes the session first passes the job's hold,
+// when it has one, except between a cut and the paste or spot that follows it (cut clips never wait on the
+// clipboard).
+#include "KadroApp/Pipeline/JobHold.h"
 #include "KadroApp/Pipeline/JobJournalFile.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
 
@@ -22,6 +25,8 @@ public:
     JournalingSession(ProToolsSessionControlling& inner, JobJournalFile& journal,
                       std::vector<std::string> templateNames = {})
         : inner_(inner), journal_(journal), templateNames_(std::move(templateNames)) {}
+
+    void holdWith(const JobHold& hold) { hold_ = &hold; }
 
     asio::awaitable<std::optional<ProToolsSessionIdentity>> currentSession() override;
     asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override;
@@ -73,6 +78,7 @@ public:
                                      std::optional<std::string> toTopLevelBefore) override;
 
 private:
+    asio::awaitable<void> hold() const;
     // Notes `named` made before `making` runs and takes it back when it fails.
     asio::awaitable<void> noteMaking(std::string named, asio::awaitable<void> making);
 
@@ -83,6 +89,8 @@ private:
     std::optional<std::pair<std::int64_t, std::int64_t>> selection_;
     std::vector<std::string> selected_;
     std::vector<std::string> cutFrom_;
+    const JobHold* hold_ = nullptr;
+    bool cutPending_ = false; // a cut's clips wait on the clipboard for their paste
 };
 
 } // namespace kadro

@@ -2,6 +2,7 @@
 // over real gRPC on a manual clock: landing tracks at their widths, consolidation, a late landing
 // healed, the shifted-copy fallback, and an entry that cannot be measured is not imported twice.
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
+#include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
@@ -172,6 +173,30 @@ TEST_F(ImportMultiAAFStepTest, ImportsOnLandingTracksOfTheirWidthAndConsolidates
     EXPECT_EQ(request["session_data"]["timecode_mapping_start_time"], "01:00:10:00") << request.dump();
     ASSERT_EQ(s.memoryLocations.size(), 1u);
     EXPECT_EQ(s.memoryLocations[0].name, "StereoPairs");
+}
+
+// A marker Pro Tools refuses costs the entry nothing, and is said among the job's warnings with the
+// place it was refused at.
+TEST_F(ImportMultiAAFStepTest, AMarkerProToolsRefusesIsSaidWithTheOutcome) {
+    auto live = facadeWithPatientImports();
+    struct RefusingMarkers final : ForwardingProToolsSession {
+        using ForwardingProToolsSession::ForwardingProToolsSession;
+        asio::awaitable<void> createMarker(std::string, std::string, std::string) override {
+            throw std::runtime_error("a frame number that drop-frame time code skips");
+            co_return;
+        }
+    } refusing(*live);
+    openSession25();
+    const auto fixture = write(PipelineFixtures::dialogFXOld());
+    arrange(fixture, kHour, {{"Dialog", "DX"}, {"FX", "FX"}, {"Old", "Old"}});
+    auto context = contextFor(refusing);
+
+    expectImported(*context);
+    ASSERT_EQ(context->warningDetails.size(), 1u);
+    EXPECT_EQ(context->warningDetails[0].message,
+              "The marker \"DialogFXOld_25\" could not be placed at 01:00:00:00: a frame number that drop-frame "
+              "time code skips");
+    EXPECT_FALSE(clipsOn("DX").empty()) << "the entry imported all the same";
 }
 
 TEST_F(ImportMultiAAFStepTest, AMergedTrackTheSessionHadIsNeverImportedOntoOrProbed) {

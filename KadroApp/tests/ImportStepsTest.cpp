@@ -300,6 +300,11 @@ TEST_F(ImportSteps, FailedCopyWithoutCollisionRenamesImportsTheAAFItself) {
                                    std::int64_t, std::int64_t) const override {
             throw std::runtime_error("disk full");
         }
+        std::filesystem::path copyToJobFolder(const std::filesystem::path& of,
+                                              const std::map<std::int64_t, std::string>& renaming,
+                                              std::int64_t frames, std::int64_t rate) const override {
+            return copy(of, renaming, frames, rate);
+        }
     };
     auto job = jobWithTracks({stepTrack("Dialog.1", 0), stepTrack("FX", 1), stepTrack("Old", 2)});
     job.aafPaths = {fixture.aaf.string(), "/never/imported.aaf"};

@@ -1,11 +1,18 @@
-// The journaling session's notes of the tracks a job makes: noted before the call, taken back when it fails.
+// The journaling session's notes of the tracks a job makes: noted before the call, taken back when it
+// fails; and the job's hold before its gestures.
 #include "KadroApp/Pipeline/JournalingSession.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 
+#include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
+#include <asio/co_spawn.hpp>
+#include <asio/use_future.hpp>
+
 #include <gmock/gmock.h>
+
+#include <chrono>
 
 namespace kadro::testing {
 namespace {
@@ -54,6 +61,46 @@ TEST(JournalingSession, ATrackMadeBeforeOrAfterAnotherIsNotedFirstAndTakenBackWh
         EXPECT_THAT(inner.seenNoted, ::testing::ElementsAre("Sfx 5 (template)", "Sfx 5 (template)", "Refused"));
         EXPECT_THAT(file.journal().made, ::testing::ElementsAre("Sfx 5 (template)"));
     }
+}
+
+// A clipboard move: cut, select, paste, each call counted.
+class MovingSession : public ScriptedProToolsSession {
+public:
+    std::vector<std::string> calls;
+    asio::awaitable<void> cut() override { return call("cut"); }
+    asio::awaitable<void> paste() override { return call("paste"); }
+    asio::awaitable<void> selectTracks(std::vector<std::string>) override { return call("select"); }
+
+private:
+    asio::awaitable<void> call(std::string name) {
+        calls.push_back(std::move(name));
+        co_return;
+    }
+};
+
+// Held, the session starts no gesture but the paste of clips already cut: they never wait on the
+// clipboard while the user decides.
+TEST(JournalingSession, AHeldJobStartsNoGestureButThePasteOfWhatItCut) {
+    ScratchFolder folder;
+    JobJournal journal;
+    journal.jobID = Uuid::random();
+    JobJournalFile file(journal, folder.path());
+    MovingSession inner;
+    JournalingSession session(inner, file);
+    JobHold hold(ContinuousClock::shared());
+    session.holdWith(hold);
+    TestLoop loop;
+
+    loop.await(session.cut());
+    hold.set(true);
+    loop.await(session.paste());
+    auto selecting = asio::co_spawn(loop.context(), session.selectTracks({"DX"}), asio::use_future);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    loop.runUntil([&] { return std::chrono::steady_clock::now() >= until; });
+    EXPECT_THAT(inner.calls, ::testing::ElementsAre("cut", "paste")) << "a gesture started while held";
+    hold.set(false);
+    loop.runUntil([&] { return inner.calls.size() == 3; });
+    selecting.get();
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
+#include "Morvane/Writing/AAFWriter.h"
+
+#include "KadroShared/Core/Platform/ImportTempFiles.h"
+
 #include <gmock/gmock.h>
 
 namespace kadro::testing {
@@ -118,6 +122,29 @@ TEST_F(MultiAAFEndToEnd, BothLandAndMergeOntoTheUsersDX) {
     EXPECT_EQ(clipsOn("FX B"), landed(dropFrame, "FX", labelAt("01:10:00;00")));
     EXPECT_EQ(clipsOn("Old B"), landed(dropFrame, "Old", labelAt("01:10:00;00")));
     EXPECT_THAT(sessionTrackNames(), UnorderedElementsAre("DX", "FX", "Old", "FX B", "Old B"));
+    expectNoCopies();
+}
+
+// The renamed and shifted copies go to job folders of the import's temporary files, never into the
+// folder of the editor's AAFs; each is gone once the job ends.
+TEST_F(MultiAAFEndToEnd, ItsCopiesAreWrittenInJobFoldersNeverBesideTheAAFs) {
+    auto written = std::make_shared<std::vector<std::filesystem::path>>();
+    renamer = std::make_shared<MorvaneTrackRenamer>(
+        [written](const std::filesystem::path& source, const std::filesystem::path& destination,
+                  const std::map<std::int64_t, std::string>& renames, std::int64_t frames, std::uint32_t fps) {
+            written->push_back(destination);
+            const auto r = morvane::AAFWriter::renameTracks(source, destination, renames, frames, fps);
+            return MorvaneTrackRenamer::Written{r.renamed, r.timecodeComponentsShifted};
+        });
+    const auto outcome = runJob();
+    EXPECT_THAT(states(outcome), ::testing::Each(State::completed));
+    ASSERT_FALSE(written->empty());
+    const auto root = ImportTempFiles::root().lexically_normal().string();
+    for (const auto& path : *written) {
+        EXPECT_TRUE(path.lexically_normal().string().starts_with(root)) << path;
+        EXPECT_NE(path.parent_path(), twentyFive.aaf.parent_path()) << path;
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
     expectNoCopies();
 }
 

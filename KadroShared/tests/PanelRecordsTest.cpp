@@ -25,7 +25,7 @@ namespace kadro {
 namespace {
 
 TEST(KadroCommand, OpcodesWithoutCommand) {
-    for (int raw : {0, 1, 2, 5, 6, 8, 10, 11, 14, 15, 30, 0x81, 255})
+    for (int raw : {0, 1, 2, 5, 6, 8, 10, 11, 14, 15, 31, 0x81, 255})
         EXPECT_EQ(kadroCommand(static_cast<std::uint8_t>(raw)), std::nullopt) << raw;
 }
 
@@ -40,7 +40,8 @@ TEST(KadroCommand, EveryListedOpcodeGivesItsCase) {
         {22, KadroCommand::templateTracks}, {23, KadroCommand::cancelClassification},
         {24, KadroCommand::currentSession}, {25, KadroCommand::account},
         {26, KadroCommand::analytics},      {27, KadroCommand::jobStatus},
-        {28, KadroCommand::cutJob},         {29, KadroCommand::releaseAudio}};
+        {28, KadroCommand::cutJob},         {29, KadroCommand::releaseAudio},
+        {30, KadroCommand::holdJob}};
     for (const auto& [raw, command] : listed) {
         EXPECT_EQ(kadroCommand(static_cast<std::uint8_t>(raw)), command) << raw;
         EXPECT_EQ(static_cast<int>(command), raw);

@@ -70,7 +70,9 @@ morvane::CheckEntry editRateVsPicture(const AAFSnapshot& s, const std::string& f
     return critical(key, label, "Match (" + frameRateValue + ")", morvane::CheckStatus::pass);
 }
 
+// "None" for no track and no clip, not "0 (0 clips)".
 std::string counted(std::int64_t tracks, std::int64_t clips, std::int64_t pieces) {
+    if (tracks == 0 && clips == 0) return "None";
     return std::to_string(tracks) + " (" + AAFCheckBuilder::clipsText(clips, pieces) + ")";
 }
 
@@ -144,12 +146,19 @@ std::vector<morvane::CheckEntry> AAFCheckBuilder::buildAdvisory(const AAFSnapsho
         info("rendered_effects", "Rendered effects", s.advisoryRenderedEffects),
         info("handle_length", "Handle length", s.advisoryHandleLength,
              s.advisoryHandleLength == "\u2014" ? morvane::CheckStatus::pass : morvane::CheckStatus::info)};
+    if (!s.advisoryTimeWarps.empty()) {
+        auto entry = info("time_warp", "Time warp and speed effects", s.advisoryTimeWarps, morvane::CheckStatus::warn);
+        entry.explanation = "Clips play at another speed or on a time map in the AAF. Pro Tools imports them at "
+                            "their normal speed: check their length and sync after import.";
+        list.push_back(std::move(entry));
+    }
     if (s.timecodeStartFrames && s.timecodeFPS && *s.timecodeStartFrames == 0) {
-        auto entry =
-            info("start_tc_zero", "Start timecode at zero", "00:00:00:00", morvane::CheckStatus::warn);
-        entry.explanation =
-            "AAF starts at 00:00:00:00. Professional sessions usually start at 01:00:00:00. Verify "
-            "that the picture reference was honoured when this AAF was exported.";
+        // Drop-frame time code is written with a semicolon before the frames.
+        const std::string zero = s.timecodeDrop ? "00:00:00;00" : "00:00:00:00";
+        const std::string hour = s.timecodeDrop ? "01:00:00;00" : "01:00:00:00";
+        auto entry = info("start_tc_zero", "Start timecode at zero", zero, morvane::CheckStatus::warn);
+        entry.explanation = "AAF starts at " + zero + ". Professional sessions usually start at " + hour +
+                            ". Verify that the picture reference was honoured when this AAF was exported.";
         list.push_back(std::move(entry));
     }
     return list;

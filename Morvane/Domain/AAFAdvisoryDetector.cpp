@@ -50,6 +50,27 @@ std::string normalised(const std::string& name) {
     return out;
 }
 
+// Operations that play a clip at another speed or on a time map, by normalised name ("Audio Warp",
+// "Motion Control", "Time Warp", "Speed", "Varispeed").
+bool isTimeWarp(const std::string& name) {
+    const auto n = normalised(name);
+    return contains(n, "warp") || contains(n, "motioncontrol") || contains(n, "speed");
+}
+
+// "<count> effect(s): <first three names>"; "Not detected" without any.
+std::string namedCount(int count, const std::vector<std::string>& names, const char* none) {
+    if (count < 1) return none;
+    std::string listed;
+    for (std::size_t k = 0; k < names.size() && k < 3; ++k)
+        listed += (k ? ", " : "") + names[k];
+    return std::to_string(count) + " effect(s): " + listed;
+}
+
+void note(int& count, std::vector<std::string>& names, const std::string& name) {
+    count += 1;
+    if (std::find(names.begin(), names.end(), name) == names.end() && names.size() <= 4) names.push_back(name);
+}
+
 
 } // namespace
 
@@ -61,19 +82,16 @@ struct AAFAdvisoryDetector::Accumulator {
     int autoKeys = 0;
     int fxCount = 0;
     std::vector<std::string> fxNames;
+    int warpCount = 0;
+    std::vector<std::string> warpNames;
 
     std::string levelAutomationString() const {
         if (autoClips < 1) return "Not detected";
         return "Detected on " + std::to_string(autoClips) + " clip(s) \u2014 " + std::to_string(autoKeys) +
                " keyframes";
     }
-    std::string renderedEffectsString() const {
-        if (fxCount < 1) return "Not detected";
-        std::string names;
-        for (std::size_t k = 0; k < fxNames.size() && k < 3; ++k)
-            names += (k ? ", " : "") + fxNames[k];
-        return std::to_string(fxCount) + " effect(s): " + names;
-    }
+    std::string renderedEffectsString() const { return namedCount(fxCount, fxNames, "Not detected"); }
+    std::string timeWarpsString() const { return namedCount(warpCount, warpNames, ""); }
     std::string clipGainString() const {
         if (gainCount <= 0) return "Not detected";
         char text[160];
@@ -126,7 +144,7 @@ AAFAdvisoryDetector::Facts AAFAdvisoryDetector::detect() {
     Accumulator acc;
     for (const auto index : compMobIndices_)
         walk(index, "Mobs-", {}, acc);
-    return {acc.clipGainString(), acc.levelAutomationString(), acc.renderedEffectsString()};
+    return {acc.clipGainString(), acc.levelAutomationString(), acc.renderedEffectsString(), acc.timeWarpsString()};
 }
 
 void AAFAdvisoryDetector::walk(std::int32_t index, const std::string& name, Flags flags, Accumulator& into) {
@@ -178,10 +196,8 @@ void AAFAdvisoryDetector::detectClipGainAndEffects(const std::vector<CFBFile::Ch
         }
     }
     if (!op || opAllowlist().count(normalised(*op))) return;
-    into.fxCount += 1;
-    if (std::find(into.fxNames.begin(), into.fxNames.end(), *op) == into.fxNames.end() &&
-        into.fxNames.size() <= 4)
-        into.fxNames.push_back(*op);
+    if (isTimeWarp(*op)) note(into.warpCount, into.warpNames, *op);
+    else note(into.fxCount, into.fxNames, *op);
 }
 
 std::optional<std::string> AAFAdvisoryDetector::operationName(std::int32_t ofIndex) {

@@ -14,14 +14,16 @@
 
 namespace morvane {
 
-// Looks through an AAF's directory tree, by storage names, for clip gain, level automation and
-// rendered effects. Never fails; what cannot be read is passed over. One thread at a time.
+// Looks through an AAF's directory tree, by storage names, for clip gain, level automation, rendered
+// effects and time-warp or speed effects. Never fails; what cannot be read is passed over. One thread at a time.
 class AAFAdvisoryDetector {
 public:
     struct Facts {
         std::string clipGain;
         std::string levelAutomation;
         std::string renderedEffects;
+        // Empty when the AAF holds none; else how many and their names.
+        std::string timeWarps;
         bool operator==(const Facts&) const = default;
     };
 

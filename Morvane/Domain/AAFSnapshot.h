@@ -56,6 +56,7 @@ struct AAFSnapshot {
     std::string advisoryClipGain = "Not detected";
     std::string advisoryLevelAutomation = "Not detected";
     std::string advisoryRenderedEffects = "Not detected";
+    std::string advisoryTimeWarps; // empty: none
     std::string advisoryHandleLength = "\u2014";
     bool hasTimeline = false;
     // The clips the parser left out as unreadable, each in words that place it: a damaged file.

@@ -223,6 +223,7 @@ std::optional<AAFSnapshot> AAFSnapshotBuilder::build(const std::shared_ptr<const
     s.advisoryClipGain = facts.clipGain;
     s.advisoryLevelAutomation = facts.levelAutomation;
     s.advisoryRenderedEffects = facts.renderedEffects;
+    s.advisoryTimeWarps = facts.timeWarps;
 
     s.creatorApplication = aaf.creatorApplication();
     s.formatVersion = aaf.formatVersion();

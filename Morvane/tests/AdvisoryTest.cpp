@@ -42,6 +42,17 @@ TEST(Advisory, CorpusLevelsPanFadesAndKeyframes) {
     EXPECT_TRUE(startsWith(keyframes.levelAutomation, "Detected on ")) << keyframes.levelAutomation;
 }
 
+// Speed and time-warp operations are named apart from the rendered effects; an AAF without them says
+// nothing of them.
+TEST(Advisory, TimeWarpAndSpeedEffectsAreNamed) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto warp = detect(corpus, "MC_Audio_Warp.aaf");
+    EXPECT_TRUE(warp.timeWarps.find("Audio Warp") != std::string::npos) << warp.timeWarps;
+    EXPECT_TRUE(warp.timeWarps.find("Motion Control") != std::string::npos) << warp.timeWarps;
+    EXPECT_EQ(warp.renderedEffects.find("Warp"), std::string::npos) << warp.renderedEffects;
+    EXPECT_EQ(detect(corpus, "MC_Fades.aaf").timeWarps, "");
+}
+
 TEST(Advisory, BuiltInOperationNames) {
     auto id = [](std::uint8_t group, std::uint8_t op, std::uint8_t first = 0x01) {
         std::array<std::uint8_t, 16> b{first, 0x01, 0x01, 0x0D, 0, group, 0, op};

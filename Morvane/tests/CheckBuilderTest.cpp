@@ -139,6 +139,9 @@ TEST(CheckBuilder, EditRateAndFileInfo) {
     EXPECT_EQ(entry(info, "session_name").value, "") << "a present empty name is shown as is";
     EXPECT_EQ(entry(info, "source_software").value, "Unknown");
     EXPECT_EQ(entry(info, "audio_tracks").value, "1 (1 clip)");
+    auto noVideo = s;
+    noVideo.videoTrackCount = noVideo.videoClipCount = 0;
+    EXPECT_EQ(entry(AAFCheckBuilder::buildFileInfo(noVideo), "video_tracks").value, "None") << "not 0 (0 clips)";
     s.audioClipPieceCount = 3; // one clip joined from three of the AAF's
     EXPECT_EQ(entry(AAFCheckBuilder::buildFileInfo(s), "audio_tracks").value,
               "1 (1 clip, joined from 3 AAF clips)");
@@ -162,4 +165,10 @@ TEST(CheckBuilder, StartTimecodeAtZeroAdvisory) {
     EXPECT_EQ(advisory[4].key, "start_tc_zero");
     EXPECT_EQ(advisory[4].status, morvane::CheckStatus::warn);
     EXPECT_EQ(entry(advisory, "handle_length").status, morvane::CheckStatus::info);
+
+    s.advisoryTimeWarps = "2 effect(s): Audio Warp, Motion Control";
+    const auto warped = AAFCheckBuilder::buildAdvisory(s);
+    EXPECT_EQ(entry(warped, "time_warp").value, s.advisoryTimeWarps);
+    EXPECT_EQ(entry(warped, "time_warp").status, morvane::CheckStatus::warn);
+    EXPECT_EQ(warped.back().key, "start_tc_zero");
 }

@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogOverlay.h"
+#include "Kadro2PanelUI/Components/Support/PanelSurface.h"
 
 namespace kadro {
 
@@ -17,7 +18,7 @@ KadroDialogModifier::~KadroDialogModifier() { delete overlay_; }
 KadroDialogOverlay* KadroDialogModifier::overlay() const { return overlay_; }
 
 void KadroDialogModifier::refresh() {
-    if (isPresented_.isPresented() && !overlay_) overlay_ = new KadroDialogOverlay(*page_.window(), card_);
+    if (isPresented_.isPresented() && !overlay_) overlay_ = new KadroDialogOverlay(PanelSurface::of(page_), card_);
     if (!isPresented_.isPresented() && overlay_) {
         // Not deleted at once: the overlay may be inside its own key handler.
         overlay_->hide();

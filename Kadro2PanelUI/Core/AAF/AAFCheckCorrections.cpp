@@ -37,7 +37,7 @@ CheckEntry correctedEntry(CheckEntry entry, const AAFSessionPayload& info) {
     } else if (entry.key == "edit_rate_vs_picture") {
         entry.value = AAFCheckCorrections::withoutDropFrameWords(entry.value);
     } else if (entry.key == "bit_depth" && info.info.bitDepth) {
-        entry.value = std::to_string(*info.info.bitDepth) + "-bit";
+        entry.value = std::to_string(*info.info.bitDepth) + "\u2011bit"; // a hyphen no line breaks at
         entry.status = bitDepthStatus(*info.info.bitDepth).value_or(entry.status);
     }
     return entry;

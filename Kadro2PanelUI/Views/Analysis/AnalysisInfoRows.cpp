@@ -73,7 +73,7 @@ double AnalysisInfoRows::frameRate(double fps, bool dropFrame) {
 
 InfoRowList AnalysisInfoRows::rows(const morvane::AAFSessionPayload& from) {
     InfoRowList rows{{"Sample rate", std::to_string(from.info.sampleRate) + " Hz"}};
-    if (from.info.bitDepth) rows.push_back({"Bit depth", std::to_string(*from.info.bitDepth) + "-bit"});
+    if (from.info.bitDepth) rows.push_back({"Bit depth", std::to_string(*from.info.bitDepth) + "\u2011bit"});
     if (from.info.timelineFPS) rows.push_back({"Frame rate", frameRateLine(from)});
     addInfoRow(rows, "Start TC", from.info.timecodeStart);
     addInfoRow(rows, "Duration", durationLine(from));
@@ -122,7 +122,7 @@ morvane::AAFCheckResult AnalysisInfoRows::inReadingOf(morvane::AAFCheckResult ch
 
 InfoRowList AnalysisInfoRows::rows(const ProToolsSessionMapper::Summary& from) {
     InfoRowList rows{{"Sample rate", std::to_string(from.sampleRate) + " Hz"}};
-    if (from.bitDepth) rows.push_back({"Bit depth", std::to_string(*from.bitDepth) + "-bit"});
+    if (from.bitDepth) rows.push_back({"Bit depth", std::to_string(*from.bitDepth) + "\u2011bit"});
     rows.push_back({"Audio tracks", std::to_string(from.trackCount)});
     rows.push_back({"Clips", std::to_string(from.clipCount)});
     return rows;

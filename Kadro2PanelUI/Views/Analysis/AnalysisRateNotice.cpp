@@ -98,10 +98,13 @@ std::optional<std::string> AnalysisRateNotice::of(const morvane::AAFSessionPaylo
                                    " and the session at " + rateText(p->session.fps, p->session.dropFrame) +
                                    ": its first clip"
                              : std::string("The AAF\u2019s first clip");
-    if (p->landsBeforeStart)
-        return subject + " (" + p->firstClip + ") would land before the session start (" +
-               p->sessionStart.value_or("") + "), so the import would fail." +
+    if (p->landsBeforeStart) {
+        // Where it would land, when the other clock moves it to a label of its own.
+        const bool saysWhere = p->otherClock && p->landing != p->sessionStart.value_or("");
+        return subject + " (" + p->firstClip + ") would land " + (saysWhere ? "at " + p->landing + ", " : "") +
+               "before the session start (" + p->sessionStart.value_or("") + "), so the import would fail." +
                FirstClipPlacement::mapOption();
+    }
     return subject + " (" + p->firstClip + " in the AAF) lands at " + p->landing + " in the session." +
            FirstClipPlacement::mapOption();
 }

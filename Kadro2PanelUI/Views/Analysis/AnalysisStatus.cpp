@@ -15,6 +15,12 @@ const AnalysisStatus statusReadyToImport{StatusLevel::ok, "Ready to import"};
 
 } // namespace
 
+AnalysisStatus AnalysisStatus::organizing() const {
+    if (*this == statusReadyToImport) return {level, "Ready to organize"};
+    if (*this == statusCannotImport) return {level, "Cannot organize"};
+    return *this;
+}
+
 AnalysisStatus AnalysisStatus::of(bool isFailed, bool hasInfo, const std::optional<AAFCheckVerdict>& verdict) {
     if (isFailed) return statusCannotImport;
     if (!hasInfo) return {StatusLevel::loading, "Reading session"};

@@ -26,6 +26,9 @@ struct AnalysisStatus {
     static AnalysisStatus of(bool isFailed, const std::vector<Page>& pages, bool isFinished);
     // An AAF read to the end that holds no audio clip.
     static AnalysisStatus nothingToImport() { return {Level::error, "Nothing to import"}; }
+    // The same verdict for organising an open session, which imports nothing: "Ready to organize",
+    // "Cannot organize".
+    AnalysisStatus organizing() const;
 
     bool operator==(const AnalysisStatus&) const = default;
 };

@@ -246,7 +246,8 @@ AnalysisStatus SessionAnalysis::status() const {
             pages.push_back({page.isCheckDone, page.check ? std::optional(AAFCheckVerdict(*page.check)) : std::nullopt});
         return AnalysisStatus::of(isFailed(), pages, phase_.kind == Kind::finished);
     }
-    return AnalysisStatus::of(isFailed(), infoRows().has_value(), verdict());
+    const auto status = AnalysisStatus::of(isFailed(), infoRows().has_value(), verdict());
+    return isFromAAF() ? status : status.organizing();
 }
 
 std::optional<AAFCheckReport> SessionAnalysis::checkReport(std::chrono::system_clock::time_point at) const {

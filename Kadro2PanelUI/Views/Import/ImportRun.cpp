@@ -58,6 +58,7 @@ void ImportRun::send(const ImportJob& job) {
     refusal_.reset();
     isStopping_ = false;
     wasStopped_ = false;
+    isHeld_ = false;
     isPresented_ = true;
     runTask_ = spawn(MainExecutor::get(), run(shared_from_this(), job), "[Import] run");
 }
@@ -157,6 +158,7 @@ void ImportRun::finish(const ImportJob&, ImportOutcome outcome) {
     outcome_ = std::move(outcome);
     wasStopped_ = isStopping_;
     isStopping_ = false;
+    isHeld_ = false;
     const auto warnings = outcome_->warnings();
     if (!warnings.empty()) {
         std::string joined;
@@ -180,8 +182,19 @@ void ImportRun::stop() {
     if (!isRunning() || isStopping_) return;
     objectWillChange();
     isStopping_ = true;
+    isHeld_ = false;
     if (jobRunner_->remoteStop) jobRunner_->remoteStop();
     Log::general().info("[Import] Stop requested: stopping the step in progress");
+}
+
+void ImportRun::hold(bool held) {
+    if (held == isHeld_ || (held && (!isRunning() || isStopping_))) return;
+    objectWillChange();
+    isHeld_ = held;
+    if (isStopping_) return; // the stop let go of the hold in the daemon
+    if (jobRunner_->remoteHold) jobRunner_->remoteHold(held);
+    Log::general().info(held ? "[Import] Held before the next gesture while the stop is asked"
+                             : "[Import] Let go on: the job was not stopped");
 }
 
 void ImportRun::dismissForStartNew() {

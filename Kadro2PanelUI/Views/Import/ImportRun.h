@@ -59,6 +59,10 @@ public:
     void start(const ImportJob& job);
     // Asks the runner to stop the step in progress, once per run.
     void stop();
+    // Holds the running job before its next gesture while the user decides whether to stop it, or lets
+    // it go on; a stop lets go of the hold itself.
+    void hold(bool held);
+    bool isHeld() const { return isHeld_; }
     // Hides the processing screen; forgets a run that has ended.
     void dismissForStartNew();
     // Shows or hides the processing screen of the run as it stands.
@@ -96,6 +100,7 @@ private:
     std::optional<std::string> checkFindings_;
     bool isStopping_ = false;
     bool wasStopped_ = false;
+    bool isHeld_ = false;
 };
 
 } // namespace kadro

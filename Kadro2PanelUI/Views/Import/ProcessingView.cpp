@@ -564,9 +564,11 @@ void ProcessingView::confirmStop(const ImportPanelState& state) {
     delete dialog_.data();
     dialog_ = kadroDialog(*this, processingText(Shown::stopDialogTitle(state)), isConfirmingStop_,
                           QStringLiteral("The step in progress is stopped. What is already done in Pro Tools stays, and you are told what the job left."),
-                          {{QStringLiteral("Keep Running"), KadroDialogButton::Role::cancel, true, [] {}},
+                          {{QStringLiteral("Keep Running"), KadroDialogButton::Role::cancel, true, [this] { run_.hold(false); }},
                            {QStringLiteral("Stop"), KadroDialogButton::Role::destructive, false, [this] { run_.stop(); }}});
     isConfirmingStop_.set(true);
+    // No gesture starts while the question is up.
+    run_.hold(true);
 }
 
 } // namespace kadro

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Support/PanelSurface.h"
 #include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
 #include "Kadro2PanelUI/Platform/ApplicationActivation.h"
@@ -16,6 +17,7 @@
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeScreen.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeView.h"
 #include "Kadro2PanelUI/Views/Root/PanelAccessibilityGateView.h"
+#include "Kadro2PanelUI/Views/Root/PanelCloseGuard.h"
 #include "Kadro2PanelUI/Views/Root/PanelConnectionView.h"
 #include "Kadro2PanelUI/Views/Root/PanelContentModel.h"
 #include "Kadro2PanelUI/Views/Root/PanelRunDialogs.h"
@@ -92,8 +94,10 @@ PanelContentView::PanelContentView(std::shared_ptr<PanelContentModel> model, Par
                                         [this](QWidget* parent) { return makeScreen(parent); }, &pageEntry,
                                         parts_.settingsWindow})),
       runDialogs_(std::make_unique<PanelRunDialogs>(model_->run(), *this, *workspace_->sheet())),
-      overlays_(std::make_unique<PanelStartOverlays>(model_->start(), model_->services().access, *this)) {
+      overlays_(std::make_unique<PanelStartOverlays>(model_->start(), model_->services().access, *this)),
+      closeGuard_(std::make_unique<PanelCloseGuard>(*model_, *this, *workspace_->sheet())) {
     setObjectName("kadro.root");
+    PanelSurface::mark(*this);
     setAcceptDrops(true);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -107,6 +111,7 @@ PanelContentView::PanelContentView(std::shared_ptr<PanelContentModel> model, Par
 }
 
 PanelContentView::~PanelContentView() {
+    closeGuard_.reset();
     // The dialogs observe the flags their parts own: they go first, the sheet with its part.
     runDialogs_.reset();
     // The screens observe the model's services: they go before the model.
@@ -139,6 +144,7 @@ FadeVisibility* PanelContentView::signInFade() const {
 // The workflow sheet, a window of its own, comes back with the panel's window.
 void PanelContentView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    closeGuard_->watchWindow();
     polling_ = model_->start().startTrustPolling();
     model_->start().startAccountRefresh();
     workspace_->refresh();

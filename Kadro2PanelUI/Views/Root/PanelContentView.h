@@ -2,9 +2,9 @@
 // The root view of one open panel, drawn from its PanelContentModel: the toolbar row and a divider over
 // the content switch (update notice, connection view, Accessibility gate, start or processing screen,
 // workspace placeholders), and the route table that makes each route's screen; the workflow sheet, a
-// window-modal 1280 x 760 dialog (no wider than the host window) hanging from the panel's top edge and
+// 1280 x 760 dialog (no wider than the host window) hanging from the panel's top edge and
 // showing every other route, whose reject and close ask to leave and whose rows the account gate covers
-// while a run waits for sign-in; the leave and run confirmations, the refusal dialog, the welcome and
+// while a run waits for sign-in; the question a close of the host window asks; the leave and run confirmations, the refusal dialog, the welcome and
 // sign-in overlays. Redrawn in one queued step after the model's change notice. The model's trust polling
 // runs while it is shown; each showing also refreshes the account.
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
@@ -27,6 +27,7 @@ namespace kadro {
 
 class FadeVisibility;
 class InAppNotificationsManaging;
+class PanelCloseGuard;
 class PanelContentModel;
 class PanelRunDialogs;
 class PanelStartOverlays;
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<PanelWorkspaceSheet> workspace_;
     std::unique_ptr<PanelRunDialogs> runDialogs_;
     std::unique_ptr<PanelStartOverlays> overlays_;
+    std::unique_ptr<PanelCloseGuard> closeGuard_;
     TaskHandle polling_;
 };
 

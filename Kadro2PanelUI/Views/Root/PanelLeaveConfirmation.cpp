@@ -5,19 +5,18 @@
 
 namespace kadro {
 
-std::vector<KadroDialogButton> PanelLeaveConfirmation::buttons(long long itemCount, std::string_view itemNoun,
-                                                               std::function<void()> onLeave) {
+std::vector<KadroDialogButton> PanelLeaveConfirmation::buttons(std::function<void()> onLeave) {
     using Role = KadroDialogButton::Role;
     return {
-        {QString::fromStdString(PanelLeave::leaveLabel(itemCount, itemNoun)), Role::destructive, true, std::move(onLeave)},
+        {PanelLeave::leaveLabel, Role::destructive, true, std::move(onLeave)},
         {PanelLeave::keepEditing, Role::cancel, false, [] {}},
     };
 }
 
 KadroDialogModifier* PanelLeaveConfirmation::present(QWidget& page, PresentationFlag& isPresented, long long itemCount,
                                                      std::string_view itemNoun, std::function<void()> onLeave) {
-    return kadroDialog(page, PanelLeave::title, isPresented, QString(PanelLeave::message),
-                       buttons(itemCount, itemNoun, std::move(onLeave)));
+    return kadroDialog(page, PanelLeave::title, isPresented,
+                       QString::fromStdString(PanelLeave::message(itemCount, itemNoun)), buttons(std::move(onLeave)));
 }
 
 } // namespace kadro

@@ -1,6 +1,6 @@
 #pragma once
-// "Leave the editor?": a destructive default button that clears the held work and leaves, and "Keep
-// Editing". Shown over the page while the caller's flag is true; either button clears the flag first.
+// "Leave the editor?", saying how much work leaving clears: a destructive default button that clears
+// the held work and leaves, and "Keep Editing". Shown over the page while the caller's flag is true; either button clears the flag first.
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogButton.h"
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
 
@@ -20,8 +20,7 @@ class PanelLeaveConfirmation {
 public:
     PanelLeaveConfirmation() = delete;
 
-    static std::vector<KadroDialogButton> buttons(long long itemCount, std::string_view itemNoun,
-                                                  std::function<void()> onLeave);
+    static std::vector<KadroDialogButton> buttons(std::function<void()> onLeave);
 
     // The card over `page`, a child of it; make it anew when the count or the noun changes.
     static KadroDialogModifier* present(QWidget& page, PresentationFlag& isPresented, long long itemCount,

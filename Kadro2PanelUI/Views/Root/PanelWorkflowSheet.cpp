@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Root/PanelWorkflowSheet.h"
 
+#include "Kadro2PanelUI/Components/Support/SheetVeil.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QCloseEvent>
@@ -14,7 +15,7 @@ namespace kadro {
 PanelWorkflowSheet::PanelWorkflowSheet(QWidget* parent, std::function<void()> requestLeave)
     : QDialog(parent), requestLeave_(std::move(requestLeave)) {
     setObjectName("kadro.workflowSheet");
-    setWindowModality(Qt::WindowModal);
+    SheetVeil::install(*this);
     setFixedSize(sheetWidth, sheetHeight);
     // The sheet takes the root view's scheme and tint, as its child windows do not by default.
     setAttribute(Qt::WA_WindowPropagation);

@@ -111,7 +111,6 @@ void PanelWorkspaceSheet::present(QPointer<QDialog>& dialog, bool shown, QWidget
                                   const std::function<QDialog*(QWidget*)>& make) {
     if (shown && !dialog) {
         dialog = make(parent);
-        dialog->setWindowModality(Qt::WindowModal);
         dialog->open();
     } else if (!shown && dialog) {
         dialog->hide();

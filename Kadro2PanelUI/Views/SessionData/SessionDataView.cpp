@@ -73,8 +73,13 @@ QWidget* SessionDataView::header() {
     auto* line = new QHBoxLayout(header);
     line->setContentsMargins(30, 30, 30, 20);
     line->setSpacing(32);
-    line->addWidget(sessionColumnTitle(QStringLiteral("Import session data, "), QStringLiteral("set how it lands."),
-                                       QStringLiteral("Choose how media, playlists, and timecode are imported.")),
+    // Organising the open session imports nothing.
+    const bool imports = actionTitle_ == QStringLiteral("Import");
+    line->addWidget(imports ? sessionColumnTitle(QStringLiteral("Import session data, "), QStringLiteral("set how it lands."),
+                                                 QStringLiteral("Choose how media, playlists, and timecode are imported."))
+                            : sessionColumnTitle(QStringLiteral("Organize the session, "),
+                                                 QStringLiteral("set how its tracks are kept."),
+                                                 QStringLiteral("Tracks in the session are renamed, recoloured and moved.")),
                     1, Qt::AlignTop);
     line->addWidget(sessionColumnTitle(QStringLiteral("Match tracks, "), QStringLiteral("align them to the template ones."),
                                        QStringLiteral("Each track copies a template's plugins, sends, and automation.")),

@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Keyboard/PanelEscapeMonitor.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
+#include "Kadro2PanelUI/Components/Support/SheetVeil.h"
 #include "Kadro2PanelUI/PanelVersion.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -44,7 +45,7 @@ PanelSettingsView::PanelSettingsView(SettingsWindowServices services, std::funct
                                                                    std::move(onReplayOnboarding))),
       header_(new QLabel), pageArea_(new QVBoxLayout), done_(new KadroCTAButton("Done", KadroCTAStyle{true, false})) {
     setWindowTitle("Settings");
-    setWindowModality(Qt::WindowModal);
+    SheetVeil::install(*this);
     setFixedSize(windowWidth, windowHeight);
     SettingsWindowStyle::apply(*this);
     SettingsWindowStyle::fillWithBackground(*this);

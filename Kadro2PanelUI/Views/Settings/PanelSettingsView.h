@@ -1,5 +1,5 @@
 #pragma once
-// The settings window: a window-modal dialog of 880 × 620 over the panel with the sidebar, the selected
+// The settings window: a dialog of 880 × 620 over the panel, modal to it, with the sidebar, the selected
 // section's header and page, the preset bar under the categories and import-options pages, and "Done".
 // Thin over SettingsWindowModel; Escape and the dialog's own close ask to close through the model.
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowModel.h"

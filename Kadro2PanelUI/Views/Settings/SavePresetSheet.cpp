@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Support/SheetVeil.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowStyle.h"
 
@@ -19,7 +20,7 @@ SavePresetSheet::SavePresetSheet(std::function<void(const std::string&)> onSave,
     : QDialog(parent, Qt::Sheet), onSave_(std::move(onSave)), onCancel_(std::move(onCancel)),
       name_(new QLineEdit), save_(new KadroCTAButton("Save", KadroCTAStyle{true, false})),
       cancel_(new ChromeButton("Cancel")) {
-    setWindowModality(Qt::WindowModal);
+    SheetVeil::install(*this);
     setWindowTitle("Save as preset");
     SettingsWindowStyle::apply(*this);
     SettingsWindowStyle::fillWithBackground(*this);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/ShortcutKeys.h"
 
+#include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
@@ -60,7 +61,7 @@ ShortcutKeys::ShortcutKeys(std::vector<Badges> alternatives, QWidget* parent)
         std::string label;
         for (const std::string& badge : alternatives_[i])
             label += badge;
-        row->addWidget(new ShortcutKeyCap(QString::fromStdString(label)));
+        row->addWidget(new ShortcutKeyCap(QString::fromStdString(KeySigns::native(label))));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackListToolbar.h"
 
+#include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerLook.h"
@@ -91,9 +92,9 @@ void TrackListToolbar::setOnAddTrack(std::function<void()> onAddTrack) {
 }
 
 void TrackListToolbar::refresh() {
-    add_->setItem({"+", "Add new track (⌘N)", std::nullopt, false, bool(onAddTrack_)});
-    solo_->setItem({"S", "Clear all solos (⇧⌘S)", soloColor, engine_->hasAnySolo(), true});
-    mute_->setItem({"M", "Clear all mutes (⇧⌘M)", muteColor, engine_->hasAnyMute(), true});
+    add_->setItem({"+", QString::fromStdString(KeySigns::native("Add new track (⌘N)")), std::nullopt, false, bool(onAddTrack_)});
+    solo_->setItem({"S", QString::fromStdString(KeySigns::native("Clear all solos (⇧⌘S)")), soloColor, engine_->hasAnySolo(), true});
+    mute_->setItem({"M", QString::fromStdString(KeySigns::native("Clear all mutes (⇧⌘M)")), muteColor, engine_->hasAnyMute(), true});
     markers_->setItem({"▼", "Toggle markers", markerColor, showsMarkers_, bool(onToggleMarkers_)});
 }
 

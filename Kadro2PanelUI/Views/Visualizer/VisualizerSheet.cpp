@@ -1,12 +1,14 @@
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerSheet.h"
 
+#include "Kadro2PanelUI/Components/Support/SheetVeil.h"
+
 #include <QVBoxLayout>
 
 namespace kadro {
 
 VisualizerSheet::VisualizerSheet(QWidget* parent, std::function<void()> onCancel)
     : QDialog(parent, Qt::Sheet), onCancel_(std::move(onCancel)) {
-    setWindowModality(Qt::WindowModal);
+    SheetVeil::install(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);

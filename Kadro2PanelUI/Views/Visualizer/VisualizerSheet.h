@@ -1,5 +1,5 @@
 #pragma once
-// A window-modal sheet that shows one dialog body; Escape, or the window closing, runs its cancel.
+// A sheet, modal to the window below, that shows one dialog body; Escape, or the window closing, runs its cancel.
 #include <QDialog>
 
 #include <functional>

@@ -322,7 +322,8 @@ private:
         Copy out;
         try {
             auto copying = runOn(WorkerPool::shared(), [&, renamer = step_.renamer] {
-                return renamer->copy(entry.path, plan.trackRenames, shiftFrames, shiftRate);
+                // Into a job folder of its own: the editor's AAF folder is not the job's to write in.
+                return renamer->copyToJobFolder(entry.path, plan.trackRenames, shiftFrames, shiftRate);
             });
             out.path = co_await std::move(copying);
         } catch (const std::exception& e) {
@@ -383,11 +384,14 @@ private:
                            [](unsigned char c) { return std::tolower(c); });
             if (tail == ".aaf") name.resize(name.size() - 4);
         }
+        const auto at = timing.targetLabel.formatted();
         try {
-            auto marking = session_.createMarker(name, timing.targetLabel.formatted(), "");
+            auto marking = session_.createMarker(name, at, "");
             co_await std::move(marking);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             rethrowIfCancelled();
+            // Said with the outcome, not in the log only.
+            context_.warn("The marker " + Log::quoted(name) + " could not be placed at " + at + ": " + e.what());
         }
     }
 

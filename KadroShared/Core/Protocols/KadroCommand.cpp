@@ -8,10 +8,10 @@ namespace {
 constexpr std::uint8_t firstRaw = 0x03;
 constexpr std::uint8_t noCommand = 0xFF;
 // Indexed by raw value minus 3; entries are raw values, noCommand for the holes.
-constexpr std::array<std::uint8_t, 27> commandTable = {
+constexpr std::array<std::uint8_t, 28> commandTable = {
     0x03,      0x04, noCommand, noCommand, 0x07, noCommand, 0x09, noCommand, noCommand, 0x0c, 0x0d, noCommand,
     noCommand, 0x10, 0x11,      0x12,      0x13, 0x14,      0x15, 0x16,      0x17,      0x18, 0x19, 0x1a,
-    0x1b,      0x1c, 0x1d};
+    0x1b,      0x1c, 0x1d, 0x1e};
 } // namespace
 
 std::optional<KadroCommand> kadroCommand(std::uint8_t rawValue) {

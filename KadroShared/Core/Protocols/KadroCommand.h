@@ -26,9 +26,10 @@ enum class KadroCommand : std::uint8_t {
     jobStatus = 0x1b,
     cutJob = 0x1c,
     releaseAudio = 0x1d,
+    holdJob = 0x1e,
 };
 
-// The command of an opcode; none for the kit's own opcodes, the holes and everything above 0x1d.
+// The command of an opcode; none for the kit's own opcodes, the holes and everything above 0x1e.
 std::optional<KadroCommand> kadroCommand(std::uint8_t rawValue);
 
 } // namespace kadro

@@ -29,7 +29,9 @@ AAFCheckReport::AAFCheckReport(const morvane::AAFCheckResult& result, std::strin
     : fileName(std::move(fileName_)) {
     const AAFCheckVerdict verdict(result);
     stamp = format(date, "yyyy-MM-dd HH:mm:ss", timeZone);
-    analysedLine = fmt::format("Analysed in {:.1f} s", checkSeconds);
+    // A check shorter than a tenth of a second is not "0.0 s".
+    analysedLine = checkSeconds < 0.05 ? std::string("Analysed in under 0.1 s")
+                                       : fmt::format("Analysed in {:.1f} s", checkSeconds);
     issues = verdict.issues();
     summary = result.summary;
     fileInfo = result.fileInfo;

@@ -171,7 +171,6 @@ void ClipPanelHost::presentSheet() {
     }
     QWidget* sheet = makeSheet(*sheet_, *shown);
     sheet->setParent(window(), sheet->windowFlags());
-    sheet->setWindowModality(Qt::WindowModal);
     sheetWidget_ = sheet;
     sheet->show();
 }

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/Status/OriginalToggleButton.h"
 
+#include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/AppMotion.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
@@ -47,7 +48,8 @@ void OriginalToggleButton::setHovered(bool hovered) {
 }
 
 void OriginalToggleButton::refreshLook() {
-    setToolTip(isShowingOriginal_ ? "Show AI analysis (⇧ ⌘ G)" : "Show original session (⇧ ⌘ G)");
+    setToolTip(QString::fromStdString(
+        KeySigns::native(isShowingOriginal_ ? "Show AI analysis (⇧ ⌘ G)" : "Show original session (⇧ ⌘ G)")));
     setAccessibleName(isShowingOriginal_ ? "Show AI analysis" : "Show original session");
     hotFrom_ = hotLevel_;
     animation_.stop();

@@ -29,7 +29,6 @@ void TrackActionSheets::present(Shown<Sheet>& shown, const std::optional<Request
     if (!request) return;
     Sheet* sheet = make(*request);
     sheet->setParent(window(), sheet->windowFlags());
-    sheet->setWindowModality(Qt::WindowModal);
     shown = {sheet, id};
     sheet->show();
 }

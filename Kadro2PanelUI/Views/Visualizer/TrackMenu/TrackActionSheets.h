@@ -1,5 +1,5 @@
 #pragma once
-// The invisible host of the track dialogs: one window-modal sheet per pending request of the track
+// The invisible host of the track dialogs: one modal sheet per pending request of the track
 // actions, replaced when the request's id changes and closed when the request goes. Each sheet hands its
 // result to the actions' commit and its cancel back as a cleared request.
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/BatchRenameSheet.h"

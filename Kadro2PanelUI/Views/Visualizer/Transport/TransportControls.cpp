@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TransportControls.h"
 
+#include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/VisualizerPanelSurface.h"
@@ -78,14 +79,14 @@ std::array<TransportButton::Item, TransportControls::transportCount> TransportCo
     const bool playing = transport_.isPlaying();
     return {{
         {"backward.end.fill", "Stop and return to start (⏎)", true, false},
-        {"backward.frame.fill", "Previous clip / start of current clip (⇧←)", transport_.canGoToPreviousClip(), false},
+        {"backward.frame.fill", QString::fromStdString(KeySigns::native("Previous clip / start of current clip (⇧←)")), transport_.canGoToPreviousClip(), false},
         {"gobackward.10", "-10 seconds", true, false},
         {playing ? "pause.fill" : "play.fill",
          playing ? "Pause (␣)"
                  : QString::fromStdString(transport_.playbackFailure().value_or("Play (\u2423)")),
          hasProject_, false},
         {"goforward.10", "+10 seconds", true, false},
-        {"forward.frame.fill", "Next clip (⇧→)", transport_.canGoToNextClip(), false},
+        {"forward.frame.fill", QString::fromStdString(KeySigns::native("Next clip (⇧→)")), transport_.canGoToNextClip(), false},
         {"repeat", "Looper (L)", true, transport_.isLooping()},
     }};
 }

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/ZoomSliders.h"
 
+#include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "NorviEditorEngine/Views/Icons/EditorIcons.h"
@@ -48,7 +49,7 @@ ZoomSliders::ZoomSliders(VisualizerModel& model, QWidget* parent)
     row->addWidget(group("arrow.left.and.right", horizontal_, 56, 120, "Horizontal zoom",
                          "Horizontal zoom: time (pinch, T / R)"));
     row->addWidget(group("arrow.up.and.down", vertical_, 48, 100, "Vertical zoom",
-                         "Vertical zoom: track height (⌥⌃↑ / ⌥⌃↓)"));
+                         QString::fromStdString(KeySigns::native("Vertical zoom: track height (⌥⌃↑ / ⌥⌃↓)"))));
 }
 
 QWidget* ZoomSliders::group(const QString& icon, DotSlider* slider, int minimum, int ideal, const QString& name,

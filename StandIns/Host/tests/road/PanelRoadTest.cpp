@@ -634,13 +634,26 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
         ASSERT_TRUE(click(*sheet, "Continue to app"));
     }
     ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Next") != nullptr; }, 120s)) << texts(*sheet);
+    // The host's close button with the editor open: one question over the sheet (no window blocks the
+    // button); keeping the editor keeps the window and the sheet.
+    auto* closeButton = panel.findChild<QAbstractButton*>("kadro.window.close");
+    ASSERT_NE(closeButton, nullptr);
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Clear the Editor and Close") != nullptr; }, 10s))
+        << texts(*sheet);
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    pictures.take(panel, "close-question");
+    ASSERT_TRUE(click(*sheet, "Keep Editing"));
+    ASSERT_TRUE(pumpUntil([&] { return button(*sheet, "Clear the Editor and Close") == nullptr; }, 10s));
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(sheet->isVisible());
     sheet->activateWindow();
     ASSERT_TRUE(pumpUntil([&] { return sheet->isActiveWindow(); }, 10s));
     QTest::keyClick(sheet, Qt::Key_Escape);
     QAbstractButton* leave = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
         for (auto* top : QApplication::topLevelWidgets())
-            if (top->isVisible() && (leave = button(*top, "Clear 6 Tracks and Leave"))) return true;
+            if (top->isVisible() && (leave = button(*top, "Clear the Editor and Leave"))) return true;
         return false;
     }, 10s)) << texts(*sheet);
     pictures.take(panel, "leave-confirmation");
