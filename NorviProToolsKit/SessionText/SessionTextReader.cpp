@@ -499,6 +499,7 @@ std::vector<std::string_view> SessionTextReader::cells(std::string_view line, Tr
 
 std::vector<std::string_view> SessionTextReader::lines(std::string_view text) {
     std::vector<std::string_view> out;
+    out.reserve(count(text, '\n') + 1); // one allocation: a large text has lines by the hundred thousand
     std::size_t from = 0; // where the open line starts: candidates before it lie inside a break taken
     const auto take = [&](std::size_t at, std::uint32_t candidates) {
         for (; candidates; candidates &= candidates - 1) {

@@ -42,6 +42,32 @@ std::pair<std::string_view, double> splitSubframes(std::string_view cell) {
     return {cell.substr(0, dot), hundredths / 100.0};
 }
 
+// "hh:mm:ss:ff", ";" before the frames or not, with ".cc" hundredths of a frame or without: the form
+// the exports write every timecode cell in, its fields read in place. None for any other text.
+struct FixedTimecode {
+    kadro::TimecodeLabel fields;
+    double subframes = 0;
+};
+std::optional<FixedTimecode> fixedTimecode(std::string_view cell) {
+    if (cell.size() != 11 && cell.size() != 14) return std::nullopt;
+    const auto pair = [&](std::size_t at) -> std::optional<std::int64_t> {
+        const auto tens = static_cast<unsigned char>(cell[at] - '0'),
+                   ones = static_cast<unsigned char>(cell[at + 1] - '0');
+        if (tens > 9 || ones > 9) return std::nullopt;
+        return tens * 10 + ones;
+    };
+    const auto h = pair(0), m = pair(3), s = pair(6), f = pair(9);
+    const bool semicolon = cell[8] == ';';
+    if (!h || !m || !s || !f || cell[2] != ':' || cell[5] != ':' || (cell[8] != ':' && !semicolon))
+        return std::nullopt;
+    FixedTimecode out{{*h, *m, *s, *f, semicolon}};
+    if (cell.size() == 11) return out;
+    const auto hundredths = pair(12);
+    if (cell[11] != '.' || !hundredths) return std::nullopt;
+    out.subframes = static_cast<double>(*hundredths) / 100.0;
+    return out;
+}
+
 } // namespace
 
 SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view timecodeFormat,
@@ -77,6 +103,8 @@ bool SessionTextTimes::isTimecode(std::string_view cell) {
 std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fromSessionStart) const {
     const auto cell = trimmed(raw);
     if (cell.empty()) return std::nullopt;
+    if (const auto fixed = fixedTimecode(cell))
+        return positionOf(framesOf(fixed->fields, fixed->subframes), fromSessionStart);
     if (allDigits(cell)) return kadro::Timecode::decimalInteger(cell);
     if (cell.find('|') != std::string_view::npos) throw SessionTextError(SessionTextError::Kind::barsBeats);
     if (cell.find('+') != std::string_view::npos) {
@@ -86,18 +114,30 @@ std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fr
     }
     const auto separators = std::count_if(cell.begin(), cell.end(), [](char c) { return c == ':' || c == ';'; });
     if (separators == 3) { // as isTimecode tells
-        auto frames = timecodeFrames(cell);
-        if (!frames) return std::nullopt;
-        if (fromSessionStart) {
-            *frames -= startFrames_;
-            // A session that starts before midnight runs past it.
-            if (*frames < 0) *frames += dayFrames_;
-        }
-        return samplesOfFrames(*frames);
+        return positionOf(timecodeFrames(cell), fromSessionStart);
     }
     if (separators == 0 || separators > 2) return std::nullopt;
     const auto seconds = minutesSeconds(cell);
     return seconds ? std::optional(std::llround(*seconds * static_cast<double>(sampleRate_))) : std::nullopt;
+}
+
+std::optional<std::int64_t> SessionTextTimes::positionOf(std::optional<double> frames,
+                                                         bool fromSessionStart) const {
+    if (!frames) return std::nullopt;
+    if (fromSessionStart) {
+        *frames -= startFrames_;
+        // A session that starts before midnight runs past it.
+        if (*frames < 0) *frames += dayFrames_;
+    }
+    return samplesOfFrames(*frames);
+}
+
+std::optional<double> SessionTextTimes::framesOf(kadro::TimecodeLabel fields, double subframes) const {
+    // A drop-frame session's labels count as drop frame whichever separator they are written with.
+    fields.dropFrame = fields.dropFrame || dropFrame_;
+    const auto frames = kadro::Timecode::frames(fields, nominalFPS_);
+    if (!frames) return std::nullopt;
+    return static_cast<double>(*frames) + subframes;
 }
 
 std::optional<double> SessionTextTimes::timecodeFrames(std::string_view cell) const {

@@ -34,6 +34,10 @@ public:
 private:
     std::optional<std::int64_t> read(std::string_view cell, bool fromSessionStart) const;
     std::optional<double> timecodeFrames(std::string_view cell) const;
+    // A label's frames and hundredths, as the session's rate and drop frame count them.
+    std::optional<double> framesOf(kadro::TimecodeLabel fields, double subframes) const;
+    // Frames as samples, from the session's start (wrapping past midnight) when asked; none for none.
+    std::optional<std::int64_t> positionOf(std::optional<double> frames, bool fromSessionStart) const;
     std::optional<double> feetFrames(std::string_view cell) const;
     static std::optional<double> minutesSeconds(std::string_view cell);
     std::int64_t samplesOfFrames(double frames) const;

@@ -103,10 +103,15 @@ std::optional<std::int64_t> Timecode::frames(std::string_view of, std::int64_t f
         f[count++] = *v;
     }
     if (count != 4) return std::nullopt;
-    auto [h, m, s, ff] = f;
+    return frames(TimecodeLabel{f[0], f[1], f[2], f[3], lastSeparatorIsSemicolon(text)}, fps);
+}
+
+std::optional<std::int64_t> Timecode::frames(const TimecodeLabel& of, std::int64_t fps) {
+    if (fps <= 0) return std::nullopt;
+    const auto [h, m, s, ff, semicolon] = of;
     if (h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || ff < 0 || ff > fps - 1) return std::nullopt;
     if (!mulAdd(h, 3600, 3600) || !mulAdd(h * 3600 + 3600, fps, 0)) return std::nullopt;
-    const std::int64_t d = lastSeparatorIsSemicolon(text) ? TimecodeCount::droppedPerMinute(fps) : 0;
+    const std::int64_t d = semicolon ? TimecodeCount::droppedPerMinute(fps) : 0;
     if (d > 0 && m % 10 != 0 && s == 0 && ff < d) return std::nullopt; // a frame number that drop-frame skips
     return TimecodeCount::frames({h, m, s, ff}, fps, d);
 }

@@ -16,10 +16,14 @@
 
 namespace kadro {
 
+struct TimecodeLabel;
+
 class Timecode {
 public:
     // Frame count of a label at `fps`, or none when the text is not a valid label at that rate.
     static std::optional<std::int64_t> frames(std::string_view of, std::int64_t fps);
+    // The same of a label's fields, its `dropFrame` standing for a ";" before the frames.
+    static std::optional<std::int64_t> frames(const TimecodeLabel& of, std::int64_t fps);
     // "HH:MM:SS:FF" (";" before the frames when `dropFrame`) for a frame count; `fps` of at least 1.
     static std::string label(std::int64_t ofFrames, std::int64_t fps, bool dropFrame = false);
     // Tolerant real-time reading: unusable labels give 0.
