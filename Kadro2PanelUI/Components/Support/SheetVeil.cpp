@@ -81,8 +81,13 @@ void SheetVeil::cover() {
     veil_ = new Veil(PanelSurface::of(*parent), sheet_);
 }
 
+// Hidden now, deleted later: the sheet may hide while Qt walks the surface's children (its window closing).
 void SheetVeil::uncover() {
-    delete veil_.data();
+    if (QWidget* veil = veil_.data()) {
+        veil->hide();
+        veil->deleteLater();
+    }
+    veil_ = nullptr;
 }
 
 } // namespace kadro
