@@ -177,7 +177,7 @@ TEST_F(DialogAnalysis, SessionClockLineAsksForReviewUntilTheStartIsMapped) {
 
     const auto& m = dialog->model();
     ASSERT_TRUE(m.rateLine);
-    EXPECT_THAT(*m.rateLine, ::testing::HasSubstr("would land before the session start (01:00:00:00)"));
+    EXPECT_THAT(*m.rateLine, ::testing::HasSubstr("would land at 00:59:56:10, before the session start (01:00:00:00)"));
     EXPECT_EQ(m.status, (AnalysisStatus{AnalysisStatus::Level::warning, "Needs review"}));
     EXPECT_EQ(m.layoutKey.back(), 1);
     ASSERT_NE(dialog->rateLineView(), nullptr);
