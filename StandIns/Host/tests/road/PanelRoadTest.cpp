@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -797,7 +798,8 @@ TEST_F(PanelRoad, ANewUserSignsUpAndImportsANamedAAFWithItsMedia) {
         if (!track.name.starts_with("Sync Dialogue ")) continue;
         SCOPED_TRACE(track.name);
         ++dialogue;
-        EXPECT_EQ(track.format, "TFormat_Stereo") << table;
+        // Either of the format's two names, as the host's generation prints it.
+        EXPECT_THAT(track.format, ::testing::AnyOf("TF_Stereo", "TFormat_Stereo")) << table;
         EXPECT_EQ(track.cell, std::optional(std::pair{1, 11})) << table;
         EXPECT_EQ(track.parent, "DX") << table;
     }
