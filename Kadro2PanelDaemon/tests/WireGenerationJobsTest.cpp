@@ -1,7 +1,8 @@
 // The daemon program's import jobs over a stand-in of each host generation, printing every field and
-// as protobuf's printers do: each job completes, leaves the same session, spots clips by id where the
-// host has the command and the plan moves clips, and every request and reply on the wire parses
-// strictly into the facts file's tables for that generation.
+// as protobuf's printers do (corpus AAFs, and a fixture whose plan moves a clip): each job completes,
+// leaves the same session, spots clips by id where the host has the command and the plan moves clips,
+// and every request and reply on the wire parses strictly into the facts file's tables for that
+// generation.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/MultiAAFRoadJob.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
@@ -13,6 +14,9 @@
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Testing/Corpus.h"
+
+#include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +32,8 @@ const ProToolsSessionIdentity wireReel{"Wire", "/Sessions/Wire/Wire.ptx"};
 
 struct WireJobSource {
     std::string label;
-    std::vector<std::string> aafs;
+    std::vector<std::string> aafs; // corpus AAFs; none: the fixture below
+    bool movesAClip = false;       // the job moves the fixture's second dialogue take onto FX
 };
 
 void PrintTo(const WireJobSource& source, std::ostream* os) {
@@ -57,7 +62,18 @@ JobRun runJob(const WireJobSource& source, const standin::HostProfile& profile, 
     if (!client) return run;
     const ImportSettings settings;
     ImportJob job;
-    if (source.aafs.size() == 1) {
+    if (source.aafs.empty()) {
+        // At 25 from zero, as the fixture's clips are; its second take moved onto FX by the plan.
+        road.openEmpty(wireReel, {25}, 0);
+        const auto aaf =
+            morvane::fixtures::FixtureWriter::write(morvane::fixtures::PipelineFixtures::dialogFXOld(), daemon.folder / "fixtures").aaf;
+        const auto classified = trustReadAndClassify(*client, aaf, settings);
+        EXPECT_FALSE(classified.failure.has_value()) << *classified.failure;
+        job = roadJob(classified.project, settings, aaf, wireReel);
+        auto& dialog = job.edited.tracks[0].clips;
+        job.edited.tracks[1].clips.push_back(dialog.back());
+        dialog.pop_back();
+    } else if (source.aafs.size() == 1) {
         const fs::path copy = daemon.folder / "corpus" / source.aafs.front();
         fs::create_directories(copy.parent_path());
         fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / source.aafs.front(), copy);
@@ -115,9 +131,11 @@ JobRun runJob(const WireJobSource& source, const standin::HostProfile& profile, 
 class WireGenerationJobs : public ::testing::TestWithParam<WireJobSource> {};
 
 TEST_P(WireGenerationJobs, CompleteWithTheSameSessionInEveryGenerationAndPrintStyle) {
-    KADRO_REQUIRE_CORPUS(corpus);
-    STANDIN_REQUIRE_WIRE_FACTS(facts);
     const auto& source = GetParam();
+    if (!source.aafs.empty()) {
+        KADRO_REQUIRE_CORPUS(corpus);
+    }
+    STANDIN_REQUIRE_WIRE_FACTS(facts);
     const std::tuple<const char*, standin::ServiceVersion, int> generations[] = {
         {"2025.10", {2025, 10, 0}, 2}, {"2025.6", {2025, 6, 0}, 1}, {"2024.10", {2024, 10, 0}, 0}};
     std::optional<JobRun> first;
@@ -147,6 +165,7 @@ TEST_P(WireGenerationJobs, CompleteWithTheSameSessionInEveryGenerationAndPrintSt
             } else {
                 EXPECT_GT(run.clipLists, 0u);
                 EXPECT_FALSE(run.clipListUnavailable);
+                if (source.movesAClip) EXPECT_GT(run.spots, 0u) << "the moved clip did not go by its id";
             }
             for (const auto& p : run.problems)
                 ADD_FAILURE() << p;
@@ -155,7 +174,8 @@ TEST_P(WireGenerationJobs, CompleteWithTheSameSessionInEveryGenerationAndPrintSt
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, WireGenerationJobs,
-                         ::testing::Values(WireJobSource{"LogicPro 10.7.4.5614.AAF", {"LogicPro 10.7.4.5614.AAF"}},
+                         ::testing::Values(WireJobSource{"dialogue and FX, a take moved", {}, true},
+                                           WireJobSource{"LogicPro 10.7.4.5614.AAF", {"LogicPro 10.7.4.5614.AAF"}},
                                            WireJobSource{"Resolve 17.4.6.aaf", {"Resolve 17.4.6.aaf"}},
                                            WireJobSource{"PR_Fades.aaf + MC_Fades.aaf", {"PR_Fades.aaf", "MC_Fades.aaf"}},
                                            WireJobSource{"DR_Mono_Clip_Positioning.aaf", {"DR_Mono_Clip_Positioning.aaf"}},
