@@ -7,7 +7,7 @@ namespace kadro {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 4> names{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 4> keyNames{{
     {"\u21E7", "Shift"}, {"\u2318", "Ctrl"}, {"\u2325", "Alt"}, {"\u2303", "Meta"}}};
 
 } // namespace
@@ -17,7 +17,7 @@ std::string KeySigns::native(std::string_view text, bool mac) {
     std::string out;
     while (!text.empty()) {
         bool matched = false;
-        for (const auto& [s, name] : names) {
+        for (const auto& [s, name] : keyNames) {
             if (!text.starts_with(s)) continue;
             out += std::string(name) + "+";
             text.remove_prefix(s.size());
