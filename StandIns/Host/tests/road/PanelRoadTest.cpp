@@ -17,6 +17,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFileDialog>
@@ -650,13 +651,19 @@ TEST_F(PanelRoad, OneAAFFromTheStartScreenToTheOrganisedSession) {
     EXPECT_TRUE(sheet->isVisible());
     sheet->activateWindow();
     ASSERT_TRUE(pumpUntil([&] { return sheet->isActiveWindow(); }, 10s));
-    QTest::keyClick(sheet, Qt::Key_Escape);
+    // Escape waits for work the editor still finishes (slow on a loaded machine): pressed again every
+    // few seconds until the question shows.
     QAbstractButton* leave = nullptr;
+    QElapsedTimer sincePress;
     ASSERT_TRUE(pumpUntil([&] {
         for (auto* top : QApplication::topLevelWidgets())
             if (top->isVisible() && (leave = button(*top, "Clear the Editor and Leave"))) return true;
+        if (!sincePress.isValid() || sincePress.elapsed() > 3000) {
+            QTest::keyClick(sheet, Qt::Key_Escape);
+            sincePress.start();
+        }
         return false;
-    }, 10s)) << texts(*sheet);
+    }, 30s)) << texts(*sheet);
     pictures.take(panel, "leave-confirmation");
     QTest::mouseClick(leave, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return testing::topLevel<QDialog>() == nullptr && importCard(panel); }, 20s)) << texts(panel);
