@@ -1,7 +1,8 @@
 // A job whose movement step moves many clips one by one, stopped while it moves them, by the Stop
 // command and by SIGTERM to the daemon program: the job ends well before the moves would have, the
 // movement row says it stopped part-way and what the session holds, and no clip is lost on the way
-// (each is on its old track or its new one). Held while Stop's question is up, the job starts no move.
+// (each is on its old track or its new one), and the track the job made takes the naming style as a
+// finished job's would. Held while Stop's question is up, the job starts no move.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadOpening.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
@@ -30,6 +31,8 @@ using StepState = JobProgress::StepState;
 
 const ProToolsSessionIdentity stopReel{"Long Reel", "/Sessions/Long Reel/Long Reel.ptx"};
 constexpr std::int64_t clipCount = 150;
+// The track the job makes, and its name in the default naming style (title casing).
+const std::string made = "SPEECH 20", madeStyled = "Speech 20";
 
 // One track of many short clips of one source, at 25 fps from 01:00:00:00.
 morvane::fixtures::FixtureScenario manyClips() {
@@ -48,12 +51,12 @@ morvane::fixtures::FixtureScenario manyClips() {
     return s;
 }
 
-// The edited project moves every clip of "Dialog" onto a new track "Moved".
+// The edited project moves every clip of "Dialog" onto a new track named as the job names its lanes.
 ImportJob movingJob(const Project& project, const fs::path& aaf) {
     auto job = roadJob(project, ImportSettings{}, aaf, stopReel);
     Track moved;
     moved.id = EntityID<Track>{Uuid::random()};
-    moved.name = moved.proToolsName = "Moved";
+    moved.name = moved.proToolsName = made;
     moved.channelCount = 1;
     moved.clips = job.edited.tracks.at(0).clips;
     job.edited.tracks.at(0).clips.clear();
@@ -133,11 +136,13 @@ TEST_P(StopDuringMovements, EndsTheStepBetweenTwoClipsAndSaysWhatTheJobLeft) {
         << moving->message.value_or("");
     const auto warnings = outcome.warnings();
     EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
-        return w.starts_with("Stopped by the user: the job left ");
+        return w.starts_with("Stopped by the user: the job left ") &&
+               w.find("\"" + madeStyled + "\"") != std::string::npos;
     })) << ::testing::PrintToString(warnings);
 
     const auto session = side.session();
-    const auto moved = clipsOn(session, "Moved");
+    const auto moved = clipsOn(session, madeStyled);
+    EXPECT_EQ(clipsOn(session, made), 0u) << "the stopped job's track kept its unstyled name";
     EXPECT_LT(moved, static_cast<std::size_t>(clipCount)) << "the step ran to its end";
     EXPECT_EQ(moved + clipsOn(session, "Dialog"), static_cast<std::size_t>(clipCount)) << "a clip was lost";
     EXPECT_NE(daemon.logText().find("[Import] Stopped by the user during "), std::string::npos);
@@ -159,9 +164,9 @@ TEST_P(HoldDuringMovements, NoMoveStartsWhileHeldAndTheAnswerDecides) {
     auto& client = road.client;
     client->command(KadroCommand::holdJob, 4, PanelJobHold{job.id, true});
     ASSERT_TRUE(client->answer(4).result) << daemon.logText();
-    const auto heldAt = clipsOn(side.session(), "Moved");
+    const auto heldAt = clipsOn(side.session(), made);
     std::this_thread::sleep_for(1500ms);
-    const auto afterHold = clipsOn(side.session(), "Moved");
+    const auto afterHold = clipsOn(side.session(), made);
     EXPECT_LE(afterHold, heldAt + 1) << "moves started while the job was held";
     std::cout << "[ figure ] moves during a 1.5 s hold: " << afterHold - heldAt << "\n";
 
@@ -173,7 +178,8 @@ TEST_P(HoldDuringMovements, NoMoveStartsWhileHeldAndTheAnswerDecides) {
     const auto* moving = findStep(outcome.progress, "applyingMovements");
     ASSERT_NE(moving, nullptr);
     const auto session = side.session();
-    const auto moved = clipsOn(session, "Moved");
+    const auto moved = clipsOn(session, madeStyled);
+    EXPECT_EQ(clipsOn(session, made), 0u) << "the job's track kept its unstyled name";
     EXPECT_EQ(moved + clipsOn(session, "Dialog"), static_cast<std::size_t>(clipCount)) << "a clip was lost";
     if (stops) {
         EXPECT_EQ(moving->state, StepState::skipped);

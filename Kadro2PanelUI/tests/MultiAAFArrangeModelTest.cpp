@@ -1,13 +1,15 @@
 // The arrange model over the real daemon (corpus files, a WAV, a text file named .aaf) and over a
 // scripted daemon for slow reads and a failure; the session start comes from a closure.
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeModel.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 #include "Kadro2PanelUI/Core/Services/Daemon/DaemonAAFReader.h"
-#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFArrangeModel.h"
+#include "Kadro2PanelUI/Views/MultiAAF/MultiAAFEntryRowModel.h"
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 #include "Kadro2PanelUI/tests/LaidOutDaemon.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
@@ -170,6 +172,27 @@ TEST_F(MultiAAFArrangeModelDaemonTest, SessionStartBeforeOrAfterTheReadPullsTheF
     runOnMain(early->open({corpus / "MC_TC_25.aaf"}));
     pumpUntil([&] { return early->arrangement().sessionStartTimecode.has_value(); });
     EXPECT_EQ(early->arrangement().entries.at(0).startSample, 172'800'000);
+}
+
+// Non-drop 29.97 AAFs read through the daemon before the session's start arrives as a drop-frame label:
+// then every entry counts drop frame, and the chained one is shown at a label that session has.
+TEST_F(MultiAAFArrangeModelDaemonTest, ADropFrameSessionStartCountsTheEntriesInDropFrame) {
+    auto released = std::make_shared<bool>(false);
+    auto model = makeModel(reader(), sessionStartOf("01:00:00;00", released));
+    runOnMain(model->open({corpus / "MC_TC_29.97_NDF.aaf", corpus / "MC_TC_29.97_NDF.aaf"}));
+    const auto shown = [&](std::size_t i) {
+        return MultiAAFEntryRowModel{model->arrangement().entries.at(i), std::int64_t(i) + 1, {}}.startText();
+    };
+    ASSERT_FALSE(model->arrangement().entries.at(1).dropFrame);
+    EXPECT_EQ(shown(1).find(';'), std::string::npos) << shown(1);
+    *released = true;
+    pumpUntil([&] { return model->arrangement().sessionStartTimecode.has_value(); });
+    for (const auto& e : model->arrangement().entries)
+        EXPECT_TRUE(e.dropFrame) << e.name;
+    EXPECT_NE(shown(1).find(';'), std::string::npos) << shown(1);
+    auto label = TimecodeLabel::parsing(shown(1));
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->seconds == 0 && label->minutes % 10 != 0 && label->frames < 2) << "a skipped label";
 }
 
 class MultiAAFArrangeModelScriptedTest : public ::testing::Test {

@@ -1,6 +1,8 @@
 // A reel chained after a 20-minute reel from 01:00:00:00: the arrangement shows the session's label for
 // the point where the reel before it ends, and the import places it there, at whole rates, at 23.976
-// and 29.97 (label seconds of 1.001 s) and at 29.97 drop-frame. The frame arithmetic here is the test's.
+// and 29.97 (label seconds of 1.001 s) and at 29.97 drop-frame. Non-drop 29.97 reels in a drop-frame
+// session are offered and typed only at labels that exist there, and land on them with their markers.
+// The frame arithmetic here is the test's.
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFEntryRowModel.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kadro {
@@ -90,9 +93,70 @@ MultiAAFAssembly::Analyzed analysedReel(const MultiAAFArrangeEntry& entry, const
     return {entry, p, p, {"Dialog"}};
 }
 
-MultiAAFArrangement twoReels(const ChainRate& r, std::int64_t duration, const std::string& folder = "/Media") {
-    return MultiAAFArranger::adding({{folder + "/Reel1.aaf", reelOf(r, duration)}, {folder + "/Reel2.aaf", reelOf(r, duration)}},
-                                    false, {});
+MultiAAFArrangement twoReels(const ChainRate& r, std::int64_t duration, const std::string& folder = "/Media",
+                             bool snap = false, const MultiAAFArrangement& to = {}) {
+    return MultiAAFArranger::adding(
+        {{folder + "/Reel1.aaf", reelOf(r, duration)}, {folder + "/Reel2.aaf", reelOf(r, duration)}}, snap,
+        to);
+}
+
+constexpr ChainRate ntsc{"Ntsc2997", 30, 30000, 1001, false};
+constexpr ChainRate ntscDrop{"Ntsc2997Drop", 30, 30000, 1001, true};
+
+// An empty arrangement over a session at 29.97 drop frame starting at 01:00:00;00.
+MultiAAFArrangement dropFrameSession() {
+    MultiAAFArrangement a;
+    a.sessionStartTimecode = "01:00:00;00";
+    return a;
+}
+
+// The first drop-frame frame at or after `sample` that starts a label minute (;00 at tenth minutes, else
+// ;02).
+std::int64_t dropFrameMinuteAtOrAfter(std::int64_t sample) {
+    std::int64_t k = sample * ntscDrop.num / (kRate * ntscDrop.den);
+    while (ntscDrop.frameStart(k) < sample)
+        ++k;
+    for (std::int64_t minute = 0;; ++minute) {
+        const auto first = minute * 1800 + (minute % 10 ? 2 : 0) - 2 * (minute - minute / 10);
+        if (first >= k) return first;
+    }
+}
+
+std::string startText(const MultiAAFArrangeEntry& e) {
+    return MultiAAFEntryRowModel{e, 1, {}}.startText();
+}
+
+TEST(MultiAAFDropFrameSession, OffersAndTakesOnlyLabelsThatExistThere) {
+    constexpr std::int64_t reel = 21 * 60 * kRate; // ends on 01:20:59;28, a label real minutes reach
+    const auto plain = twoReels(ntsc, reel, "/Media", false, dropFrameSession());
+    ASSERT_TRUE(plain.entries.at(0).dropFrame && plain.entries.at(1).dropFrame);
+    EXPECT_EQ(startText(plain.entries[0]), "01:00:00;00");
+    const auto end = ntscDrop.frameHoldingEnd(reel); // counted from 01:00:00;00's frame
+    EXPECT_EQ(startText(plain.entries[1]), ntscDrop.label(end)) << "not the real minute's 01:21:00:00";
+    EXPECT_EQ((MultiAAFEntryRowModel{plain.entries[0], 1, {}}.frameRateText()), "29.97")
+        << "the AAF's own rate";
+
+    // Whole minutes at drop frame start at ;02 (;00 every tenth): 01:22:00;02, not 01:22:00:00.
+    const auto snapped = twoReels(ntsc, reel + kRate, "/Media", true, dropFrameSession());
+    const auto minute = dropFrameMinuteAtOrAfter(plain.entries[0].startSample + reel + kRate);
+    EXPECT_EQ(startText(snapped.entries[1]), ntscDrop.label(minute));
+    EXPECT_NEAR(snapped.entries[1].startSample, ntscDrop.frameStart(minute), 1);
+
+    // Typed labels count drop frame; one the count skips is refused.
+    const auto id = plain.entries[1].id;
+    EXPECT_FALSE(MultiAAFArranger::settingStart(id, "01:21:00:00", plain));
+    EXPECT_FALSE(MultiAAFArranger::settingStart(id, "01:21:00;01", plain));
+    const auto typed = MultiAAFArranger::settingStart(id, "01:30:00:00", plain);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(startText(typed->entries[1]), "01:30:00;00");
+    EXPECT_NEAR(typed->entries[1].startSample, ntscDrop.frameStart(90 * 1800 - 2 * 81), 1);
+
+    // A session start that arrives after the files counts them anew.
+    const auto before = twoReels(ntsc, reel);
+    EXPECT_EQ(startText(before.entries[1]), ntsc.label(ntsc.frameHoldingEnd(reel)))
+        << "a non-drop session's label";
+    const auto counted = MultiAAFArranger::counting(before.entries, "01:00:00;00");
+    EXPECT_EQ(startText(MultiAAFArranger::relinked(counted, false).at(1)), ntscDrop.label(end));
 }
 
 class MultiAAFChainedReel : public ::testing::TestWithParam<ChainRate> {};
@@ -167,6 +231,64 @@ protected:
 
     kadro::testing::ScratchFolder scratch;
 };
+
+// Non-drop 29.97 reels into a 29.97 drop-frame session, the second chained and snapped to a minute: it
+// lands on the minute's first label (01:22:00;02), its marker beside it, and no marker is refused.
+TEST_F(MultiAAFChainedReelStandIn, ADropFrameSessionPlacesTheChainedReelAndItsMarkerOnTheLabel) {
+    constexpr std::int64_t reel = 7552 * 8008; // whole frames at 29.97, just under 21 minutes
+    const auto writeNtsc = [&](const std::string& name, std::vector<morvane::fixtures::ScenarioClip> clips) {
+        morvane::fixtures::FixtureScenario s;
+        s.name = name;
+        s.sampleRate = kRate;
+        s.rate = morvane::fixtures::FixtureFrameRate::ndf2997();
+        s.startFrames = ntsc.startFrame();
+        s.tracks = {{"Dialog", std::move(clips)}};
+        return morvane::fixtures::FixtureWriter::write(s, scratch.path());
+    };
+    const auto one = writeNtsc("Reel1", {clip("d1_first.wav", 0)});
+    const auto two = writeNtsc("Reel2", {clip("d2_first.wav", 0)});
+    const auto a = twoReels(ntsc, reel, scratch.path().string(), true, dropFrameSession());
+    const auto minute = dropFrameMinuteAtOrAfter(a.entries[0].startSample + reel);
+    ASSERT_EQ(startText(a.entries[1]), ntscDrop.label(minute));
+    const auto sidecar = [&](const morvane::fixtures::WrittenFixture& f) {
+        std::vector<std::tuple<std::string, std::int64_t, std::int64_t>> clips;
+        for (const auto& c : f.sidecar.track("Dialog").clips)
+            clips.emplace_back(c.name, c.start, c.end - c.start);
+        return clips;
+    };
+    const auto result = MultiAAFAssembly::assemble(
+        {analysedReel(a.entries[0], ntsc, sidecar(one)), analysedReel(a.entries[1], ntsc, sidecar(two))},
+        {a.entries, MultiAAFImportMode::preserved, ntsc.fps(), kRate}, CategorySettings::factory());
+    ASSERT_TRUE(result);
+    ImportJob job;
+    job.kind = ImportJob::Kind::multiAAF;
+    job.original = job.edited = result->project;
+    job.multiAAFManifest = result->manifest;
+
+    const auto sessionStart = ntscDrop.frameStart(107892 - 10 * 30);
+    openSession([&](standin::StandInSession& s) {
+        s.timecodeRate = {30, true, true};
+        s.start = sessionStart;
+        s.positionsFromTimecodeZero = true;
+    });
+    auto live = facadeWithPatientImports();
+    ImportRunContext context(
+        job, *live, [](ImportRow, const std::string&) {}, clock);
+    context.currentRow = ImportRow::importingAAFs;
+    ImportMultiAAFStep step("ImportMultiAAF", ImportRow::importingAAFs, ImportFailurePolicy::stopsImport,
+                            std::make_shared<MorvaneTrackRenamer>(), 5s);
+    run(step.run(context));
+
+    const auto chained = landed(two.sidecar.track("Dialog").clips.front().name);
+    ASSERT_TRUE(chained);
+    EXPECT_NEAR(chained->start + sessionStart, ntscDrop.frameStart(minute), 1);
+    const auto& locations = session().memoryLocations;
+    const auto marker =
+        std::find_if(locations.begin(), locations.end(), [](const auto& m) { return m.name == "Reel2"; });
+    ASSERT_NE(marker, locations.end()) << "the chained reel's marker";
+    EXPECT_EQ(marker->start, chained->start);
+    EXPECT_TRUE(context.warningDetails.empty()) << context.warningDetails.front().message;
+}
 
 TEST_F(MultiAAFChainedReelStandIn, TheChainedReelLandsWhereTheReelBeforeEnds) {
     constexpr std::int64_t reel = 28771 * 2002; // whole frames, just under 20 minutes

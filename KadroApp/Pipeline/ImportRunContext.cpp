@@ -20,6 +20,16 @@ std::string ImportRunContext::proToolsName(const Track& track) const {
     return track.proToolsName;
 }
 
+std::set<std::string> ImportRunContext::namesTheStyleKeeps() const {
+    std::set<std::string> kept = job.importSettings.categorySettings.allTemplateTrackNames();
+    kept.insert(job.templateTrackNames.begin(), job.templateTrackNames.end());
+    kept.insert(preexistingTrackNames.begin(), preexistingTrackNames.end());
+    if (job.kind == ImportJob::Kind::zedizove)
+        for (const auto& track : job.original.tracks)
+            kept.insert(track.proToolsName);
+    return kept;
+}
+
 void ImportRunContext::reportDetail(const std::string& text) const {
     if (currentRow && onDetail) onDetail(*currentRow, text);
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     // Where the project track is found in Pro Tools now: its live name, else its collision rename, else
     // its `proToolsName`.
     std::string proToolsName(const Track& track) const;
+    // The names the naming style leaves as they are: the template's tracks and the tracks the session
+    // held before the job (an organise's whole session as the panel read it).
+    std::set<std::string> namesTheStyleKeeps() const;
     // Replaces the running step's row detail; nothing before the first step.
     void reportDetail(const std::string& text) const;
 };

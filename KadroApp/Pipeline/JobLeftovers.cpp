@@ -5,12 +5,16 @@
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/SessionClipCounts.h"
 #include "KadroApp/Pipeline/TrackRemovalOrder.h"
+#include "KadroApp/ProTools/RetryingTrackRename.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Models/Settings/StyledTrackNames.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 namespace kadro {
 
@@ -33,6 +37,55 @@ asio::awaitable<std::vector<std::string>> deleted(ImportRunContext& context, con
 
 bool leftoversListed(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The session's track names now; none when they cannot be read.
+asio::awaitable<std::optional<std::set<std::string>>> namesNow(ProToolsSessionControlling& session) {
+    std::exception_ptr failure;
+    try {
+        auto reading = session.trackNames(false);
+        const auto names = co_await std::move(reading);
+        co_return std::set<std::string>(names.begin(), names.end());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isAbortFailure(failure)) std::rethrow_exception(failure);
+    Log::ptsl().error("[Import] Could not read the track names to style what the job left: " +
+                      describeFailure(failure));
+    co_return std::nullopt;
+}
+
+// The naming style reaches the tracks a job left as it reaches a finished job's: each is renamed into
+// the style, numbered apart where the styled name is taken; a refused rename keeps the name it bears.
+asio::awaitable<void> styled(ImportRunContext& context, std::vector<JobLeftovers::Track>& kept) {
+    const auto style = context.job.importSettings.namingStyle;
+    const auto keeps = context.namesTheStyleKeeps();
+    std::vector<std::string> names;
+    for (const auto& t : kept)
+        if (!keeps.contains(t.name) && ImportSettings::apply(style, t.name) != t.name)
+            names.push_back(t.name);
+    if (names.empty()) co_return;
+    auto reading = namesNow(context.session);
+    auto taken = co_await std::move(reading);
+    if (!taken) co_return;
+    for (const auto& planned : StyledTrackNames::renames(names, *taken, style, keeps)) {
+        std::string final;
+        std::exception_ptr failure;
+        try {
+            auto renaming = renameTrack(context.session, planned.from, planned.to, *taken);
+            final = co_await std::move(renaming);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            if (isAbortFailure(failure)) std::rethrow_exception(failure);
+            Log::ptsl().error("[Names] " + Log::quoted(planned.from) + " → " + Log::quoted(planned.to) +
+                              " refused: " + describeFailure(failure));
+            continue;
+        }
+        for (auto& t : kept)
+            if (t.name == planned.from) t.name = final;
+    }
 }
 
 } // namespace
@@ -87,6 +140,11 @@ asio::awaitable<JobLeftovers> JobLeftovers::tidy(ImportRunContext& context, cons
     if (journal && context.job.kind != ImportJob::Kind::zedizove) {
         auto renaming = CutJobCleanup::giveNamesBack(context.session, journal->renamesShown(names));
         co_await std::move(renaming);
+    }
+    // A stop keeps what is done, in the names the finished job would give it.
+    if (ending == Ending::stopped) {
+        auto styling = styled(context, out.kept);
+        co_await std::move(styling);
     }
     co_return out;
 }

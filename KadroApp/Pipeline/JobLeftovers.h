@@ -5,7 +5,8 @@
 // (3 clips), "A2" (1 clip). A stop keeps what is done: the template's tracks the job brought in stay,
 // empty or not, and only the job's own empty tracks go; a failure leaves the session as it found it.
 // With the job's journal, a track of the start the job renamed is the user's and gets its name back (an
-// organising job's keeps the name it was given).
+// organising job's keeps the name it was given). The tracks a stop leaves take the naming style, as the
+// finished job's do.
 #include "KadroShared/Models/Jobs/IssueItem.h"
 #include "KadroShared/Models/Jobs/JobJournal.h"
 

@@ -12,18 +12,27 @@ namespace kadro {
 namespace {
 
 // Labels at whole rates, and drop-frame labels, keep real time: positions and durations simply add.
-bool labelsKeepRealTime(const MultiAAFArrangeEntry::Metadata& m) {
+bool labelsKeepRealTime(const MultiAAFArrangeEntry& e) {
+    const auto& m = e.metadata;
     if (m.sampleRate < 1 || !(m.frameRate > 0) || !std::isfinite(m.frameRate)) return true;
-    return m.frameRate == static_cast<double>(TimecodeClock::numbering(m.frameRate)) ||
+    return m.frameRate == static_cast<double>(TimecodeClock::numbering(m.frameRate)) || e.dropFrame ||
            Timecode::saysDropFrame(m.startTimecode);
 }
 
 } // namespace
 
+bool MultiAAFArrangeEntry::countsDropFrame(const Metadata& m,
+                                           const std::optional<std::string>& sessionStart) {
+    if (!(m.frameRate > 0) || !std::isfinite(m.frameRate) || TimecodeClock::dropped(m.frameRate, true) == 0)
+        return false;
+    return Timecode::saysDropFrame(m.startTimecode) ||
+           (sessionStart && Timecode::saysDropFrame(*sessionStart));
+}
+
 std::int64_t MultiAAFArrangeEntry::endSample() const {
     const auto& m = metadata;
     const auto plainEnd = saturatingAdd(startSample, m.durationSamples);
-    if (startSample < 0 || labelsKeepRealTime(m)) return plainEnd;
+    if (startSample < 0 || labelsKeepRealTime(*this)) return plainEnd;
     const auto label = TimecodeLabel::of(startSample, m.sampleRate, m.frameRate);
     const auto placed = TimecodeClock::countedSamples(label, m.sampleRate, m.frameRate);
     if (!placed) return plainEnd;
@@ -53,6 +62,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFArrangeE
     f.required("metadata", r.metadata);
     f.required("startSample", r.startSample);
     f.required("linkMode", r.linkMode);
+    f.flag("dropFrame", r.dropFrame);
 }
 KADRO_RECORD_FIELDS(MultiAAFArrangeEntry);
 
@@ -66,5 +76,6 @@ std::size_t std::hash<kadro::MultiAAFArrangeEntry::Metadata>::operator()(
 }
 
 std::size_t std::hash<kadro::MultiAAFArrangeEntry>::operator()(const kadro::MultiAAFArrangeEntry& e) const noexcept {
-    return kadro::hashValues(e.id, e.path, e.name, e.metadata, e.startSample, std::string(kadro::enumText(e.linkMode)));
+    return kadro::hashValues(e.id, e.path, e.name, e.metadata, e.startSample,
+                             std::string(kadro::enumText(e.linkMode)), e.dropFrame);
 }

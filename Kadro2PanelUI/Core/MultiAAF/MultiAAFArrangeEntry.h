@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kadro {
@@ -31,10 +32,18 @@ struct MultiAAFArrangeEntry {
     Metadata metadata;
     std::int64_t startSample = 0; // at the entry's own sample rate
     LinkMode linkMode = LinkMode::manual;
+    // Its labels count drop frame on the arrangement's timeline: its AAF's start or the session's start
+    // is a drop-frame label, at a rate that has drop-frame counting. Only labels that exist are shown.
+    bool dropFrame = false;
+
+    // Whether labels at `m`'s rate count drop frame with its AAF's start, or a session starting at
+    // `sessionStart`, written in drop-frame form.
+    static bool countsDropFrame(const Metadata& m, const std::optional<std::string>& sessionStart);
 
     // Where the entry ends on the timeline, at its own sample rate. At 23.976 and 29.97 without drop
-    // frame a label second lasts 1.001 s: the duration runs from where the session places the start's
-    // label, and the end is the label of the frame holding that point. Elsewhere, start plus duration.
+    // frame (neither its AAF's nor the session's) a label second lasts 1.001 s: the duration runs from where
+    // the session places the start's label, and the end is the label of the frame holding that point.
+    // Elsewhere, start plus duration.
     std::int64_t endSample() const;
 
     bool operator==(const MultiAAFArrangeEntry&) const = default;

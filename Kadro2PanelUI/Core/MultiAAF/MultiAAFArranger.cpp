@@ -1,6 +1,8 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 
 #include "KadroShared/Core/Utils/RateMath.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <algorithm>
@@ -29,13 +31,50 @@ std::int64_t stackStart(const MultiAAFArrangeEntry& previous, std::int64_t rate)
     return rate_math::converted(previous.startSample, previousRate, rate);
 }
 
-std::int64_t chainStart(const FurthestEnd& furthest, std::int64_t rate, bool snap) {
+// The first label of a drop-frame minute: a tenth minute starts at frame number 0, any other after the
+// numbers the count skips.
+TimecodeLabel minuteStart(TimecodeLabel label, std::int64_t dropped) {
+    label.seconds = 0;
+    label.frames = label.minutes % 10 == 0 ? 0 : dropped;
+    label.dropFrame = true;
+    return label;
+}
+
+// The first sample of the first drop-frame label minute at or after `start`: at 29.97 drop frame a real
+// minute falls on 00:00:59;28, and the minute's label 00:01:00;00 does not exist, so whole minutes of
+// that count start at 00:01:00;02.
+std::int64_t dropFrameMinute(std::int64_t start, const MultiAAFArrangeEntry::Metadata& m) {
+    const auto sampleRate = m.sampleRate;
+    const double frameRate = m.frameRate;
+    auto frame = TimecodeClock::frameHolding(start, sampleRate, frameRate);
+    if (TimecodeClock::firstSample(frame, sampleRate, frameRate) < start) ++frame;
+    const auto dropped = TimecodeClock::dropped(frameRate, true);
+    auto minute =
+        minuteStart(TimecodeCount::fields(frame, TimecodeClock::numbering(frameRate), dropped), dropped);
+    if (TimecodeClock::countedFrame(minute, frameRate).value_or(frame) < frame) {
+        ++minute.minutes;
+        if (minute.minutes == 60) minute = {minute.hours + 1, 0, 0, 0, true};
+        minute = minuteStart(minute, dropped);
+    }
+    const auto first = TimecodeClock::countedFrame(minute, frameRate);
+    return first ? TimecodeClock::firstSample(*first, sampleRate, frameRate) : start;
+}
+
+std::int64_t chainStart(const FurthestEnd& furthest, const MultiAAFArrangeEntry& entry, bool snap) {
+    const auto rate = entry.metadata.sampleRate;
     std::int64_t start = 0;
     if (furthest.rate == rate || furthest.rate < 0) start = furthest.end;
     else if (furthest.rate > 0) start = rate_math::convertedUp(furthest.end, furthest.rate, rate);
     if (!snap || rate < 1) return start;
+    if (entry.dropFrame) return dropFrameMinute(start, entry.metadata);
     const auto minute = rate_math::Wide(rate) * 60;
     return rate_math::saturated(rate_math::ceilingQuotient(start, minute) * minute);
+}
+
+// A label drop-frame counting skips (00:01:00;00, 00:01:00;01): no frame bears it.
+bool isSkipped(const TimecodeLabel& label, double frameRate) {
+    return label.dropFrame && label.seconds == 0 && label.minutes % 10 != 0 &&
+           label.frames < TimecodeClock::dropped(frameRate, true);
 }
 
 // One walk over the entries; `placeLater` sets the start and mode of every entry after the first.
@@ -50,6 +89,13 @@ template <class PlaceLater> MultiAAFArranger::Entries walk(MultiAAFArranger::Ent
 }
 
 } // namespace
+
+MultiAAFArranger::Entries MultiAAFArranger::counting(Entries entries,
+                                                     const std::optional<std::string>& sessionStartTimecode) {
+    for (auto& e : entries)
+        e.dropFrame = MultiAAFArrangeEntry::countsDropFrame(e.metadata, sessionStartTimecode);
+    return entries;
+}
 
 std::optional<std::int64_t> MultiAAFArranger::samples(std::string_view timecode,
                                                       const MultiAAFArrangeEntry::Metadata& at) {
@@ -72,7 +118,8 @@ MultiAAFArranger::Entries MultiAAFArranger::relinked(Entries entries, bool snap)
                                            const FurthestEnd& furthest) {
         const auto rate = e.metadata.sampleRate;
         if (e.linkMode == LinkMode::stack) e.startSample = stackStart(previous, rate);
-        else if (e.linkMode == LinkMode::chain) e.startSample = chainStart(furthest, rate, snap);
+        else if (e.linkMode == LinkMode::chain)
+            e.startSample = chainStart(furthest, e, snap);
     });
 }
 
@@ -87,7 +134,7 @@ MultiAAFArranger::Entries MultiAAFArranger::recalculated(Entries entries, const 
             return;
         }
         e.linkMode = LinkMode::chain;
-        e.startSample = chainStart(furthest, rate, snap);
+        e.startSample = chainStart(furthest, e, snap);
     });
 }
 
@@ -111,6 +158,7 @@ MultiAAFArrangement MultiAAFArranger::adding(const std::vector<Addition>& additi
         entry.path = addition.path;
         entry.name = std::filesystem::path(addition.path).filename().string();
         entry.metadata = addition.metadata;
+        entry.dropFrame = MultiAAFArrangeEntry::countsDropFrame(entry.metadata, out.sessionStartTimecode);
         if (out.entries.empty()) {
             entry.linkMode = LinkMode::manual;
             entry.startSample = firstStart(entry, out.sessionStartTimecode);
@@ -145,11 +193,16 @@ MultiAAFArrangement MultiAAFArranger::deleting(const Uuid& id, const MultiAAFArr
 
 std::optional<MultiAAFArrangement> MultiAAFArranger::settingStart(const Uuid& of, std::string_view timecode,
                                                                   const MultiAAFArrangement& in) {
-    if (!TimecodeLabel::parsing(timecode)) return std::nullopt;
+    auto label = TimecodeLabel::parsing(timecode);
+    if (!label) return std::nullopt;
     MultiAAFArrangement out = in;
     for (auto& e : out.entries) {
         if (e.id != of) continue;
-        e.startSample = *samples(timecode, e.metadata);
+        // Typed at the entry's counting: a drop-frame entry reads "00:10:00:00" as 00:10:00;00.
+        auto typed = *label;
+        typed.dropFrame = typed.dropFrame || e.dropFrame;
+        if (isSkipped(typed, e.metadata.frameRate)) return std::nullopt;
+        e.startSample = typed.samples(e.metadata.sampleRate, e.metadata.frameRate, startBound);
         e.linkMode = LinkMode::manual;
     }
     out.entries = relinked(std::move(out.entries), out.snapToMinute);

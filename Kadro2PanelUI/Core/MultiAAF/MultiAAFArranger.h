@@ -33,14 +33,18 @@ public:
     // Moves the entry at `from` to gap `to` (gap g lies just above the entry at g).
     static MultiAAFArrangement reordering(std::int64_t from, std::int64_t to, const MultiAAFArrangement& in);
     static MultiAAFArrangement deleting(const Uuid& id, const MultiAAFArrangement& from);
-    // None when `timecode` is no timecode; otherwise the entry is manual at that position.
+    // None when `timecode` is no timecode, or a label the entry's drop-frame counting skips; otherwise
+    // the entry is manual at that position. A drop-frame entry reads colons as drop-frame.
     static std::optional<MultiAAFArrangement> settingStart(const Uuid& of, std::string_view timecode,
                                                            const MultiAAFArrangement& in);
     static MultiAAFArrangement settingLinkMode(const Uuid& of, LinkMode to, const MultiAAFArrangement& in);
 
     // Starts recomputed from the link modes: the first entry manual where it is, chained entries after
     // the latest end before them (snapped to whole minutes when asked), stacked ones on the entry above.
+    // Chained starts of drop-frame entries snap to the first label of a drop-frame minute.
     static Entries relinked(Entries entries, bool snap);
+    // Each entry's drop-frame counting with the session starting at `sessionStartTimecode`.
+    static Entries counting(Entries entries, const std::optional<std::string>& sessionStartTimecode);
 
     // `timecode` in samples at the entry's own rates, within 0 ... startBound; none when it does not parse.
     static std::optional<std::int64_t> samples(std::string_view timecode,

@@ -45,7 +45,7 @@ std::int64_t MultiAAFAssembly::targetStart(const MultiAAFArrangeEntry& entry, st
                                            const MultiAAFArrangePlan& plan) {
     const auto rate = plan.targetSampleRate;
     const auto atTarget = convertedBetween(entry.startSample, sourceRate, rate);
-    const bool dropFrame = Timecode::saysDropFrame(entry.metadata.startTimecode) &&
+    const bool dropFrame = (entry.dropFrame || Timecode::saysDropFrame(entry.metadata.startTimecode)) &&
                            TimecodeClock::dropped(plan.targetFrameRate, true) > 0;
     auto label = TimecodeLabel::of(atTarget, rate, plan.targetFrameRate, dropFrame);
     label.dropFrame = false; // its fields, as the import reads them

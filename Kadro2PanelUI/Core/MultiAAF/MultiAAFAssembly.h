@@ -42,8 +42,8 @@ public:
                                           const CategorySettings& settings);
 
     // `entry`'s start at `sourceRate` moved to the target rate and onto a frame boundary of the target
-    // frame rate, within 0 ... 4147200000: the fields of the label the entry shows (drop-frame when its
-    // start timecode is), which the import counts as the session's label.
+    // frame rate, within 0 ... 4147200000: the fields of the label the entry shows (drop-frame when it counts
+    // drop frame), which the import counts as the session's label.
     static std::int64_t targetStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
                                     const MultiAAFArrangePlan& plan);
     // targetStart converted back to `sourceRate`: where the merger places an AAF of that rate.

@@ -1,5 +1,6 @@
 // The multi-AAF arrangement screen: empty; manual, chained and stacked entries with an overlap; both
-// banners in consolidated mode; the reading scrim; the unreadable notice; a narrow list.
+// banners in consolidated mode; the reading scrim; the unreadable notice; a narrow list; non-drop 29.97
+// reels in a drop-frame session, chained to whole minutes.
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
@@ -53,8 +54,22 @@ std::unique_ptr<MultiAAFArrangeView> screenWith(MultiAAFArrangement arrangement,
 
 const QSize screenSize{1142, 900};
 
+// Three 29.97 reels of 21 minutes into a session at 29.97 drop frame: the starts are its labels.
+MultiAAFArrangement dropFrameSession() {
+    MultiAAFArrangement session;
+    session.sessionStartTimecode = "01:00:00;00";
+    const double ntsc = 30000.0 / 1001;
+    return MultiAAFArranger::adding({{"/Media/Reel 1.aaf", meta(48000, ntsc, 1260, 12, 220, 3'145'728)},
+                                     {"/Media/Reel 2.aaf", meta(48000, ntsc, 1260, 12, 198, 2'621'440)},
+                                     {"/Media/Reel 3.aaf", meta(48000, ntsc, 1260, 12, 240, 2'900'000)}},
+                                    true, session);
+}
+
 const RenderStateGroup states{
-    {"multi-aaf-empty", [] { return screenWith({}, {1142, 620}); }},
+    {"multi-aaf-empty",
+     [] {
+         return screenWith({}, {1142, 620});
+     }},
     {"multi-aaf-entries", [] { return screenWith(fourReels(), screenSize); }},
     {"multi-aaf-banners",
      [] {
@@ -72,7 +87,14 @@ const RenderStateGroup states{
          view->scrimFade().setShown(true);
          return view;
      }},
-    {"multi-aaf-narrow", [] { return screenWith(fourReels(), {440, 900}); }},
+    {"multi-aaf-narrow",
+     [] {
+         return screenWith(fourReels(), {440, 900});
+     }},
+    {"multi-aaf-drop-frame-session",
+     [] {
+         return screenWith(dropFrameSession(), {1142, 620});
+     }},
 };
 
 } // namespace multi_aaf_states

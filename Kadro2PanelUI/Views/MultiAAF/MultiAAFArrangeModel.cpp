@@ -97,14 +97,19 @@ asio::awaitable<void> MultiAAFArrangeModel::lookUpSessionStart(std::weak_ptr<Mul
 
 void MultiAAFArrangeModel::applySessionStart(const std::optional<std::string>& text) {
     auto next = arrangement_;
+    // A drop-frame session counts every entry at its rate in drop frame: only its labels are offered.
+    const auto counted = MultiAAFArranger::counting(next.entries, text);
+    bool relink = counted != next.entries;
+    next.entries = counted;
     if (text && !next.entries.empty() && TimecodeLabel::parsing(*text)) {
         auto& first = next.entries.front();
         const auto start = MultiAAFArranger::samples(*text, first.metadata).value_or(0);
         if (first.startSample < start) {
             first.startSample = start;
-            next.entries = MultiAAFArranger::relinked(std::move(next.entries), next.snapToMinute);
+            relink = true;
         }
     }
+    if (relink) next.entries = MultiAAFArranger::relinked(std::move(next.entries), next.snapToMinute);
     next.sessionStartTimecode = text;
     setArrangement(std::move(next));
 }

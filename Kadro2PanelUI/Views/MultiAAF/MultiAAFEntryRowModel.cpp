@@ -31,11 +31,15 @@ std::string MultiAAFEntryRowModel::infoLine() const {
 }
 
 std::string MultiAAFEntryRowModel::durationText() const {
-    return timecodeOf(entry.metadata.durationSamples, entry.metadata, isDropFrame());
+    return timecodeOf(entry.metadata.durationSamples, entry.metadata, countsDropFrame());
 }
 
 std::string MultiAAFEntryRowModel::startText() const {
-    return timecodeOf(entry.startSample, entry.metadata, isDropFrame());
+    return timecodeOf(entry.startSample, entry.metadata, countsDropFrame());
+}
+
+bool MultiAAFEntryRowModel::countsDropFrame() const {
+    return entry.dropFrame || isDropFrame();
 }
 
 bool MultiAAFEntryRowModel::isDropFrame() const {

@@ -19,6 +19,7 @@ struct MultiAAFEntryRowModel {
     std::string durationText() const; // the duration as timecode
     std::string startText() const;    // the start on the arrangement's timeline
     bool isDropFrame() const;         // the AAF's start is a drop-frame label ("01:00:00;00")
+    bool countsDropFrame() const;     // its labels are drop-frame: the AAF's or the session's start is
     std::string frameRateText() const;              // "25", "23.976", "29.97", "29.97 DF"
     std::string frameRateTooltip() const;           // "29.970 fps drop-frame"
     std::optional<std::string> overlapText() const; // "Overlaps with AAF 02"

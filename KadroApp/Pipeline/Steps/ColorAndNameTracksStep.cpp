@@ -139,19 +139,6 @@ void leaveOutGone(std::vector<std::string>& names, ImportSettings::NamingStyle s
                          " track(s) no longer in the session not renamed: " + NameList::joined(gone));
 }
 
-// The names the style leaves as they are: the template's tracks and the tracks the session held before
-// the job (an organise's whole session as the panel read it).
-std::set<std::string> keptNames(const ImportRunContext& context) {
-    const auto& job = context.job;
-    std::set<std::string> kept = job.importSettings.categorySettings.allTemplateTrackNames();
-    kept.insert(job.templateTrackNames.begin(), job.templateTrackNames.end());
-    kept.insert(context.preexistingTrackNames.begin(), context.preexistingTrackNames.end());
-    if (job.kind == ImportJob::Kind::zedizove)
-        for (const auto& track : job.original.tracks)
-            kept.insert(track.proToolsName);
-    return kept;
-}
-
 // The entries without the template's own tracks: they keep their colours as they keep their names,
 // the template's colour where the settings give one, else the one they bear.
 ColorEntries withoutTemplateTracks(ColorEntries entries, const ImportJob& job) {
@@ -275,7 +262,7 @@ asio::awaitable<void> ColorAndNameTracksStep::colourByWindow(ImportRunContext& c
 asio::awaitable<void> ColorAndNameTracksStep::rename(ImportRunContext& context,
                                                      const Entries& projectEntries) {
     const auto style = context.job.importSettings.namingStyle;
-    const auto kept = keptNames(context);
+    const auto kept = context.namesTheStyleKeeps();
     std::vector<std::string> names;
     for (const auto& entry : projectEntries)
         names.push_back(entry.name);

@@ -199,8 +199,7 @@ void TrackHeaderView::refreshFader() {
     slider_->setValue(int(std::lround(header_.sliderPosition() * sliderSteps)));
     syncing_ = false;
     QPalette tint = slider_->palette();
-    tint.setColor(QPalette::Highlight,
-                  colorFromHex(header_.ink(isDark(), EditorInk::ContrastTarget::graphic)));
+    tint.setColor(QPalette::Highlight, colorFromHex(header_.chrome()));
     slider_->setPalette(tint);
     showFaderDraft();
 }
@@ -227,7 +226,7 @@ void TrackHeaderView::contextMenuEvent(QContextMenuEvent* event) {
 void TrackHeaderView::paintEvent(QPaintEvent*) {
     const bool dark = isDark();
     const TrackHeader::Inputs& in = header_.in;
-    const QColor chrome = colorFromHex(header_.ink(dark, EditorInk::ContrastTarget::graphic));
+    const QColor chrome = colorFromHex(header_.chrome());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();
