@@ -2,7 +2,6 @@
 // the transport bar and timecode, the dot sliders' arithmetic, the status pill and its stop dialog, the
 // gated Next, the original toggle's looks, the track list toolbar, the rebuilding placeholder and what a
 // scroll of the lanes repaints.
-#include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
@@ -23,9 +22,9 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TransportControls.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/ZoomSliders.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerLook.h"
+#include "Kadro2PanelUI/Views/Visualizer/VisualizerView.h"
 #include "Kadro2PanelUI/tests/VisualizerScreenFixtures.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
-#include "NorviEditorEngine/Views/Track/TrackCardView.h"
 #include "NorviEditorEngine/Views/Track/TrackHeaderView.h"
 
 #include <QScreen>
@@ -33,9 +32,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace kadro {
 namespace {
@@ -385,43 +382,6 @@ TEST_F(ScreenViewTest, AScrollAlongTheLanesRepaintsNoTrackHeaderAndLeavesNoStale
     EXPECT_GT(scrollTo({1650, 40}), 0) << "the rows move";
     EXPECT_TRUE(shown() == fresh());
     qApp->removeEventFilter(&count);
-}
-
-// The lanes show each track in the colour the session paints it with (the host's palette cell under
-// the factory settings), not a brightened one: Speech, Hard FX and Unknown, the darkest of them.
-TEST_F(ScreenViewTest, LanesShowTheColoursTheSessionPaints) {
-    settings = CategorySettings::factory();
-    ProjectSketch sketch;
-    const auto file = tone("lane.wav");
-    const std::pair<std::string, std::uint32_t> expected[] = {
-        {"Dx", 0xBC000D}, {"Hard", 0x1C4AFC}, {"Odd", 0x11225F}};
-    const auto dx = sketch.track("Dx", ClipCategory::speech);
-    const auto hard = sketch.track("Hard", ClipCategory::sfx);
-    const auto odd = sketch.track("Odd", ClipCategory::unknown);
-    playing(sketch, dx, file, 0);
-    sketch.project.clips[playing(sketch, hard, file, 0)].subcategoryID = "fx-hard-effects";
-    playing(sketch, odd, file, 0);
-    show(sketch.project);
-    auto& v = makeView();
-    std::map<std::string, std::uint32_t> strips, cards;
-    // The editor's views carry no meta-object of their own: told apart by their C++ type.
-    for (auto* widget : v.findChildren<QWidget*>()) {
-        if (auto* header = dynamic_cast<norvi::editor::TrackHeaderView*>(widget)) {
-            const QImage image = header->grab().toImage();
-            strips[header->header().in.track.name] = image.pixel(1, image.height() / 2) & 0xFFFFFFu;
-        } else if (auto* card = dynamic_cast<norvi::editor::TrackCardView*>(widget)) {
-            cards[card->card().in.clip.name] = card->card().ink();
-        }
-    }
-    ASSERT_EQ(strips.size(), 3u);
-    for (const auto& [name, colour] : expected) {
-        const auto lane = std::find_if(bridgeEngine->tracks().begin(), bridgeEngine->tracks().end(),
-                                       [&](const auto& t) { return t.name.starts_with(name); });
-        ASSERT_NE(lane, bridgeEngine->tracks().end()) << name;
-        EXPECT_EQ(strips.at(lane->name), colour) << name << " header strip";
-        for (const auto& clip : lane->clips)
-            EXPECT_EQ(cards.at(clip.name), colour) << name << " clip card";
-    }
 }
 
 } // namespace

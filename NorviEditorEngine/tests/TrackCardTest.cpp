@@ -154,7 +154,7 @@ TEST_F(ClipCard, LooksByBackend) {
     EXPECT_EQ(card().borderColor(), EditorInk::hairline(dark));
     select();
     EXPECT_DOUBLE_EQ(card().borderWidth(), 2.2);
-    EXPECT_EQ(card().borderColor(), colorFromHex(0x336699)) << "the category colour as the session shows it";
+    EXPECT_EQ(card().borderColor(), colorFromHex(EditorInk::legible(0x336699, dark, 3.0)));
     EXPECT_NE(card().leadingHandle(), nullptr) << "handles only while selected";
 
     view.reset();

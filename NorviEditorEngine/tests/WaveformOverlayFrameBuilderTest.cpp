@@ -95,7 +95,7 @@ TEST(WaveformOverlayFrameBuilder, Examples) {
         SCOPED_TRACE(c.name);
         const std::vector<ClipRenderSnapshot> snapshots{c.snapshot};
         const auto frame = FB::build(snapshots, c.override ? &*c.override : nullptr, {c.offsetX, c.offsetY},
-                                     {1000, 300}, 800, c.rowHeight, WaveformRenderMode::full, 1.5f, {});
+                                     {1000, 300}, 800, c.rowHeight, WaveformRenderMode::full, 1.5f, {}, true);
         ASSERT_EQ(frame.cardInstances.size(), c.card ? 1u : 0u);
         ASSERT_EQ(frame.laneRequests.size(), c.lanes);
         if (c.radius) {
@@ -130,8 +130,8 @@ TEST(WaveformOverlayFrameBuilder, ColumnRangeStaysInTheClipAndPassesEachVisibleE
     ASSERT_LE(fraction, 0.45);
     for (double offset : {0.0, 300.0, 950.0}) {
         SCOPED_TRACE(offset);
-        const auto frame =
-            FB::build({s}, nullptr, {offset, 0}, {200, 100}, 100, 96, WaveformRenderMode::minMax, 1, {});
+        const auto frame = FB::build({s}, nullptr, {offset, 0}, {200, 100}, 100, 96,
+                                     WaveformRenderMode::minMax, 1, {}, true);
         ASSERT_EQ(frame.laneRequests.size(), 1u);
         const auto& d = frame.laneRequests[0].descriptor;
         EXPECT_DOUBLE_EQ(d.samplesPerPixel, 480);
@@ -150,7 +150,8 @@ TEST(WaveformOverlayFrameBuilder, ColumnRangeStaysInTheClipAndPassesEachVisibleE
 
 TEST(WaveformOverlayFrameBuilder, TileAtHalfRatioIsStretched) {
     auto s = clip(0, 1, 1);
-    const auto frame = FB::build({s}, nullptr, {0, 0}, {1000, 100}, 100, 96, WaveformRenderMode::full, 1, {});
+    const auto frame =
+        FB::build({s}, nullptr, {0, 0}, {1000, 100}, 100, 96, WaveformRenderMode::full, 1, {}, true);
     ASSERT_EQ(frame.laneRequests.size(), 1u);
     const auto& request = frame.laneRequests[0];
     WaveformTileDescriptor tile{s.clipID, 0, 7, 30, 960}; // twice the current 480
@@ -163,13 +164,13 @@ TEST(WaveformOverlayFrameBuilder, TileAtHalfRatioIsStretched) {
     EXPECT_FLOAT_EQ(wave.cardCornerRadius, 10);
 }
 
-// The waveform is drawn in the session's own colour, a dark one too (Unknown's navy is not lifted).
-TEST(WaveformOverlayFrameBuilder, WaveColorsArePremultipliedInTheSessionColour) {
-    const auto white = FB::waveColors(0xffffff);
+TEST(WaveformOverlayFrameBuilder, WaveColorsArePremultipliedAndLegible) {
+    const auto white = FB::waveColors(0xffffff, true);
     EXPECT_EQ(white.body, (ShaderFloat4{0.62f, 0.62f, 0.62f, 0.62f}));
     EXPECT_EQ(white.core, (ShaderFloat4{1, 1, 1, 1}));
-    const auto navy = FB::waveColors(0xFF11225F);
-    EXPECT_EQ(navy.core, (ShaderFloat4{0x11 / 255.0f, 0x22 / 255.0f, 0x5F / 255.0f, 1}));
+    // Near-black on the dark surface is lifted toward white.
+    const auto dark = FB::waveColors(0x101010, true);
+    EXPECT_GT(dark.core.x, 0.3f);
 }
 
 // A part of the view is described by the clips whose cards come near it, each as in the whole view's
@@ -180,7 +181,7 @@ TEST(WaveformOverlayFrameBuilder, APaintedPartKeepsOnlyTheClipsNearIt) {
         for (int k = 0; k < 4; ++k)
             clips.push_back(clip(row, k * 1.5, 1, 2));
     const auto build = [&clips](std::optional<FB::Rect> painted) {
-        return FB::build(clips, nullptr, {40, 0}, {500, 300}, 100, 96, WaveformRenderMode::full, 1, {},
+        return FB::build(clips, nullptr, {40, 0}, {500, 300}, 100, 96, WaveformRenderMode::full, 1, {}, true,
                          painted);
     };
     const auto whole = build(std::nullopt);
@@ -219,7 +220,7 @@ TEST(WaveformOverlayFrameBuilder, TheSnapshotsAmongThoseInViewGiveTheWholeFrame)
             clips.push_back(clip(row, k * 1.5, 1, 2));
     const auto build = [&clips](const std::vector<std::size_t>* among) {
         return FB::build(clips, nullptr, {0, 2.5 * 96}, {500, 250}, 100, 96, WaveformRenderMode::full, 1, {},
-                         std::nullopt, among);
+                         true, std::nullopt, among);
     };
     const auto whole = build(nullptr);
     ASSERT_EQ(whole.cardInstances.size(), 12u); // rows 2 to 5

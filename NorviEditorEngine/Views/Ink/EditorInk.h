@@ -48,9 +48,6 @@ public:
     // `rgb` unchanged (all 32 bits) when it meets `target`; else the closest colour that does: scaled
     // darker on the light surface; on the dark one scaled brighter, then mixed toward white.
     static std::uint32_t legible(std::uint32_t rgb, bool dark, double target);
-    // A category's colour where it fills or strokes (lanes, strips, waveforms, borders): the session's
-    // own 0xRRGGBB, never adjusted, so the editor and the session show one colour. Text takes legible().
-    static std::uint32_t category(std::uint32_t rgb) { return rgb & 0xFFFFFFu; }
 };
 
 // The colour of a packed 0xRRGGBB value at `alpha`; the top byte is ignored.

@@ -15,8 +15,8 @@ bool TrackCard::debugOverlayEnabled() {
     return enabled;
 }
 
-std::uint32_t TrackCard::ink() const {
-    return EditorInk::category(in.categoryRGB);
+std::uint32_t TrackCard::ink(bool dark) const {
+    return EditorInk::legible(in.categoryRGB, dark, EditorInk::ContrastTarget::graphic);
 }
 
 TrackClip TrackCard::previewClip() const {

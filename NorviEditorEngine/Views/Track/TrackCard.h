@@ -64,8 +64,8 @@ public:
     // "NORVIEDITOR_WAVEFORM_DEBUG_OVERLAY" is "1"; read once per process.
     static bool debugOverlayEnabled();
 
-    // The category colour of the border and waveform, as the session shows it.
-    std::uint32_t ink() const;
+    // The category colour made legible on the card surface (graphic contrast).
+    std::uint32_t ink(bool dark) const;
     // The clip as a trim under way shows it.
     TrackClip previewClip() const;
     double width() const { return previewClip().duration * in.pointsPerSecond; }

@@ -26,7 +26,7 @@ bool TrackCardView::isDark() const {
 }
 
 QColor TrackCardView::borderColor() const {
-    return card_.in.isSelected ? colorFromHex(card_.ink()) : EditorInk::hairline(isDark());
+    return card_.in.isSelected ? colorFromHex(card_.ink(isDark())) : EditorInk::hairline(isDark());
 }
 
 void TrackCardView::setInputs(TrackCard::Inputs inputs) {
@@ -48,7 +48,7 @@ void TrackCardView::refresh() {
 
 // The canvas exists only while the card draws its own waveform; the handles only while selected.
 void TrackCardView::refreshChildren() {
-    const QColor ink = colorFromHex(card_.ink());
+    const QColor ink = colorFromHex(card_.ink(isDark()));
     if (card_.isMetalDrawn()) {
         delete canvas_;
         canvas_ = nullptr;

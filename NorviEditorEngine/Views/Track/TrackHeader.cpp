@@ -40,10 +40,6 @@ std::uint32_t TrackHeader::ink(bool dark, double target) const {
     return EditorInk::legible(in.track.category.color, dark, target);
 }
 
-std::uint32_t TrackHeader::chrome() const {
-    return EditorInk::category(in.track.category.color);
-}
-
 std::vector<TrackHeader::MenuItem> TrackHeader::contextMenu() {
     const std::weak_ptr<MultiTrackEngine> weak = in.engine;
     const kadro::Uuid id = in.track.id;

@@ -70,10 +70,8 @@ public:
     std::string movingTracksLabel() const;
     std::string reorderHelp() const;
     std::vector<MenuItem> contextMenu();
-    // The category colour made legible against the surface at `target`, for text.
+    // The category colour made legible against the surface at `target`.
     std::uint32_t ink(bool dark, double target) const;
-    // The category colour of the strip, the selection tint and the fader, as the session shows it.
-    std::uint32_t chrome() const;
 
     // Selection click and reorder drag; travel is from the press point, keys at the event.
     void select(PointerKeys keys);

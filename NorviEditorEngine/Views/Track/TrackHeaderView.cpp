@@ -199,7 +199,8 @@ void TrackHeaderView::refreshFader() {
     slider_->setValue(int(std::lround(header_.sliderPosition() * sliderSteps)));
     syncing_ = false;
     QPalette tint = slider_->palette();
-    tint.setColor(QPalette::Highlight, colorFromHex(header_.chrome()));
+    tint.setColor(QPalette::Highlight,
+                  colorFromHex(header_.ink(isDark(), EditorInk::ContrastTarget::graphic)));
     slider_->setPalette(tint);
     showFaderDraft();
 }
@@ -226,7 +227,7 @@ void TrackHeaderView::contextMenuEvent(QContextMenuEvent* event) {
 void TrackHeaderView::paintEvent(QPaintEvent*) {
     const bool dark = isDark();
     const TrackHeader::Inputs& in = header_.in;
-    const QColor chrome = colorFromHex(header_.chrome());
+    const QColor chrome = colorFromHex(header_.ink(dark, EditorInk::ContrastTarget::graphic));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF r = rect();

@@ -402,6 +402,7 @@ double MultiTrackLanesPane::highlightLevel(int lane) const {
 void MultiTrackLanesPane::paintEvent(QPaintEvent*) {
     if (!(content_.cardHeight > 0)) return;
     QPainter painter(this);
+    const bool dark = EditorInk::isDark(*this);
     const QRectF visible = paneHost_.visibleRect();
     const int first = std::max(0, int(visible.top() / content_.cardHeight));
     const int last = std::min(int(content_.tracks.size()) - 1, int(visible.bottom() / content_.cardHeight));
@@ -411,8 +412,9 @@ void MultiTrackLanesPane::paintEvent(QPaintEvent*) {
             QRectF(0, track.index * content_.cardHeight, content_.timelineWidth, content_.cardHeight)
                 .translated(-visible.topLeft());
         if (content_.selectedTrackIDs.contains(track.id)) {
-            painter.fillRect(lane, colorFromHex(EditorInk::category(track.category.color),
-                                                EditorInk::selectionWashOpacity));
+            const auto ink =
+                EditorInk::legible(track.category.color, dark, EditorInk::ContrastTarget::graphic);
+            painter.fillRect(lane, colorFromHex(ink, EditorInk::selectionWashOpacity));
         }
         if (const double level = highlightLevel(int(track.index)); level > 0) {
             const bool fits = content_.laneFitsDraggedClip(int(track.index), *clipDrag_);

@@ -362,7 +362,7 @@ bool WaveformMetalOverlayView::renderRegion(const QRect& region, double scale, b
     const auto among = snapshotsInViewRows();
     const auto frame = WaveformOverlayFrameBuilder::build(
         snapshots_, override, {contentOffsetX_, contentOffsetY_}, {viewWidth, viewHeight}, pointsPerSecond_,
-        rowHeight_, renderMode_, displayScale_, cardFillColor_, {{ox, oy, vw, vh}},
+        rowHeight_, renderMode_, displayScale_, cardFillColor_, isDarkAppearance_, {{ox, oy, vw, vh}},
         among ? &*among : nullptr);
     const auto built = std::chrono::steady_clock::now();
 

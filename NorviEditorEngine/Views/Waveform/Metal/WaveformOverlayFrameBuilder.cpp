@@ -73,8 +73,9 @@ WaveformOverlayFrameBuilder::LaneGeometry WaveformOverlayFrameBuilder::laneGeome
     return {std::max(0.0, (bandHeight - (n - 1) * gap) / n), gap};
 }
 
-WaveformOverlayFrameBuilder::Colors WaveformOverlayFrameBuilder::waveColors(std::uint32_t fromRGB) {
-    const std::uint32_t c = EditorInk::category(fromRGB);
+WaveformOverlayFrameBuilder::Colors WaveformOverlayFrameBuilder::waveColors(std::uint32_t fromRGB,
+                                                                            bool isDarkAppearance) {
+    const std::uint32_t c = EditorInk::legible(fromRGB, isDarkAppearance, EditorInk::ContrastTarget::graphic);
     const float r = float((c >> 16) & 0xff) / 255, g = float((c >> 8) & 0xff) / 255,
                 b = float(c & 0xff) / 255;
     return {{0.62f * r, 0.62f * g, 0.62f * b, 0.62f}, {r, g, b, 1.0f}, {0.7f * r, 0.7f * g, 0.7f * b, 0.7f}};
@@ -83,7 +84,7 @@ WaveformOverlayFrameBuilder::Colors WaveformOverlayFrameBuilder::waveColors(std:
 WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
     const std::vector<ClipRenderSnapshot>& snapshots, const ClipRenderOverrideStore::Override* override,
     Point contentOffset, Size viewportSize, double pointsPerSecond, double rowHeight,
-    WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor,
+    WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor, bool isDarkAppearance,
     const std::optional<Rect>& painted, const std::vector<std::size_t>* among) {
     Frame frame;
     if (!painted) {
@@ -129,7 +130,7 @@ WaveformOverlayFrameBuilder::Frame WaveformOverlayFrameBuilder::build(
         const double samplesPerColumn = s.sampleRate / pointsPerSecond;
         if (!(samplesPerColumn > 0)) continue;
         auto known = colorsOf.find(s.colorRGB);
-        if (known == colorsOf.end()) known = colorsOf.emplace(s.colorRGB, waveColors(s.colorRGB)).first;
+        if (known == colorsOf.end()) known = colorsOf.emplace(s.colorRGB, waveColors(s.colorRGB, isDarkAppearance)).first;
         const Colors& colors = known->second;
         const ColumnRange range = columnRange(cardX, cardWidth, contentOffset.x, viewRight, duration,
                                               s.sampleRate, samplesPerColumn, marginFraction(s.clipID));

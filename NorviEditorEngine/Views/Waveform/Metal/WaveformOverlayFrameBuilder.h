@@ -66,12 +66,12 @@ public:
                        const ClipRenderOverrideStore::Override* override, Point contentOffset,
                        Size viewportSize, double pointsPerSecond, double rowHeight,
                        WaveformRenderMode renderMode, float displayScale, ShaderFloat4 cardFillColor,
-                       const std::optional<Rect>& painted = std::nullopt,
+                       bool isDarkAppearance, const std::optional<Rect>& painted = std::nullopt,
                        const std::vector<std::size_t>* among = nullptr);
     // `tile` is the descriptor the cache resolved, possibly at another zoom than the current one.
     static WaveformWaveInstance waveInstance(const LaneRequest& request, const WaveformTileDescriptor& tile,
                                              double currentSamplesPerPixel);
-    static Colors waveColors(std::uint32_t fromRGB);
+    static Colors waveColors(std::uint32_t fromRGB, bool isDarkAppearance);
 
     // Shared with the warm-up: 0.25 ... 0.45, fixed per clip (FNV-1a of the identifier's bytes).
     static double marginFraction(const kadro::Uuid& clipID);
