@@ -1,12 +1,15 @@
 // Corpus AAFs cut short or with bytes flipped, through the file check and the session read: a
 // damaged file is refused by both with the user's text for a damaged file, or read by both, and the
 // check never calls a file safe that reads as less than it holds.
+#include "Morvane/CFB/CFBStrictCheck.h"
 #include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Domain/TimelineMob.h"
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/LargeSessions.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
@@ -228,6 +231,73 @@ TEST(DamagedAAF, HeaderFieldsOutsideTheFormatRefuseTheFile) {
         damaged[at + 1] = static_cast<std::uint8_t>(value >> 8);
         expectRefusedAsDamaged(WrittenFile("header.aaf", damaged).path);
     }
+}
+
+// The composition mob's storage with one byte of its class flipped, as a damaged directory sector
+// leaves it: the file once read as no tracks with no word of damage; both readers refuse it now.
+TEST(DamagedAAF, AMobOfAClassNeitherTheFormatsNorDeclaredRefusesTheFile) {
+    const kadro::testing::ScratchFolder scratch;
+    const auto written = fixtures::FixtureWriter::write(fixtures::PipelineFixtures::stereoPairs(), scratch.path());
+    ASSERT_FALSE(NativeAAFValidator().session(written.aaf).tracks.empty());
+    auto bytes = bytesOfFile(written.aaf);
+    {
+        const auto aaf = AAFFile::open(written.aaf);
+        const auto mobs = aaf.mobsInStorageOrder();
+        const auto composition = std::find_if(mobs.begin(), mobs.end(), [](const AAFObject& mob) {
+            return mob.classID() == AAFWellKnownIDs::compositionMob;
+        });
+        ASSERT_NE(composition, mobs.end());
+        // The class's 0x35 byte, the eighth of the entry's class identifier at offset 80.
+        const auto at = aaf.cfb().directoryEntryPhysicalRange(composition->dirIndex()).front().lower + 87;
+        ASSERT_EQ(bytes[at], 0x35);
+        bytes[at] = 0xC9;
+    }
+    expectRefusedAsDamaged(WrittenFile("unknown-mob-class.aaf", bytes).path);
+}
+
+// One flipped byte of a sibling link in the reel's directory: a component's left link, which led to a lone
+// sibling component, leads to another component's properties stream. That stream is then linked from two
+// places; the file once read with a clip lost and the rest of its track moved, without a word. Both
+// readers refuse it now, and the strict check names it.
+TEST(DamagedAAF, AnEntryLinkedFromTwoPlacesRefusesTheFile) {
+    const kadro::testing::ScratchFolder scratch;
+    const auto written = fixtures::FixtureWriter::write(fixtures::LargeSessions::reel(), scratch.path());
+    auto bytes = bytesOfFile(written.aaf);
+    {
+        const auto cfb = CFBFile::open(written.aaf);
+        const auto& entries = cfb->entries();
+        const auto isComponent = [&](std::uint32_t i) {
+            return i < entries.size() && entries.record(i).type() == CFBDirectoryEntry::EntryType::storage &&
+                   entries[i].name.view().starts_with("Components-1001{");
+        };
+        std::optional<std::pair<std::int32_t, std::uint32_t>> relink; // the component, its left link's new end
+        for (std::size_t parent = 0; parent < entries.size() && !relink; ++parent) {
+            const auto children = cfb->children(static_cast<std::int64_t>(parent));
+            for (const auto& x : children) {
+                const auto left = entries.record(static_cast<std::size_t>(x.index)).leftID();
+                if (!isComponent(static_cast<std::uint32_t>(x.index)) || !isComponent(left) ||
+                    entries.record(left).leftID() != cfbNoStream || entries.record(left).rightID() != cfbNoStream)
+                    continue;
+                for (const auto& z : children)
+                    if (z.index > static_cast<std::int32_t>(parent) && z.index != x.index &&
+                        static_cast<std::uint32_t>(z.index) != left && isComponent(static_cast<std::uint32_t>(z.index)))
+                        if (const auto properties = cfb->child(z.index, "properties")) {
+                            relink = {x.index, static_cast<std::uint32_t>(properties->index)};
+                            break;
+                        }
+                if (relink) break;
+            }
+        }
+        ASSERT_TRUE(relink) << "no component of the reel is linked as the damage needs";
+        const auto at = cfb->directoryEntryPhysicalRange(relink->first).front().lower + 68;
+        for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<std::uint8_t>(relink->second >> (8 * k));
+    }
+    const WrittenFile file("linked-twice.aaf", bytes);
+    const auto problems = CFBStrictCheck::problems(*CFBFile::open(file.path));
+    EXPECT_NE(std::find(problems.begin(), problems.end(), "an entry is linked from two places in the directory"),
+              problems.end())
+        << ::testing::PrintToString(problems);
+    expectRefusedAsDamaged(file.path);
 }
 
 // A source clip of the reel whose SourceID entry is renamed by one byte: the clip is left out with a
