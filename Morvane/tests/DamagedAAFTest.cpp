@@ -353,6 +353,64 @@ TEST(DamagedAAF, SourceClipWithoutItsSourceIDIsLeftOutInPlaceWithAWarning) {
     expectCheckTellsOfDamage(AAFCheckRun::check(file.path), "on track \"" + track.name + "\"");
 }
 
+// The stored Length of the first `count` clips of the corpus file's first track of that many, set to
+// `length`: one such clip past any real timeline, or lengths whose sum passes 64 bits, once read as is or
+// lost the rest of the track without a word.
+Bytes withClipLengths(const fs::path& path, std::size_t count, std::int64_t length) {
+    auto bytes = bytesOfFile(path);
+    const auto aaf = AAFFile::open(path);
+    const auto content = aaf.header()->strongRefChild(pid::headerContent);
+    const auto timeline = TimelineMob::find(content->refChildren(pid::contentStorageMobs));
+    std::vector<AAFObject> clips;
+    for (const auto& slot : trackSlots(*timeline)) {
+        clips.clear();
+        for (const auto& component : slot.segment.refChildren(pid::sequenceComponents))
+            if (component.has(pid::sourceReferenceSourceID) && component.has(pid::componentLength))
+                clips.push_back(component);
+        if (clips.size() >= count) break;
+    }
+    if (clips.size() < count) throw std::runtime_error("no track of enough clips");
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto properties = aaf.cfb().child(clips[k].dirIndex(), "properties");
+        const auto stream = aaf.cfb().streamBytes(properties->entry);
+        const auto entries = loadU16LE(stream.data() + 2);
+        std::size_t value = 4 + 6 * std::size_t{entries};
+        for (std::size_t e = 0; e < entries; ++e) {
+            const auto size = loadU16LE(stream.data() + 4 + 6 * e + 4);
+            if (loadU16LE(stream.data() + 4 + 6 * e) == pid::componentLength) {
+                if (size != 8) throw std::runtime_error("a Length not of 8 bytes");
+                std::size_t written = 0;
+                for (const auto& range : aaf.cfb().physicalRanges(properties->entry, {value, value + 8}))
+                    for (auto at = range.lower; at < range.upper; ++at, ++written)
+                        bytes[at] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(length) >> (8 * written));
+                break;
+            }
+            value += size;
+        }
+    }
+    return bytes;
+}
+
+// The corpus file the damage table named: PT_Fades with a clip of five million years, and with two clip
+// lengths whose sum passes 64 bits; both refused by both readers.
+TEST(DamagedAAF, CorpusClipLengthsPastAnyTimelineRefuseTheFile) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto path = corpus / "aaf/libaaf/aaf/PT_Fades.aaf";
+    constexpr std::int64_t fiveMillionYearsAt48k = 5'000'000LL * 365 * 24 * 3600 * 48000;
+    const struct {
+        const char* name;
+        std::size_t clips;
+        std::int64_t length;
+    } cases[] = {{"one clip of five million years", 1, fiveMillionYearsAt48k},
+                 {"two lengths summed past 64 bits", 2, std::numeric_limits<std::int64_t>::max() / 2 + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto damaged = withClipLengths(path, c.clips, c.length);
+        ASSERT_NE(damaged, bytesOfFile(path));
+        expectRefusedAsDamaged(WrittenFile("long-clips.aaf", damaged).path);
+    }
+}
+
 using namespace testing;
 using namespace testing::engine;
 
