@@ -9,7 +9,8 @@
 // clip the host left out of the import, named in a warning, the names the job's tracks end with, the
 // template a killed daemon brought in removed save a folder holding the user's track, a user track the
 // job renamed given its name back when the job fails, Keep after a kill between a spot and its cut or in the
-// routing finishing what the plan meant, and a stand-in lost at each step told in the user's words.
+// routing (its deletions, or a paste whose answer was cut off) finishing what the plan meant, and a stand-in
+// lost at each step told in the user's words.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/ImportHold.h"
 #include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -740,24 +742,13 @@ bool aCopyHoldsClips(const standin::StandInSession& session) {
                        [](const auto& t) { return t.first.find(".dup") != std::string::npos && t.second > 0; });
 }
 
-// The daemon killed once the routing deleted the tracks whose clips it moved onto template copies, before it
-// named the copies: Keep gives every copy holding a track's clips that track's name.
-TEST(JobEndingEarly, KeepAfterARoutingCutNamesEachCopyAfterItsTrack) {
+// The daemon killed while `hold` (set up on the run's host) holds a call of the routing onto template copies:
+// Keep gives every copy holding a track's clips that track's name, and no copy keeps its own.
+void expectKeepNamesEachCopyAfterItsTrack(const std::function<CommandHold(SingleAAFRun&)>& holdIn) {
     using Action = PanelCutJobRequest::Action;
     SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
     withShippedTemplate(run);
-    // Each deletion is done as the host does it; the answer to the first after which a copy holds clips is held.
-    CommandHold hold;
-    auto& host = run.road.standIn.host();
-    for (int i = 0; i < 30; ++i) {
-        standin::ScriptedReply own;
-        own.hostAnswers = true;
-        own.holdUntil = [&run, reached = hold.reached, released = hold.released] {
-            if (!reached->load() && aCopyHoldsClips(run.road.session())) reached->store(true);
-            return !reached->load() || released->load();
-        };
-        host.script(ptsl::CId_DeleteTracks, own);
-    }
+    const auto hold = holdIn(run);
     run.client->command(KadroCommand::runJob, 4, run.job);
     ASSERT_TRUE(hold.waitUntilReached()) << run.daemon.systemLogEnd();
     killDuring(run, hold);
@@ -777,7 +768,44 @@ TEST(JobEndingEarly, KeepAfterARoutingCutNamesEachCopyAfterItsTrack) {
         EXPECT_FALSE(after.contains(copy.from)) << copy.from << " kept its copy name";
         EXPECT_EQ(after.contains(copy.to) ? after.at(copy.to) : 0u, holding.at(copy.from)) << copy.to;
     }
+    EXPECT_FALSE(aCopyHoldsClips(run.road.session())) << ::testing::PrintToString(after);
     EXPECT_EQ(run.daemon.shutDown(*again.client), 0) << run.daemon.systemLogEnd();
+}
+
+// The daemon killed once the routing deleted the tracks whose clips it moved onto template copies, before it
+// named the copies.
+TEST(JobEndingEarly, KeepAfterARoutingCutNamesEachCopyAfterItsTrack) {
+    expectKeepNamesEachCopyAfterItsTrack([](SingleAAFRun& run) {
+        // Each deletion is done as the host does it; the answer to the first after which a copy holds clips is held.
+        CommandHold hold;
+        auto& host = run.road.standIn.host();
+        for (int i = 0; i < 30; ++i) {
+            standin::ScriptedReply own;
+            own.hostAnswers = true;
+            own.holdUntil = [&run, reached = hold.reached, released = hold.released] {
+                if (!reached->load() && aCopyHoldsClips(run.road.session())) reached->store(true);
+                return !reached->load() || released->load();
+            };
+            host.script(ptsl::CId_DeleteTracks, own);
+        }
+        return hold;
+    });
+}
+
+// The daemon killed after the host pasted the clips onto the copies but before the paste's answer reached
+// it: the copies, and the emptied tracks beside them, once stayed after Keep.
+TEST(JobEndingEarly, KeepAfterAPasteWhoseAnswerWasCutOffNamesEachCopyAfterItsTrack) {
+    expectKeepNamesEachCopyAfterItsTrack([](SingleAAFRun& run) {
+        CommandHold hold;
+        standin::ScriptedReply pasted;
+        pasted.hostAnswers = true;
+        pasted.holdUntil = [reached = hold.reached, released = hold.released] {
+            reached->store(true);
+            return released->load();
+        };
+        run.road.standIn.host().script(ptsl::CId_Paste, pasted);
+        return hold;
+    });
 }
 
 // What a lost workstation must never show the user: its client's transport text and the steps' own names.
@@ -790,6 +818,7 @@ struct LostCase {
     const char* label;
     ptsl::CommandId held;
     bool withTemplate;
+    const char* during; // the step the warning names
 };
 
 void PrintTo(const LostCase& c, std::ostream* os) { *os << c.label; }
@@ -817,7 +846,8 @@ TEST_P(LostWorkstation, IsToldInTheUsersWordsWithACutJob) {
     ASSERT_EQ(outcome.warningDetails.size(), 1u) << ::testing::PrintToString(outcome.warnings());
     const auto& warning = outcome.warningDetails.front().message;
     RecordProperty("warning", warning);
-    EXPECT_TRUE(warning.starts_with("Pro Tools stopped answering during \u201C")) << warning;
+    EXPECT_TRUE(warning.starts_with(std::string("Pro Tools stopped answering during \u201C") + c.during + "\u201D"))
+        << warning;
     for (const auto& word : internalWords)
         EXPECT_EQ(warning.find(word), std::string::npos) << word << " in: " << warning;
     for (const auto& step : outcome.progress.steps)
@@ -865,11 +895,12 @@ TEST_P(LostWorkstation, IsToldInTheUsersWordsWithACutJob) {
 
 INSTANTIATE_TEST_SUITE_P(
     AtEachStep, LostWorkstation,
-    ::testing::Values(LostCase{"Importing", ptsl::CId_Import, false},
-                      LostCase{"TemplateImport", ptsl::CId_Import, true},
-                      LostCase{"Moving", ptsl::CId_Cut, false},
-                      LostCase{"Routing", ptsl::CId_Paste, true},
-                      LostCase{"Renaming", ptsl::CId_RenameTargetTrack, true}),
+    ::testing::Values(LostCase{"Importing", ptsl::CId_Import, false, "Importing"},
+                      LostCase{"TemplateImport", ptsl::CId_Import, true, "Preparing tracks"},
+                      LostCase{"Spotting", ptsl::CId_SpotClipsByID, false, "Applying movements"},
+                      LostCase{"Moving", ptsl::CId_Cut, false, "Applying movements"},
+                      LostCase{"Routing", ptsl::CId_Paste, true, "Combining stereo"},
+                      LostCase{"Renaming", ptsl::CId_RenameTargetTrack, true, "Applying movements"}),
     [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -83,21 +83,6 @@ bool lostProTools(std::exception_ptr error) {
     }
 }
 
-// A failure whose text may be the wire's (the extension client reports a refused connection as a failed
-// command): whether Pro Tools went away is then asked of Pro Tools itself.
-bool mayHideLostConnection(std::exception_ptr error) {
-    using norvi::protools::PTSLExtensionError;
-    try {
-        std::rethrow_exception(error);
-    } catch (const PTSLExtensionError& e) {
-        return e.kind() == PTSLExtensionError::Kind::commandFailed || e.kind() == PTSLExtensionError::Kind::timedOut;
-    } catch (const norvi::protools::PTSLError& e) {
-        return e.kind() == norvi::protools::PTSLError::Kind::commandFailed;
-    } catch (...) {
-        return false;
-    }
-}
-
 std::string curlyQuoted(const std::string& name) { return "\u201C" + name + "\u201D"; }
 
 std::string curlyQuotedList(const std::vector<std::string>& names) {
@@ -435,10 +420,11 @@ asio::awaitable<ImportOutcome> ImportPipeline::runSteps(ImportJob job, ProToolsS
             stopped = true;
             break;
         }
-        // A step that failed in words that may be the wire's, or that warned, may have lost Pro Tools: asked,
-        // one that does not answer ends the job as lost, and what the step said of it stays in the log.
+        // A step that failed, or that warned, may have lost Pro Tools (a step counting its items' failures hides
+        // the wire's): asked, one that does not answer ends the job as lost, and what the step said of it stays
+        // in the log.
         const bool warned = context.warningDetails.size() > warnedBefore;
-        if ((failure && (mayHideLostConnection(failure) || isPartialFailure(failure))) || (!failure && warned)) {
+        if ((failure && !lostProTools(failure) && !isAbortFailure(failure)) || (!failure && warned)) {
             auto probing = waitUntilReady(session, Duration::zero(), healthPollInterval, waitClock);
             if (!co_await std::move(probing)) {
                 Log::ptsl().error("[Import] " + step.name() + (failure ? " failed" : " warned") +

@@ -209,13 +209,15 @@ asio::awaitable<void> JournalingSession::cut() {
     if (selection_) journal_.update([&](JobJournal& j) { j.noteCut(selection_->first, selection_->second); });
 }
 
+// Noted first, as the clips may land though the call is cut off; a transfer that never landed leaves its
+// copies empty, and the journal's reader passes over empty copies.
 asio::awaitable<void> JournalingSession::paste() {
     auto holding = hold();
     co_await std::move(holding);
     cutPending_ = false;
-    co_await inner_.paste();
     if (!cutFrom_.empty() && !selected_.empty() && cutFrom_ != selected_)
         journal_.update([&](JobJournal& j) { j.noteTransfer(cutFrom_, selected_); });
+    co_await inner_.paste();
 }
 
 // Noted first, as a clip may land though the call is cut off; a spot that never landed shows as none.

@@ -38,7 +38,7 @@ void CFBDirectoryIndex::list(CFBDirectoryRecord::Links* links) {
     constexpr std::uint8_t placedMark = 0xFF;
     std::int32_t tables = 0;
     std::size_t placed = 0;
-    bool backward = false;
+    bool backward = false, twice = false;
     for (std::size_t i = 0; i < n; ++i) {
         const auto first = placed;
         starts[i] = static_cast<std::int32_t>(first);
@@ -58,6 +58,8 @@ void CFBDirectoryIndex::list(CFBDirectoryRecord::Links* links) {
                     s = at.right;
                     continue;
                 }
+            } else {
+                twice = true;
             }
             if (top == 0) break;
             s = stack[--top];
@@ -67,6 +69,7 @@ void CFBDirectoryIndex::list(CFBDirectoryRecord::Links* links) {
     starts[n] = static_cast<std::int32_t>(placed);
     listed_ = placed;
     listsBackward_ = backward;
+    linksTwice_ = twice;
     tables_ = std::make_unique<Table[]>(static_cast<std::size_t>(tables));
 }
 

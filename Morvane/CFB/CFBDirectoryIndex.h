@@ -71,6 +71,9 @@ public:
     // Whether some entry was listed under itself or under a storage after it: without one, every
     // chain of parents runs down to an entry without a parent.
     bool listsBackward() const { return listsBackward_; }
+    // Whether a link led to an entry already listed: two links to one entry, which a whole directory
+    // never has, so that an entry (and what lies under it) would be read under the wrong storage.
+    bool linksAnEntryTwice() const { return linksTwice_; }
 
     // Storages with more children than this are looked up through a table, from their look-up
     // past `scansBeforeTable`.
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<std::uint32_t[]> nameAt_;
     std::unique_ptr<char[]> names_;
     bool listsBackward_ = false;
+    bool linksTwice_ = false;
 };
 
 // The records are read once, in order, into a table of their links: the walks that list the

@@ -161,8 +161,15 @@ void checkSectors(const CFBFile& file, Findings& findings) {
             findings.add([&] { return "mini sector " + std::to_string(k) + " is marked used but in no chain"; });
 }
 
+// Two links to one entry: one storage's children read under another's.
+void checkTree(const CFBFile& file, Findings& findings) {
+    if (file.index().linksAnEntryTwice())
+        findings.add([] { return std::string("an entry is linked from two places in the directory"); });
+}
+
 void checkAll(const CFBFile& file, Findings& findings) {
     checkLinks(file, findings);
+    checkTree(file, findings);
     checkSectors(file, findings);
 }
 
@@ -181,6 +188,7 @@ void CFBStrictCheck::require(const CFBFile& file) {
 
 void CFBStrictCheck::requireWhole(const CFBFile& file) {
     Findings findings(nullptr, false);
+    checkTree(file, findings);
     checkSectors(file, findings);
     if (findings.found()) throwCFBFailure(CFBFailure::corruptDirectory);
 }

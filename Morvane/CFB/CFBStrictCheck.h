@@ -8,7 +8,8 @@ namespace morvane {
 // The strict reading of an opened compound file: what a strict reader refuses and CFBFile reads
 // leniently. Every chain ends in end-of-chain and is exactly as long as its stream needs; no sector
 // or mini sector is in two chains, every one a chain holds is marked used and every one marked used
-// is in a chain; the header's counts match the tables; directory links name entries that exist.
+// is in a chain; the header's counts match the tables; directory links name entries that exist, and
+// no entry is linked from two places.
 class CFBStrictCheck {
 public:
     // Each problem found, in words for a log or a test; empty for a well-formed file.

@@ -3,6 +3,7 @@
 #include "Morvane/CFB/CFBStrictCheck.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/ObjectModel/StorageName.h"
 #include "Morvane/ObjectModel/StoredForm.h"
 
@@ -34,6 +35,7 @@ bool AAFFile::hasAAFContent() const {
     if (header_) {
         CFBStrictCheck::requireWhole(*cfb_);
         requireWholeGraph();
+        requireKnownMobClasses();
         return true;
     }
     if (cfb_->child(0, "properties")) throw morvane::AAFParseError::corruptDirectory();
@@ -63,6 +65,28 @@ void AAFFile::requireWholeGraph() const {
                 object.forEachRefChild(record.pid, follow);
             }
         }
+    }
+}
+
+// A mob whose storage names a class the format lacks and the meta dictionary does not declare: its
+// class was damaged, and the timeline it holds would read as missing. The corpus's mobs are all of the
+// format's three classes; a writer's own mob class is declared in the meta dictionary.
+void AAFFile::requireKnownMobClasses() const {
+    std::optional<std::vector<AUID>> declared;
+    for (const auto& mob : mobsInStorageOrder()) {
+        const auto id = mob.classID();
+        if (id == AAFWellKnownIDs::compositionMob || id == AAFWellKnownIDs::masterMob || id == AAFWellKnownIDs::sourceMob)
+            continue;
+        if (!declared) {
+            declared.emplace();
+            if (const auto meta = root_.strongRefChild(pid::rootMetaDictionary))
+                for (const auto& definition : meta->refChildren(pid::metaDictionaryClassDefinitions))
+                    if (const auto value = definition.properties().view(pid::metaDefinitionIdentification);
+                        value && value->size() >= 16)
+                        declared->push_back(AUID(value->first(16)));
+        }
+        if (std::find(declared->begin(), declared->end(), id) == declared->end())
+            throw morvane::AAFParseError::corruptDirectory();
     }
 }
 

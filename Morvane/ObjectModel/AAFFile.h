@@ -25,8 +25,9 @@ public:
     const std::optional<AAFObject>& header() const { return header_; }
     // Whether the file holds AAF content: true with a header; false for a compound file of another
     // kind. Throws `corruptDirectory` when the root holds an object graph whose header cannot be
-    // read, or when a header is there but the container's chains do not hold its streams whole: a
-    // damaged AAF, never mistaken for another kind of file nor read as less than it holds.
+    // read, when a header is there but the container's chains do not hold its streams whole, or when
+    // a mob's class is neither the format's nor one the file declares: a damaged AAF, never mistaken
+    // for another kind of file nor read as less than it holds.
     bool hasAAFContent() const;
 
     // The content storage's mob storages ("Mobs-..."), ordered by the key in their names.
@@ -41,6 +42,7 @@ public:
 
 private:
     void requireWholeGraph() const;
+    void requireKnownMobClasses() const;
 
     std::shared_ptr<const CFBFile> cfb_;
     std::shared_ptr<AAFObjectStore> store_;

@@ -9,6 +9,7 @@ using PropertyID = std::uint16_t;
 // Root, meta dictionary and header
 inline constexpr PropertyID rootMetaDictionary = 0x0001;
 inline constexpr PropertyID rootHeader = 0x0002;
+inline constexpr PropertyID metaDictionaryClassDefinitions = 0x0003;
 inline constexpr PropertyID metaDictionaryTypeDefinitions = 0x0004;
 inline constexpr PropertyID metaDefinitionIdentification = 0x0005;
 inline constexpr PropertyID metaDefinitionName = 0x0006;

@@ -1,12 +1,15 @@
 // Corpus AAFs cut short or with bytes flipped, through the file check and the session read: a
 // damaged file is refused by both with the user's text for a damaged file, or read by both, and the
 // check never calls a file safe that reads as less than it holds.
+#include "Morvane/CFB/CFBStrictCheck.h"
 #include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Domain/TimelineMob.h"
 #include "Morvane/Domain/TrackSlot.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/LargeSessions.h"
+#include "Morvane/MorvaneFixtures/PipelineFixtures.h"
+#include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/OlefileOracle.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
@@ -230,6 +233,73 @@ TEST(DamagedAAF, HeaderFieldsOutsideTheFormatRefuseTheFile) {
     }
 }
 
+// The composition mob's storage with one byte of its class flipped, as a damaged directory sector
+// leaves it: the file once read as no tracks with no word of damage; both readers refuse it now.
+TEST(DamagedAAF, AMobOfAClassNeitherTheFormatsNorDeclaredRefusesTheFile) {
+    const kadro::testing::ScratchFolder scratch;
+    const auto written = fixtures::FixtureWriter::write(fixtures::PipelineFixtures::stereoPairs(), scratch.path());
+    ASSERT_FALSE(NativeAAFValidator().session(written.aaf).tracks.empty());
+    auto bytes = bytesOfFile(written.aaf);
+    {
+        const auto aaf = AAFFile::open(written.aaf);
+        const auto mobs = aaf.mobsInStorageOrder();
+        const auto composition = std::find_if(mobs.begin(), mobs.end(), [](const AAFObject& mob) {
+            return mob.classID() == AAFWellKnownIDs::compositionMob;
+        });
+        ASSERT_NE(composition, mobs.end());
+        // The class's 0x35 byte, the eighth of the entry's class identifier at offset 80.
+        const auto at = aaf.cfb().directoryEntryPhysicalRange(composition->dirIndex()).front().lower + 87;
+        ASSERT_EQ(bytes[at], 0x35);
+        bytes[at] = 0xC9;
+    }
+    expectRefusedAsDamaged(WrittenFile("unknown-mob-class.aaf", bytes).path);
+}
+
+// One flipped byte of a sibling link in the reel's directory: a component's left link, which led to a lone
+// sibling component, leads to another component's properties stream. That stream is then linked from two
+// places; the file once read with a clip lost and the rest of its track moved, without a word. Both
+// readers refuse it now, and the strict check names it.
+TEST(DamagedAAF, AnEntryLinkedFromTwoPlacesRefusesTheFile) {
+    const kadro::testing::ScratchFolder scratch;
+    const auto written = fixtures::FixtureWriter::write(fixtures::LargeSessions::reel(), scratch.path());
+    auto bytes = bytesOfFile(written.aaf);
+    {
+        const auto cfb = CFBFile::open(written.aaf);
+        const auto& entries = cfb->entries();
+        const auto isComponent = [&](std::uint32_t i) {
+            return i < entries.size() && entries.record(i).type() == CFBDirectoryEntry::EntryType::storage &&
+                   entries[i].name.view().starts_with("Components-1001{");
+        };
+        std::optional<std::pair<std::int32_t, std::uint32_t>> relink; // the component, its left link's new end
+        for (std::size_t parent = 0; parent < entries.size() && !relink; ++parent) {
+            const auto children = cfb->children(static_cast<std::int64_t>(parent));
+            for (const auto& x : children) {
+                const auto left = entries.record(static_cast<std::size_t>(x.index)).leftID();
+                if (!isComponent(static_cast<std::uint32_t>(x.index)) || !isComponent(left) ||
+                    entries.record(left).leftID() != cfbNoStream || entries.record(left).rightID() != cfbNoStream)
+                    continue;
+                for (const auto& z : children)
+                    if (z.index > static_cast<std::int32_t>(parent) && z.index != x.index &&
+                        static_cast<std::uint32_t>(z.index) != left && isComponent(static_cast<std::uint32_t>(z.index)))
+                        if (const auto properties = cfb->child(z.index, "properties")) {
+                            relink = {x.index, static_cast<std::uint32_t>(properties->index)};
+                            break;
+                        }
+                if (relink) break;
+            }
+        }
+        ASSERT_TRUE(relink) << "no component of the reel is linked as the damage needs";
+        const auto at = cfb->directoryEntryPhysicalRange(relink->first).front().lower + 68;
+        for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<std::uint8_t>(relink->second >> (8 * k));
+    }
+    const WrittenFile file("linked-twice.aaf", bytes);
+    const auto problems = CFBStrictCheck::problems(*CFBFile::open(file.path));
+    EXPECT_NE(std::find(problems.begin(), problems.end(), "an entry is linked from two places in the directory"),
+              problems.end())
+        << ::testing::PrintToString(problems);
+    expectRefusedAsDamaged(file.path);
+}
+
 // A source clip of the reel whose SourceID entry is renamed by one byte: the clip is left out with a
 // warning that names it, and every other clip of its track keeps its place.
 TEST(DamagedAAF, SourceClipWithoutItsSourceIDIsLeftOutInPlaceWithAWarning) {
@@ -281,6 +351,64 @@ TEST(DamagedAAF, SourceClipWithoutItsSourceIDIsLeftOutInPlaceWithAWarning) {
         EXPECT_EQ(got[k].durationSamples, expected[k].durationSamples) << k;
     }
     expectCheckTellsOfDamage(AAFCheckRun::check(file.path), "on track \"" + track.name + "\"");
+}
+
+// The stored Length of the first `count` clips of the corpus file's first track of that many, set to
+// `length`: one such clip past any real timeline, or lengths whose sum passes 64 bits, once read as is or
+// lost the rest of the track without a word.
+Bytes withClipLengths(const fs::path& path, std::size_t count, std::int64_t length) {
+    auto bytes = bytesOfFile(path);
+    const auto aaf = AAFFile::open(path);
+    const auto content = aaf.header()->strongRefChild(pid::headerContent);
+    const auto timeline = TimelineMob::find(content->refChildren(pid::contentStorageMobs));
+    std::vector<AAFObject> clips;
+    for (const auto& slot : trackSlots(*timeline)) {
+        clips.clear();
+        for (const auto& component : slot.segment.refChildren(pid::sequenceComponents))
+            if (component.has(pid::sourceReferenceSourceID) && component.has(pid::componentLength))
+                clips.push_back(component);
+        if (clips.size() >= count) break;
+    }
+    if (clips.size() < count) throw std::runtime_error("no track of enough clips");
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto properties = aaf.cfb().child(clips[k].dirIndex(), "properties");
+        const auto stream = aaf.cfb().streamBytes(properties->entry);
+        const auto entries = loadU16LE(stream.data() + 2);
+        std::size_t value = 4 + 6 * std::size_t{entries};
+        for (std::size_t e = 0; e < entries; ++e) {
+            const auto size = loadU16LE(stream.data() + 4 + 6 * e + 4);
+            if (loadU16LE(stream.data() + 4 + 6 * e) == pid::componentLength) {
+                if (size != 8) throw std::runtime_error("a Length not of 8 bytes");
+                std::size_t written = 0;
+                for (const auto& range : aaf.cfb().physicalRanges(properties->entry, {value, value + 8}))
+                    for (auto at = range.lower; at < range.upper; ++at, ++written)
+                        bytes[at] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(length) >> (8 * written));
+                break;
+            }
+            value += size;
+        }
+    }
+    return bytes;
+}
+
+// The corpus file the damage table named: PT_Fades with a clip of five million years, and with two clip
+// lengths whose sum passes 64 bits; both refused by both readers.
+TEST(DamagedAAF, CorpusClipLengthsPastAnyTimelineRefuseTheFile) {
+    KADRO_REQUIRE_CORPUS(corpus);
+    const auto path = corpus / "aaf/libaaf/aaf/PT_Fades.aaf";
+    constexpr std::int64_t fiveMillionYearsAt48k = 5'000'000LL * 365 * 24 * 3600 * 48000;
+    const struct {
+        const char* name;
+        std::size_t clips;
+        std::int64_t length;
+    } cases[] = {{"one clip of five million years", 1, fiveMillionYearsAt48k},
+                 {"two lengths summed past 64 bits", 2, std::numeric_limits<std::int64_t>::max() / 2 + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto damaged = withClipLengths(path, c.clips, c.length);
+        ASSERT_NE(damaged, bytesOfFile(path));
+        expectRefusedAsDamaged(WrittenFile("long-clips.aaf", damaged).path);
+    }
 }
 
 using namespace testing;

@@ -302,9 +302,12 @@ asio::awaitable<void> ApplyMovementsStep::renameTracks(Work& work) const {
             failure = std::current_exception();
         }
         if (failure && isAbortFailure(failure)) std::rethrow_exception(failure);
-        if (failure)
+        if (failure) {
             Log::ptsl().error("[Movements] Could not rename " + Log::quoted(r.current) + " to " +
                               Log::quoted(name) + ": " + describeFailure(failure));
+            // Said, so that a rename the host refused is not taken for done; the reason stays in the log.
+            context.warn("The track \u201C" + r.current + "\u201D could not be renamed \u201C" + name + "\u201D");
+        }
     }
 }
 

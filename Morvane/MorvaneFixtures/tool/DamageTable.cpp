@@ -216,13 +216,15 @@ void dump(const fs::path& at, const std::string& label) {
     writeFile(dumpFolder / (fileNameFor(label) + ".txt"), Bytes(text.begin(), text.end()));
 }
 
-void keep(const fs::path& at, const std::string& label) {
+// The damaged file and, beside it, the intact one it was made from, to compare the two.
+void keep(const fs::path& at, const Bytes& intact, const std::string& label) {
     if (keptFolder.empty()) return;
     fs::copy_file(at, keptFolder / (fileNameFor(label) + ".aaf"), fs::copy_options::overwrite_existing);
+    writeFile(keptFolder / (fileNameFor(label) + ".intact.aaf"), intact);
 }
 
-void judge(const Bytes& damaged, const fs::path& at, const Shape& whole, Row& row, const std::string& label,
-           std::vector<std::string>& silent) {
+void judge(const Bytes& damaged, const Bytes& intact, const fs::path& at, const Shape& whole, Row& row,
+           const std::string& label, std::vector<std::string>& silent) {
     writeFile(at, damaged);
     const auto shape = readShape(at);
     std::optional<AAFCheckResult> check;
@@ -243,7 +245,7 @@ void judge(const Bytes& damaged, const fs::path& at, const Shape& whole, Row& ro
     }
     const bool word = check && checkTellsOfDamage(*check);
     const bool smaller = shape->smallerThan(whole);
-    if (!word && smaller) keep(at, label);
+    if (!word && smaller) keep(at, intact, label);
     if (word) ++row.otherWithWord;
     else if (smaller) ++row.smallerSilent, silent.push_back(label + " (smaller, no word)");
     else ++row.otherSilent;
@@ -299,7 +301,7 @@ int main(int argc, char** argv) {
         std::mt19937 random(static_cast<unsigned>(std::hash<std::string>{}(source.label)));
         for (int round = 0; round < rounds; ++round)
             for (const auto& [name, damage] : damages())
-                judge(damage(bytes, layout, random), place, *whole, rows[name],
+                judge(damage(bytes, layout, random), bytes, place, *whole, rows[name],
                       source.label + ": " + name + (rounds > 1 ? " " + std::to_string(round) : ""), silent);
         fs::remove(place);
     }
