@@ -1,9 +1,11 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 
 #include "KadroShared/Core/Utils/RateMath.h"
+#include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace kadro {
@@ -29,13 +31,34 @@ std::int64_t stackStart(const MultiAAFArrangeEntry& previous, std::int64_t rate)
     return rate_math::converted(previous.startSample, previousRate, rate);
 }
 
-std::int64_t chainStart(const FurthestEnd& furthest, std::int64_t rate, bool snap) {
+// The first sample of the next whole minute of the entry's labels at or after `start`. Drop-frame
+// minutes are no whole real minutes: one starts at its first label, ";02" where it skips ";00" and ";01".
+std::int64_t nextMinute(std::int64_t start, const MultiAAFArrangeEntry::Metadata& at) {
+    const auto rate = at.sampleRate;
+    if (!Timecode::saysDropFrame(at.startTimecode) || !(at.frameRate > 0) || !std::isfinite(at.frameRate)) {
+        const auto minute = rate_math::Wide(rate) * 60;
+        return rate_math::saturated(rate_math::ceilingQuotient(start, minute) * minute);
+    }
+    const auto firstFrame = [](std::int64_t minutes) { return minutes % 10 == 0 ? 0 : 2; };
+    auto label = TimecodeLabel::of(start, rate, at.frameRate, true);
+    if (label.seconds == 0 && label.frames == firstFrame(label.minutes) && label.samples(rate, at.frameRate) == start)
+        return start;
+    label.seconds = 0;
+    if (++label.minutes == 60) {
+        label.minutes = 0;
+        ++label.hours;
+    }
+    label.frames = firstFrame(label.minutes);
+    return label.samples(rate, at.frameRate);
+}
+
+std::int64_t chainStart(const FurthestEnd& furthest, const MultiAAFArrangeEntry::Metadata& at, bool snap) {
+    const auto rate = at.sampleRate;
     std::int64_t start = 0;
     if (furthest.rate == rate || furthest.rate < 0) start = furthest.end;
     else if (furthest.rate > 0) start = rate_math::convertedUp(furthest.end, furthest.rate, rate);
     if (!snap || rate < 1) return start;
-    const auto minute = rate_math::Wide(rate) * 60;
-    return rate_math::saturated(rate_math::ceilingQuotient(start, minute) * minute);
+    return nextMinute(start, at);
 }
 
 // One walk over the entries; `placeLater` sets the start and mode of every entry after the first.
@@ -72,7 +95,7 @@ MultiAAFArranger::Entries MultiAAFArranger::relinked(Entries entries, bool snap)
                                            const FurthestEnd& furthest) {
         const auto rate = e.metadata.sampleRate;
         if (e.linkMode == LinkMode::stack) e.startSample = stackStart(previous, rate);
-        else if (e.linkMode == LinkMode::chain) e.startSample = chainStart(furthest, rate, snap);
+        else if (e.linkMode == LinkMode::chain) e.startSample = chainStart(furthest, e.metadata, snap);
     });
 }
 
@@ -87,7 +110,7 @@ MultiAAFArranger::Entries MultiAAFArranger::recalculated(Entries entries, const 
             return;
         }
         e.linkMode = LinkMode::chain;
-        e.startSample = chainStart(furthest, rate, snap);
+        e.startSample = chainStart(furthest, e.metadata, snap);
     });
 }
 
