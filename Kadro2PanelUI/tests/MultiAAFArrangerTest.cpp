@@ -1,5 +1,7 @@
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArranger.h"
 
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
+
 #include <gtest/gtest.h>
 
 namespace kadro {
@@ -89,6 +91,25 @@ TEST(MultiAAFArranger, ChainedStartsFollowTheLatestEndAndSnapToWholeMinutes) {
     a = MultiAAFArranger::adding({file("B", meta(48000, 25, 100))}, true, a);
     EXPECT_FALSE(a.snapToMinute);
     EXPECT_EQ(a.entries[1].startSample, 30 * 48000);
+}
+
+// Drop-frame minutes are no whole real minutes: the snap takes the next minute's first label, never a
+// label two frames before it, nor one that drop frame skips.
+TEST(MultiAAFArranger, ChainedDropFrameReelsSnapToTheNextMinutesFirstLabel) {
+    constexpr double fps = 30000.0 / 1001;
+    const auto at = [&](const char* label) { return TimecodeLabel::parsing(label)->samples(48000, fps); };
+    const auto start = at("01:00:00;00");
+    for (const auto& [length, expected] : std::vector<std::pair<std::int64_t, std::string>>{
+             {8 * 48000, "01:01:00;02"},
+             {at("01:01:00;02") - start, "01:01:00;02"},
+             {at("01:01:00;02") - start + 1, "01:02:00;02"},
+             {at("01:09:30;00") - start, "01:10:00;00"}}) {
+        const auto a = MultiAAFArranger::adding({file("A", meta(48000, fps, length, "01:00:00;00")),
+                                                 file("B", meta(48000, fps, 100, "00:00:00;00"))},
+                                                true, {});
+        EXPECT_EQ(TimecodeLabel::of(a.entries[1].startSample, 48000, fps, true).formatted(), expected) << length;
+        EXPECT_EQ(a.entries[1].startSample, at(expected.c_str())) << length;
+    }
 }
 
 TEST(MultiAAFArranger, StacksAndChainsAcrossSampleRates) {

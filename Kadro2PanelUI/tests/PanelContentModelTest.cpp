@@ -619,11 +619,18 @@ TEST_F(PanelContentModelTest, AClosedWindowAsksOnceWhatAnOpenEditorOrARunningJob
     EXPECT_TRUE(close.mayClose());
 
     int stops = 0;
+    std::vector<bool> holds;
     runner->remoteStop = [&] { ++stops; };
+    runner->remoteHold = [&](bool held) { holds.push_back(held); };
     ASSERT_NO_FATAL_FAILURE(startRunningJob());
     EXPECT_FALSE(close.mayClose());
     ASSERT_TRUE(close.asked());
     EXPECT_EQ(close.asked()->title, PanelWindowClose::jobTitle);
+    EXPECT_TRUE(importRun->isHeld()) << "the job waits while the question is up";
+    EXPECT_FALSE(close.answer(Answer::keepOpen));
+    EXPECT_FALSE(importRun->isHeld());
+    EXPECT_EQ(holds, (std::vector{true, false}));
+    EXPECT_FALSE(close.mayClose());
     EXPECT_EQ(close.asked()->choices.front().label, PanelWindowClose::stopAndClose);
     EXPECT_TRUE(close.answer(Answer::close));
     EXPECT_EQ(stops, 1);

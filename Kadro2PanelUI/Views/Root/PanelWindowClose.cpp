@@ -34,6 +34,12 @@ bool PanelWindowClose::mayClose() {
     if (asking_) return false;
     asking_ = question();
     if (!asking_) return true;
+    // The job waits before its next gesture while asked, as it does for Stop: the answer finds it where
+    // the question said.
+    if (const auto& run = model_.services().importRun; asking_->title == jobTitle && !run->isHeld()) {
+        run->hold(true);
+        heldJob_ = run->isHeld();
+    }
     Log::general().info("[Panel] Close of the window held: " + asking_->title);
     return false;
 }
@@ -43,9 +49,12 @@ bool PanelWindowClose::answer(Answer answer) {
     const bool job = asking_->title == jobTitle;
     asking_.reset();
     if (answer == Answer::keepOpen) {
+        // A hold the Stop question took stays with it.
+        if (const auto& run = model_.services().importRun; std::exchange(heldJob_, false) && run) run->hold(false);
         Log::general().info("[Panel] The window stays open");
         return false;
     }
+    heldJob_ = false; // a stop lets go of the hold itself
     if (const auto& run = model_.services().importRun; job && run && run->isRunning()) {
         run->stop();
     } else if (model_.workspace().workflowPresented()) {

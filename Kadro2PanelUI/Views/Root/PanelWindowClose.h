@@ -1,7 +1,8 @@
 #pragma once
 // Closing the window the panel is in: with a job running or the editor open, the close is held and one
 // question says what closing clears and what it keeps; its answer closes the window or keeps it open.
-// A close asked for again while the question is up asks nothing more. Main thread only.
+// A close asked for again while the question is up asks nothing more; a running job is held before its
+// next gesture while the question is up. Main thread only.
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +51,7 @@ private:
     PanelContentModel& model_;
     std::optional<Question> asking_;
     bool closing_ = false;
+    bool heldJob_ = false; // the job is held for this question
 };
 
 } // namespace kadro
