@@ -179,10 +179,10 @@ private:
         }
         const auto rate = MultiAAFPlacementCheck::sessionFrameRate(text);
         if (!rate) co_return;
-        if (std::abs(rate->fps - manifest_.targetFrameRate) >= 0.01)
-            Log::ptsl().info("[MultiImport] The session runs at " + rateText(rate->fps) +
+        if (std::abs(rate->value() - manifest_.targetFrameRate) >= 0.01)
+            Log::ptsl().info("[MultiImport] The session runs at " + rateText(rate->value()) +
                              " fps, the merged project at " + rateText(manifest_.targetFrameRate));
-        state_.sessionFrameRate = rate->fps;
+        state_.sessionFrameRate = rate->value();
         state_.sessionDropFrame = rate->dropFrame;
     }
 
