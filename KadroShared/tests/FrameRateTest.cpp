@@ -10,7 +10,7 @@ namespace kadro {
 namespace {
 
 // Every way a rate is written meets one exact rate: the session's table (30000/1001 as a double), the
-// AAF's three-decimal text, a whole rate that counts drop-frame.
+// AAF's three-decimal text; drop frame never changes it, except through an AAF's nominal count.
 TEST(FrameRate, OneRuleForEveryWrittenRate) {
     struct Case {
         double fps;
