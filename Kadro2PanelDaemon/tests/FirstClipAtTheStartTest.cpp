@@ -36,8 +36,8 @@ std::optional<std::int64_t> analysedOffset(const morvane::AAFSessionPayload& pay
     const auto first = FirstClipPlacement::earliestClip(payload);
     if (!first || !payload.info.timecodeStart || !payload.info.timelineFPS) return std::nullopt;
     return FirstClipPlacement::fromSessionStart(
-        {*payload.info.timecodeStart, *payload.info.timelineFPS, payload.info.sampleRate, *first}, {24, false},
-        "01:00:00:00");
+        {*payload.info.timecodeStart, payload.timelineRate(), payload.info.sampleRate, *first},
+        *FrameRate::of(24), "01:00:00:00");
 }
 
 std::string rowsText(const ImportOutcome& outcome) {

@@ -67,10 +67,17 @@ TEST(AAFSessionMapper, MarkerPositions) {
         std::optional<std::int64_t> frame;
         std::int64_t sample;
     };
-    const Case cases[] = {{25, 25, 48000},    {23.976, 1, 2002}, {std::nullopt, 50, 96000}, {25, std::nullopt, 0},
-                          {0, 25, 0},         {-25, 25, 0},
-                          {1e-300, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()},
-                          {1e-300, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()}};
+    const Case cases[] = {
+        {25, 25, 48000},
+        {23.976, 1, 2002},
+        {std::nullopt, 50, 96000},
+        {25, std::nullopt, 0},
+        {0, 25, 0},
+        {-25, 25, 0},
+        // A rate below half a frame a second is no frame rate.
+        {1e-300, 25, 0},
+        {25, std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max()},
+        {25, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()}};
     for (const auto& c : cases) {
         const auto p = AAFSessionMapper::project(withMarkers(c.fps, {c.frame}));
         ASSERT_EQ(p.markers.size(), 1u);

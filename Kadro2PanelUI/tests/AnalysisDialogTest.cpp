@@ -169,7 +169,7 @@ TEST_F(DialogAnalysis, SessionClockLineAsksForReviewUntilTheStartIsMapped) {
     reader->sessions["f.aaf"] = reader->extractions["f.aaf"] = film;
     reader->checks["f.aaf"] = dialogCheck(0, 0);
     reader->gates.hold("extract:f.aaf");
-    sessionClock = OpenSessionClock{{24000.0 / 1001, false}, "01:00:00:00"};
+    sessionClock = OpenSessionClock{FrameRate::orDefault(24000.0 / 1001, false), "01:00:00:00"};
     auto a = analysisOf(AnalysisSource::aaf("/m/f.aaf"));
     ASSERT_TRUE(pumpUntil([&] { return a->check() && a->sessionClock(); }));
     const auto dialog = dialogOf(a);
@@ -205,7 +205,7 @@ TEST_F(DialogAnalysis, AMultiAAFRunNamesTheAAFAtAnotherRateThanTheSession) {
     reader->sessions["p.aaf"] = reader->extractions["p.aaf"] = dialogPayload("P");
     reader->sessions["f.aaf"] = reader->extractions["f.aaf"] = film;
     reader->gates.hold("extract:p.aaf");
-    sessionClock = OpenSessionClock{{25, false}, "01:00:00:00"};
+    sessionClock = OpenSessionClock{FrameRate::orDefault(25, false), "01:00:00:00"};
     MultiAAFArrangePlan plan;
     for (const auto* name : {"p.aaf", "f.aaf"}) {
         MultiAAFArrangeEntry e;

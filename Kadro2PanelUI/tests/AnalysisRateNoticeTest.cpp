@@ -30,7 +30,8 @@ const std::string noticeChoice = " Choose \u201cMap start timecode to\u201d unde
                                  "it at a start of your choosing.";
 
 TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
-    const SessionRate film{24000.0 / 1001, false}, pal{25, false}, drop{30000.0 / 1001, true};
+    const auto film = *SessionRate::of(24000.0 / 1001), pal = *SessionRate::of(25),
+               drop = *SessionRate::of(30000.0 / 1001, true);
     const std::string filmInto = "The AAF runs at 24 fps and the session at 23.976 fps: its first clip ";
     const std::string droppedLands = "The AAF runs at 29.970 fps drop-frame and the session at 25 fps: its "
                                      "first clip (01:00:10;00 in the AAF) lands at 01:00:10:00 in the session.";
@@ -57,7 +58,7 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
          droppedLands + noticeChoice},
         {"23.976 into 24, start unknown",
          noticeAAF(24000.0 / 1001, false, "01:00:00:00"),
-         {SessionRate{24, false}, std::nullopt},
+         {FrameRate::orDefault(24, false), std::nullopt},
          "The AAF runs at 23.976 fps and the session at 24 fps: its first clip (01:00:00:00 in the AAF) "
          "lands at 01:00:03:14 in the session." +
              noticeChoice},
@@ -85,14 +86,14 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
         // 107892 frames at 30000/1001 end 172.8 samples before 3600 s: the label rounds onto the start.
         {"29.97 a few samples before a 24 fps start",
          noticeAAF(30000.0 / 1001, false, "00:59:56:12"),
-         {SessionRate{24, false}, "01:00:00:00"},
+         {FrameRate::orDefault(24, false), "01:00:00:00"},
          "The AAF runs at 29.970 fps and the session at 24 fps: its first clip (00:59:56:12) would land "
          "before "
          "the session start (01:00:00:00), so the import would fail." +
              noticeChoice},
         {"29.97 a frame later lands inside",
          noticeAAF(30000.0 / 1001, false, "00:59:56:13"),
-         {SessionRate{24, false}, "01:00:00:00"},
+         {FrameRate::orDefault(24, false), "01:00:00:00"},
          "The AAF runs at 29.970 fps and the session at 24 fps: its first clip (00:59:56:13 in the AAF) "
          "lands "
          "at 01:00:00:01 in the session." +
@@ -120,7 +121,7 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
 // A multi-AAF run: the AAFs not at the session's rate are named with theirs; with no session clock, AAFs at
 // different rates are all named; nothing when they agree or no rate is known.
 TEST(AnalysisRateNotice, NamesTheAAFsOfAMultiAAFRunAtAnotherRate) {
-    const SessionRate pal{25, false}, drop{30000.0 / 1001, true};
+    const auto pal = *SessionRate::of(25), drop = *SessionRate::of(30000.0 / 1001, true);
     auto unknown = noticeAAF(25, false, std::nullopt);
     unknown.info.timelineFPS.reset();
     const std::string then =

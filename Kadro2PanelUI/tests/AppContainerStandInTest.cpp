@@ -100,7 +100,7 @@ TEST_F(AppContainerStandInTest, SessionClockIsTheRateAndTheStart) {
         session.start = 172'972'800; // 01:00:00:00 of 23.976
     });
     EXPECT_EQ(runOnMain(built.sessionClock()),
-              (OpenSessionClock{MultiAAFPlacementCheck::FrameRate{24000.0 / 1001, false}, "01:00:00:00"}));
+              (OpenSessionClock{FrameRate::orDefault(24000.0 / 1001, false), "01:00:00:00"}));
     release();
 }
 

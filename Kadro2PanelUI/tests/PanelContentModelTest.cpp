@@ -816,7 +816,7 @@ TEST_F(PanelContentModelTest, TheConfirmationOffersNoImportWhoseFirstClipWouldLa
     early.metadata.tier1.emplace();
     early.metadata.tier1->firstClip = "00:59:50:00";
     reader->sessions["e.aaf"] = reader->extractions["e.aaf"] = early;
-    sessionClock = OpenSessionClock{{25, false}, "01:00:00:00"};
+    sessionClock = OpenSessionClock{FrameRate::orDefault(25, false), "01:00:00:00"};
     go(AppRoute::analyzing(AnalysisSource::aaf("/m/e.aaf")));
     ASSERT_TRUE(kadro::testing::pumpUntil([&] {
         return !model->analysis().analysis()->isRunning() && model->analysis().analysis()->sessionClock();

@@ -2,6 +2,11 @@
 
 namespace kadro {
 
+MultiAAFEntryTiming::Session MultiAAFRunState::session() const {
+    if (!sessionRate) return {};
+    return {sessionRate->value(), sessionRate->dropFrame};
+}
+
 std::map<std::int64_t, MultiAAFEntryImportPlan> MultiAAFRunState::effectivePlans() const {
     auto out = plans;
     for (auto& [entry, plan] : out) {

@@ -1,6 +1,8 @@
 #pragma once
 // What a multi-AAF import leaves for the later steps of its job.
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryImportPlan.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryTiming.h"
+#include "KadroShared/Core/Utils/FrameRate.h"
 
 #include <cstdint>
 #include <map>
@@ -15,8 +17,7 @@ struct MultiAAFRunState {
     std::set<std::int64_t> failedEntries;
     // Per entry: its AAF's track name to the track that now carries that material.
     std::map<std::int64_t, std::map<std::string, std::string>> consolidations;
-    std::optional<double> sessionFrameRate;
-    bool sessionDropFrame = false;
+    std::optional<FrameRate> sessionRate; // the session's clock, once read
     // Where the host's sample positions start, in real samples from time code zero, as the import saw
     // it: the session start, or 0 for a host that counts from time code zero. None until it was seen.
     std::optional<std::int64_t> hostOrigin;
@@ -27,6 +28,8 @@ struct MultiAAFRunState {
 
     // `plans` with each entry's consolidations laid over its import names (the consolidation wins).
     std::map<std::int64_t, MultiAAFEntryImportPlan> effectivePlans() const;
+    // What the session says about timing, for an entry's timing.
+    MultiAAFEntryTiming::Session session() const;
 
     bool operator==(const MultiAAFRunState&) const = default;
 };

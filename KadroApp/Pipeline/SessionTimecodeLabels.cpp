@@ -7,41 +7,26 @@
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include "KadroShared/Core/Utils/Timecode.h"
-#include "KadroShared/Core/Utils/TimecodeCount.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 
 #include <cmath>
 
 namespace kadro {
 
-namespace {
-
-// A rate within 0.01 of n × 1000/1001 runs at exactly that; any other stays as given.
-long double exactRate(double rate) {
-    const auto nominal = static_cast<long double>(Timecode::nearest(rate));
-    const auto pulled = nominal * 1000 / 1001;
-    return std::fabs(static_cast<long double>(rate) - pulled) < 0.01L ? pulled : static_cast<long double>(rate);
-}
-
-std::int64_t wholeRate(double rate) { return std::max<std::int64_t>(Timecode::nearest(rate), 1); }
-
-} // namespace
-
-SessionTimecodeLabels::SessionTimecodeLabels(double sourceRate,
-                                             std::optional<MultiAAFPlacementCheck::FrameRate> session)
-    : sourceRate_(sourceRate), session_(session) {
-    if (session_ && !(std::isfinite(session_->fps) && session_->fps >= 1)) session_.reset();
-}
+SessionTimecodeLabels::SessionTimecodeLabels(std::optional<FrameRate> source,
+                                             std::optional<FrameRate> session)
+    : source_(source), session_(session) {}
 
 asio::awaitable<SessionTimecodeLabels> SessionTimecodeLabels::read(ProToolsSessionControlling& session,
-                                                                   double sourceRate) {
-    std::optional<MultiAAFPlacementCheck::FrameRate> rate;
+                                                                   std::optional<FrameRate> source) {
+    std::optional<FrameRate> rate;
     try {
         auto reading = session.sessionTimecodeRate();
         rate = MultiAAFPlacementCheck::sessionFrameRate(co_await std::move(reading));
     } catch (const std::exception&) {
         // the labels stay on the AAF's clock
     }
-    co_return SessionTimecodeLabels(sourceRate, rate);
+    co_return SessionTimecodeLabels(source, rate);
 }
 
 asio::awaitable<std::optional<std::string>> SessionTimecodeLabels::startLanding(ProToolsSessionControlling& session,
@@ -59,12 +44,18 @@ asio::awaitable<std::optional<std::string>> SessionTimecodeLabels::startLanding(
     co_return start;
 }
 
+std::optional<FrameRate> SessionTimecodeLabels::labelClock() const {
+    return session_ ? session_ : source_;
+}
+
 std::int64_t SessionTimecodeLabels::numbering() const {
-    return wholeRate(session_ ? session_->fps : sourceRate_);
+    const auto clock = labelClock();
+    return clock ? clock->nominal : 1;
 }
 
 bool SessionTimecodeLabels::dropsFrames() const {
-    return session_ && session_->dropFrame && TimecodeCount::droppedPerMinute(wholeRate(session_->fps)) > 0;
+    const auto clock = labelClock();
+    return clock && clock->dropFrame;
 }
 
 std::optional<std::int64_t> SessionTimecodeLabels::frames(const std::string& sessionLabel) const {
@@ -84,26 +75,27 @@ std::string SessionTimecodeLabels::landing(const std::string& aafStart, std::int
                                            const std::optional<std::string>& mappedStart) const {
     if (!mappedStart) {
         if (samples == 0) return label(aafStart);
-        const auto at = Timecode::label(samples, sampleRate, sourceRate_, aafStart);
+        const auto at =
+            source_ ? Timecode::label(samples, sampleRate, source_->value(), aafStart) : std::nullopt;
         return at ? label(*at) : aafStart;
     }
     const auto start = frames(*mappedStart);
-    if (!start || sampleRate <= 0) return *mappedStart;
-    const auto rate = exactRate(session_ ? session_->fps : sourceRate_);
-    const auto after = std::llround(static_cast<long double>(samples) / sampleRate * rate);
+    const auto clock = labelClock();
+    if (!start || sampleRate <= 0 || !clock) return *mappedStart;
+    const auto after = TimecodeClock::frameNearestTo(samples, sampleRate, *clock);
     return Timecode::label(*start + after, numbering(), dropsFrames());
 }
 
 std::string SessionTimecodeLabels::label(const std::string& sourceLabel) const {
-    if (!session_ || !std::isfinite(sourceRate_) || sourceRate_ < 1) return sourceLabel;
-    const auto sourceFrames = Timecode::frames(sourceLabel, wholeRate(sourceRate_));
+    if (!session_ || !source_) return sourceLabel;
+    const auto sourceFrames = Timecode::frames(sourceLabel, source_->nominal);
     if (!sourceFrames) return sourceLabel;
-    const auto from = exactRate(sourceRate_), to = exactRate(session_->fps);
-    const auto sessionNumbering = wholeRate(session_->fps);
     const bool drop = dropsFrames();
-    if (from == to && drop == Timecode::saysDropFrame(sourceLabel)) return sourceLabel;
-    const auto frames = std::llround(static_cast<long double>(*sourceFrames) / from * to);
-    return Timecode::label(frames, sessionNumbering, drop);
+    auto sourceClock = *source_;
+    sourceClock.dropFrame = drop; // the label's own separator tells whether it is written so already
+    if (sourceClock.sameClock(*session_) && drop == Timecode::saysDropFrame(sourceLabel)) return sourceLabel;
+    return Timecode::label(TimecodeClock::framesOnClock(*sourceFrames, *source_, *session_),
+                           session_->nominal, drop);
 }
 
 } // namespace kadro

@@ -19,10 +19,11 @@ class ProToolsSessionControlling;
 
 class SessionTimecodeLabels {
 public:
-    // `sourceRate` is the AAF's frame rate; without a session rate labels stay as they are.
-    SessionTimecodeLabels(double sourceRate, std::optional<MultiAAFPlacementCheck::FrameRate> session);
+    // `source` is the AAF's clock; without it or a session rate labels stay as they are.
+    SessionTimecodeLabels(std::optional<FrameRate> source, std::optional<FrameRate> session);
     // Asks the session for its timecode rate; an unreadable rate keeps labels as they are.
-    static asio::awaitable<SessionTimecodeLabels> read(ProToolsSessionControlling& session, double sourceRate);
+    static asio::awaitable<SessionTimecodeLabels> read(ProToolsSessionControlling& session,
+                                                       std::optional<FrameRate> source);
 
     // The session label the AAF's start lands at under `with`'s timecode mapping: the mapped start, or the
     // session's start when relative values are kept; none for absolute values or an unreadable start.
@@ -34,8 +35,9 @@ public:
     std::string label(const std::string& sourceLabel) const;
     // The whole frames per second of the labels `label` gives.
     std::int64_t numbering() const;
-    // The frame count of a label on the session's clock, numbered as the session numbers (drop-frame or
-    // not, whichever separator the text uses); none for text that is no label there.
+    // The frame count of a label on the session's clock (the AAF's without a session rate), numbered as
+    // that clock numbers (drop-frame or not, whichever separator the text uses); none for text that is no
+    // label there.
     std::optional<std::int64_t> frames(const std::string& sessionLabel) const;
     // A label on the session's clock as the session writes it (";" before drop-frame frames); the text
     // itself when it is no label there.
@@ -48,9 +50,11 @@ public:
 
 private:
     bool dropsFrames() const;
+    // The clock labels are written on: the session's, else the AAF's.
+    std::optional<FrameRate> labelClock() const;
 
-    double sourceRate_;
-    std::optional<MultiAAFPlacementCheck::FrameRate> session_;
+    std::optional<FrameRate> source_;
+    std::optional<FrameRate> session_;
 };
 
 } // namespace kadro

@@ -143,7 +143,7 @@ TEST_F(ImportMultiAAFStepTest, ImportsOnLandingTracksOfTheirWidthAndConsolidates
                                                   {"Amb_R", "Amb_R"}}));
     EXPECT_EQ(state.consolidations.at(0), (std::map<std::string, std::string>{{"FX", "DX"}}));
     EXPECT_TRUE(state.anyImported);
-    EXPECT_EQ(state.sessionFrameRate, 25);
+    EXPECT_EQ(state.sessionRate, FrameRate::of(25));
     auto dx = expectedClips(fixture, "Dialog_L", at);
     for (const auto& c : expectedClips(fixture, "FX", at))
         dx.push_back(c);

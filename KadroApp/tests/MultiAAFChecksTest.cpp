@@ -20,14 +20,15 @@ TEST(MultiAAFPlacementCheckTest, SessionFrameRates) {
         const char* text;
         std::optional<SessionRate> rate;
     };
-    for (const auto& c :
-         {Case{"29.97 Drop", SessionRate{30000.0 / 1001, true}},
-          Case{"23.976", SessionRate{24000.0 / 1001, false}},
-          Case{"23.98", SessionRate{24000.0 / 1001, false}}, Case{"25", SessionRate{25, false}},
-          Case{"30 DF", SessionRate{30, true}}, Case{"DF 30", SessionRate{30, false}},
-          Case{"59.94 df", SessionRate{59.94, true}},
-          Case{"Fps2997DropFrame", SessionRate{30000.0 / 1001, true}},
-          Case{"119.88", SessionRate{119.88, false}}, Case{"12", std::nullopt}, Case{"", std::nullopt}}) {
+    // The rate's number decides its exact value; drop frame never does ("30 DF" runs at 30).
+    for (const auto& c : {Case{"29.97 Drop", SessionRate{30, 30000, 1001, true}},
+                          Case{"23.976", SessionRate{24, 24000, 1001, false}},
+                          Case{"23.98", SessionRate{24, 24000, 1001, false}}, Case{"25", SessionRate{25, 25, 1, false}},
+                          Case{"30 DF", SessionRate{30, 30, 1, true}}, Case{"DF 30", SessionRate{30, 30, 1, false}},
+                          Case{"59.94 df", SessionRate{60, 60000, 1001, true}},
+                          Case{"Fps2997DropFrame", SessionRate{30, 30000, 1001, true}},
+                          Case{"119.88", SessionRate{120, 120000, 1001, false}}, Case{"12", std::nullopt},
+                          Case{"", std::nullopt}}) {
         EXPECT_EQ(MultiAAFPlacementCheck::sessionFrameRate(c.text), c.rate) << c.text;
     }
 }

@@ -97,8 +97,7 @@ TEST(MultiAAFMovementsTest, ApplyMovementsPlanOfAMultiAAFJob) {
     EXPECT_FALSE(MultiAAFMovementPlan::of(job, state)); // a single-AAF job plans its own way
     job.kind = ImportJob::Kind::multiAAF;
     state.consolidations[1]["Dial"] = "DX"; // entry 1's Dial already moved onto DX
-    state.sessionFrameRate = 30000.0 / 1001;
-    state.sessionDropFrame = true;
+    state.sessionRate = FrameRate::of(30000.0 / 1001, true);
     job.multiAAFManifest->targetSampleRate = 48000;
     job.multiAAFManifest->entries[0].startSampleTarget = 172800000; // 01:00:00;00 on the label clock
     const auto plan = MultiAAFMovementPlan::of(job, state);

@@ -1,5 +1,6 @@
 #include "Morvane/Domain/TimecodeSlotStart.h"
 
+#include "KadroShared/Core/Utils/FrameRate.h"
 #include "KadroShared/Core/Utils/RateMath.h"
 
 #include <cmath>
@@ -38,10 +39,14 @@ AAFObject::Rational TimecodeSlotStart::frameRate(std::int64_t fps, bool drop,
     if (usable(slotRate) && near(value(*slotRate), static_cast<double>(fps))) return *slotRate;
     if (fps <= 0) return {25, 1};
     if (fps > maxFPS) return {fps, 1};
-    const Rational pulled{fps * 1000, 1001};
-    const bool dropping = drop && fps % 30 == 0;
-    if (dropping || (pictureRate > 0 && std::abs(pictureRate - value(pulled)) < 0.01)) return pulled;
-    return {fps, 1};
+    // A picture rate that is this timecode's pulled-down one says how its frames pass; else its fps does.
+    const auto picture = kadro::FrameRate::of(pictureRate);
+    const bool pictureRuns = picture && picture->nominal == fps && picture->pulledDown();
+    const auto rate =
+        pictureRuns
+            ? *picture
+            : kadro::FrameRate::ofNominal(static_cast<double>(fps), drop).value_or(kadro::FrameRate{});
+    return {rate.frames, rate.seconds};
 }
 
 std::int64_t TimecodeSlotStart::frames(std::int64_t start, std::int64_t fps, bool drop,

@@ -15,8 +15,9 @@ struct TimecodeSlotStart {
 
     // Whether Start counts the timecode's own frames: a slot rate below 1000, no usable rate or no fps.
     static bool countsFrames(const std::optional<Rational>& slotRate, std::int64_t fps);
-    // The rate at which the timecode's frames pass: the slot's when within 1 % of fps; else fps × 1000/1001
-    // for drop-frame numbering or a picture rate within 0.01 of that; else fps.
+    // The rate at which the timecode's frames pass: the slot's when within 1 % of fps; else the picture
+    // rate when it is fps's pulled-down one; else fps's nominal rate (FrameRate::ofNominal: 29.97 for a
+    // drop-frame 30).
     static Rational frameRate(std::int64_t fps, bool drop, const std::optional<Rational>& slotRate,
                               double pictureRate = 0);
     // `start` in the timecode's frames; `start` itself when the slot counts frames or fps is unknown.

@@ -38,4 +38,14 @@ KADRO_RECORD_PROPERTY_LIST(P::ExtractionShortfall);
 KADRO_RECORD_FIELDS(P);
 KADRO_RECORD_PROPERTY_LIST(P);
 
+bool AAFSessionPayload::isDropFrame() const {
+    const auto& tier1 = metadata.tier1;
+    return tier1 && tier1->timecodeRate && tier1->timecodeRate->isDropFrame.value_or(false);
+}
+
+std::optional<kadro::FrameRate> AAFSessionPayload::timelineRate() const {
+    if (!info.timelineFPS) return std::nullopt;
+    return kadro::FrameRate::ofNominal(*info.timelineFPS, isDropFrame());
+}
+
 } // namespace morvane

@@ -3,6 +3,7 @@
 // Keys are the export's snake_case keys; keys the payload does not read are skipped.
 #include "KadroShared/Core/Coding/Coding.h"
 #include "KadroShared/Core/Coding/PropertyListRecord.h"
+#include "KadroShared/Core/Utils/FrameRate.h"
 
 #include <cstdint>
 #include <map>
@@ -150,6 +151,12 @@ struct AAFSessionPayload {
     std::optional<Summary> summary;
     std::optional<ExtractionShortfall> extractionShortfall;
     std::vector<WriteFailure> writeFailures;
+
+    // Whether the timecode counts drop-frame, as the first tier says.
+    bool isDropFrame() const;
+    // The timeline's clock: its fps counted as nominal frames, drop-frame as the first tier says; none
+    // without a usable fps.
+    std::optional<kadro::FrameRate> timelineRate() const;
 
     bool operator==(const AAFSessionPayload&) const = default;
 };

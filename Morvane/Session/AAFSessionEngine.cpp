@@ -1,9 +1,9 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
-#include "KadroShared/Core/Utils/TimecodeCount.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/CFB/UTF16Text.h"
+#include "Morvane/Domain/AAFSlotWalk.h"
 #include "Morvane/Domain/TimecodeSlotStart.h"
 #include "Morvane/Domain/TimelineMob.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
@@ -184,9 +184,7 @@ AAFTrackKind AAFSessionEngine::dataDefKind(const AAFObject& segment) {
 }
 
 std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) {
-    // A rate whose hour no longer fits 64 bits comes from a corrupt file; its start reads as zero.
-    if (fps < 1 || !kadro::checkedMul(fps, std::int64_t{3600})) return "00:00:00:00";
-    return kadro::TimecodeCount::fields(frames, fps, 0).formatted();
+    return AAFSlotWalk::timecodeFromFrames(frames, fps);
 }
 
 std::optional<std::string> AAFSessionEngine::dateString(const Value& bytes) {

@@ -3,6 +3,7 @@
 #include "NorviProToolsKit/Errors/SessionTextError.h"
 
 #include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 
 #include <algorithm>
 #include <charconv>
@@ -75,13 +76,10 @@ SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view
     if (const auto rate = decimal(trimmed(sampleRate)); rate && *rate >= 1) sampleRate_ = std::llround(*rate);
     const auto format = trimmed(timecodeFormat);
     const auto number = format.substr(0, format.find(' '));
-    if (const auto fps = decimal(number); fps && *fps >= 1) {
-        nominalFPS_ = std::llround(*fps);
-        pulledDown_ = std::abs(*fps - static_cast<double>(nominalFPS_)) > 0.001;
-    }
-    dropFrame_ = saysDropFrame(format);
+    const auto fps = decimal(number);
+    rate_ = kadro::FrameRate::of(fps && *fps >= 1 ? *fps : 30, saysDropFrame(format)).value_or(rate_);
     if (const auto start = timecodeFrames(trimmed(sessionStart))) startFrames_ = *start;
-    dayFrames_ = timecodeFrames("24:00:00:00").value_or(static_cast<double>(24 * 3600 * nominalFPS_));
+    dayFrames_ = timecodeFrames("24:00:00:00").value_or(static_cast<double>(24 * 3600 * rate_.nominal));
 }
 
 bool SessionTextTimes::saysDropFrame(std::string_view timecodeFormat) {
@@ -134,8 +132,8 @@ std::optional<std::int64_t> SessionTextTimes::positionOf(std::optional<double> f
 
 std::optional<double> SessionTextTimes::framesOf(kadro::TimecodeLabel fields, double subframes) const {
     // A drop-frame session's labels count as drop frame whichever separator they are written with.
-    fields.dropFrame = fields.dropFrame || dropFrame_;
-    const auto frames = kadro::Timecode::frames(fields, nominalFPS_);
+    fields.dropFrame = fields.dropFrame || rate_.dropFrame;
+    const auto frames = kadro::Timecode::frames(fields, rate_.nominal);
     if (!frames) return std::nullopt;
     return static_cast<double>(*frames) + subframes;
 }
@@ -144,11 +142,11 @@ std::optional<double> SessionTextTimes::timecodeFrames(std::string_view cell) co
     const auto [label, subframes] = splitSubframes(cell);
     // A drop-frame session's labels count as drop frame whichever separator they are written with.
     std::string marked;
-    if (dropFrame_ && label.find(';') == std::string_view::npos && label.size() > 3) {
+    if (rate_.dropFrame && label.find(';') == std::string_view::npos && label.size() > 3) {
         marked = label;
         marked[marked.rfind(':')] = ';';
     }
-    const auto frames = kadro::Timecode::frames(marked.empty() ? label : marked, nominalFPS_);
+    const auto frames = kadro::Timecode::frames(marked.empty() ? label : marked, rate_.nominal);
     if (!frames) return std::nullopt;
     return static_cast<double>(*frames) + subframes;
 }
@@ -179,8 +177,7 @@ std::optional<double> SessionTextTimes::minutesSeconds(std::string_view cell) {
 }
 
 std::int64_t SessionTextTimes::samplesOfFrames(double frames) const {
-    const double frameSeconds = (pulledDown_ ? 1.001 : 1.0) / static_cast<double>(nominalFPS_);
-    return std::llround(frames * frameSeconds * static_cast<double>(sampleRate_));
+    return kadro::TimecodeClock::samplesOfFrames(frames, sampleRate_, rate_);
 }
 
 } // namespace norvi::protools

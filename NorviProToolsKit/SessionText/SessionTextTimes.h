@@ -3,6 +3,7 @@
 // start: samples, timecode (at the session's rate) and feet+frames (35 mm film at 24 frames a second),
 // each with or without hundredths of a frame, and minutes:seconds (to the second, or to the
 // millisecond with subframes). Bars|beats depend on the tempo and are refused.
+#include "KadroShared/Core/Utils/FrameRate.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <cstdint>
@@ -43,9 +44,8 @@ private:
     std::int64_t samplesOfFrames(double frames) const;
 
     std::int64_t sampleRate_ = 48000;
-    std::int64_t nominalFPS_ = 30;
-    bool pulledDown_ = false; // 23.976, 29.97, 59.94: frames last 1001/1000 of the nominal
-    bool dropFrame_ = false;
+    kadro::FrameRate rate_{30, 30, 1,
+                           false}; // the format's number and drop frame, as FrameRate::of reads them
     double startFrames_ = 0;
     double dayFrames_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "KadroApp/Project/TrackNameCleanup.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/Log.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "Morvane/Extraction/ExternalMedia.h"
 
 #include <fmt/format.h>
@@ -54,7 +55,8 @@ Track mapperVideoTrack(const AAFSessionPayload::VideoTrack& from, Project& proje
     return track;
 }
 
-std::vector<Marker> mapperMarkers(const AAFSessionPayload& payload, double timelineRate) {
+std::vector<Marker> mapperMarkers(const AAFSessionPayload& payload,
+                                  const std::optional<FrameRate>& timelineRate) {
     std::vector<Marker> out;
     const auto& tier2 = payload.metadata.tier2;
     if (!tier2 || !tier2->markers) return out;
@@ -62,9 +64,9 @@ std::vector<Marker> mapperMarkers(const AAFSessionPayload& payload, double timel
         Marker marker;
         marker.comment = m.comment.value_or("");
         marker.kind = {m.kind};
-        if (m.positionFrames && timelineRate > 0)
+        if (m.positionFrames && timelineRate)
             marker.positionSamples =
-                mapperSamples(double(*m.positionFrames) / timelineRate * double(payload.info.sampleRate));
+                TimecodeClock::firstSample(*m.positionFrames, payload.info.sampleRate, *timelineRate);
         out.push_back(std::move(marker));
     }
     return out;
@@ -130,7 +132,6 @@ Clip AAFSessionMapper::clip(const AAFSessionPayload::Clip& from, const std::stri
 }
 
 Project AAFSessionMapper::project(const AAFSessionPayload& from) {
-    const double timelineRate = from.info.timelineFPS.value_or(25);
     const auto sampleRate = from.info.sampleRate;
     Project project;
     std::vector<Track> videoTracks;
@@ -160,11 +161,12 @@ Project AAFSessionMapper::project(const AAFSessionPayload& from) {
 
     project.tracks = std::move(videoTracks);
     project.tracks.insert(project.tracks.end(), resolution.tracks.begin(), resolution.tracks.end());
-    project.markers = mapperMarkers(from, timelineRate);
+    // Without a timeline rate the markers count 25 frames a second.
+    project.markers = mapperMarkers(from, from.info.timelineFPS ? from.timelineRate() : FrameRate{});
     project.name = from.info.name.value_or("Untitled Project");
     project.sampleRate = sampleRate;
     project.durationSamples = mapperSamples(from.info.durationSeconds * double(sampleRate));
-    project.frameRate = timelineRate;
+    project.frameRate = from.info.timelineFPS.value_or(25); // the payload's number; Project::rate() reads it
     project.startTimecode = from.info.timecodeStart.value_or("00:00:00:00");
     Log::aaf().info("Mapped " + Log::quoted(project.name) + ": " + std::to_string(resolution.tracks.size()) +
                     " audio tracks, " + std::to_string(from.videoTracks.size()) + " video tracks, " +

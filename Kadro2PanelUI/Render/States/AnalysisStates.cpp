@@ -200,14 +200,10 @@ const RenderStateGroup states{
       }},
     // A 24 fps AAF at 01:00:00:00 meets a 23.976 session that starts at 01:00:00:00, 3.6 s later.
     {"analysis-dialog-rate-before-session-start",
-     [] {
-         return rateDialog(24, MultiAAFPlacementCheck::FrameRate{24000.0 / 1001, false}, "01:00:00:00");
-     }},
+     [] { return rateDialog(24, FrameRate::orDefault(24000.0 / 1001, false), "01:00:00:00"); }},
     // A 29.97 drop-frame AAF meets a 25 fps session: its first clip keeps its real time.
     {"analysis-dialog-rate-lands-later",
-     [] {
-         return rateDialog(30000.0 / 1001, MultiAAFPlacementCheck::FrameRate{25, false}, "00:59:00:00", true);
-     }},
+     [] { return rateDialog(30000.0 / 1001, FrameRate::orDefault(25, false), "00:59:00:00", true); }},
     // Two AAFs, the second at 23.976 fps, meet a 25 fps session: the line names it with its rate.
     {"analysis-dialog-multi-rates",
      [] {
@@ -218,7 +214,7 @@ const RenderStateGroup states{
                  s.reader->payloads = {{"session:R1.aaf", shownPayload("R1", 4)}, {"session:R2.aaf", film}};
                  s.reader->checks = {{"check:R1.aaf", shownCheck(0, 0)}, {"check:R2.aaf", shownCheck(0, 0)}};
                  s.reader->held = {"extract:R1.aaf"};
-                 s.sessionClock = OpenSessionClock{{25, false}, "01:00:00:00"};
+                 s.sessionClock = OpenSessionClock{FrameRate::orDefault(25, false), "01:00:00:00"};
                  MultiAAFArrangePlan plan;
                  plan.entries = {shownEntryFor("R1.aaf", 120'000'000), shownEntryFor("R2.aaf", 98'000'000)};
                  s.start(AnalysisSource::multiAAF(plan), [](const auto& a) {

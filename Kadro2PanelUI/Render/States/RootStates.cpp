@@ -257,7 +257,7 @@ RenderStateGroup group{
          aaf.metadata.tier1->firstClip = aaf.info.timecodeStart;
          aaf.tracks.emplace_back().clips.emplace_back();
          const auto before = AnalysisRateNotice::beforeStart(
-             aaf, OpenSessionClock{{24, false}, "01:00:00:00"}, SessionData{});
+             aaf, OpenSessionClock{FrameRate::orDefault(24, false), "01:00:00:00"}, SessionData{});
          RunConfirmation confirmation{"Import into Pro Tools?", "Import 5 Tracks",
                                       "Into Mix.ptx.\nTemplate tracks from Dialog Stems.\n" +
                                           before.value_or("") + "\n" + PanelImportRunModel::beforeStartLine};

@@ -58,17 +58,16 @@ std::string AnalysisInfoRows::shortRateText(double fps, bool dropFrame, std::str
 }
 
 bool AnalysisInfoRows::isDropFrame(const morvane::AAFSessionPayload& from) {
-    const auto& tier1 = from.metadata.tier1;
-    return tier1 && tier1->timecodeRate && tier1->timecodeRate->isDropFrame.value_or(false);
+    return from.isDropFrame();
 }
 
-// Drop-frame timecode counts a whole rate's labels at 1000/1001 of it: 30 is 29.97 frames a second.
 double AnalysisInfoRows::frameRate(const morvane::AAFSessionPayload& from) {
     return frameRate(from.info.timelineFPS.value_or(0), isDropFrame(from));
 }
 
 double AnalysisInfoRows::frameRate(double fps, bool dropFrame) {
-    return dropFrame && fps == std::round(fps) ? fps * 1000 / 1001 : fps;
+    const auto rate = FrameRate::ofNominal(fps, dropFrame);
+    return rate ? rate->value() : fps;
 }
 
 InfoRowList AnalysisInfoRows::rows(const morvane::AAFSessionPayload& from) {

@@ -25,9 +25,10 @@ public:
 
     // Whether the AAF's timecode numbers its frames drop-frame.
     static bool isDropFrame(const morvane::AAFSessionPayload& from);
-    // The AAF's frame rate, 1000/1001 of a whole rate that counts drop-frame; 0 when unknown.
+    // The AAF's exact frame rate (its timeline's clock), 0 when unknown.
     static double frameRate(const morvane::AAFSessionPayload& from);
-    // The same of a timeline rate `fps`: a whole one that counts drop-frame runs at 1000/1001 of it.
+    // The same of a timeline rate `fps` counted as nominal frames (FrameRate::ofNominal: a whole one that
+    // counts drop-frame runs at 1000/1001 of it); `fps` itself when no rate reads from it.
     static double frameRate(double fps, bool dropFrame);
     // A whole rate without decimals (25), any other with three (29.970, 23.976).
     static std::string frameRateText(double fps);

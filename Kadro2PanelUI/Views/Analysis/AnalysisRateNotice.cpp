@@ -21,15 +21,11 @@ struct AAFClock {
     MultiAAFPlacementCheck::FrameRate rate;
 };
 
-bool sameClock(const MultiAAFPlacementCheck::FrameRate& a, const MultiAAFPlacementCheck::FrameRate& b) {
-    return std::abs(a.fps - b.fps) < 0.01 && a.dropFrame == b.dropFrame;
-}
-
 std::string listed(const std::vector<AAFClock>& clocks) {
     std::string out;
     for (const auto& c : clocks)
         out += (out.empty() ? "" : ", ") + c.name + " at " +
-               AnalysisRateNotice::rateText(c.rate.fps, c.rate.dropFrame);
+               AnalysisRateNotice::rateText(c.rate.value(), c.rate.dropFrame);
     return out;
 }
 
@@ -41,16 +37,15 @@ AnalysisRateNotice::ofAAFs(const std::vector<std::pair<std::string, morvane::AAF
     std::vector<AAFClock> clocks;
     for (const auto& [name, aaf] : aafs)
         if (aaf.info.timelineFPS && *aaf.info.timelineFPS >= 1)
-            clocks.push_back({name, {AnalysisInfoRows::frameRate(aaf), AnalysisInfoRows::isDropFrame(aaf)}});
+            if (const auto rate = aaf.timelineRate()) clocks.push_back({name, *rate});
     if (session) {
-        std::erase_if(clocks, [&](const AAFClock& c) { return sameClock(c.rate, session->rate); });
+        std::erase_if(clocks, [&](const AAFClock& c) { return c.rate.sameClock(session->rate); });
         if (clocks.empty()) return std::nullopt;
-        return "Not at the session\u2019s " + rateText(session->rate.fps, session->rate.dropFrame) + ": " +
-               listed(clocks) + "." + multiConsequence;
+        return "Not at the session\u2019s " + rateText(session->rate.value(), session->rate.dropFrame) +
+               ": " + listed(clocks) + "." + multiConsequence;
     }
-    const bool mixed = std::any_of(clocks.begin(), clocks.end(), [&](const AAFClock& c) {
-        return !sameClock(c.rate, clocks.front().rate);
-    });
+    const bool mixed = std::any_of(clocks.begin(), clocks.end(),
+                                   [&](const AAFClock& c) { return !c.rate.sameClock(clocks.front().rate); });
     if (!mixed) return std::nullopt;
     return "The AAFs run at different rates: " + listed(clocks) + "." + multiConsequence;
 }
@@ -67,9 +62,9 @@ AnalysisRateNotice::placement(const morvane::AAFSessionPayload& aaf, const OpenS
     if (!aaf.info.timelineFPS || !(*aaf.info.timelineFPS >= 1) || !tier1 || !tier1->firstClip)
         return std::nullopt;
     Placement out;
-    out.aafRate = {AnalysisInfoRows::frameRate(aaf), AnalysisInfoRows::isDropFrame(aaf)};
+    out.aafRate = aaf.timelineRate().value_or(FrameRate{});
     out.session = session.rate;
-    const SessionTimecodeLabels labels(out.aafRate.fps, session.rate);
+    const SessionTimecodeLabels labels(out.aafRate, session.rate);
     out.firstClip = *tier1->firstClip;
     out.landing = labels.label(out.firstClip);
     // The session's own label for its start: ";" before the frames when it drops frames.
@@ -78,14 +73,14 @@ AnalysisRateNotice::placement(const morvane::AAFSessionPayload& aaf, const OpenS
     const auto firstClip = FirstClipPlacement::earliestClip(aaf);
     const auto offset = firstClip && session.start && aaf.info.timecodeStart
                             ? FirstClipPlacement::fromSessionStart(
-                                  {*aaf.info.timecodeStart, out.aafRate.fps, aaf.info.sampleRate, *firstClip},
+                                  {*aaf.info.timecodeStart, out.aafRate, aaf.info.sampleRate, *firstClip},
                                   session.rate, *session.start)
                             : std::nullopt;
     // Without the clips' samples the labels decide, to the frame.
     const auto landed = labels.frames(out.landing);
     const auto start = session.start ? labels.frames(*session.start) : std::nullopt;
     out.landsBeforeStart = offset ? *offset < 0 : landed && start && *landed < *start;
-    out.otherClock = !sameClock(out.aafRate, session.rate);
+    out.otherClock = !out.aafRate.sameClock(session.rate);
     return out;
 }
 
@@ -94,9 +89,9 @@ std::optional<std::string> AnalysisRateNotice::of(const morvane::AAFSessionPaylo
     const auto p = placement(aaf, session, data);
     if (!p || (!p->otherClock && !p->landsBeforeStart)) return std::nullopt;
     const auto subject = p->otherClock
-                             ? "The AAF runs at " + rateText(p->aafRate.fps, p->aafRate.dropFrame) +
-                                   " and the session at " + rateText(p->session.fps, p->session.dropFrame) +
-                                   ": its first clip"
+                             ? "The AAF runs at " + rateText(p->aafRate.value(), p->aafRate.dropFrame) +
+                                   " and the session at " +
+                                   rateText(p->session.value(), p->session.dropFrame) + ": its first clip"
                              : std::string("The AAF\u2019s first clip");
     if (p->landsBeforeStart) {
         // Where it would land, when the other clock moves it to a label of its own.

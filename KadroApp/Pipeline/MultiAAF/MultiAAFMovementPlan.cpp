@@ -14,8 +14,8 @@ std::optional<MultiAAFMovementPlan> MultiAAFMovementPlan::of(const ImportJob& jo
     // Positions on the target timeline count from time code zero, the host's from where it starts.
     const std::int64_t hostOrigin = state.hostOrigin.value_or(0);
     plan.fallbackOffset = m.rebaseBaseSamples - hostOrigin;
-    plan.expectedPosition = [m, rate = state.sessionFrameRate.value_or(m.targetFrameRate),
-                             drop = state.sessionDropFrame, hostOrigin](const ClipMovement& x) {
+    plan.expectedPosition = [m, rate = MultiAAFEntryTiming::effectiveFrameRate(m, state.session()),
+                             drop = state.session().dropFrame, hostOrigin](const ClipMovement& x) {
         const std::int64_t p = x.startSample + m.rebaseBaseSamples - hostOrigin;
         const auto origin = m.origin(x.clipID);
         if (!origin) return p;

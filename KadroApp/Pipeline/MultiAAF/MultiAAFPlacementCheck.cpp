@@ -33,7 +33,7 @@ MultiAAFPlacementCheck::sessionFrameRate(const std::string& text) {
     for (char c : text)
         if (c >= '0' && c <= '9') digits += c;
     for (const auto& [prefix, fps] : sessionRates)
-        if (digits.starts_with(prefix)) return FrameRate{fps, dropFrame.contains(text)};
+        if (digits.starts_with(prefix)) return FrameRate::of(fps, dropFrame.contains(text));
     return std::nullopt;
 }
 

@@ -15,7 +15,7 @@ namespace kadro {
 namespace {
 
 struct SessionClock {
-    MultiAAFPlacementCheck::FrameRate rate;
+    FrameRate rate;
     std::string start;
 };
 
@@ -47,12 +47,12 @@ asio::awaitable<void> FirstClipCheckStep::run(ImportRunContext& context) {
     const auto clock = co_await std::move(reading);
     if (!clock) co_return;
     const auto& project = job.original;
-    const FirstClipPlacement::AAFStart aaf{project.startTimecode, project.frameRate, project.sampleRate, *first};
+    const FirstClipPlacement::AAFStart aaf{project.startTimecode, project.rate(), project.sampleRate, *first};
     const auto offset = FirstClipPlacement::fromSessionStart(aaf, clock->rate, clock->start);
     if (!offset || *offset >= 0) co_return;
     const auto label = Timecode::label(*first, project.sampleRate, project.frameRate, project.startTimecode)
                            .value_or(project.startTimecode);
-    const auto start = SessionTimecodeLabels(project.frameRate, clock->rate).written(clock->start);
+    const auto start = SessionTimecodeLabels(project.rate(), clock->rate).written(clock->start);
     throw ImportStepError(FirstClipPlacement::refusal(label, -*offset, start));
 }
 

@@ -53,7 +53,7 @@ asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
         // no duplicate test then
     }
 
-    auto readingLabels = SessionTimecodeLabels::read(context.session, project.frameRate);
+    auto readingLabels = SessionTimecodeLabels::read(context.session, project.rate());
     const auto labels = co_await std::move(readingLabels);
     const std::int64_t fps = labels.numbering();
     int failures = 0;

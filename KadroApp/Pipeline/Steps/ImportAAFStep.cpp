@@ -159,7 +159,7 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
 
     // The marker goes where the host puts the AAF's start: the mapped start, the session's start for relative
     // values, else its real time labelled on the session's clock.
-    auto readingLabels = SessionTimecodeLabels::read(context.session, job.edited.frameRate);
+    auto readingLabels = SessionTimecodeLabels::read(context.session, job.edited.rate());
     const auto labels = co_await std::move(readingLabels);
     auto landingStart = SessionTimecodeLabels::startLanding(context.session, job.sessionData);
     const auto startsAt = co_await std::move(landingStart);

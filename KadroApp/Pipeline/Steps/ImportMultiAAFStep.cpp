@@ -179,11 +179,10 @@ private:
         }
         const auto rate = MultiAAFPlacementCheck::sessionFrameRate(text);
         if (!rate) co_return;
-        if (std::abs(rate->fps - manifest_.targetFrameRate) >= 0.01)
-            Log::ptsl().info("[MultiImport] The session runs at " + rateText(rate->fps) +
+        if (std::abs(rate->value() - manifest_.targetFrameRate) >= 0.01)
+            Log::ptsl().info("[MultiImport] The session runs at " + rateText(rate->value()) +
                              " fps, the merged project at " + rateText(manifest_.targetFrameRate));
-        state_.sessionFrameRate = rate->fps;
-        state_.sessionDropFrame = rate->dropFrame;
+        state_.sessionRate = *rate;
     }
 
     std::optional<std::int64_t> sessionStartOf(const ProToolsSessionText& text) const {
@@ -303,8 +302,7 @@ private:
 
     MultiAAFEntryTiming timingOf(const MultiAAFManifestEntry& entry) const {
         try {
-            return MultiAAFEntryTiming::of(entry, manifest_,
-                                           {state_.sessionFrameRate, state_.sessionDropFrame});
+            return MultiAAFEntryTiming::of(entry, manifest_, state_.session());
         } catch (const std::exception& e) { // out of 64 bits at the session's rate
             throw EntryFailure{Log::quoted(entry.name) +
                                ": its position cannot be computed at the session's frame rate (" + e.what() +
@@ -456,9 +454,8 @@ private:
         if (sessionStart_) {
             p.sessionStart = sessionStart_;
             p.sessionStartReal = MultiAAFTimecode::labelToRealSamples(
-                *sessionStart_,
-                MultiAAFEntryTiming::effectiveFrameRate(manifest_, {state_.sessionFrameRate, false}),
-                state_.sessionDropFrame, manifest_.targetSampleRate);
+                *sessionStart_, MultiAAFEntryTiming::effectiveFrameRate(manifest_, state_.session()),
+                state_.session().dropFrame, manifest_.targetSampleRate);
         }
         p.tolerance = timing.tolerance;
         p.sampleRate = manifest_.targetSampleRate;

@@ -42,6 +42,16 @@ std::int64_t TimecodeClock::firstSample(std::int64_t frame, std::int64_t sampleR
     return nearest((static_cast<double>(frame) / frameRate) * static_cast<double>(sampleRate));
 }
 
+std::int64_t TimecodeClock::firstSample(std::int64_t frame, std::int64_t sampleRate, const FrameRate& rate) {
+    return firstSample(frame, sampleRate, rate.value());
+}
+
+std::int64_t TimecodeClock::placedSample(std::int64_t frame, std::int64_t sampleRate, const FrameRate& rate) {
+    using rate_math::Wide;
+    return rate_math::saturated(
+        rate_math::ceilingQuotient(Wide(frame) * sampleRate * rate.seconds, Wide(rate.frames)));
+}
+
 std::int64_t TimecodeClock::frameHolding(std::int64_t sample, std::int64_t sampleRate, double frameRate,
                                          std::optional<std::int64_t> top) {
     // The floor, then corrected by one either way where floating-point error lands it off a boundary.
@@ -70,6 +80,27 @@ std::int64_t TimecodeClock::frameNearest(double seconds, double frameRate) {
 
 std::optional<std::int64_t> TimecodeClock::countedFrame(const TimecodeLabel& label, double frameRate) {
     return TimecodeCount::frames(label, numbering(frameRate), dropped(frameRate, label.dropFrame));
+}
+
+std::optional<std::int64_t> TimecodeClock::countedFrame(TimecodeLabel label, const FrameRate& rate) {
+    label.dropFrame = rate.dropFrame;
+    return countedFrame(label, rate.value());
+}
+
+std::int64_t TimecodeClock::frameNearestTo(std::int64_t sample, std::int64_t sampleRate,
+                                           const FrameRate& rate) {
+    return frameNearestTo(sample, sampleRate, rate.value());
+}
+
+std::int64_t TimecodeClock::samplesOfFrames(double frames, std::int64_t sampleRate, const FrameRate& rate) {
+    const double frameSeconds = rate.pulledDown()
+                                    ? 1.001 / static_cast<double>(rate.nominal)
+                                    : static_cast<double>(rate.seconds) / static_cast<double>(rate.frames);
+    return nearest(frames * frameSeconds * static_cast<double>(sampleRate));
+}
+
+std::int64_t TimecodeClock::framesOnClock(std::int64_t frames, const FrameRate& from, const FrameRate& to) {
+    return frameNearest(static_cast<double>(frames) / from.value(), to.value());
 }
 
 std::optional<std::int64_t> TimecodeClock::countedSamples(const TimecodeLabel& label, std::int64_t sampleRate,

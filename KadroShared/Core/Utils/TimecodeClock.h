@@ -18,6 +18,11 @@
 //   from 00:00:00:00; a position counted from a labelled point lies in the frame holding it counted from
 //   that point's frame. A real-time label (hours, minutes and seconds elapsed, the frame within that
 //   second) starts at its exact second plus the start of its frame counted from that second.
+// - Where the host places material at a frame (a clip spotted or imported at its timecode) is the
+//   first sample at or after the frame's exact start: its exact time rounded up (frame 2 at 29.97 and
+//   48 kHz starts 3203.2 samples in: its label starts at 3203, material lands at 3204).
+// A FrameRate gives its exact rate and, to labels, its drop-frame numbering.
+#include "KadroShared/Core/Utils/FrameRate.h"
 #include "KadroShared/Core/Utils/RateMath.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
@@ -38,6 +43,9 @@ struct TimecodeClock {
 
     // The first sample of frame `frame`; `frameRate` above 0.
     static std::int64_t firstSample(std::int64_t frame, std::int64_t sampleRate, double frameRate);
+    static std::int64_t firstSample(std::int64_t frame, std::int64_t sampleRate, const FrameRate& rate);
+    // The sample the host places frame `frame` at, exact in 128 bits; `sampleRate` above 0.
+    static std::int64_t placedSample(std::int64_t frame, std::int64_t sampleRate, const FrameRate& rate);
     // The frame holding `sample` (0 for a sample before frame 0), at most `top` when given;
     // `sampleRate` and `frameRate` above 0.
     static std::int64_t frameHolding(std::int64_t sample, std::int64_t sampleRate, double frameRate,
@@ -51,6 +59,9 @@ struct TimecodeClock {
 
     // The frame a label names in frame-count form; none beyond 64 bits.
     static std::optional<std::int64_t> countedFrame(const TimecodeLabel& label, double frameRate);
+    // The same on a rate's clock: drop-frame when the rate is, whichever separator the label was written
+    // with.
+    static std::optional<std::int64_t> countedFrame(TimecodeLabel label, const FrameRate& rate);
     // The first sample of the frame `label` names in frame-count form, counted from the first sample of
     // `from`'s frame; none beyond 64 bits. `sampleRate` and `frameRate` above 0.
     static std::optional<std::int64_t> countedSamples(const TimecodeLabel& label, std::int64_t sampleRate,
@@ -60,6 +71,13 @@ struct TimecodeClock {
     // and `frameRate` above 0.
     static std::optional<TimecodeLabel> countedLabel(std::int64_t sample, std::int64_t sampleRate,
                                                      double frameRate, const TimecodeLabel& from = {});
+    // The nearest frame to `sample` at a rate, for a position put on the frame grid; `sampleRate` above 0.
+    static std::int64_t frameNearestTo(std::int64_t sample, std::int64_t sampleRate, const FrameRate& rate);
+    // A position in frames and their fractions (a session text's hundredths of a frame) as the nearest
+    // sample: a pulled-down frame lasts 1.001 / nominal seconds.
+    static std::int64_t samplesOfFrames(double frames, std::int64_t sampleRate, const FrameRate& rate);
+    // A count of frames on one clock as the nearest whole count of frames of another at the same real time.
+    static std::int64_t framesOnClock(std::int64_t frames, const FrameRate& from, const FrameRate& to);
     // The frame holding a time in seconds (floor, corrected at frame boundaries); `frameRate` above 0.
     static std::int64_t frameHoldingSeconds(double seconds, double frameRate);
 

@@ -1,8 +1,14 @@
 #include "KadroShared/Models/Project/Project.h"
 
+#include "KadroShared/Core/Utils/Timecode.h"
+
 #include <algorithm>
 
 namespace kadro {
+
+std::optional<FrameRate> Project::rate() const {
+    return FrameRate::ofNominal(frameRate, Timecode::saysDropFrame(startTimecode));
+}
 
 std::optional<Track> Project::track(const EntityID<Track>& withID) const {
     for (const auto& t : tracks)

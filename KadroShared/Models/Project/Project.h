@@ -1,6 +1,7 @@
 #pragma once
 // The system's picture of one session: timing, tracks in order, the clip table and the markers.
 #include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Core/Utils/FrameRate.h"
 #include "KadroShared/Models/Project/Clip.h"
 #include "KadroShared/Models/Project/EntityID.h"
 #include "KadroShared/Models/Project/Marker.h"
@@ -24,6 +25,9 @@ struct Project {
     std::unordered_map<EntityID<Clip>, Clip> clips;
     std::vector<Marker> markers;
 
+    // The timeline's clock: `frameRate` counted as nominal frames, drop-frame when the start is written
+    // with ";" (the record's one place for the flag); none for an unusable rate.
+    std::optional<FrameRate> rate() const;
     // A copy of the first track with `id`, searched in list order.
     std::optional<Track> track(const EntityID<Track>& withID) const;
     // The subcategory tags of the clips placed on `track`, in order; none for a clip the table lacks
