@@ -148,8 +148,8 @@ morvane::AAFSessionPayload decodedDocument(const std::filesystem::path& file) {
 
 } // namespace
 
-// The record the library hands over in process is the one its document's text decodes into: for every
-// corpus AAF, for a file whose name is not UTF-8, and for clips whose media's metadata joins theirs.
+// The record the library hands over in process is the one its document's text decodes into, for every
+// corpus AAF.
 TEST(SessionPayloadContract, TheRecordIsWhatTheDocumentDecodesInto) {
     KADRO_REQUIRE_CORPUS(corpus);
     std::size_t compared = 0;
@@ -165,7 +165,11 @@ TEST(SessionPayloadContract, TheRecordIsWhatTheDocumentDecodesInto) {
         ++compared;
     }
     EXPECT_GT(compared, 10u);
+}
 
+// The same without the corpus: a file whose name is not UTF-8, a clip whose WAV's metadata joins its
+// own and a clip whose media is missing.
+TEST(SessionPayloadContract, TheRecordIsWhatAFixturesDocumentDecodesInto) {
     kadro::testing::ScratchFolder folder;
     morvane::fixtures::FixtureScenario scenario;
     scenario.name = "Reel";
