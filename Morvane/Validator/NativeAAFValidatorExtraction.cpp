@@ -7,7 +7,7 @@
 #include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/ExtractionRun.h"
-#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/Session/SessionDocument.h"
 
 #include <asio/error.hpp>
 #include <system_error>
