@@ -1,5 +1,6 @@
 #include "NorviRenameKit/NorviClassifier.h"
 
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 #include "NorviRenameKit/Internal/AsciiText.h"
 #include "NorviRenameKit/Internal/Normalizer.h"

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Platform/QtMainExecutor.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <QCoreApplication>

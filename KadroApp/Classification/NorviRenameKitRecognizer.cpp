@@ -2,6 +2,7 @@
 
 #include "KadroApp/Classification/LocaleSuffix.h"
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"

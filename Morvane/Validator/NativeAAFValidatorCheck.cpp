@@ -1,6 +1,7 @@
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/error.hpp>

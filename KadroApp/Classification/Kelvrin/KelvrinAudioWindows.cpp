@@ -2,6 +2,7 @@
 
 #include "KadroApp/Classification/Kelvrin/KelvrinSpanReader.h"
 #include "KadroShared/Core/Async/RunOn.h"
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/error.hpp>

@@ -1,5 +1,6 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/TileBuildQueue.h"
 
+#include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/post.hpp>
