@@ -1,6 +1,7 @@
 #include "NorviRenameKit/NorviClassifier.h"
 
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "NorviRenameKit/Internal/AsciiText.h"
 #include "NorviRenameKit/Internal/Normalizer.h"
 #include "NorviRenameKit/Pipeline/Confidence.h"

@@ -13,7 +13,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Models/Analytics/AnalyticsEvent.h"
 #include "KadroShared/Models/Panel/PanelAccountRequest.h"

@@ -1,6 +1,6 @@
 #include "Kadro2PanelDaemon/Diagnostics/RuntimeEnvironmentReader.h"
 
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Testing/RunToEnd.h"
 #include "KadroShared/Testing/ScratchFolder.h"

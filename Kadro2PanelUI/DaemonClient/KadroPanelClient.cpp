@@ -8,7 +8,7 @@
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/OneShot.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Core/Utils/ProductIdentifier.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"

@@ -2,7 +2,8 @@
 
 #include "Kadro2PanelUI/Platform/QtMainExecutor.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "Kadro2PanelUI/Platform/WebServiceGet.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Network/HttpTransport.h"
 #include "KadroShared/Core/Network/HttpTransportError.h"
 

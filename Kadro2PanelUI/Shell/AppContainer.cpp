@@ -36,7 +36,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Config/AppSupportLocation.h"
 #include "KadroShared/Core/Managers/PanelTemplateStorage.h"
 #include "KadroShared/Core/Services/Diagnostics/LogFileSink.h"

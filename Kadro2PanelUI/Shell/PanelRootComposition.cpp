@@ -13,7 +13,7 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowServices.h"
 
 #include "KadroApp/Pipeline/Template/LiveTemplateTrackList.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 namespace kadro {
 

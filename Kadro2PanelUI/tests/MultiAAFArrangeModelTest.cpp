@@ -8,8 +8,8 @@
 #include "Kadro2PanelUI/tests/LaidOutDaemon.h"
 
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"

@@ -8,7 +8,7 @@
 #include "Kadro2PanelUI/tests/DaemonClientTestSupport.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Testing/WaitUntil.h"
 
 #include <asio/post.hpp>

@@ -15,7 +15,7 @@
 #include "NorviEditorEngine/Views/Motion/ReduceMotion.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFSampleRateBanner.h"
 #include "KadroShared/Core/Async/ManualClock.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Testing/LogCapture.h"
 
 #include <QAbstractButton>

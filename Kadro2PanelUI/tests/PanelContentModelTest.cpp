@@ -21,7 +21,7 @@
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Async/Ready.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Managers/RecentAAFStore.h"
 #include "KadroShared/Core/Managers/SessionDataStore.h"
 #include "KadroShared/Testing/LogCapture.h"

@@ -8,7 +8,7 @@
 
 #include "Morvane/Validator/NativeAAFValidator.h"
 
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Platform/PlatformFolderError.h"

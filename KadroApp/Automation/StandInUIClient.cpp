@@ -4,7 +4,8 @@
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/WithTimeout.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 

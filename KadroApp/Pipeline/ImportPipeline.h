@@ -81,12 +81,14 @@ public:
 
 private:
     class RunState;
+    class StepRun;
 
     asio::awaitable<ImportOutcome> runSteps(ImportJob job, ProToolsSessionControlling& session, Progress progress,
                                             JobJournalFile* journal);
     asio::awaitable<std::optional<std::string>> sessionRefusal(const ImportJob& job,
                                                                ProToolsSessionControlling& session);
     Date now() const;
+    static bool lostProTools(std::exception_ptr error);
     bool stopAsked() const { return isStopped() || (shouldStop && shouldStop()); }
 
     CancelSource stopSource_;

@@ -3,7 +3,7 @@
 #include "KadroApp/AAF/AAFMediaPresence.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Testing/WaitUntil.h"
 
 #include <asio/post.hpp>

@@ -122,6 +122,10 @@ SourceMediaSearch SourceMediaSearch::existingFolders(const fs::path& near) {
     return search;
 }
 
+std::optional<fs::path> SourceMediaSearch::findNear(const std::string& named, const fs::path& near) {
+    return SourceMediaSearch(folders(near, false), false).find(named);
+}
+
 std::optional<fs::path> SourceMediaSearch::find(const std::string& named) {
     std::string_view name = named;
     while (!name.empty() && name.back() == '/') name.remove_suffix(1);

@@ -24,6 +24,8 @@ public:
     static SourceMediaSearch existingFolders(const std::filesystem::path& near);
 
     std::optional<std::filesystem::path> find(const std::string& named);
+    // One name searched, unlisted, in `folders(near, false)`.
+    static std::optional<std::filesystem::path> findNear(const std::string& named, const std::filesystem::path& near);
     // The names `folder` holds, read or kept as a search lists them; none when its file system
     // ignores letter case or it cannot be listed.
     static std::shared_ptr<const std::unordered_set<std::string>> entryNames(const std::filesystem::path& folder);

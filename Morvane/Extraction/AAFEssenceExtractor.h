@@ -1,7 +1,7 @@
 #pragma once
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "Morvane/CFB/CFBFile.h"
 #include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/MobReferenceMaps.h"

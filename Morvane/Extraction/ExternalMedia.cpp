@@ -6,6 +6,7 @@
 #include "KadroShared/Core/Coding/HexText.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
 #include "Morvane/Domain/AAFClipParser.h"
+#include "Morvane/Domain/SourceMediaSearch.h"
 #include "Morvane/Extraction/AAFEssenceExtractor.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/LinkedMediaFile.h"
@@ -266,7 +267,7 @@ std::optional<fs::path> ExternalMedia::resolveLocatorURL(const std::string& loca
 
     const auto name = path.filename().string();
     if (name.empty() || name == "." || name == "..") return std::nullopt;
-    if (const auto near = AAFSessionEngine::findSourceMedia(name, folder))
+    if (const auto near = SourceMediaSearch::findNear(name, folder))
         if (auto found = acceptable(*near)) return found;
     const auto deeper = index ? index->firstFile(name) : findFileRecursive(name, folder, searchDepth);
     return deeper ? acceptable(*deeper) : std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 #include "KadroShared/Core/Async/Executor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
 #include "Morvane/Extraction/ExtractionFailures.h"
 #include "Morvane/Extraction/FFmpegRunner.h"

@@ -9,7 +9,8 @@
 #include "Morvane/Extraction/AAFSessionTrimmer.h"
 #include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Models/AAFSessionKeys.h"
-#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/Session/ClipEssence.h"
+#include "Morvane/Session/SessionDocument.h"
 
 #include <algorithm>
 #include <set>
@@ -67,11 +68,11 @@ template <class Each> void eachAudioClip(const Tracks& tracks, Each each) {
 std::vector<AAFSessionTrimmer::Source> trimSources(const Tracks& tracks, const EssenceContext& context) {
     std::vector<AAFSessionTrimmer::Source> sources;
     eachAudioClip(tracks, [&](const AAFClipParser::Clip& clip, TrackClip place, TrackClip audioPlace) {
-        auto file = AAFSessionEngine::resolveClipEssence(clip, place.track, place.clip, context);
+        auto file = ClipEssence::resolve(clip, place.track, place.clip, context);
         if (!file) return;
         const bool merged = clip.mergedMobIDs && clip.mergedMobIDs->size() >= 2;
         sources.push_back({audioPlace, std::move(*file),
-                           SessionJSON::sourceOffset(clip, place, context.mergedFiles), clip.duration,
+                           context.sourceOffset(clip, place), clip.duration,
                            merged});
     });
     return sources;
@@ -196,12 +197,12 @@ asio::awaitable<ExtractionRun::Result> ExtractionRun::run(const AAFSessionEngine
         auto cutting = cutClips(result, outputDir, ffmpeg, pool);
         result.essence.cutFiles = co_await std::move(cutting);
     }
-    result.extractedAt = SessionJSON::Clock::now();
+    result.extractedAt = SessionDocument::Clock::now();
     if (!result.essence.cutFiles.empty()) {
         auto saving = kadro::runOn(pool, [&] {
-            writeSessionFile(SessionJSON::extractionText(engine, result.facts, result.tracks, result.essence,
-                                                         Json::object(), result.extractedAt),
-                             outputDir);
+            writeSessionFile(
+                SessionDocument(engine, result.facts, result.tracks, &result.essence, result.extractedAt).text(),
+                outputDir);
         });
         co_await std::move(saving);
     }
@@ -214,13 +215,11 @@ asio::awaitable<ExtractionRun::Result> ExtractionRun::run(const AAFSessionEngine
 std::string ExtractionRun::documentText(const AAFSessionEngine& engine, const Result& result) {
     const Json members = {
         {AAFSessionKeys::Document::extractionWarnings, extractionWarnings(result.tracks, result.essence)}};
-    return SessionJSON::extractionText(engine, result.facts, result.tracks, result.essence, members,
-                                       result.extractedAt);
+    return SessionDocument(engine, result.facts, result.tracks, &result.essence, result.extractedAt).text(members);
 }
 
 AAFSessionPayload ExtractionRun::payload(const AAFSessionEngine& engine, const Result& result) {
-    auto payload =
-        SessionJSON::extractionPayload(engine, result.facts, result.tracks, result.essence, result.extractedAt);
+    auto payload = SessionDocument(engine, result.facts, result.tracks, &result.essence, result.extractedAt).payload();
     payload.writeFailures = result.failures;
     return payload;
 }
@@ -232,7 +231,7 @@ Json ExtractionRun::extractionWarnings(const Tracks& tracks, const EssenceContex
         const auto cut = context.cutFiles.find(audioPlace);
         const auto file = cut != context.cutFiles.end()
                               ? std::optional(cut->second)
-                              : AAFSessionEngine::resolveClipEssence(clip, place.track, place.clip, context);
+                              : ClipEssence::resolve(clip, place.track, place.clip, context);
         if (!file || file->empty() || !existsQuietly(*file)) ++missing;
     });
     return {{"total_clips", total}, {"clips_without_essence", missing}};

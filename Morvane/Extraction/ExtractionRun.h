@@ -5,9 +5,9 @@
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/EssenceContext.h"
 #include "Morvane/Session/SessionFacts.h"
-#include "Morvane/Session/SessionJSON.h"
 
 #include <asio/awaitable.hpp>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -29,7 +29,7 @@ public:
         SessionFacts facts;
         std::vector<AAFClipParser::Track> tracks;
         EssenceContext essence;
-        SessionJSON::Clock::time_point extractedAt;
+        std::chrono::system_clock::time_point extractedAt;
         // The files the run set out to write and did not, with why.
         std::vector<AAFSessionPayload::WriteFailure> failures;
     };

@@ -1,7 +1,7 @@
 #include "Morvane/Extraction/FFmpegRunner.h"
 
 #include "KadroShared/Core/Async/HelperProcess.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "Morvane/Extraction/ExtractionCancelled.h"
 
 #include <algorithm>

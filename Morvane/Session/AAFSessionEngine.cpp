@@ -2,39 +2,19 @@
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
-#include "Morvane/CFB/UTF16Text.h"
 #include "Morvane/Domain/AAFSlotWalk.h"
 #include "Morvane/Domain/TimecodeSlotStart.h"
 #include "Morvane/Domain/TimelineMob.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/TimecodeCounting.h"
+#include "Morvane/Session/StoredValues.h"
 #include <cmath>
 #include <limits>
 
 namespace morvane {
 
 namespace {
-
-// `value` in decimal at `into`, zero-padded to at least `width` digits, as printf's "%0*llu" writes
-// it; gives the end.
-char* writePadded(char* into, std::uint64_t value, std::size_t width) {
-    // A date's fields mostly fill their width exactly: written digit by digit from the end.
-    if ((width == 2 && value < 100) || (width == 4 && value < 10000)) {
-        for (std::size_t at = width; at > 0; --at, value /= 10)
-            into[at - 1] = static_cast<char>('0' + value % 10);
-        return into + width;
-    }
-    char digits[20];
-    std::size_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (; width > n; --width) *into++ = '0';
-    while (n > 0) *into++ = digits[--n];
-    return into;
-}
 
 // One timecode slot of the timeline.
 struct TcCand {
@@ -103,6 +83,11 @@ std::int64_t roundedFrames(double rate) {
     if (!(r < 9.2e18)) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(r);
 }
+
+// A file larger than this has its mobs read in storage order at once: the parser reaches them in
+// clip order, which in a file larger than the processor's caches costs more in reads far apart
+// than reading the mobs no clip reaches.
+constexpr std::int64_t gatheredWhenFoundUpTo = 8 << 20;
 
 } // namespace
 
@@ -187,20 +172,9 @@ std::string AAFSessionEngine::framesToTC(std::int64_t frames, std::int64_t fps) 
     return AAFSlotWalk::timecodeFromFrames(frames, fps);
 }
 
-std::optional<std::string> AAFSessionEngine::dateString(const Value& bytes) {
-    if (!bytes || bytes->size() < 8) return std::nullopt;
-    const auto& b = *bytes;
-    char text[32];
-    char* end = writePadded(text, loadU16LE(b.data()), 4);
-    for (const auto& [at, separator] : {std::pair{2, '-'}, {3, '-'}, {4, ' '}, {5, ':'}, {6, ':'}}) {
-        *end++ = separator;
-        end = writePadded(end, b[static_cast<std::size_t>(at)], 2);
-    }
-    return std::string(text, end);
-}
-
-std::string AAFSessionEngine::utf16String(std::span<const std::uint8_t> bytes) {
-    return decodeUTF16LEReplacing(bytes);
+MobMaps AAFSessionEngine::mobMaps() const {
+    const bool large = aaf_.cfb().source().count() > gatheredWhenFoundUpTo;
+    return MobMaps(mobs_, large ? MobMaps::Gathering::now : MobMaps::Gathering::whenFound);
 }
 
 } // namespace morvane

@@ -4,8 +4,6 @@
 #include "Morvane/Domain/AAFTrackKind.h"
 #include "Morvane/ObjectModel/AAFFile.h"
 #include "Morvane/ObjectModel/AAFObject.h"
-#include "Morvane/Session/ClipEssence.h"
-#include "Morvane/Session/EssenceContext.h"
 #include "Morvane/Session/MobMaps.h"
 #include "Morvane/Session/SessionFacts.h"
 #include <nlohmann/json.hpp>
@@ -28,7 +26,6 @@ class AAFSessionEngine {
 public:
     using SessionFacts = morvane::SessionFacts;
     using MobMaps = morvane::MobMaps;
-    using EssenceContext = morvane::EssenceContext;
 
     // The timeline is `findTimelineMob(aaf.mobsInStorageOrder())`.
     AAFSessionEngine(AAFFile aaf, std::filesystem::path fileURL);
@@ -62,51 +59,15 @@ public:
     static AAFTrackKind dataDefKind(const AAFObject& segment);
     // "hh:mm:ss:ff" of a frame count, non-drop; hours do not wrap. "00:00:00:00" when fps < 1.
     static std::string framesToTC(std::int64_t frames, std::int64_t fps);
-    // "YYYY-MM-DD hh:mm:ss" of an 8-byte AAF timestamp; nothing when shorter.
-    // Values are views of the stored bytes.
-    using Value = std::optional<std::span<const std::uint8_t>>;
-    static std::optional<std::string> dateString(const Value& bytes);
-    // UTF-16LE up to the first NUL unit, unpaired surrogates as U+FFFD.
-    static std::string utf16String(std::span<const std::uint8_t> bytes);
     // The value as JSON, or JSON null when absent.
     template <typename T> static nlohmann::json orNull(const std::optional<T>& value) {
         return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
     }
 
-    // The first source clip reference under a segment (components, inputs, then the selected
-    // segment); null mob IDs are no reference. Gives up below depth 31. The reference views the
-    // segment's own ID bytes.
-    static std::optional<ChannelSourceRef> firstSourceReference(const AAFObject& segment, int depth);
-    // A mob's tagged values: user attributes, then user comments.
-    static std::vector<AAFObject> taggedValues(const AAFObject& mob);
-    // Child storages whose name contains `text`, as objects, ordered by `storageNameIndex`.
-    static std::vector<AAFObject> namedChildren(const AAFObject& object, std::string_view nameContains);
-    // The hexadecimal number between the last "{" and the last "}", or 0.
-    static std::int64_t storageNameIndex(std::string_view name);
-    // An indirect value as text: 32- or 64-bit integers in decimal, or UTF-16 text.
-    static std::optional<std::string> indirectString(const Value& bytes);
-    // The 32-bit integer at the start of an indirect value, whatever its type.
-    static std::optional<std::int32_t> indirectI32(const Value& bytes);
-
     // Follows channel-source references from (mob, slot) to the first file mob; the last mob
     // reached when the chain ends first; nothing when the start mob has no reference.
     static std::optional<AAFClipParser::MobFacts::Channel> channelFileMob(MobMaps::ID from, std::int64_t slot,
                                                                         const MobMaps& maps);
-
-    // The file that plays a clip: its merged file, its channel's file, then its mob's file.
-    static std::optional<std::filesystem::path> resolveClipEssence(const AAFClipParser::Clip& clip,
-                                                                   std::int64_t trackIndex, std::int64_t clipIndex,
-                                                                   const EssenceContext& essence);
-    // A clip's source media on disk by name (SourceMediaSearch's): in `near` and its usual media
-    // subfolders, trying ".wav" and ".WAV" for names without extension. Only regular files count.
-    static std::optional<std::filesystem::path> findSourceMedia(const std::string& named,
-                                                                const std::filesystem::path& near);
-    // The folders that search looks in, in order: `near` and its media subfolders; with
-    // `existingOnly`, those that are folders now (for callers that search many names).
-    static std::vector<std::filesystem::path> sourceMediaFolders(const std::filesystem::path& near, bool existingOnly);
-    // The same search in the given folders.
-    static std::optional<std::filesystem::path> findSourceMedia(const std::string& named,
-                                                                const std::vector<std::filesystem::path>& folders);
 
 private:
     AAFFile aaf_;

@@ -1,8 +1,6 @@
 #include "Morvane/Session/ClipEssence.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
-#include "Morvane/Domain/SourceMediaSearch.h"
-#include "Morvane/Session/AAFSessionEngine.h"
 #include <limits>
 #include <system_error>
 
@@ -82,8 +80,8 @@ std::uint64_t ClipEssence::regularFileSize(const Path& path) {
     return error ? 0 : size;
 }
 
-std::optional<Path> AAFSessionEngine::resolveClipEssence(const AAFClipParser::Clip& clip, std::int64_t trackIndex,
-                                                         std::int64_t clipIndex, const EssenceContext& essence) {
+std::optional<Path> ClipEssence::resolve(const AAFClipParser::Clip& clip, std::int64_t trackIndex,
+                                         std::int64_t clipIndex, const EssenceContext& essence) {
     const auto merged = essence.mergedFiles.find(TrackClip{trackIndex, clipIndex});
     if (merged != essence.mergedFiles.end()) return merged->second;
     if (clip.channelMobID)
@@ -91,18 +89,6 @@ std::optional<Path> AAFSessionEngine::resolveClipEssence(const AAFClipParser::Cl
             return channelFile->empty() ? std::nullopt : channelFile;
     if (!clip.mobID) return std::nullopt;
     return ClipEssence::lookupMob(*clip.mobID, neededLength(clip), essence.essenceMap, essence.refs);
-}
-
-std::vector<Path> AAFSessionEngine::sourceMediaFolders(const Path& near, bool existingOnly) {
-    return SourceMediaSearch::folders(near, existingOnly);
-}
-
-std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, const Path& near) {
-    return findSourceMedia(named, sourceMediaFolders(near, false));
-}
-
-std::optional<Path> AAFSessionEngine::findSourceMedia(const std::string& named, const std::vector<Path>& folders) {
-    return SourceMediaSearch(folders, false).find(named);
 }
 
 } // namespace morvane

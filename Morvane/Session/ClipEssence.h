@@ -1,4 +1,5 @@
 #pragma once
+#include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/Domain/MobReferenceMaps.h"
 #include "Morvane/Session/EssenceContext.h"
 #include <cstdint>
@@ -11,6 +12,10 @@ namespace morvane {
 
 // Chooses the extracted file that plays a mob. Shared by the session document and the extractor.
 struct ClipEssence {
+    // The file that plays a clip: its merged file, its channel's file, then its mob's file.
+    static std::optional<std::filesystem::path> resolve(const AAFClipParser::Clip& clip, std::int64_t trackIndex,
+                                                        std::int64_t clipIndex, const EssenceContext& essence);
+
     // The file for mob `mobID`: its own entry, its file mob's entry, then the files of mobs that
     // share its file mob, then files of mobs whose ID shares its first 20 bytes. Guesses are only
     // tried when no exact entry exists. `neededSamples` is the end of the used source range.

@@ -6,6 +6,7 @@
 #include "Morvane/Session/TextMembers.h"
 
 #include <span>
+#include <vector>
 
 namespace morvane {
 
@@ -13,6 +14,7 @@ namespace {
 
 using Keys = AAFSessionKeys;
 using Metadata = ClipPlace::Metadata;
+using Record = AAFSessionPayload::Clip;
 
 // The clip's metadata: the WAV's keys in place of the clip's own; none when both are empty. Only
 // when both have keys are they merged, into `merged`.
@@ -43,72 +45,115 @@ std::string importNotes(bool embedded, const std::string& sourceFile, const std:
     return notes;
 }
 
+// The document's own members of a clip, which only its text holds.
+struct OwnValues {
+    DocumentTiming::ClipTimes times;
+    ImportHints hints;
+    bool trimmed;
+    bool embedded;
+};
+
+// Fills the record from the table: its fields, none of the document's own.
+struct RecordFiller {
+    Record& out;
+
+    template <class M, class V> void field(std::string_view, M Record::*member, const V& value) {
+        assign(out.*member, value);
+    }
+    template <class M, class V> void shownNull(std::string_view, M Record::*member, const V& value) {
+        out.*member = value;
+    }
+    template <class Get> void own(std::string_view, Get) {}
+
+private:
+    template <class M, class V> static void assign(M& into, const V& value) { into = value; }
+    static void assign(std::optional<std::vector<std::string>>& into, std::span<const std::string> items) {
+        into.emplace(items.begin(), items.end());
+    }
+};
+
+// Writes the table as the clip's object's members, in its order, which is the keys' sorted order.
+struct MemberWriter {
+    TextMembers& out;
+    const OwnValues& values;
+
+    template <class M, class V> void field(std::string_view key, M Record::*, const V& value) {
+        out.member(key, value);
+    }
+    template <class M, class V> void shownNull(std::string_view key, M Record::*, const V& value) {
+        out.memberOrNull(key, value);
+    }
+    template <class Get> void own(std::string_view key, Get get) { out.member(key, get(values)); }
+};
+
 } // namespace
 
-AAFSessionPayload::Clip ClipPlace::record() const {
-    AAFSessionPayload::Clip out;
-    out.index = index;
-    out.name = name;
-    out.originalName = ClipNamer::baseName(clip);
-    out.mobID = clip.mobID;
-    out.sourceChannel = clip.sourceMobSlotID;
-    out.sourceChannelMedia = clip.channelMediaPath;
-    out.timelineStartSamples = clip.startPosition;
-    out.durationSamples = clip.duration;
-    out.sourceInSamples = clip.sourceIn;
-    out.sourceOutSamples = clip.sourceOut;
-    out.channelCount = clip.channelCount;
+// What the record and the text both take from the clip, made once for either.
+struct ClipPlace::Shared {
+    const Path* played;
     Metadata merged;
-    if (const auto* metadata = metadataOf(wavKeys, clip.metadata ? &*clip.metadata : nullptr, merged))
-        out.metadata = metadata == &merged ? std::move(merged) : *metadata;
-    auto& paths = out.originalMediaPaths.emplace();
-    if (!clip.sourceFileName.empty()) paths.push_back(clip.sourceFileName);
-    if (const auto* played = playedFile()) out.extractedEssencePath = played->string();
-    out.mergedMobIDs = clip.mergedMobIDs;
+    const Metadata* metadata;
+    std::span<const std::string> mediaPaths;
+
+    explicit Shared(const ClipPlace& place)
+        : played(place.playedFile()),
+          metadata(metadataOf(place.wavKeys, place.clip.metadata ? &*place.clip.metadata : nullptr, merged)),
+          mediaPaths(&place.clip.sourceFileName, place.clip.sourceFileName.empty() ? 0 : 1) {}
+};
+
+// The clip's members in their keys' sorted order, the one table its record and its text are written
+// from: `field` and `shownNull` the record's (with the record's member each fills), `own` the
+// document's (seconds, labels, media kind and import hints), which only a text computes.
+template <class Visit> void ClipPlace::table(Visit& v, const Shared& s) const {
+    v.field(Keys::Clip::channelCount, &Record::channelCount, clip.channelCount);
+    v.field(Keys::Clip::index, &Record::index, index);
+    v.field(Keys::Clip::name, &Record::name, name);
+    v.field(Keys::Clip::durationSamples, &Record::durationSamples, clip.duration);
+    v.own(Keys::Clip::durationSeconds, [](const OwnValues& o) { return o.times.durationSeconds; });
+    v.own(Keys::Clip::durationTimecode, [](const OwnValues& o) -> auto& { return o.times.durationTimecode; });
+    if (s.played) {
+        v.own(Keys::Clip::extractedEssenceFile, [&s](const OwnValues&) { return s.played->filename().native(); });
+        v.field(Keys::Clip::extractedEssencePath, &Record::extractedEssencePath, s.played->native());
+    }
+    v.own(Keys::Clip::isTrimmed, [](const OwnValues& o) { return o.trimmed; });
+    v.own(Keys::Clip::mediaReferenceType,
+          [](const OwnValues& o) { return o.embedded ? "EmbeddedEssence" : "ExternalReference"; });
+    if (clip.mergedClipRanges)
+        v.own(Keys::Clip::mergedClipRanges, [this](const OwnValues&) -> auto& { return *clip.mergedClipRanges; });
+    if (clip.mergedMobIDs) v.field(Keys::Clip::mergedMobIDs, &Record::mergedMobIDs, *clip.mergedMobIDs);
+    if (clip.mergedOverlaps)
+        v.own(Keys::Clip::mergedOverlaps, [this](const OwnValues&) -> auto& { return *clip.mergedOverlaps; });
+    if (s.metadata) v.field(Keys::Clip::metadata, &Record::metadata, *s.metadata);
+    v.shownNull(Keys::Clip::mobID, &Record::mobID, clip.mobID);
+    v.field(Keys::Clip::originalName, &Record::originalName, ClipNamer::baseNameView(clip));
+    v.field(Keys::Clip::originalMediaPaths, &Record::originalMediaPaths, s.mediaPaths);
+    v.own(Keys::Clip::originalSourceInSeconds, [](const OwnValues& o) { return o.times.sourceInSeconds; });
+    v.own(Keys::Clip::originalSourceInTimecode, [](const OwnValues& o) -> auto& { return o.times.sourceInTimecode; });
+    v.own(Keys::Clip::proToolsImport, [](const OwnValues& o) -> auto& { return o.hints; });
+    v.shownNull(Keys::Clip::sourceChannel, &Record::sourceChannel, clip.sourceMobSlotID);
+    v.shownNull(Keys::Clip::sourceChannelMedia, &Record::sourceChannelMedia, clip.channelMediaPath);
+    v.field(Keys::Clip::sourceInPoint, &Record::sourceInSamples, clip.sourceIn);
+    v.field(Keys::Clip::sourceOutPoint, &Record::sourceOutSamples, clip.sourceOut);
+    v.field(Keys::Clip::timelineStartSamples, &Record::timelineStartSamples, clip.startPosition);
+    v.own(Keys::Clip::timelineStartSeconds, [](const OwnValues& o) { return o.times.startSeconds; });
+    v.own(Keys::Clip::timelineStartTimecode, [](const OwnValues& o) -> auto& { return o.times.startTimecode; });
+}
+
+AAFSessionPayload::Clip ClipPlace::record() const {
+    Record out;
+    RecordFiller filler{out};
+    table(filler, Shared(*this));
     return out;
 }
 
-// The record's members (as its field table gives them) beside the document's own: seconds, labels,
-// media kind and import hints, written straight from the clip in the keys' sorted order.
 void ClipPlace::members(TextMembers& out) const {
-    const auto times = timing.clipTimes(clip.startPosition, clip.duration, clip.sourceIn);
     const bool trimmed = cutFile != nullptr;
-    const auto* played = playedFile();
-    const ImportHints hints{importNotes(essenceFile.has_value(), clip.sourceFileName, times.startTimecode),
-                            clip.startPosition, trimmed ? 0 : sourceOffset, trimmed};
-    Metadata merged;
-    const auto* metadata = metadataOf(wavKeys, clip.metadata ? &*clip.metadata : nullptr, merged);
-    const std::span<const std::string> mediaPaths(&clip.sourceFileName, clip.sourceFileName.empty() ? 0 : 1);
-
-    out.member(Keys::Clip::channelCount, clip.channelCount);
-    out.member(Keys::Clip::index, index);
-    out.member(Keys::Clip::name, name);
-    out.member(Keys::Clip::durationSamples, clip.duration);
-    out.member(Keys::Clip::durationSeconds, times.durationSeconds);
-    out.member(Keys::Clip::durationTimecode, times.durationTimecode);
-    if (played) {
-        out.member(Keys::Clip::extractedEssenceFile, played->filename().native());
-        out.member(Keys::Clip::extractedEssencePath, played->native());
-    }
-    out.member(Keys::Clip::isTrimmed, trimmed);
-    out.member(Keys::Clip::mediaReferenceType, essenceFile ? "EmbeddedEssence" : "ExternalReference");
-    if (clip.mergedClipRanges) out.member(Keys::Clip::mergedClipRanges, *clip.mergedClipRanges);
-    if (clip.mergedMobIDs) out.member(Keys::Clip::mergedMobIDs, *clip.mergedMobIDs);
-    if (clip.mergedOverlaps) out.member(Keys::Clip::mergedOverlaps, *clip.mergedOverlaps);
-    if (metadata) out.member(Keys::Clip::metadata, *metadata);
-    out.memberOrNull(Keys::Clip::mobID, clip.mobID);
-    out.member(Keys::Clip::originalName, ClipNamer::baseNameView(clip));
-    out.member(Keys::Clip::originalMediaPaths, mediaPaths);
-    out.member(Keys::Clip::originalSourceInSeconds, times.sourceInSeconds);
-    out.member(Keys::Clip::originalSourceInTimecode, times.sourceInTimecode);
-    out.member(Keys::Clip::proToolsImport, hints);
-    out.memberOrNull(Keys::Clip::sourceChannel, clip.sourceMobSlotID);
-    out.memberOrNull(Keys::Clip::sourceChannelMedia, clip.channelMediaPath);
-    out.member(Keys::Clip::sourceInPoint, clip.sourceIn);
-    out.member(Keys::Clip::sourceOutPoint, clip.sourceOut);
-    out.member(Keys::Clip::timelineStartSamples, clip.startPosition);
-    out.member(Keys::Clip::timelineStartSeconds, times.startSeconds);
-    out.member(Keys::Clip::timelineStartTimecode, times.startTimecode);
+    auto times = timing.clipTimes(clip.startPosition, clip.duration, clip.sourceIn);
+    ImportHints hints{importNotes(essenceFile.has_value(), clip.sourceFileName, times.startTimecode),
+                      clip.startPosition, trimmed ? 0 : sourceOffset, trimmed};
+    const OwnValues own{std::move(times), std::move(hints), trimmed, essenceFile.has_value()};
+    MemberWriter writer{out, own};
+    table(writer, Shared(*this));
 }
 
 } // namespace morvane

@@ -28,10 +28,14 @@ struct ClipPlace {
     std::int64_t sourceOffset; // in the file it plays, before any cut
     const Path* cutFile;       // the file of its range alone the extraction cut, if any
 
-    // Texts as the AAF and the disk give them.
+    // Texts as the AAF and the disk give them. The record and the members are written from one table.
     AAFSessionPayload::Clip record() const;
     const Path* playedFile() const { return cutFile ? cutFile : essenceFile ? &*essenceFile : nullptr; }
     void members(TextMembers& out) const;
+
+private:
+    struct Shared;
+    template <class Visit> void table(Visit& visit, const Shared& shared) const;
 };
 
 } // namespace morvane

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ public:
     template <class Record> static void apply(Record& record) {
         DocumentReadBack walk;
         fields(walk, record);
+    }
+    // The record that decoding the text of `document` gives, made without the text.
+    template <class Record> static Record decoded(const nlohmann::json& document) {
+        auto record = kadro::decode<Record>(document);
+        apply(record);
+        return record;
     }
 
     template <class T> void required(std::string_view key, T& value) {

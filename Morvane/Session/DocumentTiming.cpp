@@ -1,8 +1,10 @@
 #include "Morvane/Session/DocumentTiming.h"
 
 #include "KadroShared/Core/Utils/CheckedMath.h"
-#include "Morvane/Session/SessionJSON.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,7 +24,7 @@ std::int64_t startOffset(const SessionFacts& facts) {
     if (facts.tcSlotEditRate > 0)
         return truncatedToInt64(static_cast<double>(facts.sampleRate) / facts.tcSlotEditRate *
                                 static_cast<double>(facts.timecodeStartFrames));
-    return SessionJSON::tcToSamples(facts.timecodeStart, facts.sampleRate, facts.timecodeRate);
+    return DocumentTiming::tcToSamples(facts.timecodeStart, facts.sampleRate, facts.timecodeRate);
 }
 
 } // namespace
@@ -40,6 +42,21 @@ std::string DocumentTiming::timelineTimecode(std::int64_t position) const {
     const std::int64_t at = kadro::checkedAdd(frames, startFrames)
                                 .value_or(frames > 0 ? std::numeric_limits<std::int64_t>::max() : 0);
     return counting.label(at);
+}
+
+std::int64_t DocumentTiming::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {
+    if (sampleRate <= 0 || !(fps > 0)) return 0;
+    // An AAF's start timecode counts frames at the nominal rate, as its timecode slot does.
+    const auto label = kadro::TimecodeLabel::parsing(timecode);
+    return label ? std::max<std::int64_t>(
+                       kadro::TimecodeClock::countedSamples(*label, sampleRate, fps).value_or(0), 0)
+                 : 0;
+}
+
+std::string DocumentTiming::samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps) {
+    if (sampleRate <= 0 || !(fps > 0) || !std::isfinite(fps)) return kadro::TimecodeLabel{}.formatted();
+    const auto label = kadro::TimecodeClock::countedLabel(samples, sampleRate, fps);
+    return label ? label->formatted() : kadro::TimecodeLabel{}.formatted();
 }
 
 } // namespace morvane

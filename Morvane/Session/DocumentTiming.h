@@ -17,6 +17,13 @@ struct DocumentTiming {
     // The start counts in its timecode slot's frames; when those are not the timeline's, it is converted.
     static DocumentTiming of(const SessionFacts& facts);
 
+    // The first sample of a label's frame ("HH:MM:SS:FF", ";" before drop frames), counting frames at the
+    // nominal rate as TimecodeClock does; 0 for other forms, a sample rate below 1 or fps <= 0.
+    static std::int64_t tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps);
+    // The label, counting frames at the nominal rate, of the frame holding `samples` at `fps`; hours do
+    // not wrap.
+    static std::string samplesToTimecode(std::int64_t samples, std::int64_t sampleRate, double fps);
+
     double seconds(std::int64_t samples) const {
         return sampleRate == 0 ? 0.0 : static_cast<double>(samples) / static_cast<double>(sampleRate);
     }

@@ -5,7 +5,7 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
-#include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/StoredValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,7 @@ void addExtraProperties(const AAFObject& component, const MarkerExtractor::Prope
         const auto name = propertyName(id, names);
         const auto value = component.properties().bytes(id).value_or(Bytes{});
         std::string text = name == "CommentMarkerColor" && value.size() >= 6 ? colourText(value)
-                                                                              : AAFSessionEngine::utf16String(value);
+                                                                              : StoredValues::utf16String(value);
         if (!text.empty()) into[name] = std::move(text);
     }
 }
@@ -142,7 +142,7 @@ MarkerExtractor::PropertyNames walkNames(const AAFFile& aaf, const std::vector<s
             const auto id = loadU16LE(localID->data());
             const bool named = names.contains(id);
             if (!named && (!wanted || std::binary_search(wanted->begin(), wanted->end(), id))) {
-                auto name = AAFSessionEngine::utf16String(*nameBytes);
+                auto name = StoredValues::utf16String(*nameBytes);
                 if (!name.empty()) {
                     names.emplace(id, std::move(name));
                     if (wanted && --unnamed == 0) break;
@@ -186,7 +186,7 @@ std::optional<DocumentMarker> MarkerExtractor::marker(const AAFObject& component
                 record.timecode = counting.label(*frames);
     }
     if (const auto comment = component.properties().view(pid::eventComment)) {
-        auto text = AAFSessionEngine::utf16String(*comment);
+        auto text = StoredValues::utf16String(*comment);
         if (!text.empty()) record.comment = std::move(text);
     }
     addExtraProperties(component, pidNames, out.properties);

@@ -11,6 +11,7 @@
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 #include "Morvane/Session/MarkerExtractor.h"
+#include "Morvane/Session/StoredValues.h"
 #include "Morvane/Session/TimecodeCounting.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ SourceMedia sourceMedia(const std::vector<AAFObject>& mobs) {
         media.described = true;
         for (const auto& locator : descriptor->refChildren(pid::essenceDescriptorLocators)) {
             const auto url = locator.properties().view(pid::networkLocatorURLString);
-            auto text = url ? AAFSessionEngine::utf16String(*url) : std::string();
+            auto text = url ? StoredValues::utf16String(*url) : std::string();
             if (!text.empty()) media.paths.push_back(std::move(text));
         }
     }
@@ -187,7 +188,7 @@ std::optional<std::string> textOf(const std::optional<AAFObject>& object, std::u
     if (!object) return std::nullopt;
     const auto bytes = object->properties().view(id);
     if (!bytes) return std::nullopt;
-    return AAFSessionEngine::utf16String(*bytes);
+    return StoredValues::utf16String(*bytes);
 }
 
 // Whether UTF-16LE bytes read as the ASCII `text`, as utf16String reads them: up to a NUL unit or
@@ -203,12 +204,12 @@ bool readsAs(std::span<const std::uint8_t> bytes, std::string_view text) {
 std::optional<std::string> projectType(const std::optional<AAFObject>& timeline) {
     if (!timeline) return std::nullopt;
     std::optional<std::string> current;
-    for (const auto& value : AAFSessionEngine::taggedValues(*timeline)) {
+    for (const auto& value : StoredValues::taggedValues(*timeline)) {
         const auto name = value.properties().view(pid::taggedValueName);
         if (!name) continue;
         const bool format = readsAs(*name, "SEQUERNCE_FORMAT_STRING");
         if (format || (!current && readsAs(*name, "SEQUERNCE_FORMAT_TYPE")))
-            current = AAFSessionEngine::indirectString(value.properties().view(pid::taggedValueValue));
+            current = StoredValues::indirectString(value.properties().view(pid::taggedValueValue));
     }
     return current;
 }
@@ -222,9 +223,9 @@ std::optional<std::string> versionFormat(const AAFFile& aaf) {
 
 std::optional<std::string> creationDate(const AAFFile& aaf, const std::optional<AAFObject>& timeline) {
     if (timeline)
-        if (auto date = AAFSessionEngine::dateString(timeline->properties().view(pid::mobCreationTime))) return *date;
+        if (auto date = StoredValues::dateString(timeline->properties().view(pid::mobCreationTime))) return *date;
     if (aaf.header())
-        if (auto date = AAFSessionEngine::dateString(aaf.header()->properties().view(pid::headerLastModified)))
+        if (auto date = StoredValues::dateString(aaf.header()->properties().view(pid::headerLastModified)))
             return *date;
     return std::nullopt;
 }
@@ -335,7 +336,7 @@ bool MetadataTiers::mediaPathExists(const std::string& urlText) {
 
 DocumentTiers MetadataTiers::build(const AAFSessionEngine& engine, const SessionFacts& facts,
                                    const std::vector<AAFClipParser::Track>& tracks) {
-    SourceMediaSearch nearAAF(AAFSessionEngine::sourceMediaFolders(engine.fileURL().parent_path(), true), true);
+    SourceMediaSearch nearAAF(SourceMediaSearch::folders(engine.fileURL().parent_path(), true), true);
     return build(engine, facts, tracks, nearAAF);
 }
 

@@ -4,7 +4,7 @@
 #include "KadroShared/Core/Utils/WordText.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
-#include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/StoredValues.h"
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -55,7 +55,7 @@ void describeEssence(const AAFObject& descriptor, MobMaps::Mob& record, Gathered
     descriptor.forEachRefChild(pid::essenceDescriptorLocators, [&](const AAFObject& locator) {
         const auto url = located ? std::nullopt : locator.properties().view(pid::networkLocatorURLString);
         if (!url) return;
-        auto text = AAFSessionEngine::utf16String(*url);
+        auto text = StoredValues::utf16String(*url);
         if (text.empty()) return;
         put(meta, "original_file_path", text);
         located = true;
@@ -76,17 +76,17 @@ void countSoundSlots(const AAFObject& mob, MobMaps::Mob& record, GatheredMetadat
 }
 
 void addTaggedValues(const AAFObject& mob, GatheredMetadata& meta) {
-    for (const auto& tagged : AAFSessionEngine::taggedValues(mob)) {
+    for (const auto& tagged : StoredValues::taggedValues(mob)) {
         const auto name = tagged.properties().view(pid::taggedValueName);
         if (!name) continue;
         const auto value = tagged.properties().view(pid::taggedValueValue);
-        auto text = AAFSessionEngine::indirectString(value);
+        auto text = StoredValues::indirectString(value);
         if (!text) {
-            const auto number = AAFSessionEngine::indirectI32(value);
+            const auto number = StoredValues::indirectI32(value);
             if (!number) continue;
             text = std::to_string(*number);
         }
-        if (!text->empty()) put(meta, AAFSessionEngine::utf16String(*name), *text);
+        if (!text->empty()) put(meta, StoredValues::utf16String(*name), *text);
     }
 }
 
@@ -105,7 +105,7 @@ void MobMaps::addChannelSources(const AAFObject& mob, Mob& record) const {
         if (!slotID || *slotID < 1) return;
         const auto segment = slot.strongRefChild(pid::mobSlotSegment);
         if (!segment) return;
-        if (const auto ref = AAFSessionEngine::firstSourceReference(*segment, 0))
+        if (const auto ref = MobMaps::firstSourceReference(*segment, 0))
             setChannelSource(record, *slotID, *ref);
     });
 }
@@ -114,7 +114,7 @@ void MobMaps::addChannelSources(const AAFObject& mob, Mob& record) const {
 // before them, its slots join theirs.
 void MobMaps::add(const AAFObject& mob, Mob& record) const {
     const auto name = mob.properties().view(pid::mobName);
-    record.name = name ? AAFSessionEngine::utf16String(*name) : "Unknown";
+    record.name = name ? StoredValues::utf16String(*name) : "Unknown";
     addChannelSources(mob, record);
 
     GatheredMetadata meta(record.metadata.get_allocator());
@@ -126,7 +126,7 @@ void MobMaps::add(const AAFObject& mob, Mob& record) const {
     } else if (const auto count = mob.integer(pid::soundChannels); count && *count >= 1) {
         record.channels = *count;
     }
-    if (auto date = AAFSessionEngine::dateString(mob.properties().view(pid::mobCreationTime)))
+    if (auto date = StoredValues::dateString(mob.properties().view(pid::mobCreationTime)))
         put(meta, "creation_date", *date);
     addTaggedValues(mob, meta);
     if (!meta.empty()) record.metadata = std::move(meta);
@@ -243,17 +243,7 @@ void MobMaps::setChannelSource(Mob& mob, std::int64_t slot, ChannelSourceRef ref
     else sources.emplace(at, slot, ref);
 }
 
-// A file larger than this has its mobs read in storage order at once: the parser reaches them in
-// clip order, which in a file larger than the processor's caches costs more in reads far apart
-// than reading the mobs no clip reaches.
-constexpr std::int64_t gatheredWhenFoundUpTo = 8 << 20;
-
-MobMaps AAFSessionEngine::mobMaps() const {
-    const bool large = aaf_.cfb().source().count() > gatheredWhenFoundUpTo;
-    return MobMaps(mobs_, large ? MobMaps::Gathering::now : MobMaps::Gathering::whenFound);
-}
-
-std::optional<ChannelSourceRef> AAFSessionEngine::firstSourceReference(const AAFObject& segment, int depth) {
+std::optional<ChannelSourceRef> MobMaps::firstSourceReference(const AAFObject& segment, int depth) {
     if (depth > 31) return std::nullopt;
     if (segment.classID() == AAFWellKnownIDs::sourceClip) {
         const auto id = segment.properties().view(pid::sourceReferenceSourceID);

@@ -73,6 +73,11 @@ public:
         const auto* mob = find(id);
         return mob && mob->fileMob;
     }
+    // The first source clip reference under a segment (components, inputs, then the selected
+    // segment); null mob IDs are no reference. Gives up below depth 31. The reference views the
+    // segment's own ID bytes.
+    static std::optional<ChannelSourceRef> firstSourceReference(const AAFObject& segment, int depth);
+
     // The number of records.
     std::size_t size() const;
     // Calls `visit(id, record)` for every record, each gathered first, in no set order.

@@ -5,11 +5,11 @@
 #include "Morvane/Domain/MediaHandling.h"
 #include "Morvane/Models/AAFSessionFields.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/ClipEssence.h"
 #include "Morvane/Session/ClipPlace.h"
 #include "Morvane/Session/DocumentReadBack.h"
 #include "Morvane/Session/MetadataTiers.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
-#include "Morvane/Session/SessionJSON.h"
 #include "Morvane/Session/TextMembers.h"
 
 #include <algorithm>
@@ -150,7 +150,7 @@ template <typename Each> void SessionDocument::nextTrackClips(Each each) {
 }
 
 std::int64_t SessionDocument::sourceOffset(const Clip& clip, TrackClip place) const {
-    return essence_ ? SessionJSON::sourceOffset(clip, place, essence_->mergedFiles) : clip.sourceIn;
+    return essence_ ? essence_->sourceOffset(clip, place) : clip.sourceIn;
 }
 
 const SessionDocument::Path* SessionDocument::cutFile(std::size_t audioTrack, std::size_t clip) const {
@@ -279,7 +279,7 @@ std::int64_t SessionDocument::resolveEssence() {
         auto& files = essenceFiles_.emplace_back();
         const auto& clips = tracks_[t].clips;
         for (std::size_t i = 0; i < clips.size(); ++i) {
-            files.push_back(AAFSessionEngine::resolveClipEssence(clips[i], static_cast<std::int64_t>(t),
+            files.push_back(ClipEssence::resolve(clips[i], static_cast<std::int64_t>(t),
                                                                  static_cast<std::int64_t>(i), *essence_));
             if (files.back()) ++matched;
         }

@@ -25,9 +25,12 @@ class AAFSessionEngine;
 class PrettyJSONWriter;
 class TextMembers;
 
-// The document of one session, written once as text or as its record: the records but the audio
-// clips' are made at once; the audio clips are made as they are written, track by track in order,
-// since their names are numbered in that order.
+// The session document of one AAF ("session_info", "aaf_metadata", "summary", "tracks" and
+// "video_tracks"), written once as text or as its record. Building it never fails and writes nothing;
+// it reads the clips' WAV metadata and searches source media beside the AAF. With `essence`, clips
+// point at the files an extraction wrote, their cut files where it cut them. The records but the
+// audio clips' are made at once; the audio clips are made as they are written, track by track in
+// order, since their names are numbered in that order.
 class SessionDocument {
 public:
     using Clock = std::chrono::system_clock;
@@ -35,12 +38,13 @@ public:
     using Path = std::filesystem::path;
 
     // `essence` is none outside an extraction.
-    SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts,
-                    const std::vector<Track>& tracks, const EssenceContext* essence, Clock::time_point now);
+    SessionDocument(const AAFSessionEngine& engine, const SessionFacts& facts, const std::vector<Track>& tracks,
+                    const EssenceContext* essence = nullptr, Clock::time_point now = Clock::now());
 
-    // The text, pretty-printed with keys sorted, with `members` (an object) beside the document's own.
-    // No audio clip's object outlives its text.
-    std::string text(const nlohmann::json& members);
+    // The text (pretty-printed, keys sorted, "/" unescaped), with `members` (an object) beside the
+    // document's own, written clip by clip: no clip's object outlives its text, so a large session's
+    // document never exists whole.
+    std::string text(const nlohmann::json& members = nlohmann::json::object());
     // The record that decoding the text gives, made without it.
     AAFSessionPayload payload();
 

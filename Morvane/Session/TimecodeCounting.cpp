@@ -3,7 +3,7 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
-#include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Domain/AAFSlotWalk.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ std::int64_t TimecodeCounting::droppedPerMinute() const {
 std::string TimecodeCounting::label(std::int64_t frames) const {
     const std::int64_t dropped = droppedPerMinute();
     if (dropped == 0 || !kadro::checkedMul(fps, std::int64_t{36000}))
-        return AAFSessionEngine::framesToTC(frames, fps);
+        return AAFSlotWalk::timecodeFromFrames(frames, fps);
     auto fields = kadro::TimecodeCount::fields(frames, fps, dropped);
     fields.dropFrame = true;
     return fields.formatted();

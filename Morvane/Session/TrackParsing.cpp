@@ -1,6 +1,7 @@
 // The engine's track list: the clip parser set up from the session facts and mob maps.
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/Session/StoredValues.h"
 #include <algorithm>
 #include <array>
 
@@ -89,7 +90,7 @@ std::map<Bytes, std::string> AAFSessionEngine::operationDefinitionNames() const 
         if (!identification || identification->size() < 16) continue;
         const auto nameBytes = definition.properties().bytes(pid::definitionObjectName);
         if (!nameBytes) continue;
-        auto name = utf16String(*nameBytes);
+        auto name = StoredValues::utf16String(*nameBytes);
         if (name.empty()) continue;
         names.try_emplace(Bytes(identification->begin(), identification->begin() + 16), std::move(name));
     }

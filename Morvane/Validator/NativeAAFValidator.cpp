@@ -3,7 +3,7 @@
 #include "KadroShared/Core/Async/RunOn.h"
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/Models/AAFParseError.h"
-#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/Session/SessionDocument.h"
 #include <memory>
 
 namespace morvane {
@@ -30,14 +30,14 @@ std::string NativeAAFValidator::sessionJSON(const std::filesystem::path& file) c
     const auto engine = makeEngine(file);
     const auto facts = engine.sessionFacts();
     const auto parsed = engine.parseTracks(facts, engine.mobMaps());
-    return SessionJSON::exportText(engine, facts, parsed, std::nullopt);
+    return SessionDocument(engine, facts, parsed).text();
 }
 
 AAFSessionPayload NativeAAFValidator::session(const std::filesystem::path& file) const {
     const auto engine = makeEngine(file);
     const auto facts = engine.sessionFacts();
     const auto parsed = engine.parseTracks(facts, engine.mobMaps());
-    return SessionJSON::exportPayload(engine, facts, parsed, std::nullopt);
+    return SessionDocument(engine, facts, parsed).payload();
 }
 
 std::string NativeAAFValidator::tracksJSON(const std::filesystem::path& file) const {

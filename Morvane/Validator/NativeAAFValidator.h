@@ -1,7 +1,7 @@
 #pragma once
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Executor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "Morvane/Automation/AAFAutomationReport.h"
 #include "Morvane/Extraction/ExtractionRun.h"
 #include "Morvane/Models/AAFSessionPayload.h"

@@ -1,7 +1,8 @@
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/error.hpp>
 #include <system_error>

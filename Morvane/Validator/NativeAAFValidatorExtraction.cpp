@@ -7,7 +7,7 @@
 #include "Morvane/Extraction/ExtractionCancelled.h"
 #include "Morvane/Extraction/OutputFile.h"
 #include "Morvane/Extraction/ExtractionRun.h"
-#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/Session/SessionDocument.h"
 
 #include <asio/error.hpp>
 #include <system_error>
@@ -41,6 +41,15 @@ asio::awaitable<NativeAAFValidator::Extracted> extractRun(fs::path file, fs::pat
     std::rethrow_exception(failure);
 }
 
+// What `make` makes on the pool of the extraction's result, once it has run.
+template <class Made, class Make>
+asio::awaitable<Made> madeOnPool(asio::awaitable<NativeAAFValidator::Extracted> extracting, kadro::Executor pool,
+                                 Make make) {
+    const auto done = co_await std::move(extracting);
+    auto making = kadro::runOn(std::move(pool), [&done, make] { return make(*done.engine, done.run); });
+    co_return co_await std::move(making);
+}
+
 } // namespace
 
 asio::awaitable<std::string> NativeAAFValidator::extract(fs::path file, fs::path to, bool trim,
@@ -48,12 +57,10 @@ asio::awaitable<std::string> NativeAAFValidator::extract(fs::path file, fs::path
                                                          std::optional<std::string> ffprobePath,
                                                          kadro::CancelToken token,
                                                          kadro::Executor pool) const {
-    auto extracting = extracted(std::move(file), std::move(to), trim, std::move(ffmpegPath),
-                                std::move(ffprobePath), std::move(token), pool);
-    const auto done = co_await std::move(extracting);
-    auto writing = kadro::runOn(std::move(pool),
-                                [&done] { return ExtractionRun::documentText(*done.engine, done.run); });
-    co_return co_await std::move(writing);
+    auto made = madeOnPool<std::string>(extracted(std::move(file), std::move(to), trim, std::move(ffmpegPath),
+                                                  std::move(ffprobePath), std::move(token), pool),
+                                        pool, &ExtractionRun::documentText);
+    co_return co_await std::move(made);
 }
 
 asio::awaitable<AAFSessionPayload> NativeAAFValidator::extractSession(fs::path file, fs::path to, bool trim,
@@ -61,12 +68,10 @@ asio::awaitable<AAFSessionPayload> NativeAAFValidator::extractSession(fs::path f
                                                                       std::optional<std::string> ffprobePath,
                                                                       kadro::CancelToken token,
                                                                       kadro::Executor pool) const {
-    auto extracting = extracted(std::move(file), std::move(to), trim, std::move(ffmpegPath),
-                                std::move(ffprobePath), std::move(token), pool);
-    const auto done = co_await std::move(extracting);
-    auto making =
-        kadro::runOn(std::move(pool), [&done] { return ExtractionRun::payload(*done.engine, done.run); });
-    co_return co_await std::move(making);
+    auto made = madeOnPool<AAFSessionPayload>(extracted(std::move(file), std::move(to), trim, std::move(ffmpegPath),
+                                                        std::move(ffprobePath), std::move(token), pool),
+                                              pool, &ExtractionRun::payload);
+    co_return co_await std::move(made);
 }
 
 asio::awaitable<NativeAAFValidator::Extracted>

@@ -3,7 +3,7 @@
 #include "Morvane/MorvaneFixtures/CFBTestImage.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/RunToEnd.h"
 

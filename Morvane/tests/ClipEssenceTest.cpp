@@ -51,13 +51,13 @@ TEST_F(ClipEssenceTest, resolutionOrder) {
     context.refs.fileMobByMob = {{mob('m'), mob('f')}, {mob('n'), mob('f')}};
     context.mergedFiles = {{TrackClip{1, 2}, dir / "merged.wav"}};
 
-    EXPECT_EQ(AAFSessionEngine::resolveClipEssence(clip(mob('a')), 1, 2, context), dir / "merged.wav");
-    EXPECT_EQ(AAFSessionEngine::resolveClipEssence(clip(mob('a'), mob('c')), 0, 0, context), dir / "c.wav");
-    EXPECT_EQ(AAFSessionEngine::resolveClipEssence(clip(mob('a'), mob('n')), 0, 0, context), dir / "f.wav")
+    EXPECT_EQ(ClipEssence::resolve(clip(mob('a')), 1, 2, context), dir / "merged.wav");
+    EXPECT_EQ(ClipEssence::resolve(clip(mob('a'), mob('c')), 0, 0, context), dir / "c.wav");
+    EXPECT_EQ(ClipEssence::resolve(clip(mob('a'), mob('n')), 0, 0, context), dir / "f.wav")
         << "the channel mob's file mob";
-    EXPECT_EQ(AAFSessionEngine::resolveClipEssence(clip(mob('a'), mob('z')), 0, 0, context), dir / "a.wav");
-    EXPECT_EQ(AAFSessionEngine::resolveClipEssence(clip(mob('m')), 0, 0, context), dir / "f.wav");
-    EXPECT_EQ(AAFSessionEngine::resolveClipEssence(clip(std::nullopt, mob('z')), 0, 0, context), std::nullopt);
+    EXPECT_EQ(ClipEssence::resolve(clip(mob('a'), mob('z')), 0, 0, context), dir / "a.wav");
+    EXPECT_EQ(ClipEssence::resolve(clip(mob('m')), 0, 0, context), dir / "f.wav");
+    EXPECT_EQ(ClipEssence::resolve(clip(std::nullopt, mob('z')), 0, 0, context), std::nullopt);
 }
 
 TEST_F(ClipEssenceTest, pickBestEssenceBySize) {
@@ -101,18 +101,18 @@ TEST_F(ClipEssenceTest, findSourceMediaAroundAFolder) {
     const auto upperInMXF = file("MXF/take.WAV", 1);
     file("Media/shot.mxf.wav", 1);
     fs::create_directories(dir / "Audio/folder.wav");
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("clip.wav", dir), inAudioFiles);
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("take", dir), upperInMXF);
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("shot.mxf", dir), std::nullopt);
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("", dir), std::nullopt);
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("/elsewhere/deep/clip.wav", dir), inAudioFiles);
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("Audio Files/", dir), std::nullopt) << "a folder is not media";
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("folder.wav", dir), std::nullopt);
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("..", dir / "MXF"), std::nullopt);
+    EXPECT_EQ(SourceMediaSearch::findNear("clip.wav", dir), inAudioFiles);
+    EXPECT_EQ(SourceMediaSearch::findNear("take", dir), upperInMXF);
+    EXPECT_EQ(SourceMediaSearch::findNear("shot.mxf", dir), std::nullopt);
+    EXPECT_EQ(SourceMediaSearch::findNear("", dir), std::nullopt);
+    EXPECT_EQ(SourceMediaSearch::findNear("/elsewhere/deep/clip.wav", dir), inAudioFiles);
+    EXPECT_EQ(SourceMediaSearch::findNear("Audio Files/", dir), std::nullopt) << "a folder is not media";
+    EXPECT_EQ(SourceMediaSearch::findNear("folder.wav", dir), std::nullopt);
+    EXPECT_EQ(SourceMediaSearch::findNear("..", dir / "MXF"), std::nullopt);
     ASSERT_EQ(mkfifo((dir / "Audio Files/pipe.wav").c_str(), 0600), 0);
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("pipe.wav", dir), std::nullopt) << "a FIFO is not media";
+    EXPECT_EQ(SourceMediaSearch::findNear("pipe.wav", dir), std::nullopt) << "a FIFO is not media";
     fs::create_symlink("/dev/zero", dir / "Audio Files/device.wav");
-    EXPECT_EQ(AAFSessionEngine::findSourceMedia("device.wav", dir), std::nullopt) << "nor a link to a device";
+    EXPECT_EQ(SourceMediaSearch::findNear("device.wav", dir), std::nullopt) << "nor a link to a device";
 }
 
 // Listed once, the folders give the answers the disk gives, links to regular files included.
@@ -126,16 +126,16 @@ TEST_F(ClipEssenceTest, listedSearchAnswersAsTheDisk) {
     fs::create_symlink(file("elsewhere/real.wav", 1), dir / "Audio/linked.wav");
     ASSERT_EQ(mkfifo((dir / "Audio Files/pipe.wav").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "Audio Files/device.wav");
-    SourceMediaSearch listed(AAFSessionEngine::sourceMediaFolders(dir, true), true);
+    SourceMediaSearch listed(SourceMediaSearch::folders(dir, true), true);
     for (const auto* name : {"clip.wav", "Clip.wav", "CLIP.WAV", "take", "take.wav", "shot.mxf", "", "/elsewhere/deep/clip.wav",
                              "Audio Files/", "folder.wav", "..", "pipe.wav", "device.wav", "linked.wav", "linked",
                              "missing.wav"})
-        EXPECT_EQ(listed.find(name), AAFSessionEngine::findSourceMedia(name, dir)) << name;
+        EXPECT_EQ(listed.find(name), SourceMediaSearch::findNear(name, dir)) << name;
 
     // The listing is taken once: a file that appears later is for the next document.
     file("Audio/late.wav", 1);
     EXPECT_EQ(listed.find("late.wav"), std::nullopt);
-    EXPECT_EQ(SourceMediaSearch(AAFSessionEngine::sourceMediaFolders(dir, true), true).find("late.wav"), dir / "Audio/late.wav");
+    EXPECT_EQ(SourceMediaSearch(SourceMediaSearch::folders(dir, true), true).find("late.wav"), dir / "Audio/late.wav");
 }
 
 // The existing media folders, read from a kept listing of the AAF's folder: a link to a folder counts,
@@ -151,12 +151,12 @@ TEST_F(ClipEssenceTest, existingFoldersFollowTheListingOfTheAAFsFolder) {
     };
     settle();
     const std::vector<fs::path> before{dir, dir / "Audio Files", dir / "MXF"};
-    EXPECT_EQ(AAFSessionEngine::sourceMediaFolders(dir, true), before);
+    EXPECT_EQ(SourceMediaSearch::folders(dir, true), before);
     fs::create_directories(dir / "Audio");
     settle();
     const std::vector<fs::path> after{dir, dir / "Audio Files", dir / "MXF", dir / "Audio"};
-    EXPECT_EQ(AAFSessionEngine::sourceMediaFolders(dir, true), after);
-    EXPECT_EQ(AAFSessionEngine::sourceMediaFolders(dir / "gone", true), std::vector<fs::path>{});
+    EXPECT_EQ(SourceMediaSearch::folders(dir, true), after);
+    EXPECT_EQ(SourceMediaSearch::folders(dir / "gone", true), std::vector<fs::path>{});
 }
 
 // A listing kept from an earlier document serves the next one until its folder changes.
@@ -168,7 +168,7 @@ TEST_F(ClipEssenceTest, keptListingGoesWhenItsFolderChanges) {
         ASSERT_EQ(::utimensat(AT_FDCWD, media.c_str(), old, 0), 0);
     };
     const auto search = [&](const char* name) {
-        return SourceMediaSearch(AAFSessionEngine::sourceMediaFolders(dir, true), true).find(name);
+        return SourceMediaSearch(SourceMediaSearch::folders(dir, true), true).find(name);
     };
     settle();
     EXPECT_EQ(search("first.wav"), media / "first.wav");

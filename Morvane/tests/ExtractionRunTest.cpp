@@ -2,7 +2,7 @@
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/Models/AAFParseError.h"
-#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/tests/DocumentText.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/ExtractionTestAudio.h"
 
@@ -120,7 +120,7 @@ TEST(ExtractionRun, WarningsCountClipsWithoutAnExistingFile) {
 
 TEST(ExtractionRun, SessionFileEscapesSlashesAndReadsBackTheSame) {
     const Json document = {{"path", "/out/a_t0c0.wav"}, {"b", {{"z", 1}, {"a", "x/y"}}}};
-    const auto text = ExtractionRun::sessionFileText(morvane::SessionJSON::serialise(document));
+    const auto text = ExtractionRun::sessionFileText(morvane::testing::dumpedText(document));
     EXPECT_NE(text.find(R"("\/out\/a_t0c0.wav")"), std::string::npos);
     EXPECT_LT(text.find("\"a\""), text.find("\"z\""));
     EXPECT_EQ(Json::parse(text), document);

@@ -1,3 +1,4 @@
+#include "Morvane/Session/StoredValues.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <gtest/gtest.h>
 
@@ -137,9 +138,9 @@ TEST(MobMapsTest, sourceReferenceDepthBound) {
     const auto file = aafFile(fileRoot({composition({slot(nested(31)), slot(nested(32))})}));
     const auto slots = file.mobsInStorageOrder().front().refChildren(pid::mobSlots);
     ASSERT_EQ(slots.size(), 2u);
-    EXPECT_EQ(AAFSessionEngine::firstSourceReference(*slots[0].strongRefChild(pid::mobSlotSegment), 0),
+    EXPECT_EQ(MobMaps::firstSourceReference(*slots[0].strongRefChild(pid::mobSlotSegment), 0),
               (ChannelSourceRef{mobIDBytes(7), 1}));
-    EXPECT_EQ(AAFSessionEngine::firstSourceReference(*slots[1].strongRefChild(pid::mobSlotSegment), 0), std::nullopt);
+    EXPECT_EQ(MobMaps::firstSourceReference(*slots[1].strongRefChild(pid::mobSlotSegment), 0), std::nullopt);
 }
 
 TEST(MobMapsTest, taggedValuesBecomeMetadata) {
@@ -165,7 +166,7 @@ TEST(MobMapsTest, namedChildrenOrderByBraceKey) {
         parent.extra(TestObject(aafClass(0x3F)).string(0x5001, name).node(name));
     parent.extra(streamNode("Attributes-stream{1}", Bytes{1}));
     std::vector<std::string> names;
-    for (const auto& o : AAFSessionEngine::namedChildren(openObject(parent), "Attributes-"))
+    for (const auto& o : StoredValues::namedChildren(openObject(parent), "Attributes-"))
         names.push_back(*o.string(0x5001));
     EXPECT_EQ(names, (std::vector<std::string>{"Attributes-plain", "Attributes-x{2}", "Attributes-x{a}", "Attributes-x{b}"}));
 }
@@ -175,17 +176,17 @@ TEST(MobMapsTest, storageNameIndexAndIndirectValues) {
         {"a{a}", 10}, {"a{12}", 18}, {"a{zz}", 0}, {"a}{1", 0}, {"a{}", 0}, {"a{-1f}", -31}, {"a{+2}", 2},
         {"plain", 0}, {"a{-}", 0}, {"a{+-5}", -5}, {"a{fffffffffffffff}", 0x0fffffffffffffff},
         {"a{7FFFFFFFFFFFFFFF}", INT64_MAX}, {"a{8000000000000000}", 0}, {"a{0000000000000000001}", 1}};
-    for (const auto& [name, index] : names) EXPECT_EQ(AAFSessionEngine::storageNameIndex(name), index) << name;
+    for (const auto& [name, index] : names) EXPECT_EQ(StoredValues::storageNameIndex(name), index) << name;
 
-    EXPECT_EQ(AAFSessionEngine::indirectString(indirect(0x07, 0x01, {})), std::nullopt) << "17 bytes, no value";
-    EXPECT_EQ(AAFSessionEngine::indirectString(indirect(0x07, 0x01, le(static_cast<std::uint32_t>(-3), 4))), "-3");
-    EXPECT_EQ(AAFSessionEngine::indirectString(indirect(0x07, 0x02, le(1, 4))), std::nullopt) << "short 64-bit";
+    EXPECT_EQ(StoredValues::indirectString(indirect(0x07, 0x01, {})), std::nullopt) << "17 bytes, no value";
+    EXPECT_EQ(StoredValues::indirectString(indirect(0x07, 0x01, le(static_cast<std::uint32_t>(-3), 4))), "-3");
+    EXPECT_EQ(StoredValues::indirectString(indirect(0x07, 0x02, le(1, 4))), std::nullopt) << "short 64-bit";
     Bytes badOrder = indirect(0x07, 0x01, le(1, 4));
     badOrder[1] = 0x01;
-    EXPECT_EQ(AAFSessionEngine::indirectString(badOrder), std::nullopt);
-    EXPECT_EQ(AAFSessionEngine::indirectString(Bytes(16, 0)), std::nullopt);
-    EXPECT_EQ(AAFSessionEngine::indirectI32(indirect(0x02, 0x10, le(9, 4))), 9);
-    EXPECT_EQ(AAFSessionEngine::indirectI32(indirect(0x02, 0x10, le(9, 3))), std::nullopt);
+    EXPECT_EQ(StoredValues::indirectString(badOrder), std::nullopt);
+    EXPECT_EQ(StoredValues::indirectString(Bytes(16, 0)), std::nullopt);
+    EXPECT_EQ(StoredValues::indirectI32(indirect(0x02, 0x10, le(9, 4))), 9);
+    EXPECT_EQ(StoredValues::indirectI32(indirect(0x02, 0x10, le(9, 3))), std::nullopt);
 }
 
 } // namespace mob_maps_tests

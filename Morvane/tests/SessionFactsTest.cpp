@@ -1,4 +1,5 @@
 #include "Morvane/Session/TimecodeCounting.h"
+#include "Morvane/Session/StoredValues.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -158,10 +159,10 @@ TEST(SessionFactsTest, utf16TextPastEightUnits) {
         {u"abcdefgh\xDC00ijklmnop", "abcdefgh\xEF\xBF\xBDijklmnop"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AAFSessionEngine::utf16String(utf16(c.text)), c.utf8) << c.utf8;
+        EXPECT_EQ(StoredValues::utf16String(utf16(c.text)), c.utf8) << c.utf8;
     auto odd = utf16(u"abcdefghijklmnop");
     odd.pop_back();
-    EXPECT_EQ(AAFSessionEngine::utf16String(odd), "abcdefghijklmno") << "a last half unit";
+    EXPECT_EQ(StoredValues::utf16String(odd), "abcdefghijklmno") << "a last half unit";
 }
 
 TEST(SessionFactsTest, textHelpers) {
@@ -171,19 +172,19 @@ TEST(SessionFactsTest, textHelpers) {
     EXPECT_EQ(AAFSessionEngine::framesToTC(25 * 3600 * 100 + 25 * 61 + 3, 25), "100:01:01:03");
     EXPECT_EQ(AAFSessionEngine::framesToTC(5, INT64_MAX / 2), "00:00:00:00") << "an hour beyond 64 bits";
 
-    EXPECT_EQ(AAFSessionEngine::dateString(Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9, 0}), "2024-03-07 14:05:09");
+    EXPECT_EQ(StoredValues::dateString(Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9, 0}), "2024-03-07 14:05:09");
     // Padding is a minimum: zeros fill short fields, out-of-range bytes keep every digit.
-    EXPECT_EQ(AAFSessionEngine::dateString(Bytes{5, 0, 0, 0, 0, 0, 0, 0}), "0005-00-00 00:00:00");
-    EXPECT_EQ(AAFSessionEngine::dateString(Bytes{0xFF, 0xFF, 200, 99, 255, 10, 100, 0}), "65535-200-99 255:10:100");
-    EXPECT_EQ(AAFSessionEngine::dateString(Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9}), std::nullopt);
-    EXPECT_EQ(AAFSessionEngine::dateString(std::nullopt), std::nullopt);
+    EXPECT_EQ(StoredValues::dateString(Bytes{5, 0, 0, 0, 0, 0, 0, 0}), "0005-00-00 00:00:00");
+    EXPECT_EQ(StoredValues::dateString(Bytes{0xFF, 0xFF, 200, 99, 255, 10, 100, 0}), "65535-200-99 255:10:100");
+    EXPECT_EQ(StoredValues::dateString(Bytes{0xE8, 0x07, 3, 7, 0x0E, 5, 9}), std::nullopt);
+    EXPECT_EQ(StoredValues::dateString(std::nullopt), std::nullopt);
 
-    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x41, 0, 0x42, 0, 0, 0, 0x43, 0}), "AB");
-    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x41, 0, 0x42}), "A");
+    EXPECT_EQ(StoredValues::utf16String(Bytes{0x41, 0, 0x42, 0, 0, 0, 0x43, 0}), "AB");
+    EXPECT_EQ(StoredValues::utf16String(Bytes{0x41, 0, 0x42}), "A");
     // ASCII runs around units whose low byte alone would read as ASCII.
-    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x41, 0, 0x62, 0, 0xE9, 0, 0x41, 0x01, 0x63, 0}), "Ab\xC3\xA9\xC5\x81" "c");
-    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{}), "");
-    EXPECT_EQ(AAFSessionEngine::utf16String(Bytes{0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xD8, 0x41, 0}), "\xF0\x9F\x98\x80\xEF\xBF\xBD" "A");
+    EXPECT_EQ(StoredValues::utf16String(Bytes{0x41, 0, 0x62, 0, 0xE9, 0, 0x41, 0x01, 0x63, 0}), "Ab\xC3\xA9\xC5\x81" "c");
+    EXPECT_EQ(StoredValues::utf16String(Bytes{}), "");
+    EXPECT_EQ(StoredValues::utf16String(Bytes{0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xD8, 0x41, 0}), "\xF0\x9F\x98\x80\xEF\xBF\xBD" "A");
 
     EXPECT_TRUE(AAFSessionEngine::orNull(std::optional<int>{}).is_null());
     EXPECT_EQ(AAFSessionEngine::orNull(std::optional<std::string>{"x"}), "x");

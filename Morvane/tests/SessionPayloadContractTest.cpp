@@ -7,7 +7,9 @@
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
-#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/Models/AAFSessionFields.h"
+#include "Morvane/Session/DocumentReadBack.h"
+#include "Morvane/tests/DocumentText.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
 #include <gtest/gtest.h>
@@ -148,8 +150,8 @@ morvane::AAFSessionPayload decodedDocument(const std::filesystem::path& file) {
 
 } // namespace
 
-// The record the library hands over in process is the one its document's text decodes into: for every
-// corpus AAF, for a file whose name is not UTF-8, and for clips whose media's metadata joins theirs.
+// The record the library hands over in process is the one its document's text decodes into, for every
+// corpus AAF.
 TEST(SessionPayloadContract, TheRecordIsWhatTheDocumentDecodesInto) {
     KADRO_REQUIRE_CORPUS(corpus);
     std::size_t compared = 0;
@@ -165,7 +167,11 @@ TEST(SessionPayloadContract, TheRecordIsWhatTheDocumentDecodesInto) {
         ++compared;
     }
     EXPECT_GT(compared, 10u);
+}
 
+// The same without the corpus: a file whose name is not UTF-8, a clip whose WAV's metadata joins its
+// own and a clip whose media is missing.
+TEST(SessionPayloadContract, TheRecordIsWhatAFixturesDocumentDecodesInto) {
     kadro::testing::ScratchFolder folder;
     morvane::fixtures::FixtureScenario scenario;
     scenario.name = "Reel";
@@ -192,16 +198,16 @@ TEST(SessionPayloadContract, ADocumentsRecordIsWhatItsTextDecodesInto) {
     const auto file = corpus / "aaf/libaaf/aaf/DR_Mono_Clip_Positioning.aaf";
     const auto document = Json::parse(NativeAAFValidator().sessionJSON(file));
     const auto throughText = [](const Json& d) {
-        return kadro::decode<morvane::AAFSessionPayload>(Json::parse(morvane::SessionJSON::serialise(d)));
+        return kadro::decode<morvane::AAFSessionPayload>(Json::parse(morvane::testing::dumpedText(d)));
     };
-    EXPECT_EQ(morvane::SessionJSON::payloadOf(document), kadro::decode<morvane::AAFSessionPayload>(document));
+    EXPECT_EQ(morvane::DocumentReadBack::decoded<morvane::AAFSessionPayload>(document), kadro::decode<morvane::AAFSessionPayload>(document));
 
     Json latin1 = document;
     ASSERT_FALSE(latin1["tracks"][0]["clips"].empty());
     auto& clip = latin1["tracks"][0]["clips"][0];
     clip["clip_name"] = "Sc\xe8ne";
     clip["metadata"]["Prise \xe9"] = "2";
-    const auto record = morvane::SessionJSON::payloadOf(latin1);
+    const auto record = morvane::DocumentReadBack::decoded<morvane::AAFSessionPayload>(latin1);
     EXPECT_EQ(record, throughText(latin1));
     EXPECT_EQ(record.tracks[0].clips[0].name, "Sc\xef\xbf\xbdne");
 
@@ -214,16 +220,16 @@ TEST(SessionPayloadContract, ADocumentsRecordIsWhatItsTextDecodesInto) {
         first["clip_name"] = text;
         first["metadata"] = {{std::string(text) + "\xe8", "one"}, {std::string(text) + "\xe9", "two"}};
         ill["aaf_metadata"]["tier_3"]["session_name"] = text;
-        EXPECT_EQ(morvane::SessionJSON::payloadOf(ill), throughText(ill))
+        EXPECT_EQ(morvane::DocumentReadBack::decoded<morvane::AAFSessionPayload>(ill), throughText(ill))
             << Json(text).dump(-1, ' ', true, Json::error_handler_t::replace);
     }
     Json noRate = document;
     noRate["session_info"]["timeline_fps"] = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_EQ(morvane::SessionJSON::payloadOf(noRate), throughText(noRate));
-    EXPECT_FALSE(morvane::SessionJSON::payloadOf(noRate).info.timelineFPS);
+    EXPECT_EQ(morvane::DocumentReadBack::decoded<morvane::AAFSessionPayload>(noRate), throughText(noRate));
+    EXPECT_FALSE(morvane::DocumentReadBack::decoded<morvane::AAFSessionPayload>(noRate).info.timelineFPS);
 
     Json notFinite = document;
     notFinite["session_info"]["duration_seconds"] = std::numeric_limits<double>::infinity();
     EXPECT_THROW(throughText(notFinite), kadro::DecodingError);
-    EXPECT_THROW(morvane::SessionJSON::payloadOf(notFinite), kadro::DecodingError);
+    EXPECT_THROW(morvane::DocumentReadBack::decoded<morvane::AAFSessionPayload>(notFinite), kadro::DecodingError);
 }

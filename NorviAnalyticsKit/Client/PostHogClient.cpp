@@ -5,7 +5,7 @@
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Network/HttpTransport.h"

@@ -5,7 +5,7 @@
 #include "NorviEditorEngine/EditorTesting/PlaybackFixtures.h"
 
 #include "KadroShared/Core/Async/ManualClock.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "KadroShared/Testing/WaitUntil.h"
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"

@@ -1,7 +1,7 @@
 #include "NorviProToolsKit/LiveSession/ProToolsAppIdentity.h"
 #include "NorviProToolsKit/LiveSession/ProToolsVersionReader.h"
 
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Core/Services/ProcessTableWorkspace.h"
 #include "KadroShared/Testing/RunToEnd.h"

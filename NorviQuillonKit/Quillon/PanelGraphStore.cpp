@@ -2,7 +2,7 @@
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/post.hpp>
 #include <asio/this_coro.hpp>

@@ -7,7 +7,8 @@
 
 #include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/this_coro.hpp>
 #include <dlfcn.h>

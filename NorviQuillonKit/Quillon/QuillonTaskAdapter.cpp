@@ -1,6 +1,6 @@
 #include "NorviQuillonKit/Quillon/QuillonTaskAdapter.h"
 
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "NorviQuillonKit/Quillon/PanelTaskAdapterState.h"
 #include "NorviQuillonKit/Quillon/QuillonCText.h"
 #include "NorviQuillonKit/Quillon/QuillonError.h"

@@ -7,7 +7,7 @@
 #include "KadroApp/Classification/NorviRenameKitRecognizer.h"
 #include "KadroApp/ClassificationRun/ClassificationPipeline.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>

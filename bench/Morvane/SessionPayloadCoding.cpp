@@ -8,6 +8,7 @@
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
+#include "Morvane/MorvaneFixtures/LargeSessions.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "bench/RatioReporter.h"
 
@@ -29,16 +30,7 @@ struct Session {
 std::unique_ptr<Session> session;
 
 std::filesystem::path madeUp(std::int64_t clips, const std::filesystem::path& folder) {
-    morvane::fixtures::FixtureScenario scenario;
-    scenario.name = "clips" + std::to_string(clips);
-    scenario.media = morvane::fixtures::MediaPlacement::absent;
-    for (std::int64_t t = 0; t < 8; ++t) {
-        morvane::fixtures::ScenarioTrack track{"Track " + std::to_string(t + 1), {}};
-        for (std::int64_t c = t; c < clips; c += 8)
-            track.clips.push_back({"take" + std::to_string(c) + ".wav", "",
-                                   static_cast<std::int64_t>(track.clips.size()) * 9600, 4800, 0, 0, 0, 0});
-        scenario.tracks.push_back(std::move(track));
-    }
+    const auto scenario = morvane::fixtures::LargeSessions::clips(clips);
     return morvane::fixtures::FixtureWriter::write(scenario, folder / scenario.name).aaf;
 }
 

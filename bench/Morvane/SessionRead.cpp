@@ -10,7 +10,7 @@
 #include "Morvane/Checks/AAFCheckRun.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
-#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/Session/SessionDocument.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "bench/Morvane/FileBytesBaseline.h"
 #include "bench/RatioReporter.h"
@@ -76,7 +76,7 @@ void WriteDecodedSessionDocuments(benchmark::State& state) {
     for (auto _ : state)
         for (const auto& session : sessions)
             benchmark::DoNotOptimize(
-                morvane::SessionJSON::exportText(session.engine, session.facts, session.tracks, std::nullopt));
+                morvane::SessionDocument(session.engine, session.facts, session.tracks).text());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sessions.size()));
 }
 BENCHMARK(WriteDecodedSessionDocuments)->Unit(benchmark::kMillisecond);

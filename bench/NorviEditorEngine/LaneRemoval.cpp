@@ -3,7 +3,7 @@
 // undo commit that compares the snapshot with the live state. The lanes are put back by undo between
 // timed removals.
 #include "KadroShared/Core/Async/ManualClock.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"

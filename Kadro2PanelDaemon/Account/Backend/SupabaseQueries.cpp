@@ -1,7 +1,7 @@
 #include "Kadro2PanelDaemon/Account/Backend/SupabaseQueries.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Config/AppConfig.h"
 #include "KadroShared/Core/Utils/Log.h"

@@ -4,7 +4,8 @@
 #include "NorviProToolsKit/LiveSession/ProToolsVersionReader.h"
 
 #include "KadroShared/Core/Async/TaskHandle.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {

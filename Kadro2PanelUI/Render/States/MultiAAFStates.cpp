@@ -8,7 +8,7 @@
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFOverlayFade.h"
 #include "Kadro2PanelUI/Views/MultiAAF/MultiAAFReadingScrim.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 namespace kadro {
 namespace multi_aaf_states {

@@ -3,8 +3,6 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinClipRuns.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
-#include "KadroShared/Core/Async/Cooperative.h"
-#include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
@@ -60,7 +58,7 @@ std::filesystem::path CoreMLAudioClassifier::modelFolder(const BundledTools& bun
 
 CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, std::shared_ptr<KelvrinInference> inference,
                                              int maxConcurrency, WindowStream stream)
-    : strand_(asio::make_strand(std::move(executor))), maxConcurrency_(std::max(maxConcurrency, 1)),
+    : verdicts_(std::move(executor)), maxConcurrency_(std::max(maxConcurrency, 1)),
       inference_(std::move(inference)), stream_(std::move(stream)) {
     if (!stream_)
         stream_ = [](std::filesystem::path file, std::optional<std::int64_t> start,
@@ -98,15 +96,7 @@ bool CoreMLAudioClassifier::isModelAbsence(const std::exception_ptr& failure) {
     }
 }
 
-asio::awaitable<MLClassification> CoreMLAudioClassifier::classify(AudioClassificationRequest request) {
-    auto body = isolated(strand_, classifyOnStrand(std::move(request)));
-    co_return co_await std::move(body);
-}
-
-asio::awaitable<MLClassification>
-CoreMLAudioClassifier::classifyOnStrand(AudioClassificationRequest request) {
-    const auto key = request.cacheKey();
-    if (auto hit = cache_.find(key); hit != cache_.end()) co_return hit->second;
+asio::awaitable<KelvrinLightOutput> CoreMLAudioClassifier::verdict(const AudioClassificationRequest& request) {
     std::exception_ptr failure;
     std::optional<KelvrinLightOutput> found;
     try {
@@ -124,9 +114,13 @@ CoreMLAudioClassifier::classifyOnStrand(AudioClassificationRequest request) {
                            describeFailure(failure));
         std::rethrow_exception(failure);
     }
-    auto classification = found->classification();
-    cache_[key] = classification;
-    co_return classification;
+    co_return std::move(*found);
+}
+
+asio::awaitable<MLClassification> CoreMLAudioClassifier::classify(AudioClassificationRequest request) {
+    auto body = verdicts_.classify(std::move(request),
+                                   [this](const AudioClassificationRequest& span) { return verdict(span); });
+    co_return co_await std::move(body);
 }
 
 asio::awaitable<KelvrinLightOutput> CoreMLAudioClassifier::output(const AudioClassificationRequest& request) {
@@ -186,9 +180,8 @@ KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summ
 
 asio::awaitable<AudioClassifying::Results>
 CoreMLAudioClassifier::classify(std::vector<AudioClassificationRequest> requests, Progress progress) {
-    auto body = isolated(strand_, batchOnStrand(std::move(requests), std::move(progress)));
-    auto guarded = cooperative(std::move(body));
-    co_return co_await std::move(guarded);
+    auto body = verdicts_.batch(batchOnStrand(std::move(requests), std::move(progress)));
+    co_return co_await std::move(body);
 }
 
 asio::awaitable<AudioClassifying::Results>
@@ -196,7 +189,7 @@ CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> req
     Results results;
     if (requests.empty()) co_return results;
     const auto total = std::int64_t(requests.size());
-    KelvrinClipRuns runs(strand_);
+    KelvrinClipRuns runs(verdicts_.strand());
     std::size_t nextIndex = 0;
     std::int64_t done = 0;
     for (;;) {

@@ -8,6 +8,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinAudioWindows.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinVerdicts.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Config/BundledTools.h"
 
@@ -15,7 +16,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 namespace kadro {
 
@@ -63,7 +63,9 @@ public:
                                      const KelvrinVerdictCalibration& calibration = {});
 
 private:
-    asio::awaitable<MLClassification> classifyOnStrand(AudioClassificationRequest request);
+    // The span's verdict from the models; its failure said in the log but for the absent models' and
+    // a cancellation.
+    asio::awaitable<KelvrinLightOutput> verdict(const AudioClassificationRequest& request);
     asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests,
                                            Progress progress);
     asio::awaitable<KelvrinLightOutput> output(const AudioClassificationRequest& request);
@@ -71,11 +73,10 @@ private:
     // notice, for the classifier's whole life.
     bool isModelAbsence(const std::exception_ptr& failure);
 
-    Strand strand_;
+    KelvrinVerdicts verdicts_;
     int maxConcurrency_;
     std::shared_ptr<KelvrinInference> inference_;
     WindowStream stream_;
-    std::unordered_map<std::string, MLClassification> cache_;
     std::atomic<bool> modelAbsenceNoticed_{false};
 };
 

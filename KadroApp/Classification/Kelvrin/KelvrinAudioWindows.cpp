@@ -2,7 +2,8 @@
 
 #include "KadroApp/Classification/Kelvrin/KelvrinSpanReader.h"
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/error.hpp>
 #include <asio/this_coro.hpp>

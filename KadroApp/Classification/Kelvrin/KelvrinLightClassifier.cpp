@@ -7,8 +7,6 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
-#include "KadroShared/Core/Async/Cooperative.h"
-#include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
@@ -34,7 +32,7 @@ std::string durationText(Duration d) {
 KelvrinLightClassifier::KelvrinLightClassifier(Executor executor, const BundledTools& bundledTools,
                                                Duration timeout, int maxConcurrency, bool disablesDaemon,
                                                std::shared_ptr<Clock> clock)
-    : strand_(asio::make_strand(std::move(executor))),
+    : verdicts_(std::move(executor)),
       executable_(bundledTools.helpersDirectory / helperName), timeout_(timeout),
       maxConcurrency_(std::max(maxConcurrency, 1)), environment_{{"PATH", "/usr/bin:/bin"},
                                                                  {"LC_ALL", "C.UTF-8"}},
@@ -51,14 +49,12 @@ std::vector<std::string> KelvrinLightClassifier::arguments(const AudioClassifica
 }
 
 asio::awaitable<MLClassification> KelvrinLightClassifier::classify(AudioClassificationRequest request) {
-    auto body = isolated(strand_, classifyOnStrand(std::move(request)));
+    auto body = verdicts_.classify(std::move(request),
+                                   [this](const AudioClassificationRequest& span) { return verdict(span); });
     co_return co_await std::move(body);
 }
 
-asio::awaitable<MLClassification>
-KelvrinLightClassifier::classifyOnStrand(AudioClassificationRequest request) {
-    const auto key = request.cacheKey();
-    if (auto hit = cache_.find(key); hit != cache_.end()) co_return hit->second;
+asio::awaitable<KelvrinLightOutput> KelvrinLightClassifier::verdict(const AudioClassificationRequest& request) {
     const auto file = request.fileURL.filename().string();
     const auto& log = Log::audio();
     HelperProcess process(executable_, arguments(request), environment_, clock_);
@@ -94,16 +90,7 @@ KelvrinLightClassifier::classifyOnStrand(AudioClassificationRequest request) {
         log.error("KelvrinLight gave no usable verdict on " + file + ": " + e.what());
         throw;
     }
-    auto classification = parsed->classification();
-    cache_[key] = classification;
-    co_return classification;
-}
-
-asio::awaitable<AudioClassifying::Results>
-KelvrinLightClassifier::classify(std::vector<AudioClassificationRequest> requests, Progress progress) {
-    auto body = isolated(strand_, batchOnStrand(std::move(requests), std::move(progress)));
-    auto guarded = cooperative(std::move(body));
-    co_return co_await std::move(guarded);
+    co_return std::move(*parsed);
 }
 
 asio::awaitable<AudioClassifying::Results>
@@ -117,7 +104,7 @@ KelvrinLightClassifier::batchOnStrand(std::vector<AudioClassificationRequest> re
     }
     const auto total = requests.size();
     const auto limit = std::size_t(maxConcurrency_);
-    KelvrinClipRuns runs(strand_);
+    KelvrinClipRuns runs(verdicts_.strand());
     for (std::size_t start = 0; start < total; start += limit) {
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (cancelled) break;
@@ -134,6 +121,12 @@ KelvrinLightClassifier::batchOnStrand(std::vector<AudioClassificationRequest> re
     Log::audio().info("KelvrinLight classified " + decimalText(results.size()) + "/" + decimalText(total) +
                       " clips (" + decimalText(maxConcurrency_) + " parallel)");
     co_return results;
+}
+
+asio::awaitable<AudioClassifying::Results>
+KelvrinLightClassifier::classify(std::vector<AudioClassificationRequest> requests, Progress progress) {
+    auto body = verdicts_.batch(batchOnStrand(std::move(requests), std::move(progress)));
+    co_return co_await std::move(body);
 }
 
 } // namespace kadro

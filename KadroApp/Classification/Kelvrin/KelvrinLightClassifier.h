@@ -8,6 +8,8 @@
 // at most `maxConcurrency` helpers at a time, chunk by chunk. Bookkeeping runs on the object's strand,
 // which each wait on a helper releases.
 #include "KadroApp/Classification/AudioClassifying.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinVerdicts.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Executor.h"
@@ -17,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kadro {
@@ -47,17 +48,17 @@ public:
     const std::map<std::string, std::string>& environment() const { return environment_; }
 
 private:
-    asio::awaitable<MLClassification> classifyOnStrand(AudioClassificationRequest request);
+    // The helper's verdict on the span; its failure said in the log.
+    asio::awaitable<KelvrinLightOutput> verdict(const AudioClassificationRequest& request);
     asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests,
                                            Progress progress);
 
-    Strand strand_;
+    KelvrinVerdicts verdicts_;
     std::filesystem::path executable_;
     Duration timeout_;
     int maxConcurrency_;
     std::map<std::string, std::string> environment_;
     std::shared_ptr<Clock> clock_;
-    std::unordered_map<std::string, MLClassification> cache_;
 };
 
 } // namespace kadro

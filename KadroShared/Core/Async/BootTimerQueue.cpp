@@ -3,7 +3,8 @@
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/Resumer.h"
 #include "KadroShared/Core/Async/SuspendWith.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/buffer.hpp>
 #include <asio/error.hpp>

@@ -5,13 +5,14 @@
 // Texts, lists, text-keyed maps, such records, numbers and booleans are read directly; any other value
 // through its JSON coding. Every failure is a DecodingError naming the key path.
 //
-// A long list of records is read in two halves at once, the second on the second thread by a copy of
+// A long list of records is read in two halves at once, one of them on the worker pool by a copy of
 // the reader. A second half that fails, or would overspend the budgets, is read again here, failing
 // where and as one reader going through in order fails.
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 #include "KadroShared/Core/Coding/PropertyListRecord.h"
-#include "KadroShared/Core/Utils/SecondThread.h"
+#include "KadroShared/Core/Utils/ParallelFor.h"
 #include "KadroShared/Core/Utils/WordText.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -185,8 +186,9 @@ private:
             });
     }
 
-    // The items of `o` before `half` read here while a copy of this reader reads the rest on the second
-    // thread; without that thread, or when its half fails or would overspend, the rest are read here.
+    // The items of `o` before `half` read by this reader while a copy of it reads the rest, one of the
+    // two on the worker pool beside this thread (which reads both when no worker is free to start);
+    // when the copy's half fails or would overspend, the rest are read again here.
     template <class V> void readHalves(const Object& o, std::vector<V>& out, std::size_t half, int depth) {
         const auto count = static_cast<std::size_t>(o.count);
         out.resize(count);
@@ -194,24 +196,32 @@ private:
         const Reader::Budget before = list_.budget();
         Reader::Budget after;
         bool read = false; // with `after`, set once the part's half is read
-        const auto second =
-            SecondThread::shared().tryRun([&part, &read, &after, into = out.data(), o, half, depth]() noexcept {
-                // Its own copies: what the job holds lies near what this thread writes meanwhile.
-                BinaryPropertyListRecordReader& reader = part;
-                V* const items = into;
-                const Object array = o;
-                const int at = depth + 1;
-                try {
-                    for (std::size_t i = half; i < array.count; ++i)
-                        reader.fill(reader.list_.enter(reader.list_.child(array, i), at), items[i], at);
-                    after = reader.list_.budget();
-                    read = true;
-                } catch (...) {
-                }
+        const auto readPart = [&part, &read, &after, into = out.data(), o, half, depth]() noexcept {
+            // Its own copies: what the job holds lies near what the other half writes meanwhile.
+            BinaryPropertyListRecordReader& reader = part;
+            V* const items = into;
+            const Object array = o;
+            const int at = depth + 1;
+            try {
+                for (std::size_t i = half; i < array.count; ++i)
+                    reader.fill(reader.list_.enter(reader.list_.child(array, i), at), items[i], at);
+                after = reader.list_.budget();
+                read = true;
+            } catch (...) {
+            }
+        };
+        halving_ = true;
+        try {
+            parallelFor(WorkerPool::shared(), 1, 2, [&](std::size_t which) {
+                if (which == 1) return readPart();
+                for (std::size_t i = 0; i < half; ++i)
+                    underItem(i, [&] { fill(list_.enter(list_.child(o, i), depth + 1), out[i], depth + 1); });
             });
-        for (std::size_t i = 0; i < half; ++i)
-            underItem(i, [&] { fill(list_.enter(list_.child(o, i), depth + 1), out[i], depth + 1); });
-        if (second) second->wait();
+        } catch (...) {
+            halving_ = false;
+            throw;
+        }
+        halving_ = false;
         if (read && list_.spend(before, after)) return;
         out.resize(half);
         readItems(o, out, half, depth);
@@ -219,10 +229,10 @@ private:
 
     // Where a long list of records is cut in two halves of about as many objects, by its items' object
     // numbers (a writer numbers what an item holds after the item, before the next item); its count
-    // when the list is short, or when the second thread is busy or this reader is a copy reading a half.
+    // when the list is short, or while this reader reads a half or is a copy reading one.
     std::size_t halfOf(const Object& array) const {
         const auto count = static_cast<std::size_t>(array.count);
-        if (isPart_ || count < 2 || SecondThread::shared().busy()) return count;
+        if (isPart_ || halving_ || count < 2) return count;
         const std::uint64_t first = list_.child(array, 0), last = list_.child(array, count - 1);
         if (last <= first || last - first < halvedObjects) return count;
         const std::uint64_t middle = first + (last - first) / 2;
@@ -324,6 +334,7 @@ private:
     const std::string noPath_;
     std::vector<Step> failedAt_; // where a failure was, innermost first
     bool isPart_ = false;
+    bool halving_ = false; // reading the first half of a list whose other half a copy reads
     static constexpr std::uint64_t halvedObjects = 4096;
 };
 

@@ -1,7 +1,8 @@
 #include "KadroShared/Core/Services/ProcessTableWorkspace.h"
 
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Config/AppBundle.h"
 
 #include <algorithm>

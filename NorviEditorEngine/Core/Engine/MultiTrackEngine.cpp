@@ -2,7 +2,7 @@
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "NorviEditorEngine/Models/Timeline/SnapGrid.h"
 

@@ -1,7 +1,8 @@
 #include "StandIns/ProTools/UI/UISocketServer.h"
 
 #include "KadroShared/Core/Async/CancelToken.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Platform/UIAutomationSocket.h"
 
 #include <asio/co_spawn.hpp>

@@ -2,7 +2,7 @@
 
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "NorviEditorEngine/Core/Audio/Output/PulseOutputBackend.h"
 
 #include <asio/io_context.hpp>

@@ -5,7 +5,7 @@
 
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/AtomicFile.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/MarkerLayer.h"
 
 #include "Kadro2PanelUI/Core/Timeline/MarkerTimecode.h"
-#include "Kadro2PanelUI/Views/Visualizer/Overlays/TimelineInteractionLayer.h"
 #include "NorviEditorEngine/Views/Ink/RuleFill.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
@@ -138,30 +137,15 @@ void MarkerLayer::adopt(Inputs inputs) {
 
 void MarkerLayer::attachIfNeeded() {
     if (!isVisible() || !window()) return;
-    if (!layoutView_) {
-        layoutView_ = TimelineInteractionLayer::engineLayoutView(window());
-        if (layoutView_) {
-            auto* host = &layoutView_->lanesHost();
-            observedHost_ = host;
-            scrollToken_ = host->observe([this](const QRectF& visible) {
-                scrolled(visible);
-                closeHover();
-            });
-        }
-        QWidget::update();
-    }
-    if (!filtering_) {
-        qApp->installEventFilter(this);
-        filtering_ = true;
-    }
+    const auto scrolledAndClosed = [this](const QRectF& visible) {
+        scrolled(visible);
+        closeHover();
+    };
+    if (lanes_.attach(*this, scrolledAndClosed)) QWidget::update();
 }
 
 void MarkerLayer::detach() {
-    if (filtering_) qApp->removeEventFilter(this);
-    filtering_ = false;
-    if (observedHost_) observedHost_->stopObserving(scrollToken_);
-    observedHost_ = nullptr;
-    layoutView_ = nullptr;
+    lanes_.detach(*this);
     shownLanes_ = QRectF();
     hoverClose_.cancel();
     closePending_ = false;
@@ -184,13 +168,13 @@ void MarkerLayer::leaveEvent(QEvent* event) {
 }
 
 std::optional<MarkerLayer::Geometry> MarkerLayer::geometry() const {
-    if (!layoutView_) return std::nullopt;
-    if (!layoutView_->isVisible()) return std::nullopt;
-    const QWidget& clip = layoutView_->bodyScroll(); // the lanes' viewport
+    if (!lanes_.layoutView()) return std::nullopt;
+    if (!lanes_.layoutView()->isVisible()) return std::nullopt;
+    const QWidget& clip = lanes_.layoutView()->bodyScroll(); // the lanes' viewport
     Geometry g;
     g.visibleRect = QRectF(mapFromGlobal(clip.mapToGlobal(QPointF(0, 0))), QSizeF(clip.size()));
-    g.scrollOffset = g.visibleRect.left() - mapFromGlobal(layoutView_->lanesHost().mapContentToGlobal({0, 0})).x();
-    g.layoutMinX = mapFromGlobal(layoutView_->mapToGlobal(QPointF(0, 0))).x();
+    g.scrollOffset = g.visibleRect.left() - mapFromGlobal(lanes_.layoutView()->lanesHost().mapContentToGlobal({0, 0})).x();
+    g.layoutMinX = mapFromGlobal(lanes_.layoutView()->mapToGlobal(QPointF(0, 0))).x();
     g.pointsPerSecond = inputs_.pointsPerSecond;
     g.sampleRate = inputs_.sampleRate;
     g.visibleWidth = g.visibleRect.width();
@@ -264,7 +248,7 @@ std::vector<TimelineMarkerLayout::CommentMark> MarkerLayer::commentMarks(const G
 }
 
 bool MarkerLayer::isOverTimeline(const QWidget& receiver) const {
-    return layoutView_ && (&receiver == layoutView_ || layoutView_->isAncestorOf(&receiver));
+    return lanes_.layoutView() && (&receiver == lanes_.layoutView() || lanes_.layoutView()->isAncestorOf(&receiver));
 }
 
 std::optional<QPointF> MarkerLayer::markerPoint(const QWidget& receiver, QPointF global, const Geometry& g) const {
@@ -421,11 +405,11 @@ void MarkerLayer::paintEvent(QPaintEvent*) {
 
 void MarkerLayer::drawBlockSeparators(QPainter& painter, const Geometry& g) const {
     const auto starts = TimelineMarkerLayout::blockStarts(inputs_.laneSourceNames);
-    if (starts.empty() || !layoutView_) return;
+    if (starts.empty() || !lanes_.layoutView()) return;
     painter.save();
     const QRectF clip(g.layoutMinX, g.visibleRect.top(), g.visibleRect.right() - g.layoutMinX, g.visibleRect.height());
     painter.setClipRect(clip);
-    const auto& host = layoutView_->lanesHost();
+    const auto& host = lanes_.layoutView()->lanesHost();
     for (const std::int64_t lane : starts) {
         const double y = mapFromGlobal(host.mapContentToGlobal({0, double(lane) * inputs_.laneHeight})).y();
         painter.fillRect(QRectF(clip.left(), y - 0.5, clip.width(), 1), QColor::fromRgbF(1, 1, 1, 0.18f));

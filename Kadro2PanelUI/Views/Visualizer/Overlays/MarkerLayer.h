@@ -7,6 +7,7 @@
 // takes no mouse hit: while attached it watches the application's mouse events.
 #include "Kadro2PanelUI/Core/Timeline/MarkerTooltip.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineMarkerLayout.h"
+#include "Kadro2PanelUI/Views/Visualizer/Overlays/LanesAttachment.h"
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/RoutedEvent.h"
 
 #include "KadroShared/Core/Async/Clock.h"
@@ -83,7 +84,7 @@ public:
     const Inputs& inputs() const { return inputs_; }
     void attachIfNeeded();
     void detach();
-    bool isAttached() const { return filtering_; }
+    bool isAttached() const { return lanes_.isAttached(); }
 
     std::optional<Geometry> geometry() const;
     std::vector<TimelineMarkerLayout::BoundaryMark> boundaryMarks(const Geometry& geometry) const;
@@ -137,11 +138,8 @@ private:
     mutable std::unordered_map<std::string, double> chipWidths_, commentWidths_;
     mutable norvi::editor::ShapedTextCache commentLabels_; // shaped while the inputs last
     mutable norvi::editor::KeptFills commentFills_; // the flags and label plates, while the inputs last
-    QPointer<norvi::editor::MultiTrackLayoutView> layoutView_;
-    QPointer<norvi::editor::PaneContentHost> observedHost_;
-    int scrollToken_ = 0;
+    LanesAttachment lanes_;
     QRectF shownLanes_; // the lanes' visible rectangle at the last scroll
-    bool filtering_ = false;
     std::optional<Marker> pressedBoundary_;
     std::optional<Hover> hovered_;
     TaskHandle hoverClose_;

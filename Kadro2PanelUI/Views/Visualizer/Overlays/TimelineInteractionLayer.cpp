@@ -57,15 +57,6 @@ TimelineInteractionLayer::~TimelineInteractionLayer() {
     detach();
 }
 
-editor::MultiTrackLayoutView* TimelineInteractionLayer::engineLayoutView(QWidget* in) {
-    if (!in) return nullptr;
-    if (auto* found = dynamic_cast<editor::MultiTrackLayoutView*>(in)) return found;
-    for (QObject* child : in->children())
-        if (auto* widget = qobject_cast<QWidget*>(child))
-            if (auto* found = engineLayoutView(widget)) return found;
-    return nullptr;
-}
-
 void TimelineInteractionLayer::update(Inputs inputs) {
     interaction_ = inputs.interaction;
     viewport_ = inputs.viewport;
@@ -90,29 +81,15 @@ void TimelineInteractionLayer::releaseInteraction() {
 
 void TimelineInteractionLayer::attachIfNeeded() {
     if (!isVisible() || !window()) return;
-    if (!layoutView_) {
-        layoutView_ = engineLayoutView(window());
-        if (layoutView_) {
-            observedHost_ = &layoutView_->lanesHost();
-            scrollToken_ = observedHost_->observe([this](const QRectF& visible) {
-                scrolled(visible);
-                refreshToolTips();
-            });
-        }
-    }
-    if (viewport_) viewport_->lanesHost = layoutView_ ? &layoutView_->lanesHost() : nullptr;
-    if (!filtering_) {
-        qApp->installEventFilter(this);
-        filtering_ = true;
-    }
+    lanes_.attach(*this, [this](const QRectF& visible) {
+        scrolled(visible);
+        refreshToolTips();
+    });
+    if (viewport_) viewport_->lanesHost = lanesHost();
 }
 
 void TimelineInteractionLayer::detach() {
-    if (filtering_) qApp->removeEventFilter(this);
-    filtering_ = false;
-    if (observedHost_) observedHost_->stopObserving(scrollToken_);
-    observedHost_ = nullptr;
-    layoutView_ = nullptr;
+    lanes_.detach(*this);
     shownLanes_ = QRectF();
 }
 
@@ -142,12 +119,12 @@ void TimelineInteractionLayer::resizeEvent(QResizeEvent* event) {
 }
 
 editor::PaneContentHost* TimelineInteractionLayer::lanesHost() const {
-    return layoutView_ ? &layoutView_->lanesHost() : nullptr;
+    return lanes_.layoutView() ? &lanes_.layoutView()->lanesHost() : nullptr;
 }
 
 std::optional<QRectF> TimelineInteractionLayer::visibleLanes() const {
-    if (!layoutView_ || !layoutView_->isVisible()) return std::nullopt;
-    const QWidget& clip = layoutView_->bodyScroll(); // the lanes' viewport
+    if (!lanes_.layoutView() || !lanes_.layoutView()->isVisible()) return std::nullopt;
+    const QWidget& clip = lanes_.layoutView()->bodyScroll(); // the lanes' viewport
     return QRectF(mapFromGlobal(clip.mapToGlobal(QPointF(0, 0))), QSizeF(clip.size()));
 }
 
@@ -156,7 +133,7 @@ QPointF TimelineInteractionLayer::fromLanes(QPointF content) const {
 }
 
 bool TimelineInteractionLayer::isOnEngine(const QWidget& receiver) const {
-    return layoutView_ && (&receiver == layoutView_ || layoutView_->isAncestorOf(&receiver));
+    return lanes_.layoutView() && (&receiver == lanes_.layoutView() || lanes_.layoutView()->isAncestorOf(&receiver));
 }
 
 std::optional<QPointF> TimelineInteractionLayer::lanesPoint(const QWidget& receiver, QPointF global) const {

@@ -9,6 +9,7 @@
 #include "Kadro2PanelUI/Core/Timeline/TimelineHitTest.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineInteraction.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineViewport.h"
+#include "Kadro2PanelUI/Views/Visualizer/Overlays/LanesAttachment.h"
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/RoutedEvent.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerKey.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
@@ -62,15 +63,12 @@ public:
     void releaseInteraction();
     void attachIfNeeded();
     void detach();
-    bool isAttached() const { return filtering_; }
-    norvi::editor::MultiTrackLayoutView* layoutView() const { return layoutView_; }
+    bool isAttached() const { return lanes_.isAttached(); }
+    norvi::editor::MultiTrackLayoutView* layoutView() const { return lanes_.layoutView(); }
     const std::optional<FaderRow>& faderRow() const { return faderRow_; }
     // The tooltip rectangles over the faders, in this view's coordinates.
     std::vector<QRectF> faderRects() const;
     const std::vector<QRectF>& tooltipRects() const { return tooltipRects_; }
-
-    // The first layout view in a depth-first walk from `in`.
-    static norvi::editor::MultiTrackLayoutView* engineLayoutView(QWidget* in);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,11 +104,8 @@ private:
     std::unordered_set<Uuid> incompleteClipIDs_;
     std::optional<FaderRow> faderRow_;
     TimelineHitTest hitTest_{1, 1};
-    QPointer<norvi::editor::MultiTrackLayoutView> layoutView_;
-    QPointer<norvi::editor::PaneContentHost> observedHost_;
-    int scrollToken_ = 0;
+    LanesAttachment lanes_;
     QRectF shownLanes_; // the lanes' visible rectangle at the last scroll
-    bool filtering_ = false;
     std::vector<QRectF> tooltipRects_;
     RoutedEvent routed_;
 };

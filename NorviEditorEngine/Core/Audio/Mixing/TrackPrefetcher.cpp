@@ -1,7 +1,7 @@
 #include "NorviEditorEngine/Core/Audio/Mixing/TrackPrefetcher.h"
 
 #include "KadroShared/Core/Async/TaskHandle.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <algorithm>
 #include <asio/bind_cancellation_slot.hpp>

@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/TileBuildQueue.h"
 
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Async/Executor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/post.hpp>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalContext.h"
 
-#include "KadroShared/Core/Async/ParallelFor.h"
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/ParallelFor.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformWaveRaster.h"
 
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Async/WorkerPool.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <asio/thread_pool.hpp>
 
@@ -26,7 +26,7 @@ unsigned WorkerPool::cores() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-Executor WorkerPool::shared() {
+asio::any_io_executor WorkerPool::shared() {
     return pool().get_executor();
 }
 

@@ -1,10 +1,14 @@
-#include "Morvane/Session/SessionJSON.h"
+#include "Morvane/Session/SessionDocument.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/SessionTimecodeTable.h"
 #include "Morvane/Session/DocumentMembers.h"
+#include "Morvane/Models/AAFSessionFields.h"
+#include "Morvane/Session/DocumentReadBack.h"
+#include "Morvane/Session/DocumentTiming.h"
 #include "Morvane/Session/PrettyJSONWriter.h"
 #include "Morvane/Session/TextMembers.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
+#include "Morvane/tests/DocumentText.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
 #include <cmath>
 #include <fstream>
@@ -37,13 +41,23 @@ Track track(std::string name, std::vector<Clip> clips, bool video = false) {
     return t;
 }
 
-Json documentFor(const std::vector<Track>& tracks, SessionFacts facts = {}, const std::optional<EssenceContext>& essence = {},
-                 const std::filesystem::path& aaf = "/nowhere/test.aaf") {
-    const AAFSessionEngine engine(aafFile(fileRoot({})), aaf);
-    return Json::parse(SessionJSON::exportText(engine, facts, tracks, essence));
+const EssenceContext* contextOf(const std::optional<EssenceContext>& essence) {
+    return essence ? &*essence : nullptr;
 }
 
-TEST(SessionJSONTest, EmptySession) {
+std::string textFor(const std::vector<Track>& tracks, SessionFacts facts = {},
+                    const std::optional<EssenceContext>& essence = {},
+                    const std::filesystem::path& aaf = "/nowhere/test.aaf") {
+    const AAFSessionEngine engine(aafFile(fileRoot({})), aaf);
+    return SessionDocument(engine, facts, tracks, contextOf(essence)).text();
+}
+
+Json documentFor(const std::vector<Track>& tracks, SessionFacts facts = {}, const std::optional<EssenceContext>& essence = {},
+                 const std::filesystem::path& aaf = "/nowhere/test.aaf") {
+    return Json::parse(textFor(tracks, facts, essence, aaf));
+}
+
+TEST(SessionDocumentTest, EmptySession) {
     const auto doc = documentFor({});
     EXPECT_EQ(doc.size(), 5u);
     EXPECT_EQ(doc["tracks"], Json::array());
@@ -67,7 +81,7 @@ TEST(SessionJSONTest, EmptySession) {
     EXPECT_EQ(date.back(), 'Z');
 }
 
-TEST(SessionJSONTest, ClipAndTrackNaming) {
+TEST(SessionDocumentTest, ClipAndTrackNaming) {
     const auto doc = documentFor({track("A1", {clipNamed("Dialog"), clipNamed("Dialog"), clipNamed(""), clipNamed("Music")}),
                                   track("A1", {clipNamed("Dialog"), clipNamed("")}),
                                   track("A1", {clipNamed("V1")}, true),
@@ -93,7 +107,7 @@ TEST(SessionJSONTest, ClipAndTrackNaming) {
     EXPECT_EQ(doc["summary"]["total_video_clips"], 2);
 }
 
-TEST(SessionJSONTest, TrackNamesNeverRepeatAnyNameProduced) {
+TEST(SessionDocumentTest, TrackNamesNeverRepeatAnyNameProduced) {
     using Names = std::vector<std::string>;
     const std::pair<Names, Names> cases[] = {
         {{"A1", "A1", "A1"}, {"A1", "A1.1", "A1.2"}},
@@ -115,14 +129,14 @@ TEST(SessionJSONTest, TrackNamesNeverRepeatAnyNameProduced) {
     }
 }
 
-TEST(SessionJSONTest, WideNumbering) {
+TEST(SessionDocumentTest, WideNumbering) {
     std::vector<Clip> clips(120, clipNamed("D"));
     const auto doc = documentFor({track("A", clips)});
     EXPECT_EQ(doc["tracks"][0]["clips"][0]["clip_name"], "D-001");
     EXPECT_EQ(doc["tracks"][0]["clips"][119]["clip_name"], "D-120");
 }
 
-TEST(SessionJSONTest, StartOffsetAndTimecodes) {
+TEST(SessionDocumentTest, StartOffsetAndTimecodes) {
     SessionFacts facts;
     facts.sampleRate = 48000;
     facts.tcSlotEditRate = 25;
@@ -134,13 +148,13 @@ TEST(SessionJSONTest, StartOffsetAndTimecodes) {
     facts.timecodeStart = "01:00:00:12";
     doc = documentFor({track("A", {clipNamed("x", 0)})}, facts);
     EXPECT_EQ(doc["tracks"][0]["clips"][0]["timeline_start_timecode"], "01:00:00:12");
-    EXPECT_EQ(SessionJSON::tcToSamples("01:00:00:12", 48000, 25), 172'823'040);
+    EXPECT_EQ(DocumentTiming::tcToSamples("01:00:00:12", 48000, 25), 172'823'040);
 
-    EXPECT_EQ(SessionJSON::samplesToTimecode(72000, 48000, 29.97), "00:00:01:14");
-    EXPECT_EQ(SessionJSON::samplesToTimecode(72000, 0, 25), "00:00:00:00");
-    EXPECT_EQ(SessionJSON::samplesToTimecode(48000LL * 3600 * 30, 48000, 25), "30:00:00:00");
+    EXPECT_EQ(DocumentTiming::samplesToTimecode(72000, 48000, 29.97), "00:00:01:14");
+    EXPECT_EQ(DocumentTiming::samplesToTimecode(72000, 0, 25), "00:00:00:00");
+    EXPECT_EQ(DocumentTiming::samplesToTimecode(48000LL * 3600 * 30, 48000, 25), "30:00:00:00");
     for (const char* text : {"01:00:00", "1:2:3:4:5", "01:xx:00:00"})
-        EXPECT_EQ(SessionJSON::tcToSamples(text, 48000, 25), 0) << text;
+        EXPECT_EQ(DocumentTiming::tcToSamples(text, 48000, 25), 0) << text;
     // A label's first sample is the nearest one (truncation read 29.97's frame 1 a sample early), a label
     // counts frames at the nominal rate (01:00:00:12 at 23.976 is frame 86 412, 3604.104 s), and a
     // drop-frame label counts as one where the rate drops (it read as 0 before).
@@ -154,10 +168,10 @@ TEST(SessionJSONTest, StartOffsetAndTimecodes) {
           StartCase{"01;00;00;00", 25, 48000, 172800000}, StartCase{"00:00:00:01", 29.97, 48000, 1602},
           StartCase{"00:01:00;02", 29.97, 48000, 2882883}, StartCase{"00:31:00;04", 59.94, 96000, 178565766},
           StartCase{"00:00:00:02", 119.88, 48000, 801}}) {
-        EXPECT_EQ(SessionJSON::tcToSamples(c.label, c.sampleRate, c.fps), c.samples)
+        EXPECT_EQ(DocumentTiming::tcToSamples(c.label, c.sampleRate, c.fps), c.samples)
             << c.label << " at " << c.fps;
         if (std::string_view(c.label).find(';') == std::string_view::npos)
-            EXPECT_EQ(SessionJSON::samplesToTimecode(c.samples, c.sampleRate, c.fps), c.label) << c.fps;
+            EXPECT_EQ(DocumentTiming::samplesToTimecode(c.samples, c.sampleRate, c.fps), c.label) << c.fps;
     }
     // Extreme values saturate instead of ending the process.
     facts.tcSlotEditRate = 1e-300;
@@ -166,12 +180,12 @@ TEST(SessionJSONTest, StartOffsetAndTimecodes) {
 }
 
 // An AAF's start timecode without a timecode slot's edit rate counts as its timecode does, far from zero too.
-TEST(SessionJSONTest, AStartTimecodeCountsFramesAtTheNominalRate) {
+TEST(SessionDocumentTest, AStartTimecodeCountsFramesAtTheNominalRate) {
     for (const auto& c : kadro::testing::sessionTimecodeCases()) {
         SCOPED_TRACE(c.name());
-        EXPECT_EQ(SessionJSON::tcToSamples(c.label, c.sampleRate, c.frameRate), c.fromZero);
+        EXPECT_EQ(DocumentTiming::tcToSamples(c.label, c.sampleRate, c.frameRate), c.fromZero);
         if (!c.dropFrame)
-            EXPECT_EQ(SessionJSON::samplesToTimecode(c.fromZero, c.sampleRate, c.frameRate), c.label);
+            EXPECT_EQ(DocumentTiming::samplesToTimecode(c.fromZero, c.sampleRate, c.frameRate), c.label);
         SessionFacts facts;
         facts.sampleRate = c.sampleRate;
         facts.timecodeRate = c.frameRate;
@@ -183,7 +197,7 @@ TEST(SessionJSONTest, AStartTimecodeCountsFramesAtTheNominalRate) {
     }
 }
 
-TEST(SessionJSONTest, ExternalAndEmbeddedClips) {
+TEST(SessionDocumentTest, ExternalAndEmbeddedClips) {
     Clip external = clipNamed("a", 0);
     external.sourceFileName = "a.wav";
     SessionFacts facts;
@@ -234,7 +248,7 @@ TEST(SessionJSONTest, ExternalAndEmbeddedClips) {
 
 // A merged file holds exactly its clip from its first sample; merged files are keyed by positions
 // among all tracks, video ones too.
-TEST(SessionJSONTest, ClipsPlayingMergedFilesRecordOffsetZero) {
+TEST(SessionDocumentTest, ClipsPlayingMergedFilesRecordOffsetZero) {
     const auto withSource = [](std::int64_t sourceIn) {
         Clip c = clipNamed("c");
         c.mobID = "m";
@@ -257,7 +271,7 @@ TEST(SessionJSONTest, ClipsPlayingMergedFilesRecordOffsetZero) {
 }
 
 // Cut files are keyed by place among the audio tracks; their clips play them whole, from sample 0.
-TEST(SessionJSONTest, CutFilesPointTheirClipsAtThemAndMarkTheSession) {
+TEST(SessionDocumentTest, CutFilesPointTheirClipsAtThemAndMarkTheSession) {
     Clip played = clipNamed("c");
     played.mobID = "m";
     played.sourceIn = 700;
@@ -281,17 +295,17 @@ TEST(SessionJSONTest, CutFilesPointTheirClipsAtThemAndMarkTheSession) {
     EXPECT_EQ(untrimmed["summary"]["all_files_trimmed"], false);
 
     const AAFSessionEngine engine(aafFile(fileRoot({})), "/nowhere/test.aaf");
-    EXPECT_EQ(SessionJSON::exportPayload(engine, {}, tracks, essence).tracks[0].clips[1].extractedEssencePath,
+    EXPECT_EQ(SessionDocument(engine, {}, tracks, &essence).payload().tracks[0].clips[1].extractedEssencePath,
               "/o/essence_t0c1.wav");
 }
 
-TEST(SessionJSONTest, SessionEndTakesEachTracksLastClip) {
+TEST(SessionDocumentTest, SessionEndTakesEachTracksLastClip) {
     const auto doc = documentFor({track("A", {clipNamed("long", 0, 480000), clipNamed("short", 96000, 48000)})});
     EXPECT_EQ(doc["session_info"]["duration_seconds"], 3.0);
 }
 
-TEST(SessionJSONTest, SerialisedWithPlainSlashes) {
-    const auto text = SessionJSON::serialise(documentFor({}, {}, {}, "/a/b/c.aaf"));
+TEST(SessionDocumentTest, WrittenWithPlainSlashes) {
+    const auto text = textFor({}, {}, {}, "/a/b/c.aaf");
     EXPECT_NE(text.find("\"/a/b/c.aaf\""), std::string::npos);
     EXPECT_LT(text.find("\"aaf_metadata\""), text.find("\"session_info\""));
 }
@@ -299,7 +313,7 @@ TEST(SessionJSONTest, SerialisedWithPlainSlashes) {
 // Members written by the document's writer are the pretty-printed text of the same values: texts long
 // enough to be checked sixteen bytes at a time with each kind of escape on either side of a block,
 // the extremes of each kind of number, and members given out of order or twice.
-TEST(SessionJSONTest, WrittenMembersAreTheirValuesDumpedText) {
+TEST(SessionDocumentTest, WrittenMembersAreTheirValuesDumpedText) {
     std::vector<std::string> texts;
     for (const std::string escaped : {"\"", "\\", "\x01", "\x1f", "\x7f", "\xc3\xa9", "\xff"})
         for (const std::size_t at : {0, 15, 16, 17, 31, 32})
@@ -348,7 +362,7 @@ TEST(SessionJSONTest, WrittenMembersAreTheirValuesDumpedText) {
 
 // The writer's own nesting is dump's at every depth, past the deepest indent it keeps at hand too: keys
 // that need escapes, numbers that are not finite, empty containers and whole JSON values inside.
-TEST(SessionJSONTest, WriterNestsAsDumpDoes) {
+TEST(SessionDocumentTest, WriterNestsAsDumpDoes) {
     const Json inner = {{"a", Json::array({1, "two", nullptr})}, {"b", Json::object()}};
     for (const int depth : {1, 3, 130}) {
         std::string text;
@@ -382,7 +396,7 @@ TEST(SessionJSONTest, WriterNestsAsDumpDoes) {
 
 // The text goes after what the string held, whatever room was reserved for it: none, too little
 // (it grows many times past its reserve), or far more than it takes (none of it is left over).
-TEST(SessionJSONTest, WriterAppendsToTheStringAndEndsItWithTheText) {
+TEST(SessionDocumentTest, WriterAppendsToTheStringAndEndsItWithTheText) {
     Json expected = Json::array();
     for (int i = 0; i < 20000; ++i) expected.push_back("clip " + std::to_string(i));
     const auto dumped = expected.dump(2, ' ', false, Json::error_handler_t::replace);
@@ -416,7 +430,7 @@ std::pair<std::string, std::string> writtenAndDumped(const std::string& text) {
 
 // Keys and texts are checked and copied a word or sixteen bytes at a time: each length up to a few
 // chunks, with a byte dump escapes (or cannot take as UTF-8) at every place, is written as dump writes it.
-TEST(SessionJSONTest, WriterEscapesTextsOfEveryLengthAsDumpDoes) {
+TEST(SessionDocumentTest, WriterEscapesTextsOfEveryLengthAsDumpDoes) {
     for (const char odd : {'"', '\\', '\x1f', '\x7f', '\x80', '\n'})
         for (std::size_t size = 0; size <= 40; ++size)
             for (std::size_t at = 0; at <= size; ++at) {
@@ -429,7 +443,7 @@ TEST(SessionJSONTest, WriterEscapesTextsOfEveryLengthAsDumpDoes) {
 
 // Text beyond ASCII is written as it stands only when it is well-formed UTF-8: every other byte
 // sequence (overlong, surrogate, past U+10FFFF, cut short, stray) is replaced as dump replaces it.
-TEST(SessionJSONTest, WriterWritesWellFormedUTF8AsItStands) {
+TEST(SessionDocumentTest, WriterWritesWellFormedUTF8AsItStands) {
     const std::vector<std::string> pieces{"\u00e9",         "\u65e5\u672c",  "\U0001F600",     "\x7f",
                                           "\xc0\x80",      "\xc1\xbf",      "\xe0\x80\x80", "\xe0\x9f\xbf",
                                           "\xed\xa0\x80", "\xed\x9f\xbf", "\xf0\x8f\xbf\xbf",
@@ -444,12 +458,12 @@ TEST(SessionJSONTest, WriterWritesWellFormedUTF8AsItStands) {
 
 // The text written clip by clip is the pretty-printed, key-sorted text of the value it holds, byte for
 // byte: made-up tracks with every kind of clip key, then every corpus AAF's own tracks.
-TEST(SessionJSONTest, TextWrittenClipByClipIsItsValuesSortedText) {
-    const SessionJSON::Clock::time_point now{std::chrono::seconds(1700000000)};
+TEST(SessionDocumentTest, TextWrittenClipByClipIsItsValuesSortedText) {
+    const SessionDocument::Clock::time_point now{std::chrono::seconds(1700000000)};
     const auto sameText = [&](const AAFSessionEngine& engine, const SessionFacts& facts, const std::vector<Track>& tracks,
                               const std::optional<EssenceContext>& essence) {
-        const auto text = SessionJSON::exportText(engine, facts, tracks, essence, now);
-        return text == SessionJSON::serialise(Json::parse(text));
+        const auto text = SessionDocument(engine, facts, tracks, contextOf(essence), now).text();
+        return text == dumpedText(Json::parse(text));
     };
     Clip merged = clipNamed("take \"1\"\u00e9", 480, 960);
     merged.mobID = "m1";
@@ -474,12 +488,11 @@ TEST(SessionJSONTest, TextWrittenClipByClipIsItsValuesSortedText) {
 
     // An extraction's text and record are those of the document with its members beside.
     const Json warnings = {{"extraction_warnings", {{"total_clips", 5}}}};
-    auto document = Json::parse(SessionJSON::exportText(bare, {}, madeUp, essence, now));
-    EXPECT_EQ(SessionJSON::extractionPayload(bare, {}, madeUp, essence, now),
-              SessionJSON::payloadOf(document));
+    auto document = Json::parse(SessionDocument(bare, {}, madeUp, &essence, now).text());
+    EXPECT_EQ(SessionDocument(bare, {}, madeUp, &essence, now).payload(),
+              DocumentReadBack::decoded<AAFSessionPayload>(document));
     document.update(warnings);
-    EXPECT_EQ(SessionJSON::extractionText(bare, {}, madeUp, essence, warnings, now),
-              SessionJSON::serialise(document));
+    EXPECT_EQ(SessionDocument(bare, {}, madeUp, &essence, now).text(warnings), dumpedText(document));
 
     const auto corpus = kadro::testing::corpusDir();
     if (corpus.empty()) GTEST_SKIP() << "corpus not found (set KADRO_CORPUS_DIR)";

@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Async/Executor.h"
+#include <asio/any_io_executor.hpp>
 
 namespace kadro {
 
@@ -7,7 +7,7 @@ namespace kadro {
 // kept until the process ends or shutDown stops it. Code that is handed a pool uses that one instead.
 class WorkerPool {
 public:
-    static Executor shared();
+    static asio::any_io_executor shared();
     // The cores this process may run on (its CPU affinity, which a pinned process has fewer of than the
     // machine), at least 1: how many threads CPU-heavy work can keep busy at once.
     static unsigned cores();

@@ -1,9 +1,10 @@
-// The engine's readers of child storages, tagged values and indirect values.
+#include "Morvane/Session/StoredValues.h"
+
 #include "KadroShared/Core/Coding/HexText.h"
 #include "Morvane/CFB/ByteReader.h"
 #include "Morvane/ObjectModel/AAFObjectStore.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
-#include "Morvane/Session/AAFSessionEngine.h"
+#include "Morvane/CFB/UTF16Text.h"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,26 @@
 namespace morvane {
 
 namespace {
+
+// `value` in decimal at `into`, zero-padded to at least `width` digits, as printf's "%0*llu" writes
+// it; gives the end.
+char* writePadded(char* into, std::uint64_t value, std::size_t width) {
+    // A date's fields mostly fill their width exactly: written digit by digit from the end.
+    if ((width == 2 && value < 100) || (width == 4 && value < 10000)) {
+        for (std::size_t at = width; at > 0; --at, value /= 10)
+            into[at - 1] = static_cast<char>('0' + value % 10);
+        return into + width;
+    }
+    char digits[20];
+    std::size_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (; width > n; --width) *into++ = '0';
+    while (n > 0) *into++ = digits[--n];
+    return into;
+}
 
 // The names of a mob's lists of tagged values, in the order they are read: its attributes in two
 // forms, then its user comments.
@@ -48,7 +69,7 @@ std::vector<Listed> listedStorages(const AAFObject& object,
     for (const auto& storage : object.store()->childStorages(object.dirIndex()))
         for (std::size_t list = 0; list < count; ++list)
             if (storage.name.find(lists[list]) != std::string_view::npos)
-                listed.push_back({list, AAFSessionEngine::storageNameIndex(storage.name), storage.index});
+                listed.push_back({list, StoredValues::storageNameIndex(storage.name), storage.index});
     sortListed(listed);
     return listed;
 }
@@ -60,7 +81,7 @@ void append(std::vector<AAFObject>& out, std::vector<AAFObject>&& values) {
 } // namespace
 
 // One pass over the mob's child storages finds all three lists.
-std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
+std::vector<AAFObject> StoredValues::taggedValues(const AAFObject& mob) {
     std::vector<AAFObject> out;
     const auto listed = listedStorages(mob, taggedLists);
     if (listed.empty()) return out;
@@ -76,7 +97,7 @@ std::vector<AAFObject> AAFSessionEngine::taggedValues(const AAFObject& mob) {
     return out;
 }
 
-std::vector<AAFObject> AAFSessionEngine::namedChildren(const AAFObject& object, std::string_view nameContains) {
+std::vector<AAFObject> StoredValues::namedChildren(const AAFObject& object, std::string_view nameContains) {
     std::vector<AAFObject> out;
     const auto listed = listedStorages(object, std::array{nameContains});
     out.reserve(listed.size());
@@ -101,7 +122,7 @@ std::optional<std::int64_t> shortHex(std::string_view digits) {
 
 } // namespace
 
-std::int64_t AAFSessionEngine::storageNameIndex(std::string_view name) {
+std::int64_t StoredValues::storageNameIndex(std::string_view name) {
     const auto open = name.rfind('{'), close = name.rfind('}');
     if (open == std::string_view::npos || close == std::string_view::npos || close <= open + 1) return 0;
     auto digits = name.substr(open + 1, close - open - 1);
@@ -117,7 +138,7 @@ std::int64_t AAFSessionEngine::storageNameIndex(std::string_view name) {
     return negative ? -value : value;
 }
 
-std::optional<std::string> AAFSessionEngine::indirectString(const Value& bytes) {
+std::optional<std::string> StoredValues::indirectString(const Value& bytes) {
     if (!bytes || bytes->size() <= 16 || (*bytes)[1] != 0x00) return std::nullopt;
     const auto& b = *bytes;
     const std::span<const std::uint8_t> value(b.data() + 17, b.size() - 17);
@@ -137,9 +158,25 @@ std::optional<std::string> AAFSessionEngine::indirectString(const Value& bytes) 
     return std::nullopt;
 }
 
-std::optional<std::int32_t> AAFSessionEngine::indirectI32(const Value& bytes) {
+std::optional<std::int32_t> StoredValues::indirectI32(const Value& bytes) {
     if (!bytes || bytes->size() <= 20) return std::nullopt;
     return static_cast<std::int32_t>(loadU32LE(bytes->data() + 17));
+}
+
+std::optional<std::string> StoredValues::dateString(const Value& bytes) {
+    if (!bytes || bytes->size() < 8) return std::nullopt;
+    const auto& b = *bytes;
+    char text[32];
+    char* end = writePadded(text, loadU16LE(b.data()), 4);
+    for (const auto& [at, separator] : {std::pair{2, '-'}, {3, '-'}, {4, ' '}, {5, ':'}, {6, ':'}}) {
+        *end++ = separator;
+        end = writePadded(end, b[static_cast<std::size_t>(at)], 2);
+    }
+    return std::string(text, end);
+}
+
+std::string StoredValues::utf16String(std::span<const std::uint8_t> bytes) {
+    return decodeUTF16LEReplacing(bytes);
 }
 
 } // namespace morvane

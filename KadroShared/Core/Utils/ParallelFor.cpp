@@ -1,4 +1,4 @@
-#include "KadroShared/Core/Async/ParallelFor.h"
+#include "KadroShared/Core/Utils/ParallelFor.h"
 
 #include <asio/post.hpp>
 
@@ -40,7 +40,7 @@ struct Loop {
 
 } // namespace
 
-void parallelFor(const Executor& pool, std::size_t helpers, std::size_t count,
+void parallelFor(const asio::any_io_executor& pool, std::size_t helpers, std::size_t count,
                  const std::function<void(std::size_t)>& body) {
     if (count == 0) return;
     auto loop = std::make_shared<Loop>();
