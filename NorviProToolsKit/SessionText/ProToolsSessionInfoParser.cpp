@@ -275,7 +275,8 @@ private:
     std::optional<double> seconds(std::string_view cell, bool isDuration) const {
         SessionTextTimes::FixedCell fixed;
         const bool inExportForm = SessionTextTimes::readFixed(cell, fixed);
-        if (!inExportForm && !SessionTextTimes::isTimecode(cell)) return ProToolsSessionInfoParser::parseTime(cell);
+        if (!inExportForm && !SessionTextTimes::isTimecode(cell))
+            return ProToolsSessionInfoParser::parseTime(cell);
         const auto samples = inExportForm ? times_.fixedPosition(fixed, !isDuration)
                              : isDuration ? times_.duration(cell)
                                           : times_.position(cell);

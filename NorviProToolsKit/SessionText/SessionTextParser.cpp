@@ -303,7 +303,8 @@ public:
         const auto cell = [&](std::size_t at) { return cells[at]; };
         // Into values, not optionals: a row reads up to six of them.
         const auto number = [&](std::size_t at, std::int64_t& value) {
-            return Reader::readPaddedInteger(line, cells.from(at), cells.to(at), Reader::Trim::whiteSpace, value);
+            return Reader::readPaddedInteger(line, cells.from(at), cells.to(at), Reader::Trim::whiteSpace,
+                                             value);
         };
         // Samples read straight; any other form through the header's rates.
         const auto time = [&](std::size_t at, bool isDuration, std::int64_t& value) {
@@ -313,8 +314,9 @@ public:
             return read.has_value();
         };
         std::int64_t channel, event, start, end, duration, stamp = 0;
-        if (!number(Cell::channel, channel) || !number(Cell::event, event) || !time(Cell::start, false, start) ||
-            !time(Cell::end, false, end) || !time(Cell::duration, true, duration))
+        if (!number(Cell::channel, channel) || !number(Cell::event, event) ||
+            !time(Cell::start, false, start) || !time(Cell::end, false, end) ||
+            !time(Cell::duration, true, duration))
             return false;
         const bool stamped = cells.count() >= 8 && time(Cell::timestampOrState, false, stamp);
         const auto& name = names_(sessionTextTrim(cell(Cell::clipName)));

@@ -99,7 +99,9 @@ std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fr
 
 bool SessionTextTimes::readFixed(std::string_view cell, FixedCell& out) {
     if (cell.size() != 11 && cell.size() != 14) return false;
-    const auto digit = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(cell[at]) - '0'); };
+    const auto digit = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(cell[at]) - '0');
+    };
     unsigned bad = 0;
     const auto pair = [&](std::size_t at) {
         const auto tens = digit(at), ones = digit(at + 1);
@@ -120,17 +122,21 @@ bool SessionTextTimes::readFixed(std::string_view cell, FixedCell& out) {
     return true;
 }
 
-std::optional<std::int64_t> SessionTextTimes::fixedPosition(const FixedCell& cell, bool fromSessionStart) const {
+std::optional<std::int64_t> SessionTextTimes::fixedPosition(const FixedCell& cell,
+                                                            bool fromSessionStart) const {
     // Two-digit fields overflow nothing at a rate below a million: counted here as Timecode::frames
     // counts a label's fields; any other rate takes its checked count.
     if (nominalFPS_ > 1'000'000)
-        return positionOf(framesOf({cell.hours, cell.minutes, cell.seconds, cell.frames, cell.semicolon}, cell.subframes),
-                          fromSessionStart);
+        return positionOf(
+            framesOf({cell.hours, cell.minutes, cell.seconds, cell.frames, cell.semicolon}, cell.subframes),
+            fromSessionStart);
     if (cell.minutes > 59 || cell.seconds > 59 || cell.frames > nominalFPS_ - 1) return std::nullopt;
     const std::int64_t dropped = cell.semicolon || dropFrame_ ? droppedPerMinute_ : 0;
-    if (dropped > 0 && cell.minutes % 10 != 0 && cell.seconds == 0 && cell.frames < dropped) return std::nullopt;
+    if (dropped > 0 && cell.minutes % 10 != 0 && cell.seconds == 0 && cell.frames < dropped)
+        return std::nullopt; // a frame number that drop frame skips
     const auto minutes = cell.hours * 60 + cell.minutes;
-    const auto frames = (minutes * 60 + cell.seconds) * nominalFPS_ + cell.frames - dropped * (minutes - minutes / 10);
+    const auto frames =
+        (minutes * 60 + cell.seconds) * nominalFPS_ + cell.frames - dropped * (minutes - minutes / 10);
     return positionOf(static_cast<double>(frames) + cell.subframes, fromSessionStart);
 }
 
