@@ -228,6 +228,8 @@ private:
         tracks_.push_back({std::move(*openName_), std::move(openClips_)});
         openName_.reset();
         openClips_.clear();
+        // Tracks of one export hold about as many clips: room for as many as this one's.
+        openClips_.reserve(tracks_.back().clips.size());
     }
 
     void clear() {
@@ -271,8 +273,13 @@ private:
     // A time cell in seconds from the session's start: timecode through the header's rates and start
     // (a duration counts from zero), the minutes-and-seconds forms as written.
     std::optional<double> seconds(std::string_view cell, bool isDuration) const {
-        if (!SessionTextTimes::isTimecode(cell)) return ProToolsSessionInfoParser::parseTime(cell);
-        const auto samples = isDuration ? times_.duration(cell) : times_.position(cell);
+        SessionTextTimes::FixedCell fixed;
+        const bool inExportForm = SessionTextTimes::readFixed(cell, fixed);
+        if (!inExportForm && !SessionTextTimes::isTimecode(cell))
+            return ProToolsSessionInfoParser::parseTime(cell);
+        const auto samples = inExportForm ? times_.fixedPosition(fixed, !isDuration)
+                             : isDuration ? times_.duration(cell)
+                                          : times_.position(cell);
         if (!samples) return std::nullopt;
         return static_cast<double>(*samples) / static_cast<double>(times_.sampleRate());
     }

@@ -301,29 +301,28 @@ public:
         const SessionTrackBlock::Cells cells(line);
         if (cells.count() < 7) return false;
         const auto cell = [&](std::size_t at) { return cells[at]; };
-        const auto number = [&](std::size_t at) {
-            return Reader::paddedInteger(line, cells.from(at), cells.to(at), Reader::Trim::whiteSpace);
+        // Into values, not optionals: a row reads up to six of them.
+        const auto number = [&](std::size_t at, std::int64_t& value) {
+            return Reader::readPaddedInteger(line, cells.from(at), cells.to(at), Reader::Trim::whiteSpace,
+                                             value);
         };
         // Samples read straight; any other form through the header's rates.
-        const auto time = [&](std::size_t at, bool isDuration) {
-            if (auto samples = number(at)) return samples;
-            return isDuration ? times_.duration(cell(at)) : times_.position(cell(at));
+        const auto time = [&](std::size_t at, bool isDuration, std::int64_t& value) {
+            if (number(at, value)) return true;
+            const auto read = isDuration ? times_.duration(cell(at)) : times_.position(cell(at));
+            if (read) value = *read;
+            return read.has_value();
         };
-        const auto channel = number(Cell::channel);
-        if (!channel) return false;
-        const auto event = number(Cell::event);
-        if (!event) return false;
-        const auto start = time(Cell::start, false);
-        if (!start) return false;
-        const auto end = time(Cell::end, false);
-        if (!end) return false;
-        const auto duration = time(Cell::duration, true);
-        if (!duration) return false;
-        const auto stamp = cells.count() >= 8 ? time(Cell::timestampOrState, false) : std::nullopt;
+        std::int64_t channel, event, start, end, duration, stamp = 0;
+        if (!number(Cell::channel, channel) || !number(Cell::event, event) ||
+            !time(Cell::start, false, start) || !time(Cell::end, false, end) ||
+            !time(Cell::duration, true, duration))
+            return false;
+        const bool stamped = cells.count() >= 8 && time(Cell::timestampOrState, false, stamp);
         const auto& name = names_(sessionTextTrim(cell(Cell::clipName)));
         auto& row = rows.emplace_back(
-            *channel, *event, name.text, *start, *end, *duration, stamp.value_or(0),
-            std::string(sessionTextTrim(cell(stamp ? Cell::lastState : Cell::timestampOrState))));
+            channel, event, name.text, start, end, duration, stamped ? stamp : 0,
+            std::string(sessionTextTrim(cell(stamped ? Cell::lastState : Cell::timestampOrState))));
         if (name.clipFile) row.sourceFile = names_.file(name).sourceFile;
         return true;
     }

@@ -450,9 +450,14 @@ std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view ce
     return integer(trimmed(cell, trim));
 }
 
-std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view line, std::size_t from, std::size_t to,
-                                                             Trim trim) {
+bool SessionTextReader::readPaddedInteger(std::string_view line, std::size_t from, std::size_t to, Trim trim,
+                                          std::int64_t& value) {
     const auto cell = line.substr(from, to - from);
+    const auto general = [&] {
+        const auto read = paddedInteger(cell, trim);
+        if (read) value = *read;
+        return read.has_value();
+    };
 #if defined(__SSE2__)
     if constexpr (std::endian::native == std::endian::little) {
         if (!cell.empty() && cell.size() <= 16 && line.size() >= 16) {
@@ -464,19 +469,19 @@ std::optional<std::int64_t> SessionTextReader::paddedInteger(std::string_view li
             const auto digit = (digits >> offset) & inCell;
             const auto run = digit >> (digit ? std::countr_zero(digit) : 0);
             // Spaces, one run of digits, spaces.
-            if (digit && (((spaces >> offset) | digit) & inCell) == inCell && (run & (run + 1)) == 0) {
-                const auto first = offset + static_cast<std::size_t>(std::countr_zero(digit));
-                const auto count = static_cast<std::size_t>(std::countr_one(run));
-                const char* const bytes = line.data() + window;
-                if (count <= 8) return static_cast<std::int64_t>(digitsValue(bytes, first, count));
-                return static_cast<std::int64_t>(digitsValue(bytes, first, count - 8) * 100000000 +
-                                                 digitsValue(bytes, first + count - 8, 8));
-            }
-            return integer(trimmed(cell, trim));
+            if (!digit || (((spaces >> offset) | digit) & inCell) != inCell || (run & (run + 1)) != 0)
+                return general();
+            const auto first = offset + static_cast<std::size_t>(std::countr_zero(digit));
+            const auto count = static_cast<std::size_t>(std::countr_one(run));
+            const char* const bytes = line.data() + window;
+            value = static_cast<std::int64_t>(count <= 8 ? digitsValue(bytes, first, count)
+                                                         : digitsValue(bytes, first, count - 8) * 100000000 +
+                                                               digitsValue(bytes, first + count - 8, 8));
+            return true;
         }
     }
 #endif
-    return paddedInteger(cell, trim);
+    return general();
 }
 
 std::size_t SessionTextReader::asciiLength(std::string_view text) {

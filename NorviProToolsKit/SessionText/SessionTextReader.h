@@ -91,7 +91,14 @@ public:
     // The same of the line's cell [from, to); a cell of up to sixteen bytes is looked at whole, with the
     // line's bytes around it.
     static std::optional<std::int64_t> paddedInteger(std::string_view line, std::size_t from, std::size_t to,
-                                                     Trim trim);
+                                                     Trim trim) {
+        std::int64_t value;
+        return readPaddedInteger(line, from, to, trim, value) ? std::optional(value) : std::nullopt;
+    }
+    // The same into `value`, false when the cell holds none: rows read several a line, and an optional
+    // handed back through memory costs a stall on every one.
+    static bool readPaddedInteger(std::string_view line, std::size_t from, std::size_t to, Trim trim,
+                                  std::int64_t& value);
 };
 
 } // namespace norvi::protools

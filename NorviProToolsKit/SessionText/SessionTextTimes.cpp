@@ -4,6 +4,7 @@
 
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
+#include "KadroShared/Core/Utils/TimecodeCount.h"
 
 #include <algorithm>
 #include <charconv>
@@ -43,32 +44,6 @@ std::pair<std::string_view, double> splitSubframes(std::string_view cell) {
     return {cell.substr(0, dot), hundredths / 100.0};
 }
 
-// "hh:mm:ss:ff", ";" before the frames or not, with ".cc" hundredths of a frame or without: the form
-// the exports write every timecode cell in, its fields read in place. None for any other text.
-struct FixedTimecode {
-    kadro::TimecodeLabel fields;
-    double subframes = 0;
-};
-std::optional<FixedTimecode> fixedTimecode(std::string_view cell) {
-    if (cell.size() != 11 && cell.size() != 14) return std::nullopt;
-    const auto pair = [&](std::size_t at) -> std::optional<std::int64_t> {
-        const auto tens = static_cast<unsigned char>(cell[at] - '0'),
-                   ones = static_cast<unsigned char>(cell[at + 1] - '0');
-        if (tens > 9 || ones > 9) return std::nullopt;
-        return tens * 10 + ones;
-    };
-    const auto h = pair(0), m = pair(3), s = pair(6), f = pair(9);
-    const bool semicolon = cell[8] == ';';
-    if (!h || !m || !s || !f || cell[2] != ':' || cell[5] != ':' || (cell[8] != ':' && !semicolon))
-        return std::nullopt;
-    FixedTimecode out{{*h, *m, *s, *f, semicolon}};
-    if (cell.size() == 11) return out;
-    const auto hundredths = pair(12);
-    if (cell[11] != '.' || !hundredths) return std::nullopt;
-    out.subframes = static_cast<double>(*hundredths) / 100.0;
-    return out;
-}
-
 } // namespace
 
 SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view timecodeFormat,
@@ -78,6 +53,7 @@ SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view
     const auto number = format.substr(0, format.find(' '));
     const auto fps = decimal(number);
     rate_ = kadro::FrameRate::of(fps && *fps >= 1 ? *fps : 30, saysDropFrame(format)).value_or(rate_);
+    droppedPerMinute_ = kadro::TimecodeCount::droppedPerMinute(rate_.nominal);
     if (const auto start = timecodeFrames(trimmed(sessionStart))) startFrames_ = *start;
     dayFrames_ = timecodeFrames("24:00:00:00").value_or(static_cast<double>(24 * 3600 * rate_.nominal));
 }
@@ -101,8 +77,7 @@ bool SessionTextTimes::isTimecode(std::string_view cell) {
 std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fromSessionStart) const {
     const auto cell = trimmed(raw);
     if (cell.empty()) return std::nullopt;
-    if (const auto fixed = fixedTimecode(cell))
-        return positionOf(framesOf(fixed->fields, fixed->subframes), fromSessionStart);
+    if (FixedCell fixed; readFixed(cell, fixed)) return fixedPosition(fixed, fromSessionStart);
     if (allDigits(cell)) return kadro::Timecode::decimalInteger(cell);
     if (cell.find('|') != std::string_view::npos) throw SessionTextError(SessionTextError::Kind::barsBeats);
     if (cell.find('+') != std::string_view::npos) {
@@ -117,6 +92,49 @@ std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fr
     if (separators == 0 || separators > 2) return std::nullopt;
     const auto seconds = minutesSeconds(cell);
     return seconds ? std::optional(std::llround(*seconds * static_cast<double>(sampleRate_))) : std::nullopt;
+}
+
+bool SessionTextTimes::readFixed(std::string_view cell, FixedCell& out) {
+    if (cell.size() != 11 && cell.size() != 14) return false;
+    const auto digit = [&](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(cell[at]) - '0');
+    };
+    unsigned bad = 0;
+    const auto pair = [&](std::size_t at) {
+        const auto tens = digit(at), ones = digit(at + 1);
+        bad |= (tens > 9) | (ones > 9);
+        return static_cast<std::int64_t>(tens * 10 + ones);
+    };
+    out.hours = pair(0);
+    out.minutes = pair(3);
+    out.seconds = pair(6);
+    out.frames = pair(9);
+    out.semicolon = cell[8] == ';';
+    if (bad || cell[2] != ':' || cell[5] != ':' || (cell[8] != ':' && !out.semicolon)) return false;
+    out.subframes = 0;
+    if (cell.size() == 11) return true;
+    const auto hundredths = pair(12);
+    if (cell[11] != '.' || bad) return false;
+    out.subframes = static_cast<double>(hundredths) / 100.0;
+    return true;
+}
+
+std::optional<std::int64_t> SessionTextTimes::fixedPosition(const FixedCell& cell,
+                                                            bool fromSessionStart) const {
+    // Two-digit fields overflow nothing at a rate below a million: counted here as Timecode::frames
+    // counts a label's fields; any other rate takes its checked count.
+    if (rate_.nominal > 1'000'000)
+        return positionOf(
+            framesOf({cell.hours, cell.minutes, cell.seconds, cell.frames, cell.semicolon}, cell.subframes),
+            fromSessionStart);
+    if (cell.minutes > 59 || cell.seconds > 59 || cell.frames > rate_.nominal - 1) return std::nullopt;
+    const std::int64_t dropped = cell.semicolon || rate_.dropFrame ? droppedPerMinute_ : 0;
+    if (dropped > 0 && cell.minutes % 10 != 0 && cell.seconds == 0 && cell.frames < dropped)
+        return std::nullopt; // a frame number that drop frame skips
+    const auto minutes = cell.hours * 60 + cell.minutes;
+    const auto frames =
+        (minutes * 60 + cell.seconds) * rate_.nominal + cell.frames - dropped * (minutes - minutes / 10);
+    return positionOf(static_cast<double>(frames) + cell.subframes, fromSessionStart);
 }
 
 std::optional<std::int64_t> SessionTextTimes::positionOf(std::optional<double> frames,

@@ -14,10 +14,12 @@ TEST(SessionTextTimes, ExportWidthTimecodeReadsAsTheSameLabelWrittenOtherwise) {
         const char* start;
     };
     const Session sessions[] = {{"29.97 Drop Frame", "00:59:00;00"}, {"29.97 Frame", "01:00:00:00"},
-                                {"25 Frame", "00:00:00:00"},         {"23.976 Frame", "23:59:00:00"}};
+                                {"25 Frame", "00:00:00:00"},         {"23.976 Frame", "23:59:00:00"},
+                                {"59.94 Drop Frame", "00:00:00;00"}, {"30 Frame", "00:00:10:00"}};
     // Each cell, and the same label with a one-digit hour and padding, which takes the general path.
     const char* cells[] = {"01:00:00:00",    "01:00:00;00",    "00:01:00;02", "00:10:00;00", "00:01:00:01",
-                           "00:00:01:00.50", "00:00:01;29.99", "09:59:59:23", "00:00:00:00"};
+                           "00:00:01:00.50", "00:00:01;29.99", "09:59:59:23", "00:00:00:00", "00:09:00;02",
+                           "00:19:59;29",    "00:20:00;00",    "00:00:59:29", "00:58:59;29.01"};
     for (const auto& session : sessions) {
         const SessionTextTimes times("48000", session.format, session.start);
         for (const std::string cell : cells) {
