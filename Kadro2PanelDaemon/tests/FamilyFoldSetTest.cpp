@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iomanip>
 #include <iostream>
 #include <set>
@@ -36,7 +37,8 @@ std::vector<Fold> folds(const fs::path& data) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(data / "folds", ec)) {
         const auto& folder = entry.path();
-        if (!folder.filename().string().starts_with("fold-") || !fs::is_regular_file(folder / "families.txt") ||
+        if (!folder.filename().string().starts_with("fold-") ||
+            !fs::is_regular_file(folder / "families.txt") ||
             !fs::is_directory(folder / "kelvrin_body.mlmodelc") ||
             !fs::is_directory(folder / "kelvrin_frontend.mlmodelc"))
             continue;
@@ -75,9 +77,9 @@ using Scores = std::map<std::string, devset::Score>;
 std::string row(const std::string& fold, const std::string& label, const devset::Score& s) {
     std::ostringstream out;
     out << std::fixed << std::setprecision(3) << std::left << std::setw(9) << fold << std::setw(15) << label
-        << s.right << "/" << s.clips << " (" << s.share() << ")  moves " << s.movesRight << " / " << s.movesWrong
-        << "  wrong per 100 " << (s.clips ? 100.0 * s.movesWrong / s.clips : 0.0) << "  misfiled caught "
-        << s.caught << " / " << s.misfiled << "\n";
+        << s.right << "/" << s.clips << " (" << s.share() << ")  moves " << s.movesRight << " / "
+        << s.movesWrong << "  wrong per 100 " << (s.clips ? 100.0 * s.movesWrong / s.clips : 0.0)
+        << "  misfiled caught " << s.caught << " / " << s.misfiled << "\n";
     return out.str();
 }
 
@@ -104,53 +106,74 @@ void expectTheWants(const std::string& fold, const Scores& scores) {
     EXPECT_GE(2 * misfiled.caught, misfiled.misfiled); // at least half caught
 }
 
+constexpr std::size_t foldsAtOnce = 3;
+
+// The fold's AAFs classified by a daemon with the fold's models: the scores by label and what to print.
+std::pair<Scores, std::string> heardByItsModel(const fs::path& data, const Fold& fold) {
+    SCOPED_TRACE(fold.name);
+    const auto recordings = devset::recordings(data, [&fold](const devset::SourceRule& r) {
+        return r.split == "train" && fold.families.contains(r.family);
+    });
+    std::ostringstream text;
+    text << fold.name << " (";
+    for (const auto& f : fold.families)
+        text << " " << f;
+    text << " ): recordings";
+    for (const auto& [c, of] : recordings)
+        text << " " << enumText(c) << " " << of.size();
+    text << "\n";
+    if (recordings.empty()) {
+        ADD_FAILURE() << fold.name << ": no recordings of its families under " << (data / "x").string();
+        return {};
+    }
+    DaemonProgram daemon;
+    installWithModels(daemon, fold);
+    auto scores = devset::classified(daemon, devset::aafs(recordings));
+    for (const auto& [label, s] : scores)
+        text << s.text(fold.name + " " + label);
+    return {std::move(scores), text.str()};
+}
+
 TEST(FamilyFoldSet, EveryFoldHeardByAModelThatNeverMetIt) {
     const auto data = foldsData();
     const auto all = folds(data);
     if (!fs::is_directory(data / "x") || all.empty())
         GTEST_SKIP() << "family-fold data absent (" << (data / "x").string() << " and "
-                     << (data / "folds").string() << "/fold-N): run scripts/train-audio-model --data DIR (every stage, or the "
-                        "stages through train, calibrate and folds) and set KADRO_FOLDS_DIR to DIR";
+                     << (data / "folds").string()
+                     << "/fold-N): run scripts/train-audio-model --data DIR (every stage, or "
+                        "the stages through train, then folds) and set KADRO_FOLDS_DIR to DIR";
 
+    // A few folds at a time, each its own daemon: the daemons mostly wait on the media they read.
+    std::vector<std::future<std::pair<Scores, std::string>>> running;
     std::map<std::string, Scores> byFold;
-    for (const auto& fold : all) {
-        SCOPED_TRACE(fold.name);
-        const auto recordings = devset::recordings(data, [&fold](const devset::SourceRule& r) {
-            return r.split == "train" && fold.families.contains(r.family);
-        });
-        if (recordings.empty()) {
-            ADD_FAILURE() << fold.name << ": no recordings of its families under " << data / "x";
-            continue;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        running.push_back(std::async(std::launch::async, heardByItsModel, data, all[i]));
+        if (running.size() < foldsAtOnce && i + 1 < all.size()) continue;
+        for (std::size_t k = 0; k < running.size(); ++k) {
+            auto [scores, text] = running[k].get();
+            std::cout << text;
+            byFold[all[i + 1 - running.size() + k].name] = std::move(scores);
         }
-        DaemonProgram daemon;
-        installWithModels(daemon, fold);
-        byFold[fold.name] = devset::classified(daemon, devset::aafs(recordings));
-        std::ostringstream heard;
-        for (const auto& [c, of] : recordings)
-            heard << " " << enumText(c) << " " << of.size();
-        std::cout << fold.name << " (";
-        for (const auto& f : fold.families)
-            std::cout << " " << f;
-        std::cout << " ): recordings" << heard.str() << "\n";
-        for (const auto& [label, s] : byFold[fold.name])
-            std::cout << s.text(fold.name + " " + label);
+        running.clear();
     }
 
     Scores pooled;
     std::map<std::string, std::pair<double, double>> spread; // least and greatest share over the folds
-    std::cout << "\nfold     AAFs           clips in the right folder, moves right / wrong, misfiled caught\n";
+    std::cout
+        << "\nfold     AAFs           clips in the right folder, moves right / wrong, misfiled caught\n";
     for (const auto& [fold, scores] : byFold) {
         for (const auto& [label, s] : scores) {
             std::cout << row(fold, label, s);
             pooled[label].add(s);
             auto [at, fresh] = spread.try_emplace(label, s.share(), s.share());
-            if (!fresh) at->second = {std::min(at->second.first, s.share()), std::max(at->second.second, s.share())};
+            if (!fresh)
+                at->second = {std::min(at->second.first, s.share()), std::max(at->second.second, s.share())};
         }
         std::cout << row(fold, "misfiled", named(scores));
     }
     for (const auto& [label, s] : pooled)
-        std::cout << row("pooled", label, s) << "         share over the folds " << spread[label].first << " to "
-                  << spread[label].second << "\n";
+        std::cout << row("pooled", label, s) << "         share over the folds " << spread[label].first
+                  << " to " << spread[label].second << "\n";
     std::cout << row("pooled", "misfiled", named(pooled));
 
     for (const auto& [fold, scores] : byFold)

@@ -39,14 +39,15 @@ std::vector<SourceRule> sourceRules() {
         std::stringstream fields(line);
         for (std::string column; std::getline(fields, column, '\t');)
             columns.push_back(column);
-        if (columns.size() == 7) rules.push_back({columns[0], columns[2], columns[3], columns[5], columns[6]});
+        if (columns.size() == 7)
+            rules.push_back({columns[0], columns[2], columns[3], columns[5], columns[6]});
     }
     return rules;
 }
 
 // The files of the extracted packages that the source table labels, of the packages `take` accepts.
 std::map<ClipCategory, std::vector<std::pair<fs::path, std::string>>> labelledFiles(const fs::path& data,
-                                                                                   const RuleFilter& take) {
+                                                                                    const RuleFilter& take) {
     const std::map<std::string, ClipCategory> classes{{"speech", ClipCategory::speech},
                                                       {"music", ClipCategory::music},
                                                       {"effects", ClipCategory::sfx},
@@ -108,7 +109,8 @@ public:
             morvane::fixtures::ScenarioTrack track{plan.name, {}};
             std::int64_t at = devset::rate;
             for (int i = 0; i < plan.clips; ++i) {
-                const bool misfiled = naming == Naming::editor && plan.partner.empty() && (++placed_ % 10 == 0);
+                const bool misfiled =
+                    naming == Naming::editor && plan.partner.empty() && (++placed_ % 10 == 0);
                 const ClipCategory truth = misfiled ? other(plan.truth) : plan.truth;
                 const auto& recording = next(truth);
                 const auto length = clipLength(recording, misfiled && plan.truth == ClipCategory::speech);
@@ -121,7 +123,7 @@ public:
                 out.truthOfClip[clipName] = truth;
                 out.sourceAudio[source] = recording.samples;
                 at += length + std::uniform_int_distribution<std::int64_t>(devset::rate / 2,
-                                                                            2 * devset::rate)(random_);
+                                                                           2 * devset::rate)(random_);
             }
             out.truthOfTrack[plan.name] = plan.truth;
             out.scenario.tracks.push_back(track);
@@ -187,9 +189,11 @@ std::vector<TrackPlan> reelTracks() {
     for (int i = 1; i <= 16; ++i)
         out.push_back({"SFX " + std::to_string(i), ClipCategory::sfx, 24, ""});
     for (int i = 1; i <= 4; ++i)
-        out.push_back({"BG " + std::to_string(i) + "_L", ClipCategory::sfx, 12, "BG " + std::to_string(i) + "_R"});
+        out.push_back(
+            {"BG " + std::to_string(i) + "_L", ClipCategory::sfx, 12, "BG " + std::to_string(i) + "_R"});
     for (int i = 1; i <= 4; ++i)
-        out.push_back({"MX " + std::to_string(i) + "_L", ClipCategory::music, 4, "MX " + std::to_string(i) + "_R"});
+        out.push_back(
+            {"MX " + std::to_string(i) + "_L", ClipCategory::music, 4, "MX " + std::to_string(i) + "_R"});
     return out;
 }
 
@@ -284,12 +288,13 @@ double Score::balanced() const {
 
 std::string Score::text(const std::string& label) const {
     std::ostringstream out;
-    out << label << ": " << right << "/" << clips << " clips in the right folder (" << share() << ", balanced "
-        << balanced() << "); moves " << movesRight << " right, " << movesWrong << " wrong ("
-        << (clips ? 100.0 * movesWrong / clips : 0.0) << " wrong per 100 clips); misfiled " << caught << " of "
-        << misfiled << " caught; tracks flipped " << flipped.size() << "\n";
+    out << label << ": " << right << "/" << clips << " clips in the right folder (" << share()
+        << ", balanced " << balanced() << "); moves " << movesRight << " right, " << movesWrong << " wrong ("
+        << (clips ? 100.0 * movesWrong / clips : 0.0) << " wrong per 100 clips); misfiled " << caught
+        << " of " << misfiled << " caught; tracks flipped " << flipped.size() << "\n";
     for (const auto& [c, n] : byClass)
-        out << "  " << enumText(c) << ": " << n[0] << " right, " << n[1] << " wrong, " << n[2] << " unknown\n";
+        out << "  " << enumText(c) << ": " << n[0] << " right, " << n[1] << " wrong, " << n[2]
+            << " unknown\n";
     for (const auto& t : flipped)
         out << "  flipped: " << t << "\n";
     for (const auto& m : missed)
@@ -317,15 +322,16 @@ Score score(const AAF& aaf, const Project& sent, const ClassificationResult& res
                                     })->first;
         const auto laidOutFor = truthOf(aaf.truthOfTrack, source.name);
         if (trackClass != laidOutFor)
-            out.flipped.push_back(aaf.scenario.name + " " + source.name + " as " + std::string(enumText(trackClass)));
+            out.flipped.push_back(aaf.scenario.name + " " + source.name + " as " +
+                                  std::string(enumText(trackClass)));
         for (const auto& p : source.clips) {
             auto at = landedOn.find(p.clipID);
             if (at == landedOn.end()) continue;
             const auto folder = at->second->category;
             const auto truth = truthOf(aaf.truthOfClip, sent.clips.at(p.clipID).name);
             auto& counts = out.byClass[truth];
-            const bool resolved =
-                folder == ClipCategory::speech || folder == ClipCategory::music || folder == ClipCategory::sfx;
+            const bool resolved = folder == ClipCategory::speech || folder == ClipCategory::music ||
+                                  folder == ClipCategory::sfx;
             ++counts[folder == truth ? 0 : resolved ? 1 : 2];
             ++out.clips;
             out.right += folder == truth;
@@ -356,7 +362,8 @@ std::map<std::string, Score> classified(DaemonProgram& daemon, const std::vector
         const auto file = written(aaf, daemon.folder / aaf.scenario.name);
         client->command(KadroCommand::readSession, id, PanelPath{file.string(), true});
         const auto project = roadProject(client->answer(id++).value<morvane::AAFSessionPayload>());
-        client->command(KadroCommand::classify, id, PanelClassification{project, ImportSettings{}, Uuid::random()});
+        client->command(KadroCommand::classify, id,
+                        PanelClassification{project, ImportSettings{}, Uuid::random()});
         const auto result = client->answer(id++).value<ClassificationResult>();
         if (result.failure) {
             ADD_FAILURE() << *result.failure;
