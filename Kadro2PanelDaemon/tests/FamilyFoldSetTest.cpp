@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -83,12 +84,22 @@ std::string row(const std::string& fold, const std::string& label, const devset:
     return out.str();
 }
 
+constexpr std::array labels{"uninformative", "editor", "reel"};
+
 // Misfiled clips are on the editor-named AAFs and the reel.
 devset::Score named(const Scores& scores) {
     devset::Score out;
     for (const auto* label : {"editor", "reel"})
         if (auto at = scores.find(label); at != scores.end()) out.add(at->second);
     return out;
+}
+
+std::string caughtRow(const std::string& fold, const Scores& scores) {
+    const auto s = named(scores);
+    std::ostringstream out;
+    out << std::left << std::setw(9) << fold << "misfiled caught " << s.caught << " / " << s.misfiled
+        << " (editor names and reel)\n";
+    return out.str();
 }
 
 void expectTheWants(const std::string& fold, const Scores& scores) {
@@ -100,8 +111,9 @@ void expectTheWants(const std::string& fold, const Scores& scores) {
         EXPECT_GE(at->second.share(), share) << label;
         EXPECT_GE(at->second.movesRight, 9 * at->second.movesWrong) << label; // 9 moves in 10 right
     }
-    if (auto blind = scores.find("uninformative"); blind != scores.end())
+    if (auto blind = scores.find("uninformative"); blind != scores.end()) {
         EXPECT_LE(100 * blind->second.movesWrong, blind->second.clips); // 1 in 100 blind clips at most
+    }
     const auto misfiled = named(scores);
     EXPECT_GE(2 * misfiled.caught, misfiled.misfiled); // at least half caught
 }
@@ -162,19 +174,21 @@ TEST(FamilyFoldSet, EveryFoldHeardByAModelThatNeverMetIt) {
     std::cout
         << "\nfold     AAFs           clips in the right folder, moves right / wrong, misfiled caught\n";
     for (const auto& [fold, scores] : byFold) {
-        for (const auto& [label, s] : scores) {
-            std::cout << row(fold, label, s);
-            pooled[label].add(s);
-            auto [at, fresh] = spread.try_emplace(label, s.share(), s.share());
-            if (!fresh)
-                at->second = {std::min(at->second.first, s.share()), std::max(at->second.second, s.share())};
+        for (const auto* label : labels) {
+            const auto at = scores.find(label);
+            if (at == scores.end()) continue;
+            std::cout << row(fold, label, at->second);
+            pooled[label].add(at->second);
+            auto [range, fresh] = spread.try_emplace(label, at->second.share(), at->second.share());
+            range->second = {std::min(range->second.first, at->second.share()),
+                             std::max(range->second.second, at->second.share())};
         }
-        std::cout << row(fold, "misfiled", named(scores));
+        std::cout << caughtRow(fold, scores);
     }
-    for (const auto& [label, s] : pooled)
-        std::cout << row("pooled", label, s) << "         share over the folds " << spread[label].first
+    for (const auto* label : labels)
+        std::cout << row("pooled", label, pooled[label]) << "         over the folds " << spread[label].first
                   << " to " << spread[label].second << "\n";
-    std::cout << row("pooled", "misfiled", named(pooled));
+    std::cout << caughtRow("pooled", pooled);
 
     for (const auto& [fold, scores] : byFold)
         expectTheWants(fold, scores);
