@@ -17,6 +17,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -45,6 +46,9 @@ std::vector<SourceRule> sourceRules() {
     return rules;
 }
 
+// The recordings the training script decodes, by suffix in lower case.
+const std::set<std::string> audioSuffixes{".flac", ".mp3", ".ogg", ".opus", ".wav"};
+
 // The files of the extracted packages that the source table labels, of the packages `take` accepts.
 std::map<ClipCategory, std::vector<std::pair<fs::path, std::string>>> labelledFiles(const fs::path& data,
                                                                                     const RuleFilter& take) {
@@ -67,8 +71,10 @@ std::map<ClipCategory, std::vector<std::pair<fs::path, std::string>>> labelledFi
             if (entry.is_regular_file()) files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            const auto suffix = file.extension().string();
-            if (suffix != ".wav" && suffix != ".ogg" && suffix != ".flac") continue;
+            auto suffix = file.extension().string();
+            std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
+            if (!audioSuffixes.contains(suffix)) continue;
             const auto relative = fs::relative(file, root).string();
             const auto rule = std::find_if(rules.begin(), rules.end(), [&](const SourceRule& r) {
                 return r.package == package && fnmatch(r.pattern.c_str(), relative.c_str(), 0) == 0;
