@@ -81,7 +81,7 @@ struct Score {
 Score score(const AAF& aaf, const Project& sent, const ClassificationResult& result);
 
 // Starts `daemon`, trusts it, has it read and classify every AAF and returns the scores by label.
-// Fails the running test (and returns what was scored) when the daemon does not answer or a
+// Fails the running test (and returns what was scored) when the daemon does not start or a
 // classification fails.
 std::map<std::string, Score> classified(DaemonProgram& daemon, const std::vector<AAF>& aafs);
 
