@@ -41,7 +41,10 @@ asio::awaitable<void> ImportMultiAAFMarkersStep::run(ImportRunContext& context) 
         // Merged positions count from the earliest AAF; the manifest's from the target timeline's zero.
         const auto position = marker.positionSamples + manifest.rebaseBaseSamples;
         const auto entry = entryAt(manifest, position);
-        if (entry && context.multiAAF.failedEntries.contains(static_cast<std::int64_t>(*entry))) continue;
+        if (entry && context.multiAAF.failedEntries.contains(static_cast<std::int64_t>(*entry))) {
+            refused.push_back({marker.comment, "", "its AAF was not imported"});
+            continue;
+        }
         std::string start;
         try {
             // The session label the import maps the AAF's start to.

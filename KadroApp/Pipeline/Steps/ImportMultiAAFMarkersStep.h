@@ -1,7 +1,7 @@
 #pragma once
 // Recreates the comment markers of a multi-AAF arrangement's AAFs, each at its place after the start of
-// the AAF it came from, where that AAF's clips landed. Markers of an AAF that failed to import stay out.
-// Never fails: every marker refused is named in one warning.
+// the AAF it came from, at the label its import mapped that start to. Never fails: every marker not
+// placed (refused, or of an AAF that did not import) is named in one warning.
 #include "KadroApp/Pipeline/Steps/ConfiguredStep.h"
 
 namespace kadro {
