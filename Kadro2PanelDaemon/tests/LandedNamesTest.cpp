@@ -11,6 +11,7 @@
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Session/StandInPalette.h"
+#include "StandIns/ProTools/Session/TimelinePosition.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
@@ -390,7 +391,11 @@ struct LandedNamesFixtureRun {
     NamesRun names;
     std::vector<std::string> landed;
 
-    explicit LandedNamesFixtureRun(const std::vector<morvane::fixtures::FixtureScenario>& scenarios) {
+    ImportOutcome outcome;
+
+    // `prepare` sees the session and the job before the job runs.
+    explicit LandedNamesFixtureRun(const std::vector<morvane::fixtures::FixtureScenario>& scenarios,
+                                   const std::function<void(NamesRun&, ImportJob&)>& prepare = {}) {
         if (!names.client) return;
         const ImportSettings settings;
         names.client->handshake();
@@ -406,7 +411,8 @@ struct LandedNamesFixtureRun {
         EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
         auto job = multiAAFJob(readings, classified.project, settings, namesReel);
         withFactoryTemplate(job);
-        names.run(job);
+        if (prepare) prepare(names, job);
+        outcome = names.run(job);
         landed = landedNames(names.road.session());
     }
 };
@@ -429,6 +435,68 @@ TEST(LandedNamesMultiAAF, EmptyTracksTheJobMadeAreDeleted) {
     EXPECT_THAT(emptyJobTracks(run.names.road.session()), ::testing::IsEmpty()) << namesListed(run.landed);
     EXPECT_THAT(run.names.daemon.logText(), ::testing::HasSubstr("empty track(s) the job made"));
     EXPECT_THAT(nameFaults(run.landed), ::testing::IsEmpty()) << namesListed(run.landed);
+    EXPECT_EQ(run.names.daemon.shutDown(*run.names.client), 0) << run.names.daemon.systemLogEnd();
+}
+
+// Two drop-frame reels with the template into a 29.97 drop-frame session from 01:00:00;00, the second
+// reel's markers handed over with the merged project as the panel merges them, one refused by the host.
+// The template's "FX" folder stands for no AAF track: the AAF's "FX" lands on an audio track and the
+// folder keeps its name. Each marker lands its own frames after the second reel's marker; the refused
+// one is said.
+TEST(LandedNamesMultiAAF, DropFrameReelsKeepTheTemplatesFolderAndPlaceTheirMarkers) {
+    using morvane::fixtures::FixtureFrameRate;
+    using morvane::fixtures::PipelineFixtures;
+    const auto df = FixtureFrameRate::df2997();
+    const auto markers = PipelineFixtures::commentMarkers(df);
+    ASSERT_EQ(markers.markers.size(), 5u);
+    const auto samples = [](std::int64_t frames) { return (frames * 48000 * 1001 + 15000) / 30000; };
+    const auto& refused = markers.markers.at(2).comment;
+    LandedNamesFixtureRun run({PipelineFixtures::dialogFXOld(df), markers}, [&](NamesRun& names, ImportJob& job) {
+        const standin::StandInTimecodeRate rate(30, true, true);
+        names.road.openEmpty(namesReel, rate, standin::TimelinePosition::labelSamples("01:00:00;00", 48000, rate));
+        const auto reel = job.multiAAFManifest->entries.at(1).startSampleTarget - job.multiAAFManifest->rebaseBaseSamples;
+        for (const auto& m : markers.markers)
+            job.edited.markers.push_back({m.comment, reel + samples(m.frame), {"CommentMarker"}});
+        // The reels' own markers come first, then these in order: the third of them is refused.
+        names.road.standIn.host().stage(ptsl::CId_CreateMemoryLocation,
+                                        {.kind = standin::StagedFault::Kind::failWithoutActing,
+                                         .message = "refused for the test"},
+                                        5);
+    });
+    ASSERT_NE(run.names.client, nullptr);
+    const auto session = run.names.road.session();
+
+    const auto fx = std::find_if(session.tracks.begin(), session.tracks.end(),
+                                 [](const auto& t) { return t.name == "FX"; });
+    ASSERT_NE(fx, session.tracks.end()) << namesListed(run.landed);
+    EXPECT_TRUE(fx->isFolder()) << "the template's folder keeps its name";
+    EXPECT_THAT(run.landed, ::testing::Not(::testing::Contains("FX.1")));
+    for (const auto& c : session.clips) {
+        const auto on = std::find_if(session.tracks.begin(), session.tracks.end(),
+                                     [&](const auto& t) { return t.name == c.track; });
+        EXPECT_TRUE(on != session.tracks.end() && !on->isFolder()) << c.name << " on " << c.track;
+    }
+    EXPECT_THAT(run.outcome.warnings(), ::testing::Not(::testing::Contains(::testing::HasSubstr("staging track"))));
+
+    const auto at = [&](const std::string& name) -> std::optional<std::int64_t> {
+        for (const auto& m : session.memoryLocations)
+            if (m.name == name) return m.start;
+        return std::nullopt;
+    };
+    const auto reel = at(markers.name);
+    ASSERT_TRUE(reel.has_value()) << "the second reel's marker; " << ::testing::PrintToString(run.outcome.warnings());
+    for (const auto& m : markers.markers) {
+        if (m.comment == refused) {
+            EXPECT_FALSE(at(m.comment).has_value()) << m.comment;
+            continue;
+        }
+        const auto landed = at(m.comment);
+        ASSERT_TRUE(landed.has_value()) << m.comment;
+        EXPECT_NEAR(static_cast<double>(*landed - *reel), static_cast<double>(samples(m.frame)), 1.0) << m.comment;
+    }
+    EXPECT_THAT(run.outcome.warnings(),
+                ::testing::Contains(::testing::AllOf(::testing::HasSubstr("1 marker(s) of the AAFs"),
+                                                     ::testing::HasSubstr("\"" + refused + "\""))));
     EXPECT_EQ(run.names.daemon.shutDown(*run.names.client), 0) << run.names.daemon.systemLogEnd();
 }
 

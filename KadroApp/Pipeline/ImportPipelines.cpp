@@ -10,6 +10,7 @@
 #include "KadroApp/Pipeline/Steps/HealthCheckStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFMarkersStep.h"
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
+#include "KadroApp/Pipeline/Steps/ImportMultiAAFMarkersStep.h"
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
 #include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
 #include "KadroApp/Pipeline/Steps/PrepareTracksStep.h"
@@ -116,6 +117,8 @@ ImportPipeline ImportPipelines::multiAAF(std::shared_ptr<const AAFTrackRenaming>
     auto steps = preparation(extras);
     steps.push_back(make_shared<ImportMultiAAFStep>("ImportMultiAAF", Row::importingAAFs, Policy::stopsImport,
                                                     std::move(renamer), healthWait));
+    steps.push_back(make_shared<ImportMultiAAFMarkersStep>("ImportMultiAAFMarkers", Row::importingAAFs,
+                                                           Policy::logsOnly));
     steps.push_back(healthCheck(healthWait));
     steps.push_back(applyMovements(Row::applyingMovements));
     steps.push_back(make_shared<CleanupStagingTracksStep>("CleanupStagingTracks", Row::applyingMovements,

@@ -31,7 +31,8 @@ public:
     ImportRunContext(ImportJob job, ProToolsSessionControlling& session, OnDetail onDetail,
                      std::shared_ptr<Clock> waitClock = ContinuousClock::shared());
 
-    const ImportJob job;
+    // The name-conflict step renames a multi-AAF job's merged tracks that meet the session's folders.
+    ImportJob job;
     ProToolsSessionControlling& session;
     // Every track of the session before the import, in session order (recorded by the name-conflict step).
     std::vector<std::string> preexistingTrackNames;

@@ -93,12 +93,13 @@ TEST(ImportPipelines, AAFListsWithAndWithoutSplits) {
         EXPECT_EQ(
             entries(multi),
             joined(joined(preparation, {{"ImportMultiAAF", Row::importingAAFs, Policy::stopsImport},
+                                        {"ImportMultiAAFMarkers", Row::importingAAFs, Policy::logsOnly},
                                         {"HealthCheck", Row::applyingMovements, Policy::stopsImport},
                                         {"ApplyMovements", Row::applyingMovements, Policy::continues},
                                         {"CleanupStagingTracks", Row::applyingMovements, Policy::logsOnly}}),
                    joined(shaping(splits), {{"FinalizeMultiAAF", Row::coloringTracks, Policy::logsOnly},
                                             {"BackupAAF", Row::coloringTracks, Policy::logsOnly}})));
-        EXPECT_EQ(multi.steps.size(), splits ? 14u : 13u);
+        EXPECT_EQ(multi.steps.size(), splits ? 15u : 14u);
         rows[1] = Row::importingAAFs;
         EXPECT_EQ(multi.rows, rows);
         expectRowInvariant(multi);

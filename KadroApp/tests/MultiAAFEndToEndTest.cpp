@@ -6,6 +6,7 @@
 #include "KadroApp/Pipeline/Steps/ApplyMovementsStep.h"
 #include "KadroApp/Pipeline/Steps/CleanupStagingTracksStep.h"
 #include "KadroApp/Pipeline/Steps/FinalizeMultiAAFStep.h"
+#include "KadroApp/Pipeline/Steps/ImportMultiAAFMarkersStep.h"
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
 #include "KadroApp/tests/MultiAAFStandInFixture.h"
 
@@ -69,6 +70,8 @@ protected:
         ImportPipeline::Steps steps{
             std::make_shared<ImportMultiAAFStep>("ImportMultiAAF", ImportRow::importingAAFs,
                                                  ImportFailurePolicy::stopsImport, renamer, 5s),
+            std::make_shared<ImportMultiAAFMarkersStep>("ImportMultiAAFMarkers", ImportRow::importingAAFs,
+                                                        ImportFailurePolicy::logsOnly),
             std::make_shared<ApplyMovementsStep>("ApplyMovements", ImportRow::applyingMovements,
                                                  ImportFailurePolicy::continues),
             std::make_shared<CleanupStagingTracksStep>("CleanupStagingTracks", ImportRow::applyingMovements,
@@ -180,6 +183,12 @@ TEST_F(MultiAAFEndToEnd, SecondEntryUnmeasurableFailsAloneAndKeepsOnlyItsStaging
     // The first entry's three probes read their selection at once; every read of the second fails.
     for (std::uint64_t nth = 4; nth <= 12; ++nth)
         standIn.host().stage(ptsl::CId_GetTimelineSelection, {}, nth);
+    // A comment marker of each AAF: the second's is said, not placed.
+    for (const auto* name : {"First's", "Second's"}) {
+        const auto& entry = manifest.entries.at(name[0] == 'F' ? 0 : 1);
+        job.edited.markers.push_back(
+            {name, entry.startSampleTarget - manifest.rebaseBaseSamples + 48000, {"CommentMarker"}});
+    }
 
     const auto outcome = runJob();
 
@@ -193,6 +202,11 @@ TEST_F(MultiAAFEndToEnd, SecondEntryUnmeasurableFailsAloneAndKeepsOnlyItsStaging
     EXPECT_EQ(clipsOn("DX"), mergedDX(false));
     EXPECT_EQ(clipsOn("Dialog.1"), landed(dropFrame, "Dialog", labelAt("01:10:00;00")));
     EXPECT_THAT(sessionTrackNames(), UnorderedElementsAre("DX", "FX", "Old", "FX B", "Old B", "Dialog.1"));
+    EXPECT_THAT(outcome.warnings(), ::testing::Contains(::testing::AllOf(
+                                        ::testing::StartsWith("1 marker(s) of the AAFs could not be placed"),
+                                        ::testing::HasSubstr("\"Second's\": its AAF was not imported"))));
+    const auto markers = session().memoryLocations;
+    EXPECT_TRUE(std::any_of(markers.begin(), markers.end(), [](const auto& m) { return m.name == "First's"; }));
     expectNoCopies();
 }
 

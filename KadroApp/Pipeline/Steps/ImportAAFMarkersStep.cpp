@@ -38,13 +38,17 @@ std::optional<std::string> ImportAAFMarkersStep::timecode(const Marker& marker, 
                            project.startTimecode);
 }
 
-asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
-    const Project& project = context.job.edited;
-    std::vector<Marker> comments;
-    std::copy_if(project.markers.begin(), project.markers.end(), std::back_inserter(comments),
+std::vector<Marker> ImportAAFMarkersStep::comments(const Project& project) {
+    std::vector<Marker> out;
+    std::copy_if(project.markers.begin(), project.markers.end(), std::back_inserter(out),
                  [](const Marker& m) { return m.kind.rawValue == "CommentMarker"; });
-    if (comments.empty()) co_return;
+    return out;
+}
 
+asio::awaitable<std::vector<ImportAAFMarkersStep::Refusal>>
+ImportAAFMarkersStep::place(ImportRunContext& context, std::vector<Landing> landings, std::int64_t fps) {
+    std::vector<Refusal> refused;
+    if (landings.empty()) co_return refused;
     std::vector<ProToolsMarker> existing;
     try {
         auto reading = context.session.markers();
@@ -52,35 +56,44 @@ asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
     } catch (const std::exception&) {
         // no duplicate test then
     }
-
-    auto readingLabels = SessionTimecodeLabels::read(context.session, project.rate());
-    const auto labels = co_await std::move(readingLabels);
-    const std::int64_t fps = labels.numbering();
-    int failures = 0;
-    // The markers follow the clips: after the AAF's start wherever its timecode mapping puts that.
-    auto landingStart = SessionTimecodeLabels::startLanding(context.session, context.job.sessionData);
-    const auto mapped = co_await std::move(landingStart);
-    for (const auto& marker : comments) {
-        if (!timecode(marker, project)) continue;
-        const auto label = std::optional(
-            labels.landing(project.startTimecode, marker.positionSamples, project.sampleRate, mapped));
+    for (const auto& [marker, label] : landings) {
         const std::string name = markerName(marker.comment);
-        if (alreadyThere(existing, name, *label, fps)) continue;
+        if (alreadyThere(existing, name, label, fps)) continue;
         std::string error;
         try {
-            auto creating = context.session.createMarker(name, *label, marker.comment);
+            auto creating = context.session.createMarker(name, label, marker.comment);
             co_await std::move(creating);
             continue;
         } catch (const std::exception& e) {
             if (isAbortFailure(std::current_exception())) throw; // a stop is no marker refused
             error = e.what();
         }
-        ++failures;
-        Log::ptsl().error("[Marker] Could not create AAF marker " + Log::quoted(name) + " at " + *label +
-                          ": " + error);
+        Log::ptsl().error("[Marker] Could not create AAF marker " + Log::quoted(name) + " at " + label + ": " +
+                          error);
+        refused.push_back({name, label, error});
     }
-    if (failures > 0)
-        context.warn(std::to_string(failures) + " marker(s) of the AAF could not be created in Pro Tools");
+    co_return refused;
+}
+
+asio::awaitable<void> ImportAAFMarkersStep::run(ImportRunContext& context) {
+    const Project& project = context.job.edited;
+    const auto markers = comments(project);
+    if (markers.empty()) co_return;
+
+    auto readingLabels = SessionTimecodeLabels::read(context.session, project.rate());
+    const auto labels = co_await std::move(readingLabels);
+    // The markers follow the clips: after the AAF's start wherever its timecode mapping puts that.
+    auto landingStart = SessionTimecodeLabels::startLanding(context.session, context.job.sessionData);
+    const auto mapped = co_await std::move(landingStart);
+    std::vector<Landing> landings;
+    for (const auto& marker : markers)
+        if (timecode(marker, project))
+            landings.push_back({marker, labels.landing(project.startTimecode, marker.positionSamples,
+                                                       project.sampleRate, mapped)});
+    auto placing = place(context, std::move(landings), labels.numbering());
+    const auto refused = co_await std::move(placing);
+    if (!refused.empty())
+        context.warn(std::to_string(refused.size()) + " marker(s) of the AAF could not be created in Pro Tools");
 }
 
 } // namespace kadro

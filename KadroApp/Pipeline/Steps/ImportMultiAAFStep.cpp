@@ -382,7 +382,8 @@ private:
                            [](unsigned char c) { return std::tolower(c); });
             if (tail == ".aaf") name.resize(name.size() - 4);
         }
-        const auto at = timing.targetLabel.formatted();
+        // Where the import maps the AAF's start: a label of the session's clock.
+        const auto at = timing.mappedStartTimecode;
         try {
             auto marking = session_.createMarker(name, at, "");
             co_await std::move(marking);

@@ -21,6 +21,59 @@ std::string renameList(const std::map<std::string, std::string>& renames) {
     return out + "]";
 }
 
+// The template's tracks the job put in the session: the session's names that the template lists.
+std::set<std::string> templateTracks(const ImportJob& job, const std::vector<std::string>& names) {
+    std::set<std::string> listed(job.templateTrackNames.begin(), job.templateTrackNames.end());
+    for (const auto& name : job.importSettings.categorySettings.allTemplateTrackNames())
+        listed.insert(name);
+    std::set<std::string> templates;
+    if (job.importsTemplateTracks)
+        for (const auto& name : names)
+            if (listed.contains(name)) templates.insert(name);
+    return templates;
+}
+
+// A merged audio track of a multi-AAF job whose name a folder (or other track that is no audio track)
+// of the session holds would be taken for it: it is renamed in the job before anything lands.
+asio::awaitable<void> renameMergedTracksMeetingFolders(ImportRunContext& context,
+                                                       const std::vector<std::string>& names) {
+    auto& job = context.job;
+    if (!job.multiAAFManifest) co_return;
+    std::vector<std::string> audio;
+    try {
+        auto readingAudio = context.session.trackNames(true);
+        audio = co_await std::move(readingAudio);
+    } catch (const std::exception& e) {
+        if (isAbortFailure(std::current_exception())) throw;
+        Log::ptsl().error(std::string("[Import] Could not read the session's audio tracks (folders not told "
+                                      "apart): ") + e.what());
+        co_return;
+    }
+    const std::set<std::string> audioNames(audio.begin(), audio.end());
+    std::set<std::string> others;
+    for (const auto& name : names)
+        if (!audioNames.contains(name)) others.insert(name);
+    if (others.empty()) co_return;
+    std::vector<std::string> incoming;
+    for (const auto& track : job.edited.tracks)
+        if (track.mediaType == MediaType::audio) incoming.push_back(track.proToolsName);
+    std::map<std::string, std::string> renamed;
+    for (const auto& [position, newName] : TrackNameCollision::renames(incoming, others, templateTracks(job, names)))
+        renamed.emplace(incoming[position], newName);
+    if (renamed.empty()) co_return;
+    for (auto* project : {&job.edited, &job.original})
+        for (auto& track : project->tracks)
+            if (const auto to = renamed.find(track.proToolsName);
+                to != renamed.end() && track.mediaType == MediaType::audio)
+                track.proToolsName = to->second;
+    for (auto& entry : job.multiAAFManifest->entries)
+        for (auto& placement : entry.placements)
+            if (const auto to = renamed.find(placement.mergedTrackName); to != renamed.end())
+                placement.mergedTrackName = to->second;
+    Log::ptsl().info("[Import] " + std::to_string(renamed.size()) +
+                     " merged track(s) meet a folder of the session, renamed: " + renameList(renamed));
+}
+
 } // namespace
 
 asio::awaitable<void> ResolveNameConflictsStep::run(ImportRunContext& context) {
@@ -36,22 +89,17 @@ asio::awaitable<void> ResolveNameConflictsStep::run(ImportRunContext& context) {
         co_return;
     }
     context.preexistingTrackNames = names;
+    if (context.job.kind == ImportJob::Kind::multiAAF && !names.empty()) {
+        auto renaming = renameMergedTracksMeetingFolders(context, names);
+        co_await std::move(renaming);
+    }
     if (context.job.kind != ImportJob::Kind::singleAAF || names.empty()) co_return;
 
     std::vector<std::string> incoming;
     for (const auto& track : context.job.original.tracks)
         if (track.mediaType == MediaType::audio) incoming.push_back(track.proToolsName);
-    // The template's tracks the job put in the session: the session's names that the template lists.
-    const auto& job = context.job;
-    std::set<std::string> listed(job.templateTrackNames.begin(), job.templateTrackNames.end());
-    for (const auto& name : job.importSettings.categorySettings.allTemplateTrackNames())
-        listed.insert(name);
-    std::set<std::string> templates;
-    if (job.importsTemplateTracks)
-        for (const auto& name : names)
-            if (listed.contains(name)) templates.insert(name);
-    const auto renames =
-        TrackNameCollision::renames(incoming, std::set<std::string>(names.begin(), names.end()), templates);
+    const auto renames = TrackNameCollision::renames(incoming, std::set<std::string>(names.begin(), names.end()),
+                                                     templateTracks(context.job, names));
     if (renames.empty()) co_return;
     // Two colliding tracks of one name: the first position's new name is kept.
     for (const auto& [position, newName] : renames)

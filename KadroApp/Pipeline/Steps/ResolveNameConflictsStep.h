@@ -1,6 +1,7 @@
 #pragma once
 // Records the session's track names before the import and, for a single-AAF job, gives each incoming
-// track whose name the session already uses the name it is imported under. Never fails.
+// track whose name the session already uses the name it is imported under. A multi-AAF job's merged
+// track whose name a session folder holds is renamed in the job. Never fails.
 #include "KadroApp/Pipeline/Steps/ConfiguredStep.h"
 
 namespace kadro {
