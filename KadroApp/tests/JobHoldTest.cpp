@@ -23,8 +23,13 @@ using namespace std::chrono_literals;
 class JobHoldTest : public ::testing::Test {
 protected:
     // Runs `body` as a stoppable job does: with a cancellation slot of its own.
-    std::future<void> spawn(std::function<asio::awaitable<void>()> body) {
+    std::future<void> spawn(asio::awaitable<void> body) {
         return asio::co_spawn(loop.context(), std::move(body), asio::bind_cancellation_slot(stop.slot(), asio::use_future));
+    }
+    // A gesture behind the hold.
+    asio::awaitable<void> gesture() {
+        co_await hold.pass();
+        passed = true;
     }
     void runFor(std::chrono::milliseconds span) {
         const auto until = std::chrono::steady_clock::now() + span;
@@ -39,10 +44,7 @@ protected:
 
 TEST_F(JobHoldTest, WaitsWhileHeldAndGoesOnOnceLetGo) {
     hold.set(true);
-    auto running = spawn([this]() -> asio::awaitable<void> {
-        co_await hold.pass();
-        passed = true;
-    });
+    auto running = spawn(gesture());
     runFor(150ms);
     EXPECT_FALSE(passed) << "a gesture started while the job was held";
     hold.set(false);
@@ -52,10 +54,7 @@ TEST_F(JobHoldTest, WaitsWhileHeldAndGoesOnOnceLetGo) {
 
 TEST_F(JobHoldTest, AStopEndsTheWaitAtOnce) {
     hold.set(true);
-    auto running = spawn([this]() -> asio::awaitable<void> {
-        co_await hold.pass();
-        passed = true;
-    });
+    auto running = spawn(gesture());
     runFor(50ms);
     stop.emit(asio::cancellation_type::terminal);
     loop.runUntil([&] { return running.wait_for(0s) == std::future_status::ready; }, 5s);
