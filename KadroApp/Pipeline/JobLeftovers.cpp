@@ -4,6 +4,7 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/SessionClipCounts.h"
+#include "KadroApp/Pipeline/SessionTrackNames.h"
 #include "KadroApp/Pipeline/TrackRemovalOrder.h"
 #include "KadroApp/ProTools/RetryingTrackRename.h"
 
@@ -39,22 +40,6 @@ bool leftoversListed(const std::vector<std::string>& names, const std::string& n
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The session's track names now; none when they cannot be read.
-asio::awaitable<std::optional<std::set<std::string>>> namesNow(ProToolsSessionControlling& session) {
-    std::exception_ptr failure;
-    try {
-        auto reading = session.trackNames(false);
-        const auto names = co_await std::move(reading);
-        co_return std::set<std::string>(names.begin(), names.end());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (isAbortFailure(failure)) std::rethrow_exception(failure);
-    Log::ptsl().error("[Import] Could not read the track names to style what the job left: " +
-                      describeFailure(failure));
-    co_return std::nullopt;
-}
-
 // The naming style reaches the tracks a job left as it reaches a finished job's: each is renamed into
 // the style, numbered apart where the styled name is taken; a refused rename keeps the name it bears.
 asio::awaitable<void> styled(ImportRunContext& context, std::vector<JobLeftovers::Track>& kept) {
@@ -65,7 +50,7 @@ asio::awaitable<void> styled(ImportRunContext& context, std::vector<JobLeftovers
         if (!keeps.contains(t.name) && ImportSettings::apply(style, t.name) != t.name)
             names.push_back(t.name);
     if (names.empty()) co_return;
-    auto reading = namesNow(context.session);
+    auto reading = SessionTrackNames::readOrNone(context.session, "to style what the job left");
     auto taken = co_await std::move(reading);
     if (!taken) co_return;
     for (const auto& planned : StyledTrackNames::renames(names, *taken, style, keeps)) {

@@ -3,6 +3,7 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/NameList.h"
+#include "KadroApp/Pipeline/SessionTrackNames.h"
 #include "KadroApp/ProTools/RetryingTrackRename.h"
 
 #include "KadroShared/Core/Async/TaskFailureLog.h"
@@ -91,25 +92,11 @@ asio::awaitable<void> colourPaletteGroup(ProToolsSessionControlling& session,
                      palette[static_cast<std::size_t>(*index)] + ")");
 }
 
-// The session's track names, or none when they cannot be read.
-asio::awaitable<std::optional<std::set<std::string>>> sessionTrackNames(ProToolsSessionControlling& session) {
-    std::exception_ptr failure;
-    try {
-        auto reading = session.trackNames(false);
-        const auto names = co_await std::move(reading);
-        co_return std::set<std::string>(names.begin(), names.end());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (isAbortFailure(failure)) std::rethrow_exception(failure);
-    co_return std::nullopt;
-}
-
 // Leaves out entries of tracks an earlier step removed (an empty stereo pair, say): one unknown name
 // would fail a whole set-colour command.
 asio::awaitable<ColorEntries> presentEntries(ProToolsSessionControlling& session, ColorEntries entries) {
     if (entries.empty()) co_return entries;
-    auto reading = sessionTrackNames(session);
+    auto reading = SessionTrackNames::readOrNone(session, "to colour what the job made");
     const auto names = co_await std::move(reading);
     if (!names) co_return entries;
     std::vector<std::string> gone;
