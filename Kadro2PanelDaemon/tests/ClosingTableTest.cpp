@@ -126,24 +126,9 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
     std::ostringstream section;
     section << "### " << source.label << "\n\n";
 
-    ImportJob job;
-    if (source.aafs.size() == 1) {
-        const fs::path copy = daemon.folder / "corpus" / source.aafs.front();
-        fs::create_directories(copy.parent_path());
-        fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / source.aafs.front(), copy);
-        const auto classified = trustReadAndClassify(*client, copy, settings);
-        ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
-        job = roadJob(classified.project, settings, copy, closingReel);
-    } else {
-        client->handshake();
-        client->command(KadroCommand::trust, 1, false);
-        (void)client->answer(1);
-        std::vector<Reading> readings;
-        const auto classified =
-            readClassifyAndMerge(*client, source.aafs, daemon.folder.path(), source.label, settings, readings);
-        ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
-        job = multiAAFJob(readings, classified.project, settings, closingReel);
-    }
+    auto made = corpusRoadJob(*client, source.aafs, daemon.folder.path(), source.label, settings, closingReel);
+    ASSERT_FALSE(made.failure.has_value()) << *made.failure;
+    const ImportJob job = std::move(made.job);
 
     auto requestsBefore = road.standIn.host().requests().size();
     client->command(KadroCommand::runJob, 30, job);

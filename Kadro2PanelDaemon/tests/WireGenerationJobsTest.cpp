@@ -73,22 +73,10 @@ JobRun runJob(const WireJobSource& source, const standin::HostProfile& profile, 
         auto& dialog = job.edited.tracks[0].clips;
         job.edited.tracks[1].clips.push_back(dialog.back());
         dialog.pop_back();
-    } else if (source.aafs.size() == 1) {
-        const fs::path copy = daemon.folder / "corpus" / source.aafs.front();
-        fs::create_directories(copy.parent_path());
-        fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / source.aafs.front(), copy);
-        const auto classified = trustReadAndClassify(*client, copy, settings);
-        EXPECT_FALSE(classified.failure.has_value()) << *classified.failure;
-        job = roadJob(classified.project, settings, copy, wireReel);
     } else {
-        client->handshake();
-        client->command(KadroCommand::trust, 1, false);
-        (void)client->answer(1);
-        std::vector<Reading> readings;
-        const auto classified =
-            readClassifyAndMerge(*client, source.aafs, daemon.folder.path(), source.label, settings, readings);
-        EXPECT_FALSE(classified.failure.has_value()) << *classified.failure;
-        job = multiAAFJob(readings, classified.project, settings, wireReel);
+        auto made = corpusRoadJob(*client, source.aafs, daemon.folder.path(), source.label, settings, wireReel);
+        EXPECT_FALSE(made.failure.has_value()) << *made.failure;
+        job = std::move(made.job);
     }
     client->command(KadroCommand::runJob, 30, job);
     const auto outcome = client->answer(30).value<ImportOutcome>();

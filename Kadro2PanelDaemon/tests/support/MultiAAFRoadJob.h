@@ -1,6 +1,7 @@
 #pragma once
 // Test-only: a multi-AAF job as the panel hands it to the daemon: corpus AAFs read through the daemon, their
 // merged project classified, and the job placing each AAF one after the other.
+#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMergedNames.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,30 @@ inline ImportJob multiAAFJob(const std::vector<Reading>& readings, const Project
     job.original = job.edited;
     job.multiAAFManifest = manifest;
     return job;
+}
+
+// The job the panel hands the daemon for the corpus AAFs `aafs`, copied into `folder`: one read and
+// classified as is, several merged one after the other; `failure` says why the reading failed.
+struct CorpusRoadJob {
+    ImportJob job;
+    std::optional<std::string> failure;
+};
+inline CorpusRoadJob corpusRoadJob(quillon::testing::PanelTestClient& client, const std::vector<std::string>& aafs,
+                                   const fs::path& folder, const std::string& name, const ImportSettings& settings,
+                                   const ProToolsSessionIdentity& reel) {
+    if (aafs.size() == 1) {
+        const fs::path copy = folder / "corpus" / aafs.front();
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / aafs.front(), copy);
+        const auto classified = trustReadAndClassify(client, copy, settings);
+        return {roadJob(classified.project, settings, copy, reel), classified.failure};
+    }
+    client.handshake();
+    client.command(KadroCommand::trust, 1, false);
+    (void)client.answer(1);
+    std::vector<Reading> readings;
+    const auto classified = readClassifyAndMerge(client, aafs, folder, name, settings, readings);
+    return {multiAAFJob(readings, classified.project, settings, reel), classified.failure};
 }
 
 } // namespace kadro::testing
