@@ -21,13 +21,12 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RetainedBodyLayer.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 #include "bench/Kadro2PanelUI/ClipGridProject.h"
 #include "bench/NorviEditorEngine/QuietPlayer.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
 
 #include <asio/io_context.hpp>
 #include <chrono>
@@ -60,15 +59,6 @@ public:
     double time = 0;
 };
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // Every clip plays the first second of one 2 s file; the lanes come from two AAFs, half each.
 Project writeProject(const std::filesystem::path& folder, int laneCount) {
     const auto file = folder / "tone.wav";
@@ -88,7 +78,7 @@ Project writeProject(const std::filesystem::path& folder, int laneCount) {
 
 struct Screen {
     explicit Screen(int lanes) : laneCount(lanes), project(writeProject(folder.path(), lanes)) {
-        application();
+        norvi::editor::viewtests::viewApplication();
         MainExecutor::install(main.get_executor());
         engine->isAutoTempoDetectionEnabled = false;
         engine->setUndoEnabled(false);
