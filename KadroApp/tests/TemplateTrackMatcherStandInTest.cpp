@@ -45,14 +45,6 @@ protected:
         TemplateTrackMatcher matcher(*facade, clock);
         return run(matcher.match(std::move(routes)));
     }
-    // name@start/channel for each clip on the track, in the session's order.
-    std::vector<std::string> clipsOn(const std::string& track) {
-        std::vector<std::string> out;
-        for (const auto& c : session().clips)
-            if (c.track == track)
-                out.push_back(c.name + "@" + std::to_string(c.start) + "/" + std::to_string(c.channel));
-        return out;
-    }
     const standin::StandInTrack* track(const standin::StandInSession& s, const std::string& name) {
         for (const auto& t : s.tracks)
             if (t.name == name) return &t;

@@ -23,7 +23,9 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace kadro::testing {
 
@@ -99,6 +101,15 @@ protected:
         std::vector<std::pair<std::string, std::string>> out;
         for (const auto& t : session().tracks)
             out.emplace_back(t.name, t.parent);
+        return out;
+    }
+
+    // name@start/channel for each clip on the track, in the session's order.
+    std::vector<std::string> clipsOn(const std::string& track) {
+        std::vector<std::string> out;
+        for (const auto& c : session().clips)
+            if (c.track == track)
+                out.push_back(c.name + "@" + std::to_string(c.start) + "/" + std::to_string(c.channel));
         return out;
     }
 
