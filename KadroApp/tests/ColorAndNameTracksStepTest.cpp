@@ -5,6 +5,7 @@
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/tests/NamedTrack.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -138,11 +139,7 @@ struct ColorRun {
         session.palette = paletteOf(69);
     }
     Track& track(std::string name, ClipCategory category) {
-        Track t;
-        t.id = EntityID<Track>{Uuid::random()};
-        t.name = t.proToolsName = std::move(name);
-        t.category = category;
-        job.edited.tracks.push_back(t);
+        job.edited.tracks.push_back(testing::namedTrack(std::move(name), category));
         return job.edited.tracks.back();
     }
     // Runs the step to its end; rethrows its error.

@@ -4,6 +4,7 @@
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/tests/NamedTrack.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -38,10 +39,7 @@ ProToolsTrackInfo reorderTrackInfo(std::string name, Kind kind = Kind::audio, st
 
 Track reorderTrack(std::string name, ClipCategory category = ClipCategory::unknown,
                    MediaType media = MediaType::audio) {
-    Track t;
-    t.id = EntityID<Track>{Uuid::random()};
-    t.name = t.proToolsName = std::move(name);
-    t.category = category;
+    Track t = testing::namedTrack(std::move(name), category);
     t.mediaType = media;
     return t;
 }
