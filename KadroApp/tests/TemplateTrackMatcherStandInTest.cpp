@@ -16,11 +16,6 @@ constexpr std::int64_t past31 = (std::int64_t{1} << 31) + 1000; // beyond a 32-b
 
 class TemplateMatcherOverTheStandIn : public LiveSessionFixture {
 protected:
-    static void place(standin::StandInSession& s, const std::string& track, const std::string& name,
-                      std::int64_t start, std::int64_t length, std::int64_t channels) {
-        for (std::int64_t c = 1; c <= channels; ++c)
-            s.clips.push_back({name, "file-" + name, track, start, 0, length, "", c});
-    }
     // A template DX ⊃ {DX Main, Dialog} and a mono MX; imported "Speech A" (mono) and "Score" (stereo).
     void openImported(const std::vector<std::string>& extraMono = {}) {
         openSession([&](standin::StandInSession& s) {

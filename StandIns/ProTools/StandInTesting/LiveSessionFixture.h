@@ -36,10 +36,7 @@ protected:
     // A facade over a host of `version`; neither client has registered yet.
     std::shared_ptr<LiveProToolsSession> facadeFor(std::optional<standin::ServiceVersion> version = newest,
                                                    std::optional<std::size_t> maxPageSize = std::nullopt) {
-        standin::HostProfile profile;
-        profile.serviceVersion = version;
-        profile.maxPageSize = maxPageSize;
-        standIn.host().setProfile(profile);
+        hostOf(version, maxPageSize);
         auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
                                                                               clock);
         auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
@@ -104,6 +101,12 @@ protected:
         return out;
     }
 
+    // A clip `name` of file "file-<name>" on `track`, one row per channel.
+    static void place(standin::StandInSession& s, const std::string& track, const std::string& name,
+                      std::int64_t start, std::int64_t length, std::int64_t channels) {
+        for (std::int64_t c = 1; c <= channels; ++c)
+            s.clips.push_back({name, "file-" + name, track, start, 0, length, "", c});
+    }
     // name@start/channel for each clip on the track, in the session's order.
     std::vector<std::string> clipsOn(const std::string& track) {
         std::vector<std::string> out;
