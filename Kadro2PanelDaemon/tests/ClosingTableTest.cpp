@@ -17,6 +17,7 @@
 #include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/LabelTestName.h"
 
 #include <gtest/gtest.h>
 
@@ -201,12 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClosingSource{"LogicPro 10.7.4.5614.AAF", {"LogicPro 10.7.4.5614.AAF"}},
                       ClosingSource{"Resolve 17.4.6.aaf", {"Resolve 17.4.6.aaf"}},
                       ClosingSource{"PR_Fades.aaf + MC_Fades.aaf", {"PR_Fades.aaf", "MC_Fades.aaf"}}),
-    [](const ::testing::TestParamInfo<ClosingSource>& info) {
-        std::string name;
-        for (char c : info.param.label)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    LabelTestName{});
 
 } // namespace
 } // namespace kadro::testing

@@ -439,17 +439,49 @@ std::vector<std::string> cutJobTrackNames(const PanelCutJobReply& reply) {
     return out;
 }
 
+// The daemon started again and the job it tells of as cut off; no job when it tells of none or of several.
+struct Restarted {
+    std::unique_ptr<quillon::testing::PanelTestClient> client;
+    std::optional<JobJournal> cut;
+    int nextID = 6;
+
+    explicit Restarted(SingleAAFRun& run) : client(run.daemon.start(60s)) {
+        if (!client) return;
+        client->handshake();
+        client->command(KadroCommand::jobStatus, 5, PanelEmpty{});
+        auto jobs = client->answer(5).value<PanelJobStatus>().cutJobs;
+        if (jobs.size() == 1) cut = std::move(jobs.front());
+    }
+    template <class T> quillon::testing::PanelTestClient::Answer request(KadroCommand command, const T& value) {
+        const int id = nextID++;
+        client->command(command, id, value);
+        return client->answer(id);
+    }
+    PanelCutJobReply settle(PanelCutJobRequest::Action action) {
+        return request(KadroCommand::cutJob, PanelCutJobRequest{cut->jobID, action}).value<PanelCutJobReply>();
+    }
+    // The jobs the daemon still tells of as cut off.
+    std::vector<JobJournal> cutJobs() {
+        return request(KadroCommand::jobStatus, PanelEmpty{}).value<PanelJobStatus>().cutJobs;
+    }
+};
+
+// A track of the user's own in the stand-in's session, there before the job.
+void addUserTrack(SingleAAFRun& run, const std::string& name) {
+    run.road.standIn.host().withSessions([&](standin::SessionStore& store) {
+        standin::StandInTrack mine;
+        mine.name = name;
+        store.require().addTrack(mine);
+    });
+}
+
 // The daemon killed while the AAF's tracks land: the next one names the cut-off job and its step, refuses
 // a new job into that session, shows the tracks the job left (never the user's) and removes exactly those;
 // then the next job runs.
 TEST(JobEndingEarly, AJobAKilledDaemonCutOffIsToldOfAndWhatItLeftRemoved) {
     using Action = PanelCutJobRequest::Action;
     SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
-    run.road.standIn.host().withSessions([](standin::SessionStore& store) {
-        standin::StandInTrack mine;
-        mine.name = "Mine";
-        store.require().addTrack(mine);
-    });
+    addUserTrack(run, "Mine");
     ImportHold hold(run.road.standIn.host());
     run.client->command(KadroCommand::runJob, 4, run.job);
     ASSERT_TRUE(hold.waitUntilReached());
@@ -460,33 +492,27 @@ TEST(JobEndingEarly, AJobAKilledDaemonCutOffIsToldOfAndWhatItLeftRemoved) {
     std::erase(debris, "Mine");
     ASSERT_FALSE(debris.empty()) << "the import landed no track";
 
-    auto again = run.daemon.start(60s);
-    ASSERT_NE(again, nullptr);
-    again->handshake();
-    again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
-    const auto status = again->answer(5).value<PanelJobStatus>();
-    ASSERT_EQ(status.cutJobs.size(), 1u);
-    const auto& cut = status.cutJobs.front();
+    Restarted again(run);
+    ASSERT_NE(again.client, nullptr);
+    ASSERT_TRUE(again.cut.has_value()) << "no single cut-off job";
+    const auto& cut = *again.cut;
     EXPECT_EQ(cut.jobID, run.job.id);
     EXPECT_EQ(cut.cutStep(), "Importing");
     EXPECT_EQ(cut.session.name, "Reel");
 
     ImportJob next = run.job;
     next.id = Uuid::random();
-    again->command(KadroCommand::runJob, 6, next);
-    const auto refused = again->answer(6);
+    const auto refused = again.request(KadroCommand::runJob, next);
     ASSERT_TRUE(refused.error.has_value()) << "a new job stacked on the cut one";
     EXPECT_EQ(refused.error->code(), "cutJobPending");
     EXPECT_NE(refused.error->message().find("\u201CImporting\u201D"), std::string::npos) << refused.error->message();
 
-    again->command(KadroCommand::cutJob, 7, PanelCutJobRequest{cut.jobID, Action::look});
-    const auto seen = again->answer(7).value<PanelCutJobReply>();
+    const auto seen = again.settle(Action::look);
     EXPECT_EQ(cutJobTrackNames(seen), debris);
     EXPECT_TRUE(std::any_of(seen.left.begin(), seen.left.end(), [](const auto& t) { return t.clips > 0; }));
     EXPECT_FALSE(seen.settled);
 
-    again->command(KadroCommand::cutJob, 8, PanelCutJobRequest{cut.jobID, Action::remove});
-    const auto removed = again->answer(8).value<PanelCutJobReply>();
+    const auto removed = again.settle(Action::remove);
     EXPECT_TRUE(removed.settled);
     EXPECT_TRUE(removed.left.empty());
     auto removedNames = removed.removed;
@@ -494,12 +520,10 @@ TEST(JobEndingEarly, AJobAKilledDaemonCutOffIsToldOfAndWhatItLeftRemoved) {
     EXPECT_EQ(removedNames, debris);
     EXPECT_EQ(sortedTrackNames(run.road.session()), std::vector<std::string>{"Mine"});
 
-    again->command(KadroCommand::jobStatus, 9, PanelEmpty{});
-    EXPECT_TRUE(again->answer(9).value<PanelJobStatus>().cutJobs.empty());
-    again->command(KadroCommand::runJob, 10, next);
-    const auto outcome = again->answer(10).value<ImportOutcome>();
+    EXPECT_TRUE(again.cutJobs().empty());
+    const auto outcome = again.request(KadroCommand::runJob, next).value<ImportOutcome>();
     EXPECT_EQ(row(outcome, "importing").state, StepState::completed);
-    EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+    EXPECT_EQ(run.daemon.shutDown(*again.client), 0) << run.daemon.systemLogEnd();
 }
 
 // Whether the stand-in's session showed a track named `suffix` at its end within 60 s; the daemon is killed
@@ -523,35 +547,26 @@ TEST(JobEndingEarly, AStereoMergeAKilledDaemonLeftGoesWithTheJobsOtherTracks) {
     for (const auto action : {Action::remove, Action::keep}) {
         SCOPED_TRACE(std::string(enumText(action)));
         SingleAAFRun run(PipelineFixtures::stereoPairs(), {25}, "00:00:00:00");
-        run.road.standIn.host().withSessions([](standin::SessionStore& store) {
-            standin::StandInTrack mine;
-            mine.name = "Mine";
-            store.require().addTrack(mine);
-        });
+        addUserTrack(run, "Mine");
         run.client->command(KadroCommand::runJob, 4, run.job);
         ASSERT_TRUE(killedOnTrack(run, "_stereo_merge")) << run.daemon.systemLogEnd();
         (void)run.daemon.exitStatus();
         const auto debris = sortedTrackNames(run.road.session());
 
-        auto again = run.daemon.start(60s);
-        ASSERT_NE(again, nullptr);
-        again->handshake();
-        again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
-        const auto status = again->answer(5).value<PanelJobStatus>();
-        ASSERT_EQ(status.cutJobs.size(), 1u);
-        const auto& cut = status.cutJobs.front();
+        Restarted again(run);
+        ASSERT_NE(again.client, nullptr);
+        ASSERT_TRUE(again.cut.has_value()) << "no single cut-off job";
+        const auto& cut = *again.cut;
         EXPECT_EQ(cut.cutStep(), "Combining stereo");
         EXPECT_TRUE(std::any_of(cut.made.begin(), cut.made.end(), [](const auto& n) { return n.ends_with("_stereo_merge"); }))
             << ::testing::PrintToString(cut.made);
 
-        again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{cut.jobID, action});
-        const auto settled = again->answer(6).value<PanelCutJobReply>();
+        const auto settled = again.settle(action);
         EXPECT_TRUE(settled.settled);
         const auto expected = action == Action::remove ? std::vector<std::string>{"Mine"} : debris;
         EXPECT_EQ(sortedTrackNames(run.road.session()), expected);
-        again->command(KadroCommand::jobStatus, 7, PanelEmpty{});
-        EXPECT_TRUE(again->answer(7).value<PanelJobStatus>().cutJobs.empty());
-        EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+        EXPECT_TRUE(again.cutJobs().empty());
+        EXPECT_EQ(run.daemon.shutDown(*again.client), 0) << run.daemon.systemLogEnd();
     }
 }
 
@@ -564,11 +579,7 @@ TEST(JobEndingEarly, TheTemplateAKilledDaemonBroughtInGoesSaveAFolderHoldingTheU
         SCOPED_TRACE(passing == 0 ? "killed in the template's import" : "killed in the AAF's import");
         SingleAAFRun run(PipelineFixtures::dialogFXOld(), {25}, "00:00:00:00");
         withShippedTemplate(run);
-        run.road.standIn.host().withSessions([](standin::SessionStore& store) {
-            standin::StandInTrack mine;
-            mine.name = "Mine";
-            store.require().addTrack(mine);
-        });
+        addUserTrack(run, "Mine");
         ImportHold hold(run.road.standIn.host(), passing);
         run.client->command(KadroCommand::runJob, 4, run.job);
         ASSERT_TRUE(hold.waitUntilReached());
@@ -582,23 +593,18 @@ TEST(JobEndingEarly, TheTemplateAKilledDaemonBroughtInGoesSaveAFolderHoldingTheU
             store.require().track("Mine")->parent = "FX";
         });
 
-        auto again = run.daemon.start(60s);
-        ASSERT_NE(again, nullptr);
-        again->handshake();
-        again->command(KadroCommand::jobStatus, 5, PanelEmpty{});
-        const auto status = again->answer(5).value<PanelJobStatus>();
-        ASSERT_EQ(status.cutJobs.size(), 1u);
-        again->command(KadroCommand::cutJob, 6, PanelCutJobRequest{status.cutJobs.front().jobID, Action::remove});
-        const auto removed = again->answer(6).value<PanelCutJobReply>();
+        Restarted again(run);
+        ASSERT_NE(again.client, nullptr);
+        ASSERT_TRUE(again.cut.has_value()) << "no single cut-off job";
+        const auto removed = again.settle(Action::remove);
         EXPECT_TRUE(removed.settled);
         const auto left = run.road.session();
         EXPECT_EQ(sortedTrackNames(left), (std::vector<std::string>{"FX", "Mine"}));
         const auto* mine = left.track("Mine");
         ASSERT_NE(mine, nullptr);
         EXPECT_EQ(mine->parent, "FX");
-        again->command(KadroCommand::jobStatus, 7, PanelEmpty{});
-        EXPECT_TRUE(again->answer(7).value<PanelJobStatus>().cutJobs.empty());
-        EXPECT_EQ(run.daemon.shutDown(*again), 0) << run.daemon.systemLogEnd();
+        EXPECT_TRUE(again.cutJobs().empty());
+        EXPECT_EQ(run.daemon.shutDown(*again.client), 0) << run.daemon.systemLogEnd();
     }
 }
 
@@ -676,26 +682,6 @@ void killDuring(SingleAAFRun& run, const CommandHold& hold) {
     (void)run.daemon.exitStatus();
     hold.released->store(true);
 }
-
-// The daemon started again and the job it tells of as cut off; no job when it tells of none or of several.
-struct Restarted {
-    std::unique_ptr<quillon::testing::PanelTestClient> client;
-    std::optional<JobJournal> cut;
-    int nextID = 6;
-
-    explicit Restarted(SingleAAFRun& run) : client(run.daemon.start(60s)) {
-        if (!client) return;
-        client->handshake();
-        client->command(KadroCommand::jobStatus, 5, PanelEmpty{});
-        auto jobs = client->answer(5).value<PanelJobStatus>().cutJobs;
-        if (jobs.size() == 1) cut = std::move(jobs.front());
-    }
-    PanelCutJobReply settle(PanelCutJobRequest::Action action) {
-        const int id = nextID++;
-        client->command(KadroCommand::cutJob, id, PanelCutJobRequest{cut->jobID, action});
-        return client->answer(id).value<PanelCutJobReply>();
-    }
-};
 
 // The daemon killed between the move's spot and its cut: the next one names the clip on two tracks, and
 // Keep leaves it on the track the plan put it on alone.

@@ -22,6 +22,7 @@
 #include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Settings/StyledTrackNames.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/LabelTestName.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
@@ -285,12 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                  morvane::fixtures::PipelineFixtures::stereoPairs(), f / "fixtures")
                                           .aaf;
                                   }}),
-    [](const ::testing::TestParamInfo<NamesSource>& info) {
-        std::string name;
-        for (char c : info.param.label)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    LabelTestName{});
 
 // A multi-AAF run of two AAFs with the template, then an organise: the same rules for its names, and no
 // empty track the job made is left.

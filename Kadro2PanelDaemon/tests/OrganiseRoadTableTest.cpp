@@ -23,6 +23,7 @@
 #include "KadroShared/Models/Panel/PanelPath.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/LabelTestName.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
@@ -201,12 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& f) { return fixture(morvane::fixtures::PipelineFixtures::dialogFXOld(), f); }},
         RoadSource{"fixture stereoPairs",
                    [](const fs::path& f) { return fixture(morvane::fixtures::PipelineFixtures::stereoPairs(), f); }}),
-    [](const ::testing::TestParamInfo<RoadSource>& info) {
-        std::string name;
-        for (char c : info.param.label)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    LabelTestName{});
 
 // One road of `aaf` with `settings` through the daemon program over the stand-in: the job's outcome and
 // the session's audio tracks after it.

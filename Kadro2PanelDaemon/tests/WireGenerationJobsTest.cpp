@@ -14,6 +14,7 @@
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/LabelTestName.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
@@ -168,12 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, WireGenerationJobs,
                                            WireJobSource{"PR_Fades.aaf + MC_Fades.aaf", {"PR_Fades.aaf", "MC_Fades.aaf"}},
                                            WireJobSource{"DR_Mono_Clip_Positioning.aaf", {"DR_Mono_Clip_Positioning.aaf"}},
                                            WireJobSource{"MC_Markers.aaf", {"MC_Markers.aaf"}}),
-                         [](const ::testing::TestParamInfo<WireJobSource>& info) {
-                             std::string name;
-                             for (char c : info.param.label)
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+                         LabelTestName{});
 
 } // namespace
 } // namespace kadro::testing

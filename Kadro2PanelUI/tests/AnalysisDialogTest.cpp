@@ -26,6 +26,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace kadro {
 namespace {
 
@@ -51,6 +53,19 @@ morvane::AAFSessionPayload dialogPayload(const std::string& name) {
     p.info.sampleRate = 48000;
     p.info.durationSeconds = 1;
     return p;
+}
+
+// A multi-AAF plan of these AAFs, each at /m/<name>.
+MultiAAFArrangePlan planOf(std::initializer_list<const char*> names) {
+    MultiAAFArrangePlan plan;
+    for (const auto* name : names) {
+        MultiAAFArrangeEntry e;
+        e.id = Uuid::random();
+        e.path = std::string("/m/") + name;
+        e.name = name;
+        plan.entries.push_back(e);
+    }
+    return plan;
 }
 
 // A payload that fills both columns of the facts, one value long enough to wrap.
@@ -126,6 +141,15 @@ struct DialogAnalysis : ::testing::Test {
         EXPECT_TRUE(pumpUntil([&] { return a->check().has_value(); }));
         return a;
     }
+    // The multi-AAF analysis of `names`, each read as `payload` gives it and held in its extraction.
+    std::shared_ptr<SessionAnalysis> heldMulti(std::initializer_list<const char*> names,
+                                               morvane::AAFSessionPayload (*payload)(const std::string&)) {
+        for (const auto* name : names) {
+            reader->sessions[name] = payload(name);
+            reader->gates.hold(std::string("extract:") + name);
+        }
+        return analysisOf(AnalysisSource::multiAAF(planOf(names)));
+    }
     std::unique_ptr<AnalysisDialog> dialogOf(std::shared_ptr<SessionAnalysis> a, bool withStop = true,
                                              bool withRenderer = true) {
         return std::make_unique<AnalysisDialog>(
@@ -143,18 +167,10 @@ TEST_F(DialogAnalysis, LayoutKeyFollowsPagesIssuesSkipsFailureRunningAndCheck) {
     ASSERT_TRUE(pumpUntil([&] { return failing->isFailed(); }));
     EXPECT_EQ(AnalysisDialogModel::of(*failing, true, true).layoutKey, (Key{-1, 0, 0, 1, 0, 0, 0}));
 
-    MultiAAFArrangePlan plan;
-    for (const auto* name : {"p.aaf", "q.aaf"}) {
-        MultiAAFArrangeEntry e;
-        e.id = Uuid::random();
-        e.path = std::string("/m/") + name;
-        e.name = name;
-        plan.entries.push_back(e);
-    }
     reader->sessions["p.aaf"] = dialogPayload("P");
     reader->gates.hold("extract:p.aaf");
     reader->extractions["p.aaf"] = dialogPayload("P");
-    auto multi = analysisOf(AnalysisSource::multiAAF(plan));
+    auto multi = analysisOf(AnalysisSource::multiAAF(planOf({"p.aaf", "q.aaf"})));
     ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
     EXPECT_EQ(AnalysisDialogModel::of(*multi, true, true).layoutKey, (Key{2, 0, 1, 0, 1, 0, 0}));
     multi->cancel();
@@ -206,15 +222,7 @@ TEST_F(DialogAnalysis, AMultiAAFRunNamesTheAAFAtAnotherRateThanTheSession) {
     reader->sessions["f.aaf"] = reader->extractions["f.aaf"] = film;
     reader->gates.hold("extract:p.aaf");
     sessionClock = OpenSessionClock{FrameRate::orDefault(25, false), "01:00:00:00"};
-    MultiAAFArrangePlan plan;
-    for (const auto* name : {"p.aaf", "f.aaf"}) {
-        MultiAAFArrangeEntry e;
-        e.id = Uuid::random();
-        e.path = std::string("/m/") + name;
-        e.name = name;
-        plan.entries.push_back(e);
-    }
-    auto a = analysisOf(AnalysisSource::multiAAF(plan));
+    auto a = analysisOf(AnalysisSource::multiAAF(planOf({"p.aaf", "f.aaf"})));
     ASSERT_TRUE(pumpUntil([&] { return a->sessionClock() && a->pages() && (*a->pages())[1].info; }));
     const auto m = AnalysisDialogModel::of(*a, true, true);
     ASSERT_TRUE(m.rateLine);
@@ -290,20 +298,12 @@ TEST(AnalysisDialogModel, TheBodyGivesWayToTheRoom) {
 // a short window the body scrolls and "Continue to app" shows without scrolling; in a tall one nothing
 // is cut.
 TEST_F(DialogAnalysis, InAShortWindowTheBodyScrollsAndTheFooterShows) {
-    MultiAAFArrangePlan plan;
-    for (const auto* name : {"p.aaf", "q.aaf", "gone.aaf"}) {
-        MultiAAFArrangeEntry e;
-        e.id = Uuid::random();
-        e.path = std::string("/m/") + name;
-        e.name = name;
-        plan.entries.push_back(e);
-    }
     for (const auto* name : {"p.aaf", "q.aaf"}) {
         reader->sessions[name] = fullPayload(name);
         reader->checks[name] = dialogCheck(1, 3);
         reader->gates.hold(std::string("extract:") + name);
     }
-    auto multi = analysisOf(AnalysisSource::multiAAF(plan));
+    auto multi = analysisOf(AnalysisSource::multiAAF(planOf({"p.aaf", "q.aaf", "gone.aaf"})));
     ASSERT_TRUE(pumpUntil([&] {
         const auto& pages = multi->pages();
         return pages && std::all_of(pages->begin(), pages->begin() + 2, [](const auto& p) { return p.isCheckDone; });
@@ -394,17 +394,7 @@ TEST_F(DialogAnalysis, TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
         pumpUntil([&] { return crowdedTexts(dialog).empty(); }, std::chrono::seconds(5));
         return crowdedTexts(dialog);
     };
-    MultiAAFArrangePlan plan;
-    for (const auto* name : {"p.aaf", "q.aaf"}) {
-        MultiAAFArrangeEntry e;
-        e.id = Uuid::random();
-        e.path = std::string("/m/") + name;
-        e.name = name;
-        plan.entries.push_back(e);
-        reader->sessions[name] = fullPayload(name);
-        reader->gates.hold(std::string("extract:") + name);
-    }
-    auto multi = analysisOf(AnalysisSource::multiAAF(plan));
+    auto multi = heldMulti({"p.aaf", "q.aaf"}, fullPayload);
     ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
     auto pages = dialogOf(multi);
     EXPECT_THAT(laidOut(*pages), ::testing::IsEmpty()) << "first page";
@@ -426,17 +416,7 @@ TEST_F(DialogAnalysis, TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
 }
 
 TEST_F(DialogAnalysis, PagerEnds) {
-    MultiAAFArrangePlan plan;
-    for (const auto* name : {"p.aaf", "q.aaf", "r.aaf"}) {
-        MultiAAFArrangeEntry e;
-        e.id = Uuid::random();
-        e.path = std::string("/m/") + name;
-        e.name = name;
-        plan.entries.push_back(e);
-        reader->sessions[name] = dialogPayload(name);
-        reader->gates.hold(std::string("extract:") + name);
-    }
-    auto multi = analysisOf(AnalysisSource::multiAAF(plan));
+    auto multi = heldMulti({"p.aaf", "q.aaf", "r.aaf"}, dialogPayload);
     ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
     auto dialog = dialogOf(multi);
     QApplication::processEvents();

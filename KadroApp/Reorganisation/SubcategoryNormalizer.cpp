@@ -5,18 +5,10 @@
 #include "KadroApp/Reorganisation/LaneClips.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
-#include "KadroShared/Models/Project/Hashing.h"
 
 #include <algorithm>
 
 namespace kadro {
-
-std::size_t SubcategoryNormalizer::KeyHash::operator()(const PairKey& k) const noexcept {
-    return hashValues(k.bucket, k.channelCount);
-}
-std::size_t SubcategoryNormalizer::KeyHash::operator()(const TwinKey& k) const noexcept {
-    return hashValues(k.pair, k.bucket, k.startSample);
-}
 
 SubcategoryNormalizer::Pass::Pass(const std::vector<Track>& tracks, ClipTable clips_, VerdictMap verdicts_,
                                   CategorySettings settings_, std::int64_t sampleRate_)

@@ -4,6 +4,7 @@
 // clips move to tracks of their own; then untagged clips adopt their track's bucket and category lane
 // names give way to the bucket's display name. Pure computation on values.
 #include "KadroApp/Classification/ProductTrackNames.h"
+#include "KadroApp/Reorganisation/StereoPairLanes.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Project/Clip.h"
 #include "KadroShared/Models/Project/Track.h"
@@ -24,22 +25,6 @@ class SubcategoryNormalizer {
 public:
     using ClipTable = std::unordered_map<EntityID<Clip>, Clip>;
 
-    struct PairKey {
-        std::string bucket;
-        std::int64_t channelCount = 0;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct TwinKey {
-        std::size_t pair = 0;
-        std::string bucket;
-        std::int64_t startSample = 0;
-        bool operator==(const TwinKey&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const PairKey& k) const noexcept;
-        std::size_t operator()(const TwinKey& k) const noexcept;
-    };
-
     class Pass {
     public:
         struct Lane {
@@ -52,14 +37,9 @@ public:
             std::size_t lane = 0;
             std::string bucket;
         };
-        struct Side {
-            std::size_t pair = 0;
-            bool isLeft = false;
-        };
-        struct LanePair {
-            std::size_t left = 0;
-            std::size_t right = 0;
-        };
+        using StereoLanes = StereoPairLanes<std::string>; // created pairs by bucket
+        using Side = StereoLanes::Side;
+        using LanePair = StereoLanes::LanePair;
 
         static constexpr std::int64_t noBucketRank = 1073741824; // 2^30
         static constexpr std::int64_t unlistedRank = 536870912;  // 2^29
@@ -112,8 +92,7 @@ public:
         std::vector<Stray> strays;
         std::map<std::string, std::int64_t> counters;
         std::vector<std::size_t> createdSolo;
-        std::unordered_map<PairKey, std::vector<LanePair>, KeyHash> createdPairs;
-        std::unordered_map<TwinKey, LanePair, KeyHash> twinPairs;
+        StereoLanes stereoLanes;
         std::set<std::size_t> harmonized;
         std::vector<std::vector<EntityID<Clip>>> takeMembers;
         std::unordered_map<EntityID<Clip>, std::size_t> takeIndex;

@@ -151,34 +151,21 @@ void SubcategoryNormalizer::Pass::placeStrays() {
 void SubcategoryNormalizer::Pass::placeFromStereoPair(const Stray& stray) {
     auto side = sideOf.find(stray.lane);
     if (side == sideOf.end()) return;
-    const bool isLeft = side->second.isLeft;
     const std::int64_t channels = LaneClips::channelCount(stray.placed.clipID, clips);
-    const TwinKey twin{side->second.pair, stray.bucket, stray.placed.startSample};
-    auto sideLane = [isLeft](const LanePair& p) { return isLeft ? p.left : p.right; };
-
-    // The twin's pair takes it only where it fits: two overlapping clips on one track would clash.
-    if (auto recorded = twinPairs.find(twin); recorded != twinPairs.end()) {
-        if (!collides(stray.placed, sideLane(recorded->second))) {
-            append(stray.placed, sideLane(recorded->second));
-            return;
-        }
-    }
-    auto& created = createdPairs[PairKey{stray.bucket, channels}];
-    for (const auto& pair : created) {
-        if (collides(stray.placed, pair.left) || collides(stray.placed, pair.right)) continue;
-        append(stray.placed, sideLane(pair));
-        twinPairs.try_emplace(twin, pair);
-        return;
-    }
-    const ClipCategory category = verdict(stray.placed.clipID).category;
-    auto [left, right] =
-        TimelineReorganizer::createdPair(nextName(stray.bucket), category, channels, audioLaneCount());
-    const LanePair pair{lanes.size(), lanes.size() + 1};
-    lanes.push_back(Lane{std::move(left), {}, std::nullopt});
-    lanes.push_back(Lane{std::move(right), {}, std::nullopt});
-    append(stray.placed, sideLane(pair));
-    created.push_back(pair);
-    twinPairs.try_emplace(twin, pair);
+    // A lane fits where the clip overlaps none: two overlapping clips on one track would clash.
+    const auto lane = stereoLanes.laneFor(
+        {side->second, stray.bucket, channels, stray.placed.startSample},
+        [&](std::size_t l) { return !collides(stray.placed, l); },
+        [&] {
+            const ClipCategory category = verdict(stray.placed.clipID).category;
+            auto [left, right] =
+                TimelineReorganizer::createdPair(nextName(stray.bucket), category, channels, audioLaneCount());
+            const LanePair pair{lanes.size(), lanes.size() + 1};
+            lanes.push_back(Lane{std::move(left), {}, std::nullopt});
+            lanes.push_back(Lane{std::move(right), {}, std::nullopt});
+            return pair;
+        });
+    append(stray.placed, lane);
 }
 
 void SubcategoryNormalizer::Pass::placeOnBucketTracks(const std::vector<Stray>& group) {

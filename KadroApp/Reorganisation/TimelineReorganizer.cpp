@@ -22,12 +22,6 @@ bool isDefinite(ClipCategory c) {
 
 } // namespace
 
-std::size_t TimelineReorganizer::KeyHash::operator()(const PairKey& k) const noexcept {
-    return hashValues(k.category, k.channelCount);
-}
-std::size_t TimelineReorganizer::KeyHash::operator()(const TwinKey& k) const noexcept {
-    return hashValues(k.pair, k.category, k.startSample);
-}
 std::size_t TimelineReorganizer::KeyHash::operator()(const SceneKey& k) const noexcept {
     return hashValues(k.scene, k.channelCount);
 }

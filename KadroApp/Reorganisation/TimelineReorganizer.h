@@ -4,6 +4,7 @@
 // their scenes and renames source tracks into the same category form. Pure computation on values.
 #include "KadroApp/Classification/ProductTrackNames.h"
 #include "KadroApp/Classification/TakeBlocks.h"
+#include "KadroApp/Reorganisation/StereoPairLanes.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Project/Clip.h"
@@ -30,25 +31,12 @@ public:
     // Phrases that keep a clip and its neighbours on their track, in both passes.
     static constexpr std::array<std::string_view, 3> fadeMarkers{"cross fade", "fade in", "fade out"};
 
-    struct PairKey {
-        ClipCategory category = ClipCategory::unknown;
-        std::int64_t channelCount = 0;
-        bool operator==(const PairKey&) const = default;
-    };
-    struct TwinKey {
-        std::size_t pair = 0;
-        ClipCategory category = ClipCategory::unknown;
-        std::int64_t startSample = 0;
-        bool operator==(const TwinKey&) const = default;
-    };
     struct SceneKey {
         std::string scene; // lower-cased
         std::int64_t channelCount = 0;
         bool operator==(const SceneKey&) const = default;
     };
     struct KeyHash {
-        std::size_t operator()(const PairKey& k) const noexcept;
-        std::size_t operator()(const TwinKey& k) const noexcept;
         std::size_t operator()(const SceneKey& k) const noexcept;
     };
 
@@ -62,14 +50,9 @@ public:
             PlacedClip placed;
             std::size_t lane = 0; // the lane it leaves
         };
-        struct Side {
-            std::size_t pair = 0;
-            bool isLeft = false;
-        };
-        struct LanePair {
-            std::size_t left = 0;
-            std::size_t right = 0;
-        };
+        using StereoLanes = StereoPairLanes<ClipCategory>; // created pairs by category
+        using Side = StereoLanes::Side;
+        using LanePair = StereoLanes::LanePair;
 
         Planner(const std::vector<Track>& tracks, ClipTable clips, VerdictMap verdicts,
                 std::int64_t sampleRate);
@@ -97,8 +80,7 @@ public:
         std::vector<Stray> strays;
         std::map<ClipCategory, std::int64_t> counters;
         std::vector<std::size_t> createdLanes;
-        std::unordered_map<PairKey, std::vector<LanePair>, KeyHash> createdPairs;
-        std::unordered_map<TwinKey, LanePair, KeyHash> twinPairs;
+        StereoLanes stereoLanes;
         std::unordered_map<SceneKey, std::vector<std::size_t>, KeyHash> sceneLanes;
 
     private:

@@ -55,34 +55,21 @@ void TimelineReorganizer::Planner::placeStrays() {
 void TimelineReorganizer::Planner::placeFromStereoPair(const Stray& stray) {
     auto side = sideOf.find(lanes[stray.lane].track.id);
     if (side == sideOf.end()) return;
-    const bool isLeft = side->second.isLeft;
     const ClipCategory category = categoryOf(stray);
     const std::int64_t channels = LaneClips::channelCount(stray.placed.clipID, clips);
-    const TwinKey twin{side->second.pair, category, stray.placed.startSample};
-    auto sideLane = [isLeft](const LanePair& p) { return isLeft ? p.left : p.right; };
-
-    // The twin's pair takes it only where it fits: two overlapping clips on one track would clash.
-    if (auto recorded = twinPairs.find(twin); recorded != twinPairs.end()) {
-        if (!collides(stray.placed, sideLane(recorded->second))) {
-            append(stray.placed, sideLane(recorded->second));
-            return;
-        }
-    }
-    auto& created = createdPairs[PairKey{category, channels}];
-    for (const auto& pair : created) {
-        if (collides(stray.placed, pair.left) || collides(stray.placed, pair.right)) continue;
-        append(stray.placed, sideLane(pair));
-        twinPairs.try_emplace(twin, pair);
-        return;
-    }
-    const std::string base = categoryWord(category) + " " + decimalText(nextNumber(category));
-    auto [left, right] = createdPair(base, category, channels, audioLaneCount());
-    const LanePair pair{lanes.size(), lanes.size() + 1};
-    lanes.push_back(Lane{std::move(left), {}});
-    lanes.push_back(Lane{std::move(right), {}});
-    append(stray.placed, sideLane(pair));
-    created.push_back(pair);
-    twinPairs.try_emplace(twin, pair);
+    // A lane fits where the clip overlaps none: two overlapping clips on one track would clash.
+    const auto lane = stereoLanes.laneFor(
+        {side->second, category, channels, stray.placed.startSample},
+        [&](std::size_t l) { return !collides(stray.placed, l); },
+        [&] {
+            const std::string base = categoryWord(category) + " " + decimalText(nextNumber(category));
+            auto [left, right] = createdPair(base, category, channels, audioLaneCount());
+            const LanePair pair{lanes.size(), lanes.size() + 1};
+            lanes.push_back(Lane{std::move(left), {}});
+            lanes.push_back(Lane{std::move(right), {}});
+            return pair;
+        });
+    append(stray.placed, lane);
 }
 
 bool TimelineReorganizer::Planner::placeOnSceneLanes(const std::vector<Stray>& group) {

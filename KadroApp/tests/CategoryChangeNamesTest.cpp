@@ -4,6 +4,7 @@
 #include "KadroApp/Project/TrackOrdering.h"
 
 #include "KadroShared/Core/Coding/Uuid.h"
+#include "KadroShared/Testing/LabelTestName.h"
 
 #include <gmock/gmock.h>
 
@@ -129,12 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {{"Sync Dialogue 2", C::speech, syncTag}, {"SFX 3", C::sfx}},
                           {{0, C::speech}},
                           {"Sync Dialogue 2", "SFX 3"}}),
-    [](const ::testing::TestParamInfo<CategoryNamesCase>& info) {
-        std::string name;
-        for (char ch : info.param.label)
-            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return name;
-    });
+    kadro::testing::LabelTestName{});
 
 // A track the job creates carries its new name as the name it is made under too.
 TEST(CategoryChangeNames, ACreatedTrackIsMadeUnderItsNewName) {

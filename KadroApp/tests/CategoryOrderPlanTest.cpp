@@ -1,24 +1,18 @@
 // Category order around the session's folders and the anchored placements that reach it.
 #include "KadroApp/TrackShaping/CategoryOrderPlan.h"
+#include "KadroApp/tests/ListedTrack.h"
 
 #include <gtest/gtest.h>
 
 namespace kadro {
 namespace {
 
+using testing::listedTrack;
 using Kind = ProToolsTrackInfo::Kind;
 using Cat = ClipCategory;
 using OrderNames = std::vector<std::string>;
 using Placement = CategoryOrderPlan::Placement;
 using Live = std::vector<ProToolsTrackInfo>;
-
-ProToolsTrackInfo sessionTrack(std::string name, Kind kind = Kind::audio, std::string parent = {}) {
-    ProToolsTrackInfo t;
-    t.name = std::move(name);
-    t.kind = kind;
-    t.parentFolder = std::move(parent);
-    return t;
-}
 
 CategoryRowSettings routedTo(std::string templateTrack) {
     CategoryRowSettings row;
@@ -68,15 +62,15 @@ TEST(CategoryOrderPlan, TemplateCategoryPrefersCategoryRowsThenFirstKnownSubcate
 TEST(CategoryOrderPlan, TemplateFolderCategoriesWalkToTheTop) {
     const auto s = orderSettings();
     const Live live = {
-        sessionTrack("SFX", Kind::basicFolder),
-        sessionTrack("Foley Stem", Kind::routingFolder, "SFX"),
-        sessionTrack("Foley", Kind::audio, "Foley Stem"), // two template folders above it
-        sessionTrack("FX", Kind::audio, "Plain"),         // the walk goes on past a plain folder
-        sessionTrack("Plain", Kind::basicFolder, "SFX"),
-        sessionTrack("Dx", Kind::audio, "Loop A"),        // folders holding each other: the walk ends
-        sessionTrack("Loop A", Kind::basicFolder, "Loop B"),
-        sessionTrack("Loop B", Kind::basicFolder, "Loop A"),
-        sessionTrack("MX", Kind::basicFolder, "SFX"),     // a template folder track adds nothing itself
+        listedTrack("SFX", Kind::basicFolder),
+        listedTrack("Foley Stem", Kind::routingFolder, "SFX"),
+        listedTrack("Foley", Kind::audio, "Foley Stem"), // two template folders above it
+        listedTrack("FX", Kind::audio, "Plain"),         // the walk goes on past a plain folder
+        listedTrack("Plain", Kind::basicFolder, "SFX"),
+        listedTrack("Dx", Kind::audio, "Loop A"),        // folders holding each other: the walk ends
+        listedTrack("Loop A", Kind::basicFolder, "Loop B"),
+        listedTrack("Loop B", Kind::basicFolder, "Loop A"),
+        listedTrack("MX", Kind::basicFolder, "SFX"),     // a template folder track adds nothing itself
     };
     const OrderNames templates = {"SFX", "Foley Stem", "Foley", "FX", "Dx", "Loop A", "Loop B", "MX"};
     const CategoryOrderPlan::FolderCategories expected = {
@@ -88,20 +82,20 @@ TEST(CategoryOrderPlan, TemplateFolderCategoriesWalkToTheTop) {
 
 TEST(CategoryOrderPlan, MisplacedLooksAtTheNearestTemplateFolder) {
     const Live live = {
-        sessionTrack("Music", Kind::basicFolder),
-        sessionTrack("Dialog", Kind::audio, "Music"),
-        sessionTrack("Mixed", Kind::basicFolder, "Music"),
-        sessionTrack("Dialog 2", Kind::audio, "Mixed"),     // nearest holds speech: not misplaced
-        sessionTrack("Inner", Kind::basicFolder, "Music"),
-        sessionTrack("Dialog 3", Kind::audio, "Inner"),     // plain folder passed: Music decides
-        sessionTrack("Noise", Kind::audio, "Music"),        // unknown never counts
-        sessionTrack("Own", Kind::basicFolder),
-        sessionTrack("Dialog 4", Kind::audio, "Own"),       // no template folder above
-        sessionTrack("Loop", Kind::basicFolder, "Ring"),
-        sessionTrack("Ring", Kind::basicFolder, "Loop"),
-        sessionTrack("Dialog 5", Kind::audio, "Loop"),      // a loop without a template folder ends
-        sessionTrack("Dialog 6", Kind::audio, "Gone"),      // parent not in the session
-        sessionTrack("Score", Kind::audio, "Music"),
+        listedTrack("Music", Kind::basicFolder),
+        listedTrack("Dialog", Kind::audio, "Music"),
+        listedTrack("Mixed", Kind::basicFolder, "Music"),
+        listedTrack("Dialog 2", Kind::audio, "Mixed"),     // nearest holds speech: not misplaced
+        listedTrack("Inner", Kind::basicFolder, "Music"),
+        listedTrack("Dialog 3", Kind::audio, "Inner"),     // plain folder passed: Music decides
+        listedTrack("Noise", Kind::audio, "Music"),        // unknown never counts
+        listedTrack("Own", Kind::basicFolder),
+        listedTrack("Dialog 4", Kind::audio, "Own"),       // no template folder above
+        listedTrack("Loop", Kind::basicFolder, "Ring"),
+        listedTrack("Ring", Kind::basicFolder, "Loop"),
+        listedTrack("Dialog 5", Kind::audio, "Loop"),      // a loop without a template folder ends
+        listedTrack("Dialog 6", Kind::audio, "Gone"),      // parent not in the session
+        listedTrack("Score", Kind::audio, "Music"),
     };
     const CategoryOrderPlan::Categories categories = {
         {"Dialog", Cat::speech},   {"Dialog 2", Cat::speech}, {"Dialog 3", Cat::speech},
@@ -134,28 +128,28 @@ TEST(CategoryOrderPlan, CategoryOrderInterleavesNamesWithTopLevelFolders) {
          {"Pic", "Dx", "Dx 2", "MX", "FX", "Other", "Untyped"}},
         {"folder of rank 2 takes ranks 0..2 before it",
          {"Other", "FX", "MX", "Dx"},
-         {sessionTrack("SFX", Kind::basicFolder)},
+         {listedTrack("SFX", Kind::basicFolder)},
          {{"SFX", {Cat::sfx}}},
          {},
          {"Dx", "MX", "FX", "SFX", "Other"}},
         {"unranked folder stays behind what precedes it; content ranks a folder",
          {"FX", "MX", "Dx"},
-         {sessionTrack("Loose", Kind::basicFolder), sessionTrack("Music", Kind::routingFolder),
-          sessionTrack("Inside", Kind::audio, "Music")},
+         {listedTrack("Loose", Kind::basicFolder), listedTrack("Music", Kind::routingFolder),
+          listedTrack("Inside", Kind::audio, "Music")},
          {},
          {},
          {"Loose", "Dx", "MX", "Music", "FX"}},
         {"misplaced tracks do not rank their folder",
          {"FX", "MX", "Dx", "Away"},
-         {sessionTrack("Music", Kind::basicFolder), sessionTrack("Inside", Kind::audio, "Music"),
-          sessionTrack("Away", Kind::audio, "Music")},
+         {listedTrack("Music", Kind::basicFolder), listedTrack("Inside", Kind::audio, "Music"),
+          listedTrack("Away", Kind::audio, "Music")},
          {},
          {"Away"},
          {"Dx", "Away", "MX", "Music", "FX"}},
         {"template categories replace the content's rank; nested entries stay out",
          {"FX", "MX", "Dx"},
-         {sessionTrack("Music", Kind::basicFolder), sessionTrack("Inside", Kind::audio, "Music"),
-          sessionTrack("Sub", Kind::basicFolder, "Music")},
+         {listedTrack("Music", Kind::basicFolder), listedTrack("Inside", Kind::audio, "Music"),
+          listedTrack("Sub", Kind::basicFolder, "Music")},
          {{"Music", {Cat::sfx}}, {"Sub", {Cat::speech}}},
          {},
          {"Dx", "MX", "FX", "Music"}},
@@ -234,8 +228,8 @@ TEST(CategoryOrderPlan, AnchoredPlanKeepsFoldersInPlace) {
 // between two folders, speech before music before sfx.
 TEST(CategoryOrderPlan, WorkedExample) {
     const auto s = orderSettings();
-    const Live live = {sessionTrack("A"), sessionTrack("F1", Kind::basicFolder), sessionTrack("B"),
-                       sessionTrack("F2", Kind::basicFolder)};
+    const Live live = {listedTrack("A"), listedTrack("F1", Kind::basicFolder), listedTrack("B"),
+                       listedTrack("F2", Kind::basicFolder)};
     const CategoryOrderPlan::Categories categories = {{"A", Cat::music}, {"B", Cat::speech}};
     const CategoryOrderPlan::FolderCategories folders = {{"F1", {Cat::music}}, {"F2", {Cat::sfx}}};
     const auto order = CategoryOrderPlan::categoryOrder({"A", "B"}, categories, s, live, folders, {});

@@ -5,6 +5,8 @@
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
+#include "KadroApp/tests/ListedTrack.h"
+#include "KadroApp/tests/NamedTrack.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -20,6 +22,7 @@
 namespace kadro {
 namespace {
 
+using testing::listedTrack;
 using ::testing::ElementsAre;
 using Style = ImportSettings::ColorStyle;
 using Cell = ProToolsPaletteCell;
@@ -105,16 +108,6 @@ std::vector<std::string> paletteOf(std::size_t count) {
     return out;
 }
 
-ProToolsTrackInfo stepTrackInfo(std::string name,
-                                ProToolsTrackInfo::Kind kind = ProToolsTrackInfo::Kind::audio,
-                                std::string parent = {}) {
-    ProToolsTrackInfo t;
-    t.name = std::move(name);
-    t.kind = kind;
-    t.parentFolder = std::move(parent);
-    return t;
-}
-
 CategoryRowSettings stepColorRow(Cell cell, std::optional<std::string> templateTrack = std::nullopt) {
     CategoryRowSettings row;
     row.color = 0xFF336699;
@@ -138,11 +131,7 @@ struct ColorRun {
         session.palette = paletteOf(69);
     }
     Track& track(std::string name, ClipCategory category) {
-        Track t;
-        t.id = EntityID<Track>{Uuid::random()};
-        t.name = t.proToolsName = std::move(name);
-        t.category = category;
-        job.edited.tracks.push_back(t);
+        job.edited.tracks.push_back(testing::namedTrack(std::move(name), category));
         return job.edited.tracks.back();
     }
     // Runs the step to its end; rethrows its error.
@@ -164,8 +153,8 @@ TEST(ColorAndNameTracksStep, ScriptingRouteColoursEachCellInOneCommand) {
     r.track("Music", ClipCategory::music);
     r.track("Voice", ClipCategory::speech);
     r.track("Hits", ClipCategory::sfx);
-    r.session.tracks = {stepTrackInfo("Dialog"), stepTrackInfo("MX"), stepTrackInfo("Music"),
-                        stepTrackInfo("Voice"), stepTrackInfo("Hits")};
+    r.session.tracks = {listedTrack("Dialog"), listedTrack("MX"), listedTrack("Music"),
+                        listedTrack("Voice"), listedTrack("Hits")};
     testing::LogCapture log;
 
     r.run(true, false);
@@ -227,9 +216,9 @@ TEST(ColorAndNameTracksStep, NoneAndDefaultOnBothRoutes) {
         r.job.importSettings.categorySettings.categoryRows[ClipCategory::speech].templateTrack = "Dx";
         r.track("Dialog", ClipCategory::speech);
         r.track("Music", ClipCategory::music);
-        r.session.tracks = {stepTrackInfo("DX Folder", ProToolsTrackInfo::Kind::basicFolder),
-                            stepTrackInfo("Dx", ProToolsTrackInfo::Kind::audio, "DX Folder"),
-                            stepTrackInfo("Dialog"), stepTrackInfo("Music")};
+        r.session.tracks = {listedTrack("DX Folder", ProToolsTrackInfo::Kind::basicFolder),
+                            listedTrack("Dx", ProToolsTrackInfo::Kind::audio, "DX Folder"),
+                            listedTrack("Dialog"), listedTrack("Music")};
         r.session.palette = paletteOf(c.paletteSize);
         testing::LogCapture log;
 
@@ -251,7 +240,7 @@ TEST(ColorAndNameTracksStep, WindowRoutePaintsTheFirstTrackAloneThenEveryGroup) 
     r.track("Dialog", ClipCategory::speech);
     r.track("Music", ClipCategory::music);
     r.track("Voice", ClipCategory::speech);
-    r.session.tracks = {stepTrackInfo("Dialog"), stepTrackInfo("Music"), stepTrackInfo("Voice")};
+    r.session.tracks = {listedTrack("Dialog"), listedTrack("Music"), listedTrack("Voice")};
 
     r.run(true, false);
 
@@ -270,7 +259,7 @@ TEST(ColorAndNameTracksStep, WindowRouteToleratesOnlyTheOpeningFailure) {
         r->track("Dialog", ClipCategory::speech);
         r->track("voice", ClipCategory::speech);
         r->session.unpaintable = std::move(unpaintable);
-        r->session.tracks = {stepTrackInfo("Dialog"), stepTrackInfo("voice")};
+        r->session.tracks = {listedTrack("Dialog"), listedTrack("voice")};
         r->session.sessionNames = {"Dialog", "voice"};
         return r;
     };
@@ -298,7 +287,7 @@ TEST(ColorAndNameTracksStep, FailingSetColourEndsTheStepBeforeTheRenames) {
     r.track("dialog", ClipCategory::speech);
     r.track("music", ClipCategory::music);
     r.session.setColorFails = true;
-    r.session.tracks = {stepTrackInfo("dialog"), stepTrackInfo("music")};
+    r.session.tracks = {listedTrack("dialog"), listedTrack("music")};
     EXPECT_THROW(r.run(), std::runtime_error);
     EXPECT_THAT(r.session.calls,
                 ElementsAre("trackList", "trackNames", "trackColorPalette", "setTrackColor(dialog; 8)"));
@@ -409,7 +398,7 @@ TEST(ColorAndNameTracksStep, TracksNoLongerInTheSessionAreLeftOut) {
     ColorRun r;
     r.track("dialog", ClipCategory::speech);
     r.track("amb_l", ClipCategory::speech);
-    r.session.tracks = {stepTrackInfo("dialog")};
+    r.session.tracks = {listedTrack("dialog")};
     testing::LogCapture log;
 
     r.run();

@@ -3,6 +3,7 @@
 #include "KadroApp/Pipeline/Steps/CombineStereoStep.h"
 
 #include "KadroApp/tests/ClassificationFixtures.h"
+#include "KadroApp/tests/NamedTrack.h"
 #include "KadroShared/Testing/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -14,12 +15,7 @@ using StereoPair = CombineStereoStep::Pair;
 using NameKind = CombineStereoStep::NameChoice::Kind;
 
 Track stereoTestTrack(std::string name, ClipCategory category = speech) {
-    Track t;
-    t.id = EntityID<Track>{Uuid::random()};
-    t.name = name;
-    t.proToolsName = std::move(name);
-    t.category = category;
-    return t;
+    return namedTrack(std::move(name), category);
 }
 
 Track stereoPairedTrack(std::string name, std::string id,

@@ -7,6 +7,7 @@
 #include "KadroApp/Pipeline/Steps/ImportAAFStep.h"
 #include "KadroApp/Pipeline/Steps/PrepareTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ResolveNameConflictsStep.h"
+#include "KadroApp/tests/NamedTrack.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
@@ -25,12 +26,8 @@ using Policy = ImportFailurePolicy;
 
 Track stepTrack(std::string name, std::optional<std::int64_t> index = std::nullopt,
                 ClipCategory category = ClipCategory::unknown, std::int64_t channels = 1) {
-    Track t;
-    t.id = EntityID<Track>{Uuid::random()};
-    t.name = name;
-    t.proToolsName = std::move(name);
+    Track t = namedTrack(std::move(name), category);
     t.sourceTrackIndex = index;
-    t.category = category;
     t.channelCount = channels;
     return t;
 }

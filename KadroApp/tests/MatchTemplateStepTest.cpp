@@ -107,11 +107,6 @@ TEST(MatchTemplateStep, FailurePolicyFollowsTheRow) {
 
 class MatchTemplateStepOverTheStandIn : public LiveSessionFixture {
 protected:
-    static void place(standin::StandInSession& s, const std::string& track, const std::string& name,
-                      std::int64_t start, std::int64_t length, std::int64_t channels) {
-        for (std::int64_t c = 1; c <= channels; ++c)
-            s.clips.push_back({name, "file-" + name, track, start, 0, length, "", c});
-    }
     void openImported() {
         openSession([&](standin::StandInSession& s) {
             s.addTrack(folder("DX"));

@@ -17,7 +17,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -245,35 +247,64 @@ TEST_F(SessionReader, ToolsComeFromTheHelpersFolderElseFromTheSystem) {
 namespace kadro::testing {
 namespace {
 
+// Extractions as root may make them: with the temporary folder on a roomy disk, or on a tmpfs disk of
+// its own mounted for the one extraction.
+class SessionReaderOnAFullDisk : public ::testing::Test {
+protected:
+    struct SmallDiskRun {
+        std::optional<morvane::AAFSessionPayload> payload;
+        std::optional<AAFSessionReadingError> refusal;
+        std::string full; // how the reader names the full disk
+    };
+
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
+    }
+
+    // Extracts `aaf` onto the disk `name` of tmpfs size `size`; `whileMounted` sees the run before its
+    // files go. None when no disk can be mounted here.
+    std::optional<SmallDiskRun> onSmallDisk(const std::string& name, const std::string& size, const fs::path& aaf,
+                                            const std::function<void(const SmallDiskRun&)>& whileMounted = {}) {
+        const fs::path disk = scratch / name;
+        fs::create_directory(disk);
+        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, ("size=" + size + ",mode=0700").c_str()) != 0)
+            return std::nullopt;
+        SmallDiskRun run;
+        run.full = "the temporary folder \"" + (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full";
+        {
+            ScopedPlatformFolders folders{{.temporary = disk}};
+            try {
+                run.payload = loop.await(reader.extractSession(aaf));
+            } catch (const AAFSessionReadingError& e) {
+                run.refusal = e;
+            }
+            if (whileMounted) whileMounted(run);
+            ExtractionFolders::shared().removeAll();
+        }
+        ::umount(disk.c_str());
+        return run;
+    }
+
+    ScratchFolder scratch;
+    MorvaneSessionReader reader{BundledTools{}};
+    TestLoop loop;
+};
+
 // A disk that fills while the audio is written refuses the extraction in the user's words and keeps
 // no half-written folder.
-TEST(SessionReaderOnAFullDisk, RefusesTheExtractionNamingTheFolder) {
+TEST_F(SessionReaderOnAFullDisk, RefusesTheExtractionNamingTheFolder) {
     KADRO_REQUIRE_CORPUS(corpus);
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
-    ScratchFolder scratch;
-    const fs::path disk = scratch / "small";
-    fs::create_directory(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=60k,mode=0700") != 0)
-        GTEST_SKIP() << "cannot mount a small disk here";
-    std::optional<AAFSessionReadingError> refusal;
     std::size_t left = 0;
-    {
-        ScopedPlatformFolders folders{{.temporary = disk}};
-        TestLoop loop;
-        MorvaneSessionReader reader{BundledTools{}};
-        try {
-            loop.await(reader.extractSession(corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf"));
-        } catch (const AAFSessionReadingError& e) {
-            refusal = e;
-        }
-        left = static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(disk / "Kadro-ImportTemp"), fs::directory_iterator()));
-    }
-    ::umount(disk.c_str());
-    ASSERT_TRUE(refusal.has_value()) << "the extraction was not refused";
-    EXPECT_EQ(refusal->kind(), AAFSessionReadingError::Case::extractionFolderUnusable);
-    EXPECT_EQ(refusal->userMessage(), "The audio cannot be extracted: the temporary folder \"" +
-                                          (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full.");
+    const auto run = onSmallDisk("small", "60k", corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf",
+                                 [&](const SmallDiskRun&) {
+                                     left = static_cast<std::size_t>(std::distance(
+                                         fs::directory_iterator(scratch / "small" / "Kadro-ImportTemp"),
+                                         fs::directory_iterator()));
+                                 });
+    if (!run) GTEST_SKIP() << "cannot mount a small disk here";
+    ASSERT_TRUE(run->refusal.has_value()) << "the extraction was not refused";
+    EXPECT_EQ(run->refusal->kind(), AAFSessionReadingError::Case::extractionFolderUnusable);
+    EXPECT_EQ(run->refusal->userMessage(), "The audio cannot be extracted: " + run->full + ".");
     EXPECT_EQ(left, 0u);
 }
 
@@ -304,13 +335,9 @@ std::uintmax_t folderBytes(const fs::path& folder) {
 
 // A disk that fills part-way through the linked media: the clips that got their audio come back with a
 // warning naming the others and the full folder; one too small for any clip refuses the extraction.
-TEST(SessionReaderOnAFullDisk, APartialExtractionNamesTheClipsWithoutAudioAndTheFullFolder) {
+TEST_F(SessionReaderOnAFullDisk, APartialExtractionNamesTheClipsWithoutAudioAndTheFullFolder) {
     KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
-    ScratchFolder scratch;
     const auto aaf = morvane::fixtures::FixtureWriter::write(twentyLinkedClips(), scratch / "aaf").aaf;
-    MorvaneSessionReader reader{BundledTools{}};
-    TestLoop loop;
     std::uintmax_t whole = 0;
     {
         ScopedPlatformFolders folders{{.temporary = scratch / "roomy"}};
@@ -321,24 +348,10 @@ TEST(SessionReaderOnAFullDisk, APartialExtractionNamesTheClipsWithoutAudioAndThe
     }
     for (const double share : {0.5, 0.0}) {
         SCOPED_TRACE(share);
-        const fs::path disk = scratch / ("small" + std::to_string(int(share * 100)));
-        fs::create_directory(disk);
         const auto size = std::max<std::uintmax_t>(8192, std::uintmax_t(double(whole) * share));
-        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, ("size=" + std::to_string(size) + ",mode=0700").c_str()) != 0)
-            GTEST_SKIP() << "cannot mount a small disk here";
-        std::optional<morvane::AAFSessionPayload> payload;
-        std::optional<AAFSessionReadingError> refusal;
-        {
-            ScopedPlatformFolders folders{{.temporary = disk}};
-            try {
-                payload = loop.await(reader.extractSession(aaf));
-            } catch (const AAFSessionReadingError& e) {
-                refusal = e;
-            }
-            ExtractionFolders::shared().removeAll();
-        }
-        ::umount(disk.c_str());
-        const std::string full = "the temporary folder \"" + (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full";
+        const auto run = onSmallDisk("small" + std::to_string(int(share * 100)), std::to_string(size), aaf);
+        if (!run) GTEST_SKIP() << "cannot mount a small disk here";
+        const auto& [payload, refusal, full] = *run;
         if (share == 0.0) {
             ASSERT_TRUE(refusal.has_value()) << "nothing extracted and nothing said";
             EXPECT_EQ(refusal->userMessage(), "The audio cannot be extracted: " + full + ".");
@@ -372,42 +385,25 @@ namespace {
 // The twenty linked clips onto disks of 64 kB to 4 MB: every clip comes back with audio of its own or is
 // named in a warning that says the disk is full, a clip never points at an empty file, and a run that
 // wrote nothing is refused naming the full disk.
-TEST(SessionReaderOnAFullDisk, AtEverySizeEachClipHasAudioOrTheFullDiskIsSaid) {
+TEST_F(SessionReaderOnAFullDisk, AtEverySizeEachClipHasAudioOrTheFullDiskIsSaid) {
     KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small disk";
-    ScratchFolder scratch;
     const auto aaf = morvane::fixtures::FixtureWriter::write(twentyLinkedClips(), scratch / "aaf").aaf;
-    MorvaneSessionReader reader{BundledTools{}};
-    TestLoop loop;
     for (const std::uintmax_t kb : {64, 512, 1024, 4096}) {
         SCOPED_TRACE(std::to_string(kb) + " kB");
-        const fs::path disk = scratch / ("disk" + std::to_string(kb));
-        fs::create_directory(disk);
-        if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, ("size=" + std::to_string(kb) + "k,mode=0700").c_str()) != 0)
-            GTEST_SKIP() << "cannot mount a small disk here";
-        std::optional<morvane::AAFSessionPayload> payload;
-        std::optional<AAFSessionReadingError> refusal;
         std::size_t withAudio = 0;
         bool emptyHandedOn = false;
-        {
-            ScopedPlatformFolders folders{{.temporary = disk}};
-            try {
-                payload = loop.await(reader.extractSession(aaf));
-            } catch (const AAFSessionReadingError& e) {
-                refusal = e;
-            }
-            if (payload)
-                for (const auto& clip : payload->tracks.front().clips) {
+        const auto run = onSmallDisk("disk" + std::to_string(kb), std::to_string(kb) + "k", aaf, [&](const SmallDiskRun& r) {
+            if (r.payload)
+                for (const auto& clip : r.payload->tracks.front().clips) {
                     if (!clip.extractedEssencePath) continue;
                     std::error_code error;
                     const auto size = fs::file_size(*clip.extractedEssencePath, error);
                     emptyHandedOn |= error || size == 0;
                     withAudio += !error && size > 0;
                 }
-            ExtractionFolders::shared().removeAll();
-        }
-        ::umount(disk.c_str());
-        const std::string full = "the temporary folder \"" + (disk / "Kadro-ImportTemp").string() + "\" is on a disk that is full";
+        });
+        if (!run) GTEST_SKIP() << "cannot mount a small disk here";
+        const auto& [payload, refusal, full] = *run;
         EXPECT_FALSE(emptyHandedOn) << "a clip points at an empty or missing file";
         if (refusal) {
             EXPECT_EQ(refusal->userMessage(), "The audio cannot be extracted: " + full + ".");

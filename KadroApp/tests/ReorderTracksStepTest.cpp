@@ -4,6 +4,8 @@
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/tests/ListedTrack.h"
+#include "KadroApp/tests/NamedTrack.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -24,24 +26,14 @@
 namespace kadro {
 namespace {
 
+using testing::listedTrack;
 using ::testing::ElementsAre;
 using Kind = ProToolsTrackInfo::Kind;
 using StepNames = std::vector<std::string>;
 
-ProToolsTrackInfo reorderTrackInfo(std::string name, Kind kind = Kind::audio, std::string parent = {}) {
-    ProToolsTrackInfo t;
-    t.name = std::move(name);
-    t.kind = kind;
-    t.parentFolder = std::move(parent);
-    return t;
-}
-
 Track reorderTrack(std::string name, ClipCategory category = ClipCategory::unknown,
                    MediaType media = MediaType::audio) {
-    Track t;
-    t.id = EntityID<Track>{Uuid::random()};
-    t.name = t.proToolsName = std::move(name);
-    t.category = category;
+    Track t = testing::namedTrack(std::move(name), category);
     t.mediaType = media;
     return t;
 }
@@ -124,7 +116,7 @@ struct ReorderRun {
         job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
                              reorderTrack("Score", ClipCategory::music),
                              reorderTrack("Hits", ClipCategory::sfx)};
-        session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Score"), reorderTrackInfo("Dialog")};
+        session.tracks = {listedTrack("Hits"), listedTrack("Score"), listedTrack("Dialog")};
     }
     // Runs the step to its end; rethrows its error.
     void run(std::vector<std::string> preexisting = {}) {
@@ -196,8 +188,8 @@ TEST(ReorderTracksStep, TemplateMatchedFollowsTheTemplateOptions) {
 
 TEST(ReorderTracksStep, AnchorLooksBelowTheAfterTrackAtTheTopLevel) {
     MovingSession session;
-    session.tracks = {reorderTrackInfo("A"), reorderTrackInfo("F", Kind::basicFolder),
-                      reorderTrackInfo("x", Kind::audio, "F"), reorderTrackInfo("B")};
+    session.tracks = {listedTrack("A"), listedTrack("F", Kind::basicFolder),
+                      listedTrack("x", Kind::audio, "F"), listedTrack("B")};
     const struct {
         CategoryOrderPlan::Placement placement;
         std::optional<std::string> anchor;
@@ -220,8 +212,8 @@ TEST(ReorderTracksStep, FullReorderLeavesTemplateRoutedTracksOut) {
     r.job.edited.tracks = {dialog, music, fx, reorderTrack("Old")};
     r.job.templatePath = "/t.ptx";
     r.job.trackRoutings = {{music.id, "MX Template"}};
-    r.session.tracks = {reorderTrackInfo("FX"), reorderTrackInfo("Old"), reorderTrackInfo("Music"),
-                        reorderTrackInfo("Dialog")};
+    r.session.tracks = {listedTrack("FX"), listedTrack("Old"), listedTrack("Music"),
+                        listedTrack("Dialog")};
     r.run({"Old"});
     EXPECT_THAT(r.session.calls, ElementsAre("trackList", "reorderTracks(Dialog, FX)"));
 
@@ -248,13 +240,13 @@ TEST(ReorderTracksStep, AnchoredPlacementBringsMisplacedTrackOutBeforeTheFolders
     r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
                            reorderTrack("Score", ClipCategory::music),
                            reorderTrack("Hits", ClipCategory::sfx)};
-    r.session.tracks = {reorderTrackInfo("Hits"),
-                        reorderTrackInfo("FX Folder", Kind::basicFolder),
-                        reorderTrackInfo("FX", Kind::audio, "FX Folder"),
-                        reorderTrackInfo("Music", Kind::routingFolder),
-                        reorderTrackInfo("MX", Kind::audio, "Music"),
-                        reorderTrackInfo("Dialog", Kind::audio, "Music"),
-                        reorderTrackInfo("Score")};
+    r.session.tracks = {listedTrack("Hits"),
+                        listedTrack("FX Folder", Kind::basicFolder),
+                        listedTrack("FX", Kind::audio, "FX Folder"),
+                        listedTrack("Music", Kind::routingFolder),
+                        listedTrack("MX", Kind::audio, "Music"),
+                        listedTrack("Dialog", Kind::audio, "Music"),
+                        listedTrack("Score")};
     testing::LogCapture log;
     r.run();
     EXPECT_EQ(r.session.names(), (StepNames{"Dialog", "Score", "Hits", "FX Folder", "FX", "Music", "MX"}));
@@ -336,7 +328,7 @@ TEST(ReorderTracksStep, FullTemporaryFolderEndsTheStepWithoutTheCheck) {
     r.organise();
     r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech),
                            reorderTrack("Hits", ClipCategory::sfx)};
-    r.session.tracks = {reorderTrackInfo("Hits"), reorderTrackInfo("Dialog")};
+    r.session.tracks = {listedTrack("Hits"), listedTrack("Dialog")};
     r.session.temporaryFolderFull = true;
     EXPECT_THROW(r.run(), ProToolsSessionError);
     EXPECT_THAT(r.session.calls, ElementsAre("trackList", "moveTracks(Dialog, Hits)"));
@@ -348,9 +340,9 @@ TEST(ReorderTracksStep, MisplacedTrackLeftInsideFailsEvenInOrder) {
     r.job.templateTrackNames = {"Music", "MX"};
     r.job.importSettings.categorySettings.categoryRows[ClipCategory::music].templateTrack = "MX";
     r.job.edited.tracks = {reorderTrack("Dialog", ClipCategory::speech)};
-    r.session.tracks = {reorderTrackInfo("Music", Kind::basicFolder),
-                        reorderTrackInfo("MX", Kind::audio, "Music"),
-                        reorderTrackInfo("Dialog", Kind::audio, "Music")};
+    r.session.tracks = {listedTrack("Music", Kind::basicFolder),
+                        listedTrack("MX", Kind::audio, "Music"),
+                        listedTrack("Dialog", Kind::audio, "Music")};
     r.session.refused = {"Dialog"};
     testing::LogCapture log;
     EXPECT_THROW(r.run(), ProToolsSessionError);

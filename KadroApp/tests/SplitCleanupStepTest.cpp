@@ -3,6 +3,7 @@
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/tests/NamedTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,7 @@ namespace kadro {
 namespace {
 
 Track trackOf(std::string name, ClipCategory category, MediaType type = MediaType::audio) {
-    Track t;
-    t.id = EntityID<Track>{Uuid::random()};
-    t.name = name;
-    t.proToolsName = std::move(name);
-    t.category = category;
+    Track t = testing::namedTrack(std::move(name), category);
     t.mediaType = type;
     return t;
 }

@@ -4,6 +4,7 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/Split/SplitSessionPreparer.h"
 #include "KadroApp/Pipeline/Steps/SplitCleanupStep.h"
+#include "KadroApp/tests/NamedTrack.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "KadroShared/Testing/ScratchFolder.h"
@@ -17,15 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
-
-Track projectTrack(std::string name, ClipCategory category) {
-    Track t;
-    t.id = EntityID<Track>{Uuid::random()};
-    t.name = name;
-    t.proToolsName = std::move(name);
-    t.category = category;
-    return t;
-}
 
 class SplitEndToEnd : public LiveSessionFixture {
 protected:
@@ -69,8 +61,8 @@ TEST_F(SplitEndToEnd, CleanupDeletesOtherCategoriesAndKeepsAPreexistingTrack) {
         for (const char* name : {"Ambience", "Dialog", "Score (Stereo)"}) s.addTrack(audio(name));
     });
     ImportJob job;
-    job.edited.tracks = {projectTrack("Dialog", ClipCategory::speech), projectTrack("Score", ClipCategory::music),
-                         projectTrack("Ambience", ClipCategory::sfx)};
+    job.edited.tracks = {namedTrack("Dialog", ClipCategory::speech), namedTrack("Score", ClipCategory::music),
+                         namedTrack("Ambience", ClipCategory::sfx)};
     job.splitCategories = std::set<ClipCategory>{ClipCategory::speech};
 
     // A first step records the tracks that were there before, as the name-conflict step does.

@@ -4,6 +4,7 @@
 #include "KadroApp/Pipeline/Steps/TemplateAtTopStep.h"
 #include "KadroApp/KadroAppFixtures/ScriptedProToolsSession.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
+#include "KadroApp/tests/ListedTrack.h"
 
 #include "KadroShared/Testing/LogCapture.h"
 
@@ -18,17 +19,14 @@
 namespace kadro {
 namespace {
 
+using testing::listedTrack;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using TopKind = ProToolsTrackInfo::Kind;
 using TopNames = std::vector<std::string>;
 
 ProToolsTrackInfo topTrack(std::string name, std::string parent = {}, TopKind kind = TopKind::audio) {
-    ProToolsTrackInfo t;
-    t.name = std::move(name);
-    t.parentFolder = std::move(parent);
-    t.kind = kind;
-    return t;
+    return listedTrack(std::move(name), kind, std::move(parent));
 }
 ProToolsTrackInfo topFolder(std::string name, std::string parent = {}) {
     return topTrack(std::move(name), std::move(parent), TopKind::basicFolder);

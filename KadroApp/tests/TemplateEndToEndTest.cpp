@@ -5,6 +5,7 @@
 #include "KadroApp/Pipeline/ImportPipeline.h"
 #include "KadroApp/Pipeline/Steps/MatchTemplateStep.h"
 #include "KadroApp/Pipeline/Steps/TemplateAtTopStep.h"
+#include "KadroApp/tests/NamedTrack.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
@@ -94,10 +95,7 @@ protected:
         return j;
     }
     static Track projectTrack(std::string name, ClipCategory category, std::int64_t channels) {
-        Track t;
-        t.id = EntityID<Track>{Uuid::random()};
-        t.name = t.proToolsName = std::move(name);
-        t.category = category;
+        Track t = namedTrack(std::move(name), category);
         t.channelCount = channels;
         return t;
     }
@@ -113,13 +111,6 @@ protected:
         return run(pipeline.run(j, on, nullptr));
     }
 
-    std::vector<std::string> clipsOn(const std::string& track) {
-        std::vector<std::string> out;
-        for (const auto& c : session().clips)
-            if (c.track == track)
-                out.push_back(c.name + "@" + std::to_string(c.start) + "/" + std::to_string(c.channel));
-        return out;
-    }
     const standin::StandInTrack& trackNamed(const std::string& name) {
         held = session();
         const auto* t = held.track(name);

@@ -1,22 +1,20 @@
 // Template reconciliation: names that denote one track, verdicts on a template against a session, and
 // which of the template's copies go, in what order.
 #include "KadroApp/Pipeline/Template/TemplateReconciliation.h"
+#include "KadroApp/tests/ListedTrack.h"
 
 #include <gtest/gtest.h>
 
 namespace kadro {
 namespace {
 
+using testing::listedTrack;
 using Reconcile = TemplateReconciliation;
 using ReconcileKind = ProToolsTrackInfo::Kind;
 
 ProToolsTrackInfo reconcileTrack(std::string name, std::string parent = {},
                                  ReconcileKind kind = ReconcileKind::audio) {
-    ProToolsTrackInfo t;
-    t.name = std::move(name);
-    t.parentFolder = std::move(parent);
-    t.kind = kind;
-    return t;
+    return listedTrack(std::move(name), kind, std::move(parent));
 }
 ProToolsTrackInfo reconcileFolder(std::string name, std::string parent = {}) {
     return reconcileTrack(std::move(name), std::move(parent), ReconcileKind::basicFolder);

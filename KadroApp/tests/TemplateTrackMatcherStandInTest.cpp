@@ -16,11 +16,6 @@ constexpr std::int64_t past31 = (std::int64_t{1} << 31) + 1000; // beyond a 32-b
 
 class TemplateMatcherOverTheStandIn : public LiveSessionFixture {
 protected:
-    static void place(standin::StandInSession& s, const std::string& track, const std::string& name,
-                      std::int64_t start, std::int64_t length, std::int64_t channels) {
-        for (std::int64_t c = 1; c <= channels; ++c)
-            s.clips.push_back({name, "file-" + name, track, start, 0, length, "", c});
-    }
     // A template DX ⊃ {DX Main, Dialog} and a mono MX; imported "Speech A" (mono) and "Score" (stereo).
     void openImported(const std::vector<std::string>& extraMono = {}) {
         openSession([&](standin::StandInSession& s) {
@@ -44,14 +39,6 @@ protected:
     TemplateTrackMatcher::Outcome match(std::vector<TemplateRouting::Route> routes) {
         TemplateTrackMatcher matcher(*facade, clock);
         return run(matcher.match(std::move(routes)));
-    }
-    // name@start/channel for each clip on the track, in the session's order.
-    std::vector<std::string> clipsOn(const std::string& track) {
-        std::vector<std::string> out;
-        for (const auto& c : session().clips)
-            if (c.track == track)
-                out.push_back(c.name + "@" + std::to_string(c.start) + "/" + std::to_string(c.channel));
-        return out;
     }
     const standin::StandInTrack* track(const standin::StandInSession& s, const std::string& name) {
         for (const auto& t : s.tracks)

@@ -1,12 +1,14 @@
 // The colour plan: which tracks and template folders get which palette cell, grouped by cell, and
 // where a cell sits in the palette Pro Tools reports.
 #include "KadroApp/TrackShaping/TrackColorPlan.h"
+#include "KadroApp/tests/ListedTrack.h"
 
 #include <gtest/gtest.h>
 
 namespace kadro {
 namespace {
 
+using testing::listedTrack;
 using Style = ImportSettings::ColorStyle;
 using Cell = ProToolsPaletteCell;
 using ColorEntry = TrackColorPlan::Entry;
@@ -56,14 +58,6 @@ struct ColorProject {
     }
 };
 
-ProToolsTrackInfo paletteTrack(std::string name, Kind kind = Kind::audio, std::string parent = {}) {
-    ProToolsTrackInfo t;
-    t.name = std::move(name);
-    t.kind = kind;
-    t.parentFolder = std::move(parent);
-    return t;
-}
-
 std::string byProToolsName(const Track& t) {
     return t.proToolsName;
 }
@@ -105,14 +99,14 @@ TEST(TrackColorPlan, EntriesFollowProjectOrderStyleAndClipTags) {
 TEST(TrackColorPlan, TemplateEntriesWalkTheirFivePasses) {
     const auto s = colorSettings();
     const std::vector<ProToolsTrackInfo> live = {
-        paletteTrack("MX", Kind::audio),
-        paletteTrack("SFX Folder", Kind::basicFolder),
-        paletteTrack("Foley", Kind::audio, "SFX Folder"),
-        paletteTrack("BG", Kind::audio, "SFX Folder"),
-        paletteTrack("Stems", Kind::routingFolder),
-        paletteTrack("Dx", Kind::audio, "Stems"),
-        paletteTrack("Unrelated", Kind::audio, "Stems"),
-        paletteTrack("MX", Kind::audio), // repeated in the session: each occurrence gets its entry
+        listedTrack("MX", Kind::audio),
+        listedTrack("SFX Folder", Kind::basicFolder),
+        listedTrack("Foley", Kind::audio, "SFX Folder"),
+        listedTrack("BG", Kind::audio, "SFX Folder"),
+        listedTrack("Stems", Kind::routingFolder),
+        listedTrack("Dx", Kind::audio, "Stems"),
+        listedTrack("Unrelated", Kind::audio, "Stems"),
+        listedTrack("MX", Kind::audio), // repeated in the session: each occurrence gets its entry
     };
     const struct {
         const char* what;
@@ -153,13 +147,13 @@ TEST(TrackColorPlan, TemplateEntriesWalkTheirFivePasses) {
 TEST(TrackColorPlan, FolderOfTwoCategoriesAndAbsentTemplatesGetNothing) {
     const auto s = colorSettings();
     const std::vector<ProToolsTrackInfo> live = {
-        paletteTrack("Mixed", Kind::basicFolder),
-        paletteTrack("Dx", Kind::audio, "Mixed"),
-        paletteTrack("MX", Kind::basicFolder, "Mixed"), // a template track that is a folder is marked so
+        listedTrack("Mixed", Kind::basicFolder),
+        listedTrack("Dx", Kind::audio, "Mixed"),
+        listedTrack("MX", Kind::basicFolder, "Mixed"), // a template track that is a folder is marked so
     };
     EXPECT_EQ(TrackColorPlan::templateEntries(s, Style::colorPalette, live, {}),
               (std::vector<ColorEntry>{{"Dx", Cell{1, 8}}, {"MX", Cell{1, 15}, true}}));
-    EXPECT_TRUE(TrackColorPlan::templateEntries(s, Style::colorPalette, {paletteTrack("Other", Kind::audio)}, {}).empty());
+    EXPECT_TRUE(TrackColorPlan::templateEntries(s, Style::colorPalette, {listedTrack("Other", Kind::audio)}, {}).empty());
 }
 
 TEST(TrackColorPlan, GroupedByCellKeepsFirstAppearance) {

@@ -1,6 +1,7 @@
 // The deferred refresh every view uses: requests and will-change notices before a turn of the loop
 // give one refresh, a notice during the refresh gives the next one, and nothing runs for a gone owner.
 #include "NorviEditorEngine/Views/QueuedRefresh.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <QApplication>
 
@@ -19,13 +20,7 @@ public:
 
 class QueuedRefreshTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "NorviEditorEngine_tests";
-        static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qApp) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { viewtests::viewApplication(); }
     static void turn() { QCoreApplication::sendPostedEvents(); }
 
     Model model;

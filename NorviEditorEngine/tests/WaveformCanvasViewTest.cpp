@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Models/Waveform/ChannelLayout.h"
 #include "NorviEditorEngine/Views/Waveform/WaveformCanvasView.h"
 #include "NorviEditorEngine/Views/Waveform/WaveformLane.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,6 @@
 using namespace norvi::editor;
 
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "NorviEditorEngine_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 void settle() {
     for (int i = 0; i < 5; ++i) {
@@ -43,7 +35,7 @@ PeakPyramid constant(float peak, std::size_t bins = 1000, bool rms = true) {
 
 class WaveformCanvasViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { application(); }
+    void SetUp() override { viewtests::viewApplication(); }
 
     // A shown top-level view of the given size drawing `pyramids` at 100 samples per pixel.
     std::unique_ptr<WaveformCanvasView> shownView(std::vector<PeakPyramid> pyramids, QSize size = {200, 100}) {

@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "NorviEditorEngine/tests/ManualTileQueue.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@ using namespace norvi::editor;
 using namespace std::chrono_literals;
 
 namespace {
-
-void overlayApplication() {
-    static int argc = 1;
-    static char name[] = "NorviEditorEngine_tests";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qApp) new QApplication(argc, argv);
-}
 
 using HeldQueue = tiletests::ManualQueue; // its builds never run here
 
@@ -46,7 +39,7 @@ ClipRenderSnapshot overlayClip(std::int64_t row, int channels, double start = 0,
 class OverlayViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        overlayApplication();
+        viewtests::viewApplication();
         kadro::MainExecutor::install(io.get_executor());
     }
     std::unique_ptr<WaveformMetalOverlayView> makeView() {

@@ -52,6 +52,7 @@
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 
+#include "bench/Kadro2PanelUI/TrustedPanel.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -75,7 +76,6 @@ namespace {
 using namespace kadro;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-using quillon::testing::PanelTestClient;
 
 const ProToolsSessionIdentity reel{"Bench", "/Sessions/Bench/Bench.ptx"};
 constexpr std::int64_t hour = 48000LL * 3600;
@@ -262,22 +262,15 @@ public:
         });
         ui_->start(daemon_.useStandIn(standIn_.port(), analytics_.host()));
         if (const char* other = std::getenv("KADRO_DAEMON")) daemon_.program = other;
-        client_ = daemon_.start(600s);
-        if (!client_) throw std::runtime_error("the daemon never answered");
-        client_->handshake();
-        if (!ask<PanelTrust>(KadroCommand::trust, false).trusted) throw std::runtime_error("not trusted");
+        panel_.emplace(daemon_);
     }
 
     ~Road() {
-        if (!client_) return;
-        client_->shutdown(0);
-        client_->closedWithoutMoreFrames();
+        panel_.reset();
     }
 
     template <class R, class T> R ask(KadroCommand command, const T& value) {
-        const auto id = nextID_++;
-        client_->command(command, id, value);
-        return client_->answer(id).value<R>();
+        return panel_->ask<R>(command, value);
     }
 
     void openEmptySession() {
@@ -384,8 +377,7 @@ private:
     std::int64_t uiRequests_ = 0;
     std::chrono::nanoseconds uiTime_{};
     std::unique_ptr<standin::UISocketServer> ui_;
-    std::unique_ptr<PanelTestClient> client_;
-    std::uint64_t nextID_ = 1;
+    std::optional<bench::TrustedPanel> panel_;
     Requests lastRequests_;
     std::chrono::steady_clock::time_point lastEnd_{};
 };

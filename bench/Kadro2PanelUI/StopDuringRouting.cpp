@@ -34,6 +34,7 @@
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/LargeSessions.h"
 
+#include "bench/Kadro2PanelUI/TrustedPanel.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -56,7 +57,6 @@ namespace {
 using namespace kadro;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-using quillon::testing::PanelTestClient;
 using WallClock = std::chrono::system_clock;
 
 std::int64_t routedBeforeStop = 22;
@@ -129,22 +129,15 @@ public:
         if (!port) throw std::runtime_error("the stand-in did not start: " + standIn_->errors());
         daemon_.useStandIn(*port, analytics_.host());
         daemon_.program = programOr("KADRO_DAEMON", testing::build::daemonProgram);
-        client_ = daemon_.start(600s);
-        if (!client_) throw std::runtime_error("the daemon never answered");
-        client_->handshake();
-        if (!ask<PanelTrust>(KadroCommand::trust, false).trusted) throw std::runtime_error("not trusted");
+        panel_.emplace(daemon_);
     }
 
     ~WindowRoad() {
-        if (!client_) return;
-        client_->shutdown(0);
-        client_->closedWithoutMoreFrames();
+        panel_.reset();
     }
 
     template <class R, class T> R ask(KadroCommand command, const T& value) {
-        const auto id = nextID_++;
-        client_->command(command, id, value);
-        return client_->answer(id).value<R>();
+        return panel_->ask<R>(command, value);
     }
 
     // The reel's job as the panel builds it, every audio track routed onto the template's track.
@@ -191,8 +184,7 @@ public:
 
     // Runs `job`, stops it `offset` after the `pastes`th paste the stand-in served, and waits for its end.
     Stopped runAndStop(const ImportJob& job, std::int64_t pastes, std::chrono::milliseconds offset) {
-        const auto runID = nextID_++;
-        client_->command(KadroCommand::runJob, runID, job);
+        const auto runID = panel_->send(KadroCommand::runJob, job);
         const auto limit = std::chrono::steady_clock::now() + 600s;
         while (pastesServed() < pastes) {
             if (std::chrono::steady_clock::now() > limit)
@@ -203,8 +195,8 @@ public:
         Stopped out;
         out.stoppedAt = WallClock::now();
         const auto started = std::chrono::steady_clock::now();
-        client_->command(KadroCommand::stopJob, nextID_++, job.id);
-        const auto outcome = client_->answer(runID).value<ImportOutcome>();
+        panel_->send(KadroCommand::stopJob, job.id);
+        const auto outcome = panel_->client().answer(runID).value<ImportOutcome>();
         out.stopToEndMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         out.endedAt = WallClock::now();
@@ -240,8 +232,7 @@ private:
     const testing::ScratchFolder& folder_ = daemon_.folder;
     norvi::analytics::testing::FakeAnalyticsService analytics_;
     std::optional<standin::testing::StandInProgramProcess> standIn_;
-    std::unique_ptr<PanelTestClient> client_;
-    std::uint64_t nextID_ = 1;
+    std::optional<bench::TrustedPanel> panel_;
 };
 
 // Per kind of call served from `from` to `to`: how many, the stand-in's own time, the time to the next.

@@ -10,6 +10,7 @@
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
+#include "bench/Kadro2PanelUI/AdapterLoad.h"
 #include "bench/Kadro2PanelUI/ClipGridProject.h"
 #include "bench/NorviEditorEngine/QuietPlayer.h"
 #include "bench/RatioReporter.h"
@@ -45,18 +46,11 @@ Project writeProject(const std::filesystem::path& folder) {
 struct Bridge {
     Bridge() {
         MainExecutor::install(main.get_executor());
-        engine->isAutoTempoDetectionEnabled = false;
-        engine->setUndoEnabled(false);
-        manager.load(project, project, std::nullopt);
-        adapter = std::make_unique<EngineProjectAdapter>(
-            engine, manager, [this] { return settings; }, [] { return ImportSettings{}; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (adapter->isRunning() || !adapter->plan() ||
-               adapter->plan()->lanes.size() != std::size_t(trackCount)) {
-            if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("the engine never loaded");
-            main.restart();
-            main.run_one_for(std::chrono::milliseconds(10));
-        }
+        adapter = bench::showThroughAdapter(main, engine, manager, project, [this] { return settings; },
+                                            [](const EngineProjectAdapter& shown) {
+                                                return shown.plan() &&
+                                                       shown.plan()->lanes.size() == std::size_t(trackCount);
+                                            });
         main.restart();
         main.poll();
     }

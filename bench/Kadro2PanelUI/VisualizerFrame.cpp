@@ -21,13 +21,13 @@
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RetainedBodyLayer.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
+#include "bench/Kadro2PanelUI/AdapterLoad.h"
 #include "bench/Kadro2PanelUI/ClipGridProject.h"
 #include "bench/NorviEditorEngine/QuietPlayer.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
 
 #include <asio/io_context.hpp>
 #include <chrono>
@@ -60,15 +60,6 @@ public:
     double time = 0;
 };
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // Every clip plays the first second of one 2 s file; the lanes come from two AAFs, half each.
 Project writeProject(const std::filesystem::path& folder, int laneCount) {
     const auto file = folder / "tone.wav";
@@ -88,20 +79,12 @@ Project writeProject(const std::filesystem::path& folder, int laneCount) {
 
 struct Screen {
     explicit Screen(int lanes) : laneCount(lanes), project(writeProject(folder.path(), lanes)) {
-        application();
+        norvi::editor::viewtests::viewApplication();
         MainExecutor::install(main.get_executor());
-        engine->isAutoTempoDetectionEnabled = false;
-        engine->setUndoEnabled(false);
-        manager.load(project, project, std::nullopt);
-        adapter = std::make_unique<EngineProjectAdapter>(
-            engine, manager, [this] { return settings; }, [] { return ImportSettings{}; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-        while (adapter->isRunning() || engine->tracks().size() != std::size_t(laneCount)) {
-            if (std::chrono::steady_clock::now() > deadline)
-                throw std::runtime_error("the engine never loaded");
-            main.restart();
-            main.run_one_for(std::chrono::milliseconds(10));
-        }
+        adapter = bench::showThroughAdapter(main, engine, manager, project, [this] { return settings; },
+                                            [this](const EngineProjectAdapter&) {
+                                                return engine->tracks().size() == std::size_t(laneCount);
+                                            });
         viewport = std::make_unique<TimelineViewport>();
         interaction = std::make_unique<TimelineInteraction>(
             engine, [](const std::vector<Uuid>&, const Uuid&) { return true; });

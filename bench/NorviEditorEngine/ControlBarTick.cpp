@@ -1,36 +1,21 @@
 // One 60 Hz tick of a playing control bar: the LCD's digits rolling, the transport readout's digits,
 // the controls' enablement read again, and the bar and readout painted, against the 16.7 ms of a frame.
-#include "KadroShared/Core/Async/MainExecutor.h"
-#include "KadroShared/Core/Async/ManualClock.h"
-#include "KadroShared/Core/Utils/WorkerPool.h"
-#include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
-#include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
-#include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
 #include "NorviEditorEngine/Views/ControlBar/Bar/MultiTrackControlBar.h"
 #include "NorviEditorEngine/Views/ControlBar/LCD/LogicTimecodeLCD.h"
 #include "NorviEditorEngine/Views/Playhead/ManualPlayheadDriver.h"
 #include "NorviEditorEngine/Views/Timecode/Readout/TimecodeReadout.h"
+#include "bench/NorviEditorEngine/EngineScene.h"
 #include "bench/RatioReporter.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-
-#include <asio/io_context.hpp>
 
 using namespace norvi::editor;
 
 namespace {
 
-struct Scene {
-    asio::io_context io;
-    std::shared_ptr<kadro::ManualClock> clock = std::make_shared<kadro::ManualClock>(
-        kadro::ManualClock::Sleeps::waitForAdvance, std::chrono::seconds(100));
-    kadro::ManualClock playerClock{kadro::ManualClock::Sleeps::waitForAdvance};
-    NullOutputBackend output;
-    std::shared_ptr<StreamingMixPlayer> player;
-    std::unique_ptr<MultiTrackEngine> engine;
+struct Scene : bench::EngineScene {
     SelectionLength selection;
     std::vector<ManualPlayheadDriver*> drivers;
     std::unique_ptr<MultiTrackControlBar> bar;
@@ -39,16 +24,6 @@ struct Scene {
     double time = 61.5;
 
     Scene() {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qApp) new QApplication(argc, argv);
-        kadro::MainExecutor::install(io.get_executor());
-        player = std::make_shared<StreamingMixPlayer>(MixerConfiguration::defaultConfiguration(), output, playerClock);
-        engine = std::make_unique<MultiTrackEngine>(std::make_shared<ExtAudioFileLoader>(), player, 256, 3,
-                                                    MultiTrackEngine::Runtime{io.get_executor(), clock,
-                                                                              kadro::WorkerPool::shared()});
         engine->setGridMode(MultiTrackEngine::GridMode::musical);
         const TimecodeDisplayEnvironment displays{clock, [this](QWidget*, float) {
                                                       auto made = std::make_unique<ManualPlayheadDriver>();

@@ -7,9 +7,6 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
-#include "NorviEditorEngine/Core/Audio/ExtAudioFileLoader.h"
-#include "NorviEditorEngine/Core/Audio/Mixing/StreamingMixPlayer.h"
-#include "NorviEditorEngine/Core/Audio/Output/NullOutputBackend.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackTimelineView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
@@ -17,16 +14,17 @@
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/ClipRenderSnapshotBuilder.h"
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformMetalOverlayView.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
+#include "bench/NorviEditorEngine/EngineScene.h"
 #include "bench/RatioReporter.h"
+#include "bench/NorviEditorEngine/AtOnceOverlay.h"
+#include "bench/NorviEditorEngine/BurstPeaks.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 
 #include <asio/io_context.hpp>
-
-#include <cmath>
 
 using namespace norvi::editor;
 
@@ -34,32 +32,8 @@ namespace {
 
 constexpr double frame = 1.0 / 60;
 
-// Builds at once, on the calling thread.
-class AtOnceQueue final : public TileBuildQueue {
-public:
-    bool runs = true;
-    void add(std::shared_ptr<TileBuildOperation> operation) override {
-        if (runs) operation->run();
-    }
-    std::size_t operationCount() const override { return 0; }
-};
-
-// `seconds` of 48 kHz audio in bins of 256 frames: decaying bursts every half second.
-PeakPyramid burst(double seconds, int channel) {
-    const auto bins = std::size_t(48000 * seconds / 256);
-    std::vector<float> mins(bins), maxs(bins), rms(bins);
-    for (std::size_t b = 0; b < bins; ++b) {
-        const double t = double(b * 256) / 48000;
-        const float level = float(0.8 * std::exp(-6 * std::fmod(t, 0.5)) * (channel ? 0.7 : 1.0) + 0.02);
-        mins[b] = -level;
-        maxs[b] = level * 0.95f;
-        rms[b] = level * 0.5f;
-    }
-    return PeakPyramid(mins, maxs, rms, 256);
-}
-
 TrackModel stereo(double seconds) {
-    return TrackModel(48000, std::int64_t(seconds * 48000), 2, {burst(seconds, 0), burst(seconds, 1)});
+    return TrackModel(48000, std::int64_t(seconds * 48000), 2, {bench::burstPeaks(seconds, 0), bench::burstPeaks(seconds, 1)});
 }
 
 // `rows` lanes of `clips` clips of `seconds` each, back to back.
@@ -76,30 +50,9 @@ std::vector<Track> lanes(int rows, int clips, double seconds) {
     return out;
 }
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // The overlay alone, tiles built at once, settled at the start.
-struct OverlayScene {
-    asio::io_context io;
-    kadro::ManualClock clock{kadro::ManualClock::Sleeps::waitForAdvance};
-    std::shared_ptr<AtOnceQueue> visible = std::make_shared<AtOnceQueue>();
-    std::shared_ptr<AtOnceQueue> warmup = std::make_shared<AtOnceQueue>();
-    std::unique_ptr<WaveformMetalOverlayView> view;
-
+struct OverlayScene : bench::AtOnceOverlay {
     OverlayScene(const std::vector<Track>& tracks, double rowHeight, double pps) {
-        application();
-        kadro::MainExecutor::install(io.get_executor());
-        view = std::make_unique<WaveformMetalOverlayView>(clock, nullptr, visible, warmup);
-        view->resize(1920, 1080);
-        view->show();
-        view->logLine = [](const std::string&) {};
         view->setRowHeight(rowHeight);
         view->setPointsPerSecond(pps);
         view->setSnapshots(ClipRenderSnapshotBuilder::snapshots(tracks, {}));
@@ -170,25 +123,12 @@ void BM_ThreeHourClipAt2400(benchmark::State& state) {
 }
 
 // The whole layout view over an engine without lanes, fed lanes contents of its own.
-struct EditorScene {
-    asio::io_context io;
-    std::shared_ptr<kadro::ManualClock> clock = std::make_shared<kadro::ManualClock>(
-        kadro::ManualClock::Sleeps::waitForAdvance, std::chrono::seconds(100));
-    kadro::ManualClock playerClock{kadro::ManualClock::Sleeps::waitForAdvance};
-    NullOutputBackend output;
-    std::shared_ptr<StreamingMixPlayer> player;
-    std::shared_ptr<MultiTrackEngine> engine;
+struct EditorScene : bench::EngineScene {
     MultiTrackTimelineView bridge;
     std::unique_ptr<MultiTrackLayoutView> view;
 
     EditorScene(WaveformRenderingBackend backend, double rowHeight) {
-        application();
-        kadro::MainExecutor::install(io.get_executor());
-        player = std::make_shared<StreamingMixPlayer>(MixerConfiguration::defaultConfiguration(), output,
-                                                      playerClock);
         const MultiTrackEngine::Runtime runtime{io.get_executor(), clock, kadro::WorkerPool::shared()};
-        engine = std::make_shared<MultiTrackEngine>(std::make_shared<ExtAudioFileLoader>(), player, 256, 3,
-                                                    runtime);
         engine->isAutoTempoDetectionEnabled = false;
         static double pps = 48;
         bridge.engine = engine;

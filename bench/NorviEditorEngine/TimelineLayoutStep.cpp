@@ -8,9 +8,9 @@
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
 #include "NorviEditorEngine/Views/Timeline/Ruler/TimeRulerView.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 #include "bench/RatioReporter.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -34,11 +34,7 @@ struct Scene {
     QImage frame{1920, 1080, QImage::Format_ARGB32_Premultiplied};
 
     Scene() {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qApp) new QApplication(argc, argv);
+        viewtests::viewApplication();
         kadro::MainExecutor::install(io.get_executor());
         view = std::make_unique<MultiTrackLayoutView>(
             MultiTrackEngine::Runtime{io.get_executor(), clock, kadro::WorkerPool::shared()});

@@ -5,64 +5,23 @@
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 #include "bench/RatioReporter.h"
+#include "bench/NorviEditorEngine/AtOnceOverlay.h"
+#include "bench/NorviEditorEngine/BurstPeaks.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include <asio/io_context.hpp>
-
-#include <cmath>
 
 using namespace norvi::editor;
 
 namespace {
 
-// Runs every build at once (results arrive on the next poll), or drops them.
-class BenchQueue final : public TileBuildQueue {
-public:
-    bool runs = true;
-    void add(std::shared_ptr<TileBuildOperation> operation) override {
-        if (runs) operation->run();
-    }
-    std::size_t operationCount() const override { return 0; }
-};
-
-// 5 s of 48 kHz audio in bins of 256 frames: a decaying tone burst every half second.
-PeakPyramid generated(int channel) {
-    const int bins = 48000 * 5 / 256;
-    std::vector<float> mins(bins), maxs(bins), rms(bins);
-    for (int b = 0; b < bins; ++b) {
-        const double t = double(b * 256) / 48000;
-        const float level = float(0.8 * std::exp(-6 * std::fmod(t, 0.5)) * (channel ? 0.7 : 1.0) + 0.02);
-        mins[b] = -level;
-        maxs[b] = level * 0.95f;
-        rms[b] = level * 0.5f;
-    }
-    return PeakPyramid(mins, maxs, rms, 256);
-}
-
-struct Scene {
-    asio::io_context io;
-    kadro::ManualClock clock{kadro::ManualClock::Sleeps::waitForAdvance};
-    std::shared_ptr<BenchQueue> visible = std::make_shared<BenchQueue>();
-    std::shared_ptr<BenchQueue> warmup = std::make_shared<BenchQueue>();
-    std::unique_ptr<WaveformMetalOverlayView> view;
-
+struct Scene : bench::AtOnceOverlay {
     Scene() {
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!qApp) new QApplication(argc, argv);
-        kadro::MainExecutor::install(io.get_executor());
-        view = std::make_unique<WaveformMetalOverlayView>(clock, nullptr, visible, warmup);
-        view->resize(1920, 1080);
-        view->show();
-        view->logLine = [](const std::string&) {};
         view->setPointsPerSecond(1920.0 / 40);
-        const std::vector<PeakPyramid> pyramids{generated(0), generated(1)};
+        const std::vector<PeakPyramid> pyramids{bench::burstPeaks(5, 0), bench::burstPeaks(5, 1)};
         std::vector<ClipRenderSnapshot> snapshots;
         for (int row = 0; row < 64; ++row)
             for (int c = 0; c < 8; ++c) {

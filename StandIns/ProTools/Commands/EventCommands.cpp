@@ -7,9 +7,6 @@ namespace standin {
 
 namespace {
 
-constexpr int completedStatus = 3;
-constexpr int failedStatus = 4;
-
 nlohmann::json subscriptionEntry(const std::string& message, bool isWarning) {
     return {{"command_error_type", "PT_InvalidParameter"},
             {"command_error_message", message},
@@ -34,7 +31,7 @@ Answer subscribe(StandInHost& host, const ptsl::Request& request) {
         entries.push_back(subscriptionEntry("Unknown event " + id, anyAdded));
     if (!anyAdded) entries.push_back(subscriptionEntry("No events were successfully subscribed", false));
     const auto errorJSON = entries.empty() ? std::string() : host.errorText(entries);
-    return host.reply(request, anyAdded ? completedStatus : failedStatus, "", errorJSON);
+    return host.reply(request, anyAdded ? ptsl::TStatus_Completed : ptsl::TStatus_Failed, "", errorJSON);
 }
 
 } // namespace

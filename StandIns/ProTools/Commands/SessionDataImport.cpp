@@ -14,10 +14,6 @@ namespace standin {
 
 namespace {
 
-constexpr int queued = 0;
-constexpr int inProgress = 2;
-constexpr int completed = 3;
-
 // The error list of an import that completed with warnings only.
 std::string warningsOnly(const StandInHost& host) {
     return host.errorText(nlohmann::json::array({{{"command_error_type", "PT_Info"},
@@ -147,7 +143,7 @@ std::function<bool()> SessionDataImport::perform(StandInHost& host, const Checke
 Answer SessionDataImport::report(StandInHost& host, const ptsl::Request& request, int status, int progress,
                                  const std::string& errorJSON) {
     auto answer = host.reply(request, status,
-                             status == completed ? host.replyBody(request, nlohmann::json::object()) : "",
+                             status == ptsl::TStatus_Completed ? host.replyBody(request, nlohmann::json::object()) : "",
                              errorJSON);
     answer.response.mutable_header()->set_progress(progress);
     return answer;
@@ -160,7 +156,7 @@ Answer SessionDataImport::unary(StandInHost& host, const ptsl::Request& request)
     if (scenario == ImportScenario::fail) throw importFailed(checkedRequest.source);
     const auto alertAnswered = perform(host, checkedRequest);
     auto answer =
-        report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly(host) : "");
+        report(host, request, ptsl::TStatus_Completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly(host) : "");
     answer.holdUntil = alertAnswered;
     return answer;
 }
@@ -175,7 +171,7 @@ StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request&
     const RequestBody body(host, request);
     const auto checkedRequest = checked(host, body);
     StreamAnswer out;
-    out.answers.push_back(report(host, request, queued, 0));
+    out.answers.push_back(report(host, request, ptsl::TStatus_Queued, 0));
     switch (scenario) {
     case ImportScenario::fail: {
         const auto failed = importFailed(checkedRequest.source);
@@ -183,17 +179,17 @@ StreamAnswer SessionDataImport::streamed(StandInHost& host, const ptsl::Request&
         break;
     }
     case ImportScenario::goSilent:
-        out.answers.push_back(report(host, request, inProgress, 40));
+        out.answers.push_back(report(host, request, ptsl::TStatus_InProgress, 40));
         out.keepOpen = true;
         break;
     case ImportScenario::endWithoutTerminal:
-        out.answers.push_back(report(host, request, inProgress, 60));
+        out.answers.push_back(report(host, request, ptsl::TStatus_InProgress, 60));
         break;
     default:
         const auto alertAnswered = perform(host, checkedRequest);
-        out.answers.push_back(report(host, request, inProgress, 50));
+        out.answers.push_back(report(host, request, ptsl::TStatus_InProgress, 50));
         out.answers.push_back(
-            report(host, request, completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly(host) : ""));
+            report(host, request, ptsl::TStatus_Completed, 100, scenario == ImportScenario::warnOnly ? warningsOnly(host) : ""));
         out.answers.back().holdUntil = bothHold(alertAnswered, host.importHoldUnderLock());
     }
     return out;

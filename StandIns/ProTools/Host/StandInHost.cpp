@@ -10,11 +10,6 @@ namespace standin {
 
 namespace {
 
-constexpr int kInProgress = 2;
-constexpr int kCompleted = 3;
-constexpr int kFailed = 4;
-
-
 // The scripting version number a host of this service version reports: the year from 2025, before
 // that the service's own numbering.
 std::int32_t reportedVersion(const ServiceVersion& v) {
@@ -56,7 +51,7 @@ Answer StandInHost::refusal(const ptsl::Request& request, const std::string& typ
     // A type the generation lacks (a gesture's refusal reaching a command, say) goes as an unknown error.
     const auto* known = wire::WireSchema::enumeration("CommandErrorType").byCanonical(type);
     const auto sent = known && known->printed(profile_.generation()) ? type : std::string("PT_UnknownError");
-    return reply(request, kFailed, "",
+    return reply(request, ptsl::TStatus_Failed, "",
                  errorText(nlohmann::json::array(
                      {{{"command_error_type", sent}, {"command_error_message", message}, {"is_warning", false}}})));
 }
@@ -105,7 +100,7 @@ void StandInHost::stage(ptsl::CommandId command, StagedFault fault, std::uint64_
 namespace {
 
 bool isCompleted(const Answer& answer) {
-    return !answer.failure && answer.response.header().status() == kCompleted;
+    return !answer.failure && answer.response.header().status() == ptsl::TStatus_Completed;
 }
 
 bool isCompleted(const StreamAnswer& stream) {
@@ -320,7 +315,7 @@ ptsl::ResponseHeader StandInHost::headerFor(const ptsl::Request& request, int st
     header.set_task_id(request.header().task_id());
     header.set_command(request.header().command());
     header.set_status(static_cast<ptsl::TaskStatus>(status));
-    header.set_progress(status == kCompleted ? 100 : 0);
+    header.set_progress(status == ptsl::TStatus_Completed ? 100 : 0);
     // Hosts before 2025.6 have no version fields in the reply header.
     if (profile_.serviceVersion && profile_.versionInReplyHeader &&
         profile_.generation() != wire::Generation::v2024_10) {
@@ -341,7 +336,7 @@ Answer StandInHost::reply(const ptsl::Request& request, int status, std::string 
 }
 
 Answer StandInHost::completed(const ptsl::Request& request, const nlohmann::json& body) const {
-    return reply(request, kCompleted, replyBody(request, body), "");
+    return reply(request, ptsl::TStatus_Completed, replyBody(request, body), "");
 }
 
 std::string StandInHost::errorText(const nlohmann::json& entries) const {
@@ -417,7 +412,7 @@ std::vector<ptsl::Response> StandInHost::awaitEvents(const ptsl::Request& reques
     std::vector<ptsl::Response> out;
     for (auto& body : events_.take(feed)) {
         ptsl::Response message;
-        *message.mutable_header() = headerFor(request, kInProgress);
+        *message.mutable_header() = headerFor(request, ptsl::TStatus_InProgress);
         message.set_response_body_json(replyBody(request, nlohmann::json::parse(body)));
         out.push_back(std::move(message));
     }

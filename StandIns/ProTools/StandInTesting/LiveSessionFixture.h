@@ -23,7 +23,9 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace kadro::testing {
 
@@ -34,10 +36,7 @@ protected:
     // A facade over a host of `version`; neither client has registered yet.
     std::shared_ptr<LiveProToolsSession> facadeFor(std::optional<standin::ServiceVersion> version = newest,
                                                    std::optional<std::size_t> maxPageSize = std::nullopt) {
-        standin::HostProfile profile;
-        profile.serviceVersion = version;
-        profile.maxPageSize = maxPageSize;
-        standIn.host().setProfile(profile);
+        hostOf(version, maxPageSize);
         auto raw = std::make_shared<norvi::protools::GRPCPTSLExtensionClient>("127.0.0.1", standIn.port(),
                                                                               clock);
         auto ui = std::make_shared<standin::StandInUIAutomator>(standIn.host(), clock);
@@ -99,6 +98,21 @@ protected:
         std::vector<std::pair<std::string, std::string>> out;
         for (const auto& t : session().tracks)
             out.emplace_back(t.name, t.parent);
+        return out;
+    }
+
+    // A clip `name` of file "file-<name>" on `track`, one row per channel.
+    static void place(standin::StandInSession& s, const std::string& track, const std::string& name,
+                      std::int64_t start, std::int64_t length, std::int64_t channels) {
+        for (std::int64_t c = 1; c <= channels; ++c)
+            s.clips.push_back({name, "file-" + name, track, start, 0, length, "", c});
+    }
+    // name@start/channel for each clip on the track, in the session's order.
+    std::vector<std::string> clipsOn(const std::string& track) {
+        std::vector<std::string> out;
+        for (const auto& c : session().clips)
+            if (c.track == track)
+                out.push_back(c.name + "@" + std::to_string(c.start) + "/" + std::to_string(c.channel));
         return out;
     }
 

@@ -13,13 +13,20 @@ class TypedClientFixture : public StandInFixture {
 protected:
     static constexpr standin::ServiceVersion newest{2025, 10, 0};
 
-    // A client registered with a host of `version` (none: a host too old to report one).
-    std::shared_ptr<GRPCPTSLClient> clientOf(std::optional<standin::ServiceVersion> version = newest,
-                                             std::optional<std::size_t> maxPageSize = std::nullopt) {
+    // The stand-in plays a host of `version` (none: a host too old to report one), its pages at most
+    // `maxPageSize` long.
+    void hostOf(std::optional<standin::ServiceVersion> version,
+                std::optional<std::size_t> maxPageSize = std::nullopt) {
         standin::HostProfile profile;
         profile.serviceVersion = version;
         profile.maxPageSize = maxPageSize;
         standIn.host().setProfile(profile);
+    }
+
+    // A client registered with a host of `version`.
+    std::shared_ptr<GRPCPTSLClient> clientOf(std::optional<standin::ServiceVersion> version = newest,
+                                             std::optional<std::size_t> maxPageSize = std::nullopt) {
+        hostOf(version, maxPageSize);
         auto client = makeClient();
         run(client->connect("Co", "App"));
         return client;

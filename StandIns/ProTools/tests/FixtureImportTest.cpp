@@ -57,7 +57,18 @@ protected:
         }
     }
 
+    // The crossfades fixture at 25 fps, as new tracks at its own time code.
+    StandInSession importedCrossfades() {
+        crossfades = fx::FixtureWriter::write(fx::PipelineFixtures::crossfades(), folder.path());
+        standin::tests::ImportRequest request;
+        request.match = "MT_ImportAsNewTrack";
+        request.timecode = "MaintainAbsoluteTimeCodeValues";
+        return imported(crossfades, crossfadesRate, request);
+    }
+
     kadro::testing::ScratchFolder folder;
+    fx::FixtureFrameRate crossfadesRate = fx::FixtureFrameRate::ndf(25);
+    fx::WrittenFixture crossfades;
 };
 
 } // namespace
@@ -100,27 +111,17 @@ TEST_F(FixtureImport, DialogFXOldLandsAsItsSidecarSaysAtBothRates) {
 }
 
 TEST_F(FixtureImport, CrossfadedAndLoneClipsStayApartWithTheirFades) {
-    const auto rate = fx::FixtureFrameRate::ndf(25);
-    const auto fixture = fx::FixtureWriter::write(fx::PipelineFixtures::crossfades(), folder.path());
-    standin::tests::ImportRequest request;
-    request.match = "MT_ImportAsNewTrack";
-    request.timecode = "MaintainAbsoluteTimeCodeValues";
-    const auto s = imported(fixture, rate, request);
-    expectAsSidecar(s, fixture.sidecar, rate.samples(fixture.sidecar.startFrames, 48000), ".1");
+    const auto s = importedCrossfades();
+    expectAsSidecar(s, crossfades.sidecar, crossfadesRate.samples(crossfades.sidecar.startFrames, 48000), ".1");
     EXPECT_FALSE(s.fades.empty());
 }
 
 // The client reads each clip with its fades inside it and crossfaded clips as one; the import, reading
 // the sequence itself, places the same ranges, so moving a range the client knows carries every piece.
 TEST_F(FixtureImport, ClipsTheClientReadsCoverExactlyWhatTheImportPlaces) {
-    const auto rate = fx::FixtureFrameRate::ndf(25);
-    const auto fixture = fx::FixtureWriter::write(fx::PipelineFixtures::crossfades(), folder.path());
-    standin::tests::ImportRequest request;
-    request.match = "MT_ImportAsNewTrack";
-    request.timecode = "MaintainAbsoluteTimeCodeValues";
-    const auto s = imported(fixture, rate, request);
-    const auto origin = rate.samples(fixture.sidecar.startFrames, 48000);
-    const auto engine = morvane::NativeAAFValidator::makeEngine(fixture.aaf);
+    const auto s = importedCrossfades();
+    const auto origin = crossfadesRate.samples(crossfades.sidecar.startFrames, 48000);
+    const auto engine = morvane::NativeAAFValidator::makeEngine(crossfades.aaf);
     std::size_t faded = 0;
     for (const auto& track : morvane::NativeAAFValidator::tracks(engine)) {
         const auto name = track.name == "Dialog" ? track.name + ".1" : track.name;
