@@ -218,6 +218,7 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     if (beforeImport) {
         auto snapping = MappedStartSnap::run(context, *beforeImport, *sessionClock);
         co_await std::move(snapping);
+        if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
     }
     auto counting = warnOfMissingClips(context);
     co_await std::move(counting);
