@@ -147,7 +147,8 @@ TEST(MappedStartFrames, ClipsAndTheirMarkerLandOnTheSessionsFrames) {
             continue;
         }
         std::int64_t clips = 0, largest = 0;
-        for (const auto& [first, count] : std::vector<std::pair<std::int64_t, int>>{{0, 1}, {at(37), 2}, {at(250), 1}})
+        for (const auto& [first, count] :
+             std::vector<std::pair<std::int64_t, int>>{{0, 1}, {at(37), 2}, {at(250), 1}})
             if (const auto shift = onFrame(first) - landed(first); shift != 0) {
                 clips += count;
                 largest = std::max(largest, std::abs(shift));
@@ -157,7 +158,8 @@ TEST(MappedStartFrames, ClipsAndTheirMarkerLandOnTheSessionsFrames) {
                                                  " clips moved onto the session\u2019s frames, by at most "));
         EXPECT_THAT(*said, ::testing::HasSubstr(" ms, " + std::to_string(largest) + " samples)"));
         const bool cBetween = c.session.nearest(starts.at("c"), start) != starts.at("c");
-        EXPECT_EQ(said->find("1 of them butt onto the clip before them") != std::string::npos, cBetween) << *said;
+        EXPECT_EQ(said->find("1 of them butt onto the clip before them") != std::string::npos, cBetween)
+            << *said;
     }
 }
 

@@ -37,7 +37,7 @@ struct ImportedTrackRows {
 };
 
 std::map<std::string, ImportedTrackRows> importedRowsByTrack(const MappedStartSnap::SessionText& before,
-                                           const MappedStartSnap::SessionText& after) {
+                                                             const MappedStartSnap::SessionText& after) {
     std::map<std::string, std::map<RowKey, std::int64_t>> had;
     for (const auto& track : before.tracks)
         for (const auto& row : track.rows)
@@ -66,7 +66,8 @@ struct ClipRun {
 
 // Rows that touch, overlap or lie less than `gap` apart form one run.
 std::vector<ClipRun> touchingRuns(std::vector<Row>& rows, std::int64_t gap) {
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.startSample < b.startSample; });
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.startSample < b.startSample; });
     std::vector<ClipRun> runs;
     for (const auto& row : rows) {
         if (runs.empty() || row.startSample >= runs.back().range.end + gap)
@@ -130,13 +131,15 @@ MappedStartSnap::Plan MappedStartSnap::plan(const SessionText& before, const Ses
 
 std::string MappedStartSnap::summary(std::int64_t clips, const Plan& plan, const SessionFrameGrid& grid) {
     const auto largest = plan.largestShift;
-    std::string text = "Map start timecode: " + std::to_string(clips) +
-                       (clips == 1 ? " clip" : " clips") + " moved onto the session\u2019s frames, by at most " +
-                       withDecimals(grid.frames(largest), 2) + " frame (" + withDecimals(grid.milliseconds(largest), 1) +
-                       " ms, " + std::to_string(largest) + (largest == 1 ? " sample)" : " samples)");
+    std::string text = "Map start timecode: " + std::to_string(clips) + (clips == 1 ? " clip" : " clips") +
+                       " moved onto the session\u2019s frames, by at most " +
+                       withDecimals(grid.frames(largest), 2) + " frame (" +
+                       withDecimals(grid.milliseconds(largest), 1) + " ms, " + std::to_string(largest) +
+                       (largest == 1 ? " sample)" : " samples)");
     if (plan.betweenFrames > 0)
-        text += "; " + std::to_string(plan.betweenFrames) +
-                " of them butt onto the clip before them and moved with it, so they still start between frames";
+        text +=
+            "; " + std::to_string(plan.betweenFrames) +
+            " of them butt onto the clip before them and moved with it, so they still start between frames";
     if (plan.leftBeside > 0)
         text += "; " + std::to_string(plan.leftBeside) +
                 " clip(s) beside material already on their track were left where the import put them";
@@ -150,20 +153,23 @@ std::int64_t MappedStartSnap::sampleRateOf(const std::string& text, std::int64_t
     return rate && *rate > 0 ? *rate : otherwise;
 }
 
-asio::awaitable<std::optional<MappedStartSnap::SessionText>> MappedStartSnap::readBefore(ImportRunContext& context) {
+asio::awaitable<std::optional<MappedStartSnap::SessionText>>
+MappedStartSnap::readBefore(ImportRunContext& context) {
     try {
         auto reading = context.session.sessionReport();
         co_return norvi::protools::SessionTextParser::parse(co_await std::move(reading));
     } catch (const std::exception& e) {
         if (isAbortFailure(std::current_exception())) throw;
-        Log::ptsl().error(std::string("[Import] The session could not be read before the import, so its clips "
-                                      "are not put on the session's frames: ") +
-                          e.what());
+        Log::ptsl().error(
+            std::string("[Import] The session could not be read before the import, so its clips "
+                        "are not put on the session's frames: ") +
+            e.what());
     }
     co_return std::nullopt;
 }
 
-asio::awaitable<void> MappedStartSnap::run(ImportRunContext& context, const SessionText& before, FrameRate session) {
+asio::awaitable<void> MappedStartSnap::run(ImportRunContext& context, const SessionText& before,
+                                           FrameRate session) {
     std::optional<SessionText> after;
     try {
         auto reading = context.session.sessionReport();
@@ -171,13 +177,16 @@ asio::awaitable<void> MappedStartSnap::run(ImportRunContext& context, const Sess
     } catch (const std::exception&) {
         if (isAbortFailure(std::current_exception())) throw;
     }
-    const auto start = after ? SessionTimecodeLabels(std::nullopt, session).frames(after->sessionStartTimecode)
-                             : std::nullopt;
+    const auto start = after
+                           ? SessionTimecodeLabels(std::nullopt, session).frames(after->sessionStartTimecode)
+                           : std::nullopt;
     if (!start) {
-        context.warn("The imported clips could not be put on the session's frames: the session could not be read");
+        context.warn(
+            "The imported clips could not be put on the session's frames: the session could not be read");
         co_return;
     }
-    const SessionFrameGrid grid(session, *start, sampleRateOf(after->sampleRate, context.job.original.sampleRate));
+    const SessionFrameGrid grid(session, *start,
+                                sampleRateOf(after->sampleRate, context.job.original.sampleRate));
     const auto planned = plan(before, *after, grid);
     if (planned.moves.empty()) {
         Log::ptsl().info("[Import] Map start timecode: every imported clip starts on the session's frames");
@@ -206,7 +215,8 @@ asio::awaitable<void> MappedStartSnap::run(ImportRunContext& context, const Sess
         context.warn(said);
     }
     if (!failed.empty())
-        context.warn("Some clips could not be put on the session's frames: " + ClipTransferResult::describe(failed));
+        context.warn("Some clips could not be put on the session's frames: " +
+                     ClipTransferResult::describe(failed));
 }
 
 } // namespace kadro

@@ -35,14 +35,15 @@ public:
     };
     struct Plan {
         std::vector<Move> moves;
-        std::int64_t largestShift = 0; // samples, either way
+        std::int64_t largestShift = 0;  // samples, either way
         std::int64_t betweenFrames = 0; // moved clips that still start between frames (butted ones)
         std::int64_t leftBeside = 0;    // clips not moved: the move would touch material already there
     };
 
     // Whether an import of an AAF on `aaf`'s clock with `mapping` into a session on `session`'s needs it:
     // its start mapped, and frames that pass at another rate.
-    static bool needed(bool mapsStart, const std::optional<FrameRate>& aaf, const std::optional<FrameRate>& session);
+    static bool needed(bool mapsStart, const std::optional<FrameRate>& aaf,
+                       const std::optional<FrameRate>& session);
     // The rows of `after` that `before` lacks are the import's.
     static Plan plan(const SessionText& before, const SessionText& after, const SessionFrameGrid& grid);
     // What the job says of the moves that landed: how many clips, by at most how much.

@@ -14,7 +14,8 @@ std::optional<std::vector<std::int64_t>> realLessLabelStarts(const MultiAAFManif
     std::vector<std::int64_t> out;
     bool any = false;
     for (const auto& e : manifest.entries) {
-        out.push_back(e.startSampleReal ? checkedSub(*e.startSampleReal, e.startSampleTarget).value_or(0) : 0);
+        out.push_back(e.startSampleReal ? checkedSub(*e.startSampleReal, e.startSampleTarget).value_or(0)
+                                        : 0);
         any = any || (e.startSampleReal && out.back() != 0);
     }
     if (!any) return std::nullopt;
@@ -39,7 +40,8 @@ void movedBack(Project& project, const MultiAAFManifest& manifest, const std::ve
     for (auto& track : project.tracks)
         for (auto& placed : track.clips)
             if (const auto origin = manifest.origin(placed.clipID))
-                placed.startSample = saturatingAdd(placed.startSample, -by[static_cast<std::size_t>(origin->entryIndex)]);
+                placed.startSample =
+                    saturatingAdd(placed.startSample, -by[static_cast<std::size_t>(origin->entryIndex)]);
     for (auto& marker : project.markers)
         if (const auto entry = entryOfPanelPosition(manifest, marker.positionSamples))
             marker.positionSamples = saturatingAdd(marker.positionSamples, -by[*entry]);
