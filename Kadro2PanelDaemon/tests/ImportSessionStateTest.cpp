@@ -261,7 +261,9 @@ TEST(JobEndingEarly, AMappedStartLandsTheAAFAndItsMarkerAtTheSessionStart) {
                                      [&](const auto& m) { return m.name == run.aaf.stem().string(); });
     ASSERT_NE(marker, session.memoryLocations.end()) << "no marker named after the AAF";
     EXPECT_EQ(marker->start, 0);
-    EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
+    // The later clips, laid at their real-time offsets, were put on the session's frames and the job says so.
+    ASSERT_EQ(outcome.warnings().size(), 1u) << ::testing::PrintToString(outcome.warnings());
+    EXPECT_THAT(outcome.warnings()[0], ::testing::StartsWith("Map start timecode: "));
     EXPECT_EQ(run.daemon.shutDown(*run.client), 0) << run.daemon.systemLogEnd();
 }
 

@@ -10,6 +10,7 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryTiming.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFImportPlanner.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFLabelPositions.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMovements.h"
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
@@ -175,14 +176,31 @@ TEST_P(MultiAAFChainedReel, StartsAtTheSessionLabelWhereTheReelBeforeEnds) {
         MultiAAFAssembly::assemble({analysedReel(a.entries[0], r, {{"r1", 0, kRate}}), analysedReel(a.entries[1], r, {{"r2", 0, kRate}})},
                                    {a.entries, MultiAAFImportMode::preserved, r.fps(), kRate}, CategorySettings::factory());
     ASSERT_TRUE(result);
-    const auto& m = result->manifest;
+    // The preview lays the chained reel where the reel before it ends, within the frame holding that end
+    // (read as real time, its label's fields put it 1.2 s inside the reel before at 23.976).
+    std::map<std::string, std::int64_t> previewed;
+    for (const auto& t : result->project.tracks)
+        for (const auto& c : t.clips)
+            previewed[result->project.clips.at(c.clipID).name] = c.startSample;
+    const auto apart = previewed.at("r2") - previewed.at("r1");
+    EXPECT_LE(apart, reel);
+    EXPECT_GT(apart, reel - r.frameStart(1)) << "inside the reel before by " << reel - apart << " samples";
+    EXPECT_EQ(result->project.startTimecode, r.startLabel());
+
+    // The import counts the positions the job hands it as the daemon reads them.
+    ImportJob job;
+    job.kind = ImportJob::Kind::multiAAF;
+    job.edited = result->project;
+    job.multiAAFManifest = result->manifest;
+    const auto counted = MultiAAFLabelPositions::counted(job);
+    const auto& m = *counted.multiAAFManifest;
     MultiAAFNamePool pool;
     const auto shared = MultiAAFImportPlanner::sharedMergedTrackNames(m.entries);
     std::vector<std::int64_t> placed;
     for (std::int64_t i = 0; i < 2; ++i) {
         const auto& entry = m.entries[std::size_t(i)];
         const auto targets =
-            MultiAAFMovements::stagedTrackTargets(result->project, m, i, MultiAAFImportPlanner::plan(entry, pool, shared));
+            MultiAAFMovements::stagedTrackTargets(counted.edited, m, i, MultiAAFImportPlanner::plan(entry, pool, shared));
         ASSERT_EQ(targets.size(), 1u);
         placed.push_back(targets.begin()->second +
                          MultiAAFEntryTiming::of(entry, m, {r.fps(), r.dropFrame}).correction);
@@ -228,6 +246,8 @@ protected:
             if (c.name == name) return c;
         return std::nullopt;
     }
+
+    void landsChained(bool olderPanel);
 
     kadro::testing::ScratchFolder scratch;
 };
@@ -290,7 +310,9 @@ TEST_F(MultiAAFChainedReelStandIn, ADropFrameSessionPlacesTheChainedReelAndItsMa
     EXPECT_TRUE(context.warningDetails.empty()) << context.warningDetails.front().message;
 }
 
-TEST_F(MultiAAFChainedReelStandIn, TheChainedReelLandsWhereTheReelBeforeEnds) {
+// The job as a newer panel sends it (each reel where the host places its label), or as an older one did
+// (the labels' fields read as samples, no real starts): the import lands both alike.
+void MultiAAFChainedReelStandIn::landsChained(bool olderPanel) {
     constexpr std::int64_t reel = 28771 * 2002; // whole frames, just under 20 minutes
     const auto one = write("Reel1", {clip("r1_first.wav", 0), clip("r1_last.wav", reel - kRate)});
     const auto two = write("Reel2", {clip("r2_first.wav", 0)});
@@ -308,6 +330,12 @@ TEST_F(MultiAAFChainedReelStandIn, TheChainedReelLandsWhereTheReelBeforeEnds) {
     job.kind = ImportJob::Kind::multiAAF;
     job.original = job.edited = result->project;
     job.multiAAFManifest = result->manifest;
+    if (olderPanel) {
+        job = MultiAAFLabelPositions::counted(std::move(job));
+        for (auto& e : job.multiAAFManifest->entries)
+            e.startSampleReal.reset();
+        job.original = job.edited;
+    }
 
     const auto sessionStart = film.frameStart(film.startFrame() - 10 * 24);
     openSession([&](standin::StandInSession& s) {
@@ -329,6 +357,14 @@ TEST_F(MultiAAFChainedReelStandIn, TheChainedReelLandsWhereTheReelBeforeEnds) {
     EXPECT_EQ(first->start + sessionStart, film.frameStart(film.startFrame()));
     EXPECT_EQ(last->end() + sessionStart, film.frameStart(film.startFrame()) + reel);
     EXPECT_EQ(chained->start, last->end());
+}
+
+TEST_F(MultiAAFChainedReelStandIn, TheChainedReelLandsWhereTheReelBeforeEnds) {
+    landsChained(false);
+}
+
+TEST_F(MultiAAFChainedReelStandIn, AnOlderPanelsLabelPositionsLandAlike) {
+    landsChained(true);
 }
 
 } // namespace

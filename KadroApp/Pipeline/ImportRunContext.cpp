@@ -1,12 +1,14 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFLabelPositions.h"
+
 #include "KadroShared/Core/Utils/Log.h"
 
 namespace kadro {
 
 ImportRunContext::ImportRunContext(ImportJob job, ProToolsSessionControlling& session, OnDetail onDetail,
                                    std::shared_ptr<Clock> waitClock)
-    : job(std::move(job)), session(session), onDetail(std::move(onDetail)), waitClock(std::move(waitClock)) {}
+    : job(MultiAAFLabelPositions::counted(std::move(job))), session(session), onDetail(std::move(onDetail)), waitClock(std::move(waitClock)) {}
 
 void ImportRunContext::warn(const std::string& message, std::vector<IssueItem> items) {
     warningDetails.push_back(ImportWarning{message, std::move(items)});

@@ -33,6 +33,8 @@ public:
     // The session's label of the real time `sourceLabel` names on the AAF's clock; the label itself when
     // it cannot be read or the clocks are the same.
     std::string label(const std::string& sourceLabel) const;
+    // The session's clock; none when it could not be read.
+    std::optional<FrameRate> sessionClock() const { return session_; }
     // The whole frames per second of the labels `label` gives.
     std::int64_t numbering() const;
     // The frame count of a label on the session's clock (the AAF's without a session rate), numbered as

@@ -57,7 +57,10 @@ TEST_F(ImportMultiAAFStepTest, ArrangementChecksComeBeforeAnyProToolsCall) {
         {[](ImportJob& j) { j.multiAAFManifest->entries[0].rawIndexByOriginalTrack["Old"] = 0; },
          "entry 0 (\"DialogFXOld_25.aaf\"), rawIndexByOriginalTrack[\"Old\"]: 0 is given to another track as "
          "well"},
-        {[](ImportJob& j) { j.multiAAFManifest->entries[0].startSampleTarget = INT64_MAX; },
+        {[](ImportJob& j) {
+             j.multiAAFManifest->targetFrameRate = 30000.0 / 1001; // its real position beyond 64 bits
+             j.multiAAFManifest->entries[0].startSampleTarget = INT64_MAX;
+         },
          "startSampleTarget: its position cannot be computed"},
     };
     arrange(write(PipelineFixtures::dialogFXOld()), kHour, {{"Dialog", "DX"}});

@@ -77,14 +77,14 @@ TEST(MultiAAFEntryTimingTest, ShiftsMappedStartCorrectionAndTolerance) {
          {30000.0 / 1001, true},
          90000,
          "01:00:00:00",
-         -173,
+         -172, // the host places the label at 172,799,827.2 samples, rounded up as material lands
          3206},
         {"29.97 DF AAF on a 29.97 DF session at 01:10:00;00",
          manifestAt(30000.0 / 1001, 201600000, 30000.0 / 1001, "01:00:00;00"),
          {30000.0 / 1001, true},
          17982,
          "01:10:00:00",
-         -202,
+         -201, // 201,599,798.4 rounded up
          1604},
     };
     for (const auto& c : cases) {
@@ -120,7 +120,11 @@ TEST(MultiAAFManifestCheckTest, NamesTheEntryAndFieldOfTheFirstProblem) {
          "rawIndexByOriginalTrack[\"A\"]: 1 is not a track of the AAF"},
         {[](auto& m, auto&) { m.entries[0].rawIndexByOriginalTrack["B"] = 0; },
          "rawIndexByOriginalTrack[\"B\"]: 0 is given to another track as well"},
-        {[](auto& m, auto&) { m.entries[0].startSampleTarget = big; },
+        // At 25 fps a label's fields are its samples; at 29.97 the real position leaves 64 bits.
+        {[](auto& m, auto&) {
+             m.targetFrameRate = 30000.0 / 1001;
+             m.entries[0].startSampleTarget = big;
+         },
          "startSampleTarget: its position cannot be computed"},
         {[](auto& m, auto&) { m.entries[0].frameRate = 1e17; },
          "startSampleTarget: its position cannot be computed"},

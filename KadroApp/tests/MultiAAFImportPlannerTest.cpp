@@ -148,30 +148,9 @@ TEST(MultiAAFTimecodeTest, LabelsOfRealSeconds) {
     EXPECT_EQ(MultiAAFTimecode::label(90000.0, 25, false), (TimecodeLabel{25, 0, 0, 0})); // no wrap at 24 h
 }
 
-TEST(MultiAAFTimecodeTest, LabelClockToRealSamples) {
-    struct Case {
-        std::int64_t position;
-        double rate;
-        bool drop;
-        std::optional<std::int64_t> sampleRate;
-        std::int64_t real;
-    };
-    for (const auto& c : {Case{48000, 25, false, 48000, 48000}, Case{48000, 29.97, false, 48000, 48048},
-                          Case{48000, 29.97, true, 48000, 48048},
-                          Case{48000, 29.97, true, std::nullopt, 48048}, Case{48000, 29.97, true, 0, 48048},
-                          // one hour of labels at 29.97 DF is 3600 real seconds less 0.4 ms
-                          Case{172800000, 30000.0 / 1001, true, 48000, 172799827},
-                          // a label minute at 119.88 DF skips 8 frame numbers (it skipped none before)
-                          Case{2880000, 119.88, true, 48000, 2879680}}) {
-        EXPECT_EQ(MultiAAFTimecode::labelToRealSamples(c.position, c.rate, c.drop, c.sampleRate), c.real)
-            << c.position << " @" << c.rate;
-    }
-}
-
 TEST(MultiAAFTimecodeTest, OutOfLimitsThrowsInsteadOfSaturating) {
     constexpr auto big = std::numeric_limits<std::int64_t>::max();
     EXPECT_THROW(MultiAAFTimecode::frameIndex({big / 3600, 0, 0, 0}, 30, false), std::overflow_error);
-    EXPECT_THROW(MultiAAFTimecode::labelToRealSamples(big, 29.97, false, 48000), std::overflow_error);
     EXPECT_THROW(MultiAAFTimecode::label(1e300, 25, false), std::overflow_error);
     for (double rate : {0.0, 0.4, -25.0, std::nan(""), double(INFINITY)})
         EXPECT_THROW(MultiAAFTimecode::numbering(rate), std::domain_error) << rate;

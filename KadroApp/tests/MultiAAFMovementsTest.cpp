@@ -105,7 +105,8 @@ TEST(MultiAAFMovementsTest, ApplyMovementsPlanOfAMultiAAFJob) {
     ASSERT_EQ(plan->movements.size(), 1u); // only Boom's clip 3 is left to move
     EXPECT_EQ(plan->movements[0].clipID, clipNo(3));
     EXPECT_EQ(plan->fallbackOffset, 48000);
-    EXPECT_EQ(plan->expectedPosition(plan->movements[0]), 700 + 48000 - 173);
+    // 01:00:00;00 lands 172.8 samples before its fields, at the sample after that point.
+    EXPECT_EQ(plan->expectedPosition(plan->movements[0]), 700 + 48000 - 172);
     ClipMovement unowned;
     unowned.clipID = clipNo(9);
     unowned.startSample = 5;
@@ -115,7 +116,7 @@ TEST(MultiAAFMovementsTest, ApplyMovementsPlanOfAMultiAAFJob) {
     state.hostOrigin = 40000;
     const auto fromStart = MultiAAFMovementPlan::of(job, state);
     EXPECT_EQ(fromStart->fallbackOffset, 8000);
-    EXPECT_EQ(fromStart->expectedPosition(fromStart->movements[0]), 700 + 8000 - 173);
+    EXPECT_EQ(fromStart->expectedPosition(fromStart->movements[0]), 700 + 8000 - 172);
     EXPECT_EQ(fromStart->expectedPosition(unowned), 8005);
 }
 

@@ -314,7 +314,8 @@ TEST_F(SingleAAFEndToEnd, TimecodeSlotInFramesOrSamplesPlacesAlike) {
 }
 
 // A 24 fps AAF at 01:00:00:00 lies 3.6 s before a 23.976 session's 01:00:00:00: kept absolute it cannot land;
-// with its start mapped to the session's, the clips, the AAF's marker and its comment markers all land there.
+// with its start mapped to the session's, the clips, the AAF's marker and its comment markers all land there,
+// the clips on the session's frames.
 TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
     const standin::StandInTimecodeRate film{24, true, false};
     const auto sessionStart = standin::TimelinePosition::labelSamples("01:00:00:00", 48000, film);
@@ -341,8 +342,14 @@ TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
             continue;
         }
         EXPECT_EQ(outcome.progress.completedCount(), 5);
-        EXPECT_TRUE(outcome.warnings().empty()) << ::testing::PrintToString(outcome.warnings());
-        EXPECT_EQ(landedStarts("Fx"), fixtureStarts(fixture, "FX", 0)); // from the session start
+        // Laid at their real-time offsets, the clips are put on the session's nearest frames (2002 samples
+        // each at 23.976), where their markers land too; the job says by how much.
+        ASSERT_EQ(outcome.warnings().size(), 1u) << ::testing::PrintToString(outcome.warnings());
+        EXPECT_THAT(outcome.warnings()[0], ::testing::StartsWith("Map start timecode: "));
+        std::vector<std::int64_t> onFrames;
+        for (const auto s : fixtureStarts(fixture, "FX", 0))
+            onFrames.push_back((s + 1001) / 2002 * 2002);
+        EXPECT_EQ(landedStarts("Fx"), onFrames); // from the session start
         EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
                                                 std::pair{std::string("Note 1"), "01:00:02:00"}));
     }

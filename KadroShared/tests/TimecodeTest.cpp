@@ -277,5 +277,32 @@ TEST(TimecodeClock, CountedLabelsNameTheSessionsFrameFarFromTheStart) {
     EXPECT_EQ(TimecodeClock::frameHoldingSeconds(-0.01, 25), -1);
 }
 
+// A position in a label's fields lands where the host places that label: its frames at the exact rate,
+// rounded up as material lands. Rounded to nearest instead, 00:00:00:02 at 29.97 (3203.2 samples) and
+// 01:00:00;00 at 29.97 DF (172,799,827.2) would land a sample early.
+TEST(TimecodeClock, LabelFieldsLandWhereTheHostPlacesTheLabel) {
+    struct Case {
+        const char* name;
+        FrameRate rate;
+        std::int64_t fields, placed;
+    };
+    const auto r2398 = *FrameRate::of(23.976), r24 = *FrameRate::of(24), r25 = *FrameRate::of(25),
+               r2997 = *FrameRate::of(29.97), r2997df = *FrameRate::of(29.97, true);
+    for (const auto& c : {Case{"23.976 01:00:00:00", r2398, 172800000, 172972800},
+                          Case{"23.976 00:20:00:00", r2398, 57600000, 57657600}, // 1.2 s later than its fields
+                          Case{"24 01:00:00:00", r24, 172800000, 172800000},
+                          Case{"25 00:00:01:00", r25, 48000, 48000},
+                          Case{"29.97 00:00:01:00", r2997, 48000, 48048},
+                          Case{"29.97 00:00:00:02", r2997, 3200, 3204},
+                          Case{"29.97 DF 00:00:00;01", r2997df, 1600, 1602},
+                          // the minute skips two frame numbers: 01:00;02 is frame 1800, 2,882,880 exactly
+                          Case{"29.97 DF 00:01:00;02", r2997df, 2880000 + 3200, 2882880},
+                          // an hour of labels is 3600 real seconds less 3.6 ms
+                          Case{"29.97 DF 01:00:00;00", r2997df, 172800000, 172799828}}) {
+        EXPECT_EQ(TimecodeClock::placedSampleOfFields(c.fields, 48000, c.rate), c.placed) << c.name;
+    }
+    EXPECT_EQ(TimecodeClock::placedSampleOfFields(INT64_MAX, 48000, r2997), std::nullopt);
+}
+
 } // namespace
 } // namespace kadro

@@ -41,20 +41,39 @@ std::optional<MultiAAFArrangeEntry::Metadata> MultiAAFAssembly::metadata(const m
     return m;
 }
 
-std::int64_t MultiAAFAssembly::targetStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
+TimecodeLabel MultiAAFAssembly::targetLabel(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
                                            const MultiAAFArrangePlan& plan) {
     const auto rate = plan.targetSampleRate;
     const auto atTarget = convertedBetween(entry.startSample, sourceRate, rate);
     const bool dropFrame = (entry.dropFrame || Timecode::saysDropFrame(entry.metadata.startTimecode)) &&
                            TimecodeClock::dropped(plan.targetFrameRate, true) > 0;
-    auto label = TimecodeLabel::of(atTarget, rate, plan.targetFrameRate, dropFrame);
+    return TimecodeLabel::of(atTarget, rate, plan.targetFrameRate, dropFrame);
+}
+
+std::int64_t MultiAAFAssembly::targetStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
+                                           const MultiAAFArrangePlan& plan) {
+    auto label = targetLabel(entry, sourceRate, plan);
     label.dropFrame = false; // its fields, as the import reads them
-    return label.samples(rate, plan.targetFrameRate, MultiAAFArranger::startBound);
+    return label.samples(plan.targetSampleRate, plan.targetFrameRate, MultiAAFArranger::startBound);
+}
+
+std::int64_t MultiAAFAssembly::realStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
+                                         const MultiAAFArrangePlan& plan) {
+    const auto fields = targetStart(entry, sourceRate, plan);
+    const auto rate = FrameRate::of(plan.targetFrameRate, targetLabel(entry, sourceRate, plan).dropFrame);
+    if (!rate || plan.targetSampleRate < 1) return fields;
+    return TimecodeClock::placedSampleOfFields(fields, plan.targetSampleRate, *rate).value_or(fields);
 }
 
 std::int64_t MultiAAFAssembly::sourceStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
                                            const MultiAAFArrangePlan& plan) {
-    return convertedBetween(targetStart(entry, sourceRate, plan), plan.targetSampleRate, sourceRate);
+    return convertedBetween(realStart(entry, sourceRate, plan), plan.targetSampleRate, sourceRate);
+}
+
+MultiAAFMerger::Entry MultiAAFAssembly::mergerEntry(const Project& project, const MultiAAFArrangeEntry& entry,
+                                                    const MultiAAFArrangePlan& plan) {
+    return {project, sourceStart(entry, project.sampleRate, plan),
+            targetLabel(entry, project.sampleRate, plan).formatted()};
 }
 
 std::optional<MultiAAFAssembly::Result> MultiAAFAssembly::assemble(const std::vector<Analyzed>& analyzed,
@@ -65,11 +84,10 @@ std::optional<MultiAAFAssembly::Result> MultiAAFAssembly::assemble(const std::ve
     std::vector<MultiAAFMerger::Entry> classified, original;
     for (const auto& a : analyzed) {
         const auto sourceRate = a.classified.sampleRate;
-        const auto target = targetStart(a.entry, sourceRate, plan);
-        const auto atSource = sourceStart(a.entry, sourceRate, plan);
-        inputs.push_back({a.entry.path, a.entry.name, a.original, a.classified, a.rawTrackNames, target});
-        classified.push_back({a.classified, atSource});
-        original.push_back({a.original, atSource});
+        inputs.push_back({a.entry.path, a.entry.name, a.original, a.classified, a.rawTrackNames,
+                          targetStart(a.entry, sourceRate, plan), realStart(a.entry, sourceRate, plan)});
+        classified.push_back(mergerEntry(a.classified, a.entry, plan));
+        original.push_back(mergerEntry(a.original, a.entry, plan));
     }
     auto merged = MultiAAFMerger::merge(classified, plan.targetFrameRate, plan.targetSampleRate, plan.importMode,
                                         mergedName);

@@ -3,9 +3,11 @@
 // merged projects and manifest of the analysed AAFs. Pure.
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangeEntry.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFArrangePlan.h"
+#include "Kadro2PanelUI/Core/MultiAAF/MultiAAFMerger.h"
 
 #include "KadroShared/Models/MultiAAF/MultiAAFManifest.h"
 #include "KadroShared/Models/Project/Project.h"
+#include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Models/Settings/CategorySettings.h"
 #include "Morvane/Models/AAFSessionPayload.h"
 
@@ -46,9 +48,19 @@ public:
     // drop frame), which the import counts as the session's label.
     static std::int64_t targetStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
                                     const MultiAAFArrangePlan& plan);
-    // targetStart converted back to `sourceRate`: where the merger places an AAF of that rate.
+    // The label targetStart's fields are of, drop-frame when the entry counts drop frame.
+    static TimecodeLabel targetLabel(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
+                                     const MultiAAFArrangePlan& plan);
+    // Where the host places that label at the target rates: the merged timeline counts real time, as the
+    // clips after each start do.
+    static std::int64_t realStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
+                                  const MultiAAFArrangePlan& plan);
+    // realStart converted back to `sourceRate`: where the merger places an AAF of that rate.
     static std::int64_t sourceStart(const MultiAAFArrangeEntry& entry, std::int64_t sourceRate,
                                     const MultiAAFArrangePlan& plan);
+    // The merger's entry of `project`, the AAF of `entry`.
+    static MultiAAFMerger::Entry mergerEntry(const Project& project, const MultiAAFArrangeEntry& entry,
+                                             const MultiAAFArrangePlan& plan);
 };
 
 } // namespace kadro

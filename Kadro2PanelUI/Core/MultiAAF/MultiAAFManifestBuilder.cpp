@@ -55,6 +55,7 @@ MultiAAFManifestEntry entryOf(const MultiAAFManifestBuilder::Input& input, const
     e.path = input.path;
     e.name = input.name;
     e.startSampleTarget = input.startSampleTarget;
+    e.startSampleReal = input.startSampleReal;
     e.sourceSampleRate = input.classified.sampleRate;
     e.scale = input.classified.sampleRate == targetSampleRate || input.classified.sampleRate < 1
                   ? 1.0

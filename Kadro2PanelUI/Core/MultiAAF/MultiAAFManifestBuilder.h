@@ -25,6 +25,7 @@ public:
         Project classified; // same clip ids as `original`
         std::vector<std::string> rawTrackNames;
         std::int64_t startSampleTarget = 0; // before rebasing, at the target rate, on a frame boundary
+        std::int64_t startSampleReal = 0;   // where the host places that label, at the target rate
     };
 
     // The payload's audio track names, by track index (a stable order).

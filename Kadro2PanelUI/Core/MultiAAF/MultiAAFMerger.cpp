@@ -157,8 +157,10 @@ MultiAAFMergeResult MultiAAFMerger::merge(const std::vector<Entry>& entries, dou
     std::vector<Rebase> rebases;
     for (const auto& e : entries) rebases.push_back({e.project.sampleRate, targetSampleRate, e.startSample, 0});
     std::int64_t base = 0;
+    std::size_t earliest = 0;
     for (std::size_t i = 0; i < rebases.size(); ++i) {
         const auto start = rebases[i].scaled(rebases[i].start);
+        if (i == 0 || start < base) earliest = i;
         base = i == 0 ? start : std::min(base, start);
     }
     MergeState state;
@@ -172,7 +174,9 @@ MultiAAFMergeResult MultiAAFMerger::merge(const std::vector<Entry>& entries, dou
     project.sampleRate = targetSampleRate;
     project.durationSamples = state.duration;
     project.frameRate = targetFrameRate;
-    project.startTimecode = TimecodeLabel::of(base, targetSampleRate, targetFrameRate).formatted();
+    project.startTimecode = entries.empty() || entries[earliest].startTimecode.empty()
+                                ? TimecodeLabel::of(base, targetSampleRate, targetFrameRate).formatted()
+                                : entries[earliest].startTimecode;
     state.result.rebaseBaseSamples = base;
     return std::move(state.result);
 }

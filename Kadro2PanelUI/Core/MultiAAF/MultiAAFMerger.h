@@ -18,6 +18,7 @@ public:
     struct Entry {
         Project project;
         std::int64_t startSample = 0; // at the project's own rate, counted from 00:00:00:00
+        std::string startTimecode = {}; // the label it starts at; empty: the start's samples read as a label
     };
 
     static MultiAAFMergeResult merge(const std::vector<Entry>& entries, double targetFrameRate,

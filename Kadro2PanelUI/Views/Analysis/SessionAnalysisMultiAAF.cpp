@@ -140,7 +140,7 @@ void SessionAnalysis::startChecks(MultiRun& run) {
 void SessionAnalysis::loadPreview(const MultiRun& run, const MultiReadPairs& pairs) {
     std::vector<MultiAAFMerger::Entry> entries;
     for (const auto& [entry, project] : pairs)
-        entries.push_back({project, MultiAAFAssembly::sourceStart(entry, project.sampleRate, run.plan)});
+        entries.push_back(MultiAAFAssembly::mergerEntry(project, entry, run.plan));
     const auto merged = MultiAAFMerger::merge(entries, run.plan.targetFrameRate, run.plan.targetSampleRate,
                                               MultiAAFImportMode::preserved, multiMergedName);
     load(merged.project, merged.project);

@@ -2,9 +2,11 @@
 
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFTimecode.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
+#include "KadroShared/Core/Utils/TimecodeClock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace kadro {
 
@@ -12,6 +14,15 @@ using Checked = CheckedArithmetic;
 
 double MultiAAFEntryTiming::effectiveFrameRate(const MultiAAFManifest& manifest, const Session& session) {
     return session.frameRate.value_or(manifest.targetFrameRate);
+}
+
+std::int64_t MultiAAFEntryTiming::realSamples(std::int64_t labelFields, const MultiAAFManifest& manifest,
+                                              const Session& session) {
+    const auto rate = FrameRate::of(effectiveFrameRate(manifest, session), session.dropFrame);
+    if (!rate || manifest.targetSampleRate <= 0) throw std::domain_error("frame or sample rate unusable");
+    const auto placed = TimecodeClock::placedSampleOfFields(labelFields, manifest.targetSampleRate, *rate);
+    if (!placed) throw std::overflow_error("real-time position beyond 64 bits");
+    return *placed;
 }
 
 std::string MultiAAFEntryTiming::label(std::int64_t samples, const MultiAAFManifest& manifest) {
@@ -41,10 +52,7 @@ MultiAAFEntryTiming MultiAAFEntryTiming::of(const MultiAAFManifestEntry& entry,
     const double labelSeconds =
         static_cast<double>(t.targetFrames) / static_cast<double>(MultiAAFTimecode::numbering(rate));
     t.mappedStartTimecode = MultiAAFTimecode::label(labelSeconds, rate, session.dropFrame).formatted();
-    t.correction =
-        Checked::subtract(MultiAAFTimecode::labelToRealSamples(entry.startSampleTarget, rate,
-                                                               session.dropFrame, manifest.targetSampleRate),
-                          entry.startSampleTarget);
+    t.correction = Checked::subtract(realSamples(entry.startSampleTarget, manifest, session), entry.startSampleTarget);
     const double slowest =
         std::min(manifest.targetFrameRate, session.frameRate.value_or(manifest.targetFrameRate));
     const std::int64_t m = std::abs(entry.frameRate - manifest.targetFrameRate) >= 0.01 ? 2 : 1;

@@ -32,6 +32,9 @@ struct MultiAAFEntryTiming {
                                   const Session& session);
     // The session's rate when known, else the manifest's.
     static double effectiveFrameRate(const MultiAAFManifest& manifest, const Session& session);
+    // Where the host places a target-timeline position written in label fields (as `startSampleTarget`
+    // is), on the effective rate's clock.
+    static std::int64_t realSamples(std::int64_t labelFields, const MultiAAFManifest& manifest, const Session& session);
     // The formatted label of a target-timeline position.
     static std::string label(std::int64_t samples, const MultiAAFManifest& manifest);
 };

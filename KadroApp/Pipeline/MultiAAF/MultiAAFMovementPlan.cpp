@@ -1,7 +1,7 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMovementPlan.h"
 
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMovements.h"
-#include "KadroApp/Pipeline/MultiAAF/MultiAAFTimecode.h"
+#include "KadroApp/Pipeline/MultiAAF/MultiAAFEntryTiming.h"
 
 namespace kadro {
 
@@ -14,13 +14,12 @@ std::optional<MultiAAFMovementPlan> MultiAAFMovementPlan::of(const ImportJob& jo
     // Positions on the target timeline count from time code zero, the host's from where it starts.
     const std::int64_t hostOrigin = state.hostOrigin.value_or(0);
     plan.fallbackOffset = m.rebaseBaseSamples - hostOrigin;
-    plan.expectedPosition = [m, rate = MultiAAFEntryTiming::effectiveFrameRate(m, state.session()),
-                             drop = state.session().dropFrame, hostOrigin](const ClipMovement& x) {
+    plan.expectedPosition = [m, session = state.session(), hostOrigin](const ClipMovement& x) {
         const std::int64_t p = x.startSample + m.rebaseBaseSamples - hostOrigin;
         const auto origin = m.origin(x.clipID);
         if (!origin) return p;
         const std::int64_t label = m.entries[static_cast<std::size_t>(origin->entryIndex)].startSampleTarget;
-        return p + (MultiAAFTimecode::labelToRealSamples(label, rate, drop, m.targetSampleRate) - label);
+        return p + (MultiAAFEntryTiming::realSamples(label, m, session) - label);
     };
     return plan;
 }

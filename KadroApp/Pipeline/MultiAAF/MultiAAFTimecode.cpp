@@ -40,17 +40,4 @@ TimecodeLabel MultiAAFTimecode::label(double forRealSeconds, double labelFrameRa
     return TimecodeCount::fields(frames, n, skippedPerMinute(n, dropFrame));
 }
 
-std::int64_t MultiAAFTimecode::labelToRealSamples(std::int64_t position, double frameRate, bool dropFrame,
-                                                  std::optional<std::int64_t> sampleRate) {
-    const auto n = numbering(frameRate);
-    const auto nominal = static_cast<double>(n);
-    if (const auto k = skippedPerMinute(n, dropFrame); k > 0 && sampleRate && *sampleRate > 0) {
-        const std::int64_t minutes = position / Checked::multiply(*sampleRate, 60);
-        const auto skipped = static_cast<double>(k * (minutes - minutes / 10));
-        const auto sr = static_cast<double>(*sampleRate);
-        return Checked::rounded((nominal * (static_cast<double>(position) / sr) - skipped) / frameRate * sr);
-    }
-    return Checked::rounded(nominal / frameRate * static_cast<double>(position));
-}
-
 } // namespace kadro

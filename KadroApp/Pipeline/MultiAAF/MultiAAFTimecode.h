@@ -1,13 +1,11 @@
 #pragma once
 // Timecode arithmetic of the multi-AAF import: labels to frame counts (drop-frame at every nominal rate
-// that is a multiple of 30, as TimecodeClock counts them), seconds to labels, and positions on the label
-// clock to real sample positions. Rates must be finite with a nearest integer of at least 1; results
-// beyond 64 bits throw std::overflow_error. Labels come back with colon separators (their `dropFrame`
+// that is a multiple of 30, as TimecodeClock counts them) and seconds to labels. Rates must be finite
+// with a nearest integer of at least 1; results beyond 64 bits throw std::overflow_error. Labels come back with colon separators (their `dropFrame`
 // unset), as Pro Tools' import options take them.
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace kadro {
 
@@ -19,8 +17,6 @@ public:
     // Drop-frame numbering at a multiple of 30; plain numbering at other rates.
     static TimecodeLabel dropFrameLabel(std::int64_t ofFrameIndex, std::int64_t numbering);
     static TimecodeLabel label(double forRealSeconds, double labelFrameRate, bool dropFrame);
-    static std::int64_t labelToRealSamples(std::int64_t position, double frameRate, bool dropFrame,
-                                           std::optional<std::int64_t> sampleRate);
 };
 
 } // namespace kadro

@@ -5,6 +5,7 @@
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/ImportedClipCheck.h"
 #include "KadroApp/Pipeline/JobEmptyTracks.h"
+#include "KadroApp/Pipeline/MappedStartSnap.h"
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/SessionDataImport.h"
@@ -17,7 +18,6 @@
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberedCopyNames.h"
-#include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
@@ -63,14 +63,6 @@ ImportStepError uncopiedRenames(const std::vector<std::string>& tracks, const st
                            false, std::move(items));
 }
 
-// The session's sample rate from its text ("48000" or "48000.000000"); `otherwise` when unreadable.
-std::int64_t sampleRateOf(const std::string& text, std::int64_t otherwise) {
-    static const RegularExpression digits("[0-9]+");
-    const auto match = digits.firstMatch(text);
-    const auto rate = match ? Timecode::decimalInteger(match->matched()) : std::nullopt;
-    return rate && *rate > 0 ? *rate : otherwise;
-}
-
 // Warns with the names of the AAF's clips that the session does not show after the import.
 asio::awaitable<void> warnOfMissingClips(ImportRunContext& context) {
     const auto& job = context.job;
@@ -90,7 +82,7 @@ asio::awaitable<void> warnOfMissingClips(ImportRunContext& context) {
         co_return;
     }
     const auto text = norvi::protools::SessionTextParser::parse(report, {});
-    const auto rate = sampleRateOf(text.sampleRate, job.original.sampleRate);
+    const auto rate = MappedStartSnap::sampleRateOf(text.sampleRate, job.original.sampleRate);
     // Two frames: a session text in timecode places rows to the frame only.
     const auto frame = 2 * rate / std::max<std::int64_t>(1, Timecode::nearest(job.original.frameRate)) + 2;
     const auto missing = ImportedClipCheck::missing(expected, text, job.original.sampleRate, rate, frame);
@@ -164,6 +156,14 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     auto landingStart = SessionTimecodeLabels::startLanding(context.session, job.sessionData);
     const auto startsAt = co_await std::move(landingStart);
     const auto markerAt = labels.landing(job.edited.startTimecode, 0, job.edited.sampleRate, startsAt);
+    // A mapped start keeps the clips' real-time offsets: off the frames of a session on another clock.
+    const auto sessionClock = labels.sessionClock();
+    std::optional<MappedStartSnap::SessionText> beforeImport;
+    if (MappedStartSnap::needed(SessionDataImport::mappedStart(job.sessionData).has_value(), job.edited.rate(),
+                                sessionClock)) {
+        auto reading = MappedStartSnap::readBefore(context);
+        beforeImport = co_await std::move(reading);
+    }
 
     auto checkingMedia = SessionDataImport::mediaOf(importPath);
     const auto media = co_await std::move(checkingMedia);
@@ -215,6 +215,11 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     if (!kept.empty())
         context.warn(std::to_string(kept.size()) +
                      " track(s) the import created anew were kept: " + NameList::joined(kept));
+    if (beforeImport) {
+        auto snapping = MappedStartSnap::run(context, *beforeImport, *sessionClock);
+        co_await std::move(snapping);
+        if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
+    }
     auto counting = warnOfMissingClips(context);
     co_await std::move(counting);
 }

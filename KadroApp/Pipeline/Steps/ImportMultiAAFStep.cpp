@@ -454,9 +454,7 @@ private:
         p.correction = timing.correction;
         if (sessionStart_) {
             p.sessionStart = sessionStart_;
-            p.sessionStartReal = MultiAAFTimecode::labelToRealSamples(
-                *sessionStart_, MultiAAFEntryTiming::effectiveFrameRate(manifest_, state_.session()),
-                state_.session().dropFrame, manifest_.targetSampleRate);
+            p.sessionStartReal = MultiAAFEntryTiming::realSamples(*sessionStart_, manifest_, state_.session());
         }
         p.tolerance = timing.tolerance;
         p.sampleRate = manifest_.targetSampleRate;

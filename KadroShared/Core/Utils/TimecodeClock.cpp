@@ -133,6 +133,22 @@ std::int64_t TimecodeClock::frameHoldingSeconds(double seconds, double frameRate
     return k;
 }
 
+std::optional<std::int64_t> TimecodeClock::placedSampleOfFields(std::int64_t fields, std::int64_t sampleRate,
+                                                                const FrameRate& rate) {
+    using rate_math::Wide;
+    const Wide minute = Wide(sampleRate) * 60;
+    Wide minutes = Wide(fields) / minute;
+    if (Wide(fields) % minute < 0) --minutes; // whole minutes at or before the position
+    const Wide tens = minutes >= 0 ? minutes / 10 : -((-minutes + 9) / 10);
+    const Wide skipped = Wide(dropped(static_cast<double>(rate.nominal), rate.dropFrame)) * (minutes - tens);
+    const Wide labelFrames = Wide(fields) * rate.nominal - skipped * sampleRate; // in 1/sampleRate frames
+    const Wide placed = rate_math::ceilingQuotient(labelFrames * rate.seconds, Wide(rate.frames));
+    if (placed > Wide(std::numeric_limits<std::int64_t>::max()) ||
+        placed < Wide(std::numeric_limits<std::int64_t>::min()))
+        return std::nullopt;
+    return static_cast<std::int64_t>(placed);
+}
+
 rate_math::Wide TimecodeClock::realTimeSamples(const TimecodeLabel& label, std::int64_t sampleRate,
                                                double frameRate) {
     if (const auto d = dropped(frameRate, label.dropFrame); d > 0 && label.hours <= maxDropFrameHours) {

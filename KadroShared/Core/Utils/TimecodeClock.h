@@ -81,6 +81,13 @@ struct TimecodeClock {
     // The frame holding a time in seconds (floor, corrected at frame boundaries); `frameRate` above 0.
     static std::int64_t frameHoldingSeconds(double seconds, double frameRate);
 
+    // A position written in a label's fields (its hours, minutes and seconds as whole seconds of samples,
+    // its frames as the part of a second they fill at the nominal rate) as the sample the host places that
+    // point at on `rate`'s clock, drop-frame when the rate is: the label's frames, and any part of one,
+    // at the exact rate, rounded up. None beyond 64 bits; `sampleRate` above 0.
+    static std::optional<std::int64_t> placedSampleOfFields(std::int64_t fields, std::int64_t sampleRate,
+                                                            const FrameRate& rate);
+
     // The first sample of a label's frame in real-time form, counted in 128 bits so a huge field can
     // be bounded by the caller; `frameRate` above 0 and finite.
     static rate_math::Wide realTimeSamples(const TimecodeLabel& label, std::int64_t sampleRate,

@@ -12,6 +12,7 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, MultiAAFManifest
     f.required("path", r.path);
     f.required("name", r.name);
     f.required("startSampleTarget", r.startSampleTarget);
+    f.optional("startSampleReal", r.startSampleReal);
     f.required("sourceSampleRate", r.sourceSampleRate);
     f.required("scale", r.scale);
     f.required("frameRate", r.frameRate);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,7 +18,10 @@ namespace kadro {
 struct MultiAAFManifestEntry {
     std::string path;
     std::string name;
-    std::int64_t startSampleTarget = 0;
+    std::int64_t startSampleTarget = 0; // the fields of the label the AAF starts at, in target samples
+    // Where the merged project puts that start on the target timeline: the sample the host places the
+    // label at. Absent from older panels, whose merged positions count the label's fields as samples.
+    std::optional<std::int64_t> startSampleReal;
     std::int64_t sourceSampleRate = 0;
     double scale = 1; // target rate / source rate
     double frameRate = 0;
