@@ -31,8 +31,13 @@ KelvrinDenseBody::KelvrinDenseBody(const std::filesystem::path& folder,
     for (const auto& l : layers) {
         const auto bytes = KelvrinModelFile::readChecked(folder, l.file, l.bytes, l.sha256);
         const auto weightCount = l.inputs * l.outputs;
-        layers_.push_back(Layer{l.inputs, l.outputs, l.relu, littleEndianFloats(bytes, 0, weightCount),
-                                littleEndianFloats(bytes, 4 * weightCount, l.outputs)});
+        const auto rows = littleEndianFloats(bytes, 0, weightCount); // outputs x inputs in the file
+        std::vector<float> byInput(weightCount);
+        for (std::size_t o = 0; o < l.outputs; ++o)
+            for (std::size_t i = 0; i < l.inputs; ++i)
+                byInput[i * l.outputs + o] = rows[o * l.inputs + i];
+        layers_.push_back(
+            Layer{l.inputs, l.outputs, l.relu, std::move(byInput), littleEndianFloats(bytes, 4 * weightCount, l.outputs)});
     }
 }
 
@@ -69,14 +74,17 @@ KelvrinTensor KelvrinDenseBody::operator()(const KelvrinTensor& mel) const {
         throw std::invalid_argument("the body takes a mel input of " + decimalText(bands) + " bands");
     auto x = pooled(mel);
     for (const auto& layer : layers_) {
-        std::vector<double> y(layer.outputs);
-        for (std::size_t o = 0; o < layer.outputs; ++o) {
-            double sum = layer.biases[o];
-            const float* row = layer.weights.data() + o * layer.inputs;
-            for (std::size_t i = 0; i < layer.inputs; ++i)
-                sum += double(row[i]) * x[i];
-            y[o] = layer.relu && sum < 0 ? 0.0 : sum;
+        // Every output's sum runs over the inputs in order, all outputs side by side.
+        std::vector<double> y(layer.biases.begin(), layer.biases.end());
+        for (std::size_t i = 0; i < layer.inputs; ++i) {
+            const double xi = x[i];
+            const float* weights = layer.weights.data() + i * layer.outputs;
+            for (std::size_t o = 0; o < layer.outputs; ++o)
+                y[o] += double(weights[o]) * xi;
         }
+        if (layer.relu)
+            for (auto& v : y)
+                v = v < 0 ? 0.0 : v;
         x = std::move(y);
     }
     KelvrinTensor out{{1, x.size()}, std::vector<float>(x.size())};

@@ -25,7 +25,7 @@ private:
         std::size_t inputs = 0;
         std::size_t outputs = 0;
         bool relu = false;
-        std::vector<float> weights; // outputs x inputs
+        std::vector<float> weights; // inputs x outputs: each input's weights to every output in turn
         std::vector<float> biases;
     };
     // Each pooling's statistic of every band, one pooling after the other (population deviation).

@@ -17,14 +17,21 @@ KelvrinModel KelvrinModel::open(const std::filesystem::path& folder) {
         throw KelvrinError::modelUnloadable(folder, "the model is not a folder");
     auto manifest = KelvrinManifest::read(folder);
     Transform transform;
+    SegmentTransform segmentTransform;
+    std::size_t frameHop = 0;
     if (manifest.role == KelvrinManifest::Role::frontEnd) {
         auto frontEnd = std::make_shared<const KelvrinMelFrontEnd>(*manifest.mel);
         transform = [frontEnd](const KelvrinTensor& in) { return (*frontEnd)(in); };
+        segmentTransform = [frontEnd](const KelvrinTensor& in, std::span<const KelvrinMelFrontEnd::Segment> s) {
+            return frontEnd->segments(in, s);
+        };
+        frameHop = std::size_t(manifest.mel->hopLength);
     } else {
         auto body = std::make_shared<const KelvrinDenseBody>(folder, manifest.layers, manifest.pooling);
         transform = [body](const KelvrinTensor& in) { return (*body)(in); };
     }
     return KelvrinModel(std::move(manifest.input), std::move(manifest.outputs), std::move(transform),
+                        std::move(segmentTransform), frameHop,
                         std::move(manifest.groups));
 }
 
@@ -41,6 +48,13 @@ std::vector<KelvrinFeatures> KelvrinModel::predictions(const std::vector<Kelvrin
         results.push_back(std::move(result));
     }
     return results;
+}
+
+std::vector<KelvrinTensor>
+KelvrinModel::segmentPredictions(const KelvrinTensor& waveform,
+                                 std::span<const KelvrinMelFrontEnd::Segment> segments) const {
+    if (!segmentTransform_) throw std::invalid_argument("only a front end reads the segments of a waveform");
+    return segmentTransform_(waveform, segments);
 }
 
 } // namespace kadro
