@@ -12,6 +12,7 @@
 #include "KadroShared/Core/Utils/NumberText.h"
 
 #include <asio/error.hpp>
+#include <asio/experimental/awaitable_operators.hpp>
 #include <asio/this_coro.hpp>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <system_error>
 
 namespace kadro {
+
+using namespace asio::experimental::awaitable_operators;
 
 namespace {
 
@@ -247,46 +250,81 @@ CoreMLAudioClassifier::shareWindows(const std::vector<AudioClassificationRequest
         files[at->second].ask(requests[i], std::move(key), i);
     }
     const KelvrinShortSpans::Rule rule{sharedSpanLimit, inference_->frameHop(), sharedAnyLengthFrom};
-    std::vector<bool> answered(requests.size(), false);
-    for (auto& file : files) {
-        for (std::size_t next = 0; next < file.spans.size();) {
+    // The next spans are read while the models hear the last.
+    bool modelsFailed = false;
+    ReadCursor cursor;
+    const auto reading = [&files, &cursor, rule] {
+        auto at = cursor;
+        return runOn(WorkerPool::shared(), [&files, at, rule]() mutable {
+            auto reads = readSpans(files, at, rule);
+            return std::pair{std::move(reads), at};
+        });
+    };
+    try {
+        auto [reads, after] = co_await reading();
+        while (!reads.empty() && !modelsFailed) {
+            cursor = after;
             if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
-            auto read = [&file, next, rule] {
-                return KelvrinShortSpans::read(file.file, file.spans, next, rule, sharedReadBudget);
-            };
-            std::vector<KelvrinShortSpans::Read> reads;
-            try {
-                auto reading = runOn(WorkerPool::shared(), std::move(read));
-                reads = co_await std::move(reading);
-            } catch (...) {
-                break; // the file's own window readers say why
+            if (cursor.file == files.size()) {
+                co_await classifyShared(std::move(reads), tally, modelsFailed);
+                break;
             }
-            const auto count = reads.size();
-            try {
-                auto classifying = classifyShared(file, next, std::move(reads), tally);
-                co_await std::move(classifying);
-            } catch (...) {
-                break; // the models' failure: said by each clip's own run
-            }
-            next += count;
+            auto next = co_await (reading() && classifyShared(std::move(reads), tally, modelsFailed));
+            reads = std::move(next.first);
+            after = next.second;
         }
+    } catch (...) {
+        // A cancelled read: the batch ends as its own runs end.
+    }
+    std::vector<bool> answered(requests.size(), false);
+    for (const auto& file : files)
         for (std::size_t s = 0; s < file.spans.size(); ++s)
             if (file.found[s])
                 for (const auto& asked : file.askedBy[s])
                     answered[asked.first] = true;
-    }
     std::vector<AudioClassificationRequest> rest;
     for (std::size_t i = 0; i < requests.size(); ++i)
         if (!answered[i]) rest.push_back(requests[i]);
     co_return rest;
 }
 
-asio::awaitable<void> CoreMLAudioClassifier::classifyShared(FileSpans& file, std::size_t first,
-                                                            std::vector<KelvrinShortSpans::Read> reads,
-                                                            Tally& tally) {
+std::vector<CoreMLAudioClassifier::ReadSpan>
+CoreMLAudioClassifier::readSpans(std::vector<FileSpans>& files, ReadCursor& at, const KelvrinShortSpans::Rule& rule) {
+    std::vector<ReadSpan> out;
+    std::size_t held = 0;
+    while (at.file < files.size() && held < sharedReadBudget) {
+        auto& file = files[at.file];
+        std::vector<KelvrinShortSpans::Read> reads;
+        try {
+            reads = KelvrinShortSpans::read(file.file, file.spans, at.span, rule, sharedReadBudget - held);
+        } catch (const KelvrinError&) {
+            // Its clips' own window readers say why.
+            at = {at.file + 1, 0};
+            continue;
+        }
+        for (auto& r : reads) {
+            held += r.samples.size();
+            out.push_back({&file, at.span++, std::move(r)});
+        }
+        if (at.span >= file.spans.size()) at = {at.file + 1, 0};
+    }
+    return out;
+}
+
+asio::awaitable<void> CoreMLAudioClassifier::classifyShared(std::vector<ReadSpan> reads, Tally& tally,
+                                                            bool& modelsFailed) {
+    try {
+        auto classifying = classifyRead(std::move(reads), tally);
+        co_await std::move(classifying);
+    } catch (...) {
+        modelsFailed = true; // said by each clip's own run
+    }
+}
+
+asio::awaitable<void> CoreMLAudioClassifier::classifyRead(std::vector<ReadSpan> reads, Tally& tally) {
     KelvrinSharedWindows packer(KelvrinSpanReader::windowLength);
     for (std::size_t i = 0; i < reads.size(); ++i)
-        if (reads[i].shared && !reads[i].samples.empty()) packer.add(i, reads[i].samples);
+        if (reads[i].read.shared && !reads[i].read.samples.empty()) packer.add(i, reads[i].read.samples);
     std::map<std::size_t, KelvrinRules::Logits> rows;
     auto windows = packer.take(true);
     for (std::size_t from = 0; from < windows.size(); from += windowsPerBatch) {
@@ -302,7 +340,7 @@ asio::awaitable<void> CoreMLAudioClassifier::classifyShared(FileSpans& file, std
             rows[tags[r]] = batchRows[r];
     }
     for (std::size_t i = 0; i < reads.size(); ++i) {
-        if (!reads[i].shared) continue;
+        if (!reads[i].read.shared) continue;
         std::vector<KelvrinRules::Logits> spanRows;
         std::int64_t dropped = 0;
         if (const auto row = rows.find(i); row != rows.end()) {
@@ -311,8 +349,9 @@ asio::awaitable<void> CoreMLAudioClassifier::classifyShared(FileSpans& file, std
             else
                 dropped = 1;
         }
-        const auto span = first + i;
-        const auto found = output(file.file, reads[i].summary, spanRows, dropped);
+        auto& file = *reads[i].file;
+        const auto span = reads[i].span;
+        const auto found = output(file.file, reads[i].read.summary, spanRows, dropped);
         const auto classification = verdicts_.keep(file.keys[span], found);
         file.found[span] = true;
         for (const auto& asked : file.askedBy[span])

@@ -88,13 +88,28 @@ private:
         void found(const EntityID<Clip>& clip, const MLClassification& classification);
     };
     class FileSpans;
-    // Classifies the short spans of the batch in shared windows, file by file; gives the requests left
-    // to their own windows: long spans, spans already kept, and every span of a file or a run that failed
-    // (their own runs say why).
+    struct ReadSpan {
+        FileSpans* file;
+        std::size_t span;
+        KelvrinShortSpans::Read read;
+    };
+    // Classifies the short spans of the batch in shared windows, read file by file and packed across
+    // files; gives the requests left to their own windows: long spans, spans already kept, and every
+    // span of a file or a run that failed (their own runs say why).
     asio::awaitable<std::vector<AudioClassificationRequest>>
     shareWindows(const std::vector<AudioClassificationRequest>& requests, Tally& tally);
-    asio::awaitable<void> classifyShared(FileSpans& file, std::size_t first,
-                                         std::vector<KelvrinShortSpans::Read> reads, Tally& tally);
+    // Where reading goes on: a file and a span of it.
+    struct ReadCursor {
+        std::size_t file = 0;
+        std::size_t span = 0;
+    };
+    // Reads spans from `at` on, file after file, until a batch of windows' samples is held; a file that
+    // does not open is passed over. Blocking.
+    static std::vector<ReadSpan> readSpans(std::vector<FileSpans>& files, ReadCursor& at,
+                                           const KelvrinShortSpans::Rule& rule);
+    // Never fails: after a failure of the models `modelsFailed` is set.
+    asio::awaitable<void> classifyShared(std::vector<ReadSpan> reads, Tally& tally, bool& modelsFailed);
+    asio::awaitable<void> classifyRead(std::vector<ReadSpan> reads, Tally& tally);
     // Whether `failure` is the absent model folder, the expected state without a model: said once, as a
     // notice, for the classifier's whole life.
     bool isModelAbsence(const std::exception_ptr& failure);

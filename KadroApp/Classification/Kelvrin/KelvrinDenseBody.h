@@ -19,6 +19,8 @@ public:
     // [1, outputs] of a [frames, bands] mel input whose pooled bands feed the first layer; throws
     // std::invalid_argument for another shape.
     KelvrinTensor operator()(const KelvrinTensor& mel) const;
+    // The same of each input, in order.
+    std::vector<KelvrinTensor> operator()(const std::vector<const KelvrinTensor*>& mels) const;
 
 private:
     struct Layer {

@@ -35,7 +35,8 @@ public:
                                                   std::span<const KelvrinMelFrontEnd::Segment> segments) const;
 
 private:
-    using Transform = std::function<KelvrinTensor(const KelvrinTensor&)>;
+    // The outputs of a batch's inputs, in order.
+    using Transform = std::function<std::vector<KelvrinTensor>(const std::vector<const KelvrinTensor*>&)>;
     using SegmentTransform = std::function<std::vector<KelvrinTensor>(
         const KelvrinTensor&, std::span<const KelvrinMelFrontEnd::Segment>)>;
     KelvrinModel(std::string input, std::vector<std::string> outputs, Transform transform,
