@@ -8,11 +8,10 @@
 // number of clips moved to the next track, and the reel's analysis on its own, a daemon per run (the
 // daemon's read and its classification, as the panel waits for them). Every job runs with a user's
 // template on: its three tracks imported at the top and the categories routed onto them. For each job:
-// its whole wait, the gestures
-// it made (scripting calls and user-interface requests), the pauses its gestures make by rule, counted
-// from the requests the stand-in received, and the work beyond those pauses; where the time went, per
-// step of the job and per kind of request; with --runs=N each job runs N times (once unless told),
-// counted as medians and spreads. KADRO_DAEMON names another daemon program to measure.
+// its whole wait, the gestures it made (scripting calls and user-interface requests), the pauses its
+// gestures make by rule, counted from the requests the stand-in received, and the work beyond those
+// pauses; where the time went, per step of the job and per kind of request; with --runs=N each job runs
+// N times (once unless told), counted as medians and spreads. KADRO_DAEMON names another daemon program to measure.
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFManifestBuilder.h"

@@ -4,6 +4,7 @@
 // of 0.05 to 9.9 s of the corpus AAFs' audio, and over the same spans of the held-out recordings the
 // model is checked against ($KADRO_AUDIO_DATA_DIR, else /work/audio-data), per category and per length.
 #include "KadroApp/Classification/Kelvrin/CoreMLAudioClassifier.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinSpanReader.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 #include "KadroShared/Testing/BuildPaths.h"
 #include "KadroShared/Testing/Corpus.h"
@@ -151,11 +152,12 @@ const char* categoryName(ClipCategory c) {
 }
 
 struct Tally {
-    int clips = 0, agree = 0;
+    int clips = 0, sharing = 0, agree = 0;
     std::vector<double> differences;
 
-    void add(const MLClassification& own, const MLClassification& shared) {
+    void add(const MLClassification& own, const MLClassification& shared, bool shares) {
         ++clips;
+        if (shares) ++sharing;
         if (own.category == shared.category) ++agree;
         differences.push_back(std::fabs(own.confidence - shared.confidence));
     }
@@ -163,7 +165,8 @@ struct Tally {
         if (clips == 0) return;
         std::sort(differences.begin(), differences.end());
         const auto at = [this](double q) { return differences[std::size_t(q * double(differences.size() - 1))]; };
-        std::printf("  %-18s %6d %8.1f %% %10.4f %10.4f %10.4f\n", row.c_str(), clips, 100.0 * agree / clips,
+        std::printf("  %-18s %6d %7d %8.1f %% %10.4f %10.4f %10.4f\n", row.c_str(), clips, sharing,
+                    100.0 * agree / clips,
                     at(0.5), at(0.95), differences.back());
     }
 };
@@ -183,19 +186,24 @@ void agreement(const std::string& set, const std::vector<Case>& cases) {
     const auto shared = loop.await(sharedClassifier.classify(requests, {}));
     std::map<std::string, Tally> byCategory, byLength;
     Tally all;
+    const KelvrinShortSpans::Rule rule{CoreMLAudioClassifier::sharedSpanLimit, inference->frameHop(),
+                                       CoreMLAudioClassifier::sharedAnyLengthFrom};
     for (const auto& c : cases) {
         const auto a = own.find(c.request.clipID), b = shared.find(c.request.clipID);
         if (a == own.end() || b == shared.end()) continue;
-        byCategory[categoryName(a->second.category)].add(a->second, b->second);
+        // Whether the clip shared a window, by the count of its converted samples.
+        KelvrinSpanReader reader(c.request.fileURL, c.request.startSample, c.request.endSample, 1);
+        const bool shares = rule.shares(reader.wholeSpan().size());
+        byCategory[categoryName(a->second.category)].add(a->second, b->second, shares);
         char length[32];
         std::snprintf(length, sizeof length, "%5.2f s", c.seconds);
-        byLength[length].add(a->second, b->second);
-        all.add(a->second, b->second);
+        byLength[length].add(a->second, b->second, shares);
+        all.add(a->second, b->second, shares);
     }
     std::printf("%s: %zu clips, category and confidence in shared windows against windows of their own\n",
                 set.c_str(), cases.size());
-    std::printf("  %-18s %6s %10s %10s %10s %10s\n", "own category", "clips", "agree", "|dc| med", "|dc| p95",
-                "|dc| max");
+    std::printf("  %-18s %6s %7s %10s %10s %10s %10s\n", "own category", "clips", "shared", "agree", "|dc| med",
+                "|dc| p95", "|dc| max");
     for (auto& [name, tally] : byCategory) tally.print(name);
     all.print("all");
     std::printf("  %-18s\n", "by length");
