@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <system_error>
+#include <unordered_map>
 
 namespace kadro {
 
@@ -218,9 +219,9 @@ public:
     std::vector<bool> found;
 
     void ask(const AudioClassificationRequest& request, std::string key, std::size_t index) {
-        const auto at = std::find(keys.begin(), keys.end(), key);
-        if (at != keys.end()) {
-            askedBy[std::size_t(at - keys.begin())].emplace_back(index, request.clipID);
+        const auto [at, isNew] = spanOfKey_.try_emplace(key, keys.size());
+        if (!isNew) {
+            askedBy[at->second].emplace_back(index, request.clipID);
             return;
         }
         spans.push_back({request.startSample, request.endSample});
@@ -228,6 +229,9 @@ public:
         askedBy.push_back({{index, request.clipID}});
         found.push_back(false);
     }
+
+private:
+    std::unordered_map<std::string, std::size_t> spanOfKey_;
 };
 
 asio::awaitable<std::vector<AudioClassificationRequest>>
@@ -246,7 +250,10 @@ CoreMLAudioClassifier::shareWindows(const std::vector<AudioClassificationRequest
         auto key = requests[i].cacheKey();
         if (verdicts_.kept(key)) continue;
         const auto [at, isNew] = fileIndex.try_emplace(requests[i].fileURL, files.size());
-        if (isNew) files.push_back(FileSpans{requests[i].fileURL, {}, {}, {}, {}});
+        if (isNew) {
+            files.emplace_back();
+            files.back().file = requests[i].fileURL;
+        }
         files[at->second].ask(requests[i], std::move(key), i);
     }
     const KelvrinShortSpans::Rule rule{sharedSpanLimit, inference_->frameHop(), sharedAnyLengthFrom};
