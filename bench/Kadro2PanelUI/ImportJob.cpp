@@ -5,13 +5,13 @@
 // told) read through the daemon's read-session command beside the same read in process; the job of
 // "LogicPro 10.7.4.5614.AAF"; a multi-AAF job of two AAFs (the same scene at 25 fps and at 29.97 drop
 // frame, ten minutes apart); the reel (48 mono tracks of 100 clips, linked WAVs, 24 fps) with a given
-// number of clips moved to the next track, and the reel's analysis (the daemon's read and its
-// classification, as the panel waits for them). Every job runs with a user's template on: its three tracks
-// imported at the top and the categories routed onto them. For each job: its whole wait, the gestures
-// it made (scripting calls and user-interface requests), the pauses its gestures make by rule, counted
-// from the requests the stand-in received, and the work beyond those pauses; where the time went, per
-// step of the job and per kind of request; with --runs=N each job runs N times (once unless told),
-// counted as medians and spreads. KADRO_DAEMON names another daemon program to measure.
+// number of clips moved to the next track, and the reel's analysis on its own, a daemon per run (the
+// daemon's read and its classification, as the panel waits for them). Every job runs with a user's
+// template on: its three tracks imported at the top and the categories routed onto them. For each job:
+// its whole wait, the gestures it made (scripting calls and user-interface requests), the pauses its
+// gestures make by rule, counted from the requests the stand-in received, and the work beyond those
+// pauses; where the time went, per step of the job and per kind of request; with --runs=N each job runs
+// N times (once unless told), counted as medians and spreads. KADRO_DAEMON names another daemon program to measure.
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFAssembly.h"
 #include "Kadro2PanelUI/Core/MultiAAF/MultiAAFManifestBuilder.h"
@@ -170,18 +170,22 @@ struct JobRun {
     std::map<std::string, double> rowSeconds;
 };
 
-// The runs' medians and spreads (largest less smallest), as counters; the whole wait against `goal`
-// seconds when there is one.
+// The median of `values` and their spread (largest less smallest); zeros for none.
+std::pair<double, double> medianAndSpread(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    if (values.empty()) return std::pair{0.0, 0.0};
+    const auto n = values.size();
+    const double mid = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return std::pair{mid, values.back() - values.front()};
+}
+
+// The runs' medians and spreads, as counters; the whole wait against `goal` seconds when there is one.
 void reportRuns(benchmark::State& state, const std::string& job, const std::vector<JobRun>& runs, double goal) {
     const auto median = [&runs](auto of) {
         std::vector<double> values;
         for (const auto& r : runs)
             values.push_back(of(r));
-        std::sort(values.begin(), values.end());
-        if (values.empty()) return std::pair{0.0, 0.0};
-        const auto n = values.size();
-        const double mid = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-        return std::pair{mid, values.back() - values.front()};
+        return medianAndSpread(std::move(values));
     };
     const auto [wall, wallSpread] = median([](const JobRun& r) { return r.seconds; });
     const auto [pauses, pauseSpread] = median([](const JobRun& r) { return r.pauses; });
@@ -595,6 +599,39 @@ void BM_ReelJob(benchmark::State& state) {
     state.counters["daemon_peak_MB"] = Road::daemonPeakMegabytes();
 }
 
+// The reel's analysis as the panel waits for it: the daemon's read (its extraction included) and its
+// classification, each run with a daemon of its own, since a daemon keeps every verdict it found.
+void BM_ReelAnalysis(benchmark::State& state) {
+    std::vector<double> reads, classifications, wholes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto road = std::make_unique<Road>();
+        const auto aaf = reelSession(road->folder());
+        const auto settings = templateSettings();
+        state.ResumeTiming();
+        const auto analysed = road->analyse(aaf, settings);
+        state.PauseTiming();
+        reads.push_back(analysed.readSeconds);
+        classifications.push_back(analysed.classifySeconds);
+        wholes.push_back(analysed.readSeconds + analysed.classifySeconds);
+        road.reset();
+        state.ResumeTiming();
+    }
+    const auto [read, readSpread] = medianAndSpread(reads);
+    const auto [classify, classifySpread] = medianAndSpread(classifications);
+    const auto [whole, wholeSpread] = medianAndSpread(wholes);
+    state.counters["read_s"] = read;
+    state.counters["read_spread_s"] = readSpread;
+    state.counters["classify_s"] = classify;
+    state.counters["classify_spread_s"] = classifySpread;
+    state.counters["analysis_s"] = whole;
+    state.counters["analysis_spread_s"] = wholeSpread;
+    state.counters["analysis_goal"] = whole / 10;
+    std::cerr << "reel analysis over " << wholes.size() << " run(s): read " << read << " s (spread " << readSpread
+              << "), classification " << classify << " s (spread " << classifySpread << "), whole " << whole
+              << " s (spread " << wholeSpread << ")\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -609,6 +646,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
     benchmark::RegisterBenchmark("BM_ReelJob", BM_ReelJob)
         ->Arg(0)->Arg(100)->Arg(774)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
+    benchmark::RegisterBenchmark("BM_ReelAnalysis", BM_ReelAnalysis)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(runs);
     benchmark::RegisterBenchmark("BM_ReadSessionInProcess", BM_ReadSessionInProcess)
         ->Arg(clips)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BM_ReadSessionThroughDaemon", BM_ReadSessionThroughDaemon)
@@ -621,6 +660,7 @@ int main(int argc, char** argv) {
          Ratio::ofCounter("BM_ReelJob/0", "whole_goal", "the 60 s goal of its whole wait"),
          Ratio::ofCounter("BM_ReelJob/100", "whole_goal", "the 90 s goal of its whole wait"),
          Ratio::ofCounter("BM_ReelJob/774", "whole_goal", "the 5 min goal of its whole wait"),
+         Ratio::ofCounter("BM_ReelAnalysis", "analysis_goal", "the 10 s goal of the reel's analysis"),
          Ratio::described(size + "-clip session through the daemon", "BM_ReadSessionThroughDaemon/" + size,
                           "BM_ReadSessionInProcess/" + size, "read in process")});
 }

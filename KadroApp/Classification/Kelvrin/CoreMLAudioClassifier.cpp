@@ -3,23 +3,34 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinClipRuns.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinSharedWindows.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinSpanReader.h"
+#include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
 
 #include <asio/error.hpp>
+#include <asio/experimental/awaitable_operators.hpp>
 #include <asio/this_coro.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <system_error>
+#include <unordered_map>
 
 namespace kadro {
+
+using namespace asio::experimental::awaitable_operators;
 
 namespace {
 
 constexpr double windowRate = 32000.0;
 constexpr double quietRMS = 0.001;
+// Converted samples of short spans held at once: the audio of a batch of windows.
+constexpr std::size_t sharedReadBudget = CoreMLAudioClassifier::windowsPerBatch * KelvrinSpanReader::windowLength;
 
 bool isFiniteRow(const KelvrinRules::Logits& row) {
     return std::all_of(row.begin(), row.end(), [](double v) { return std::isfinite(v); });
@@ -59,7 +70,7 @@ std::filesystem::path CoreMLAudioClassifier::modelFolder(const BundledTools& bun
 CoreMLAudioClassifier::CoreMLAudioClassifier(Executor executor, std::shared_ptr<KelvrinInference> inference,
                                              int maxConcurrency, WindowStream stream)
     : verdicts_(std::move(executor)), maxConcurrency_(std::max(maxConcurrency, 1)),
-      inference_(std::move(inference)), stream_(std::move(stream)) {
+      inference_(std::move(inference)), stream_(std::move(stream)), sharesWindows_(!stream_) {
     if (!stream_)
         stream_ = [](std::filesystem::path file, std::optional<std::int64_t> start,
                      std::optional<std::int64_t> end, std::size_t batchSize,
@@ -136,16 +147,23 @@ asio::awaitable<KelvrinLightOutput> CoreMLAudioClassifier::output(const AudioCla
     auto streaming =
         stream_(request.fileURL, request.startSample, request.endSample, windowsPerBatch, std::move(consume));
     const auto summary = co_await std::move(streaming);
+    co_return output(request.fileURL, summary, rows, dropped);
+}
+
+KelvrinLightOutput CoreMLAudioClassifier::output(const std::filesystem::path& file,
+                                                 const KelvrinAudioWindows::Summary& summary,
+                                                 const std::vector<KelvrinRules::Logits>& rows,
+                                                 std::int64_t dropped) const {
     if (dropped > 0)
         Log::audio().error("Kelvrin dropped " + decimalText(dropped) +
-                           " window(s) with non-finite logits on " + request.fileURL.filename().string());
+                           " window(s) with non-finite logits on " + file.filename().string());
     const bool groupsOnly = inference_->predictsGroupsOnly();
     const auto calibration = inference_->verdictCalibration();
     auto found = output(summary, rows, groupsOnly, *calibration);
     if (groupsOnly && found.stem && *found.stem != "silence")
-        Log::audio().debug("Kelvrin heard " + *found.stem + " in " + request.fileURL.filename().string() +
+        Log::audio().debug("Kelvrin heard " + *found.stem + " in " + file.filename().string() +
                            ": the model predicts groups only, the subcategory is left to names and context");
-    co_return found;
+    return found;
 }
 
 KelvrinLightOutput CoreMLAudioClassifier::output(const KelvrinAudioWindows::Summary& summary,
@@ -184,29 +202,194 @@ CoreMLAudioClassifier::classify(std::vector<AudioClassificationRequest> requests
     co_return co_await std::move(body);
 }
 
+void CoreMLAudioClassifier::Tally::found(const EntityID<Clip>& clip, const MLClassification& classification) {
+    results[clip] = classification;
+    ++done;
+    if (progress) progress(done, total);
+}
+
+// The spans of one file without a kept verdict: each distinct span once, with the requests that ask for
+// it, and whether its verdict was found in a shared window.
+class CoreMLAudioClassifier::FileSpans {
+public:
+    std::filesystem::path file;
+    std::vector<KelvrinShortSpans::Span> spans;
+    std::vector<std::string> keys;
+    std::vector<std::vector<std::pair<std::size_t, EntityID<Clip>>>> askedBy; // request index and clip
+    std::vector<bool> found;
+
+    void ask(const AudioClassificationRequest& request, std::string key, std::size_t index) {
+        const auto [at, isNew] = spanOfKey_.try_emplace(key, keys.size());
+        if (!isNew) {
+            askedBy[at->second].emplace_back(index, request.clipID);
+            return;
+        }
+        spans.push_back({request.startSample, request.endSample});
+        keys.push_back(std::move(key));
+        askedBy.push_back({{index, request.clipID}});
+        found.push_back(false);
+    }
+
+private:
+    std::unordered_map<std::string, std::size_t> spanOfKey_;
+};
+
+asio::awaitable<std::vector<AudioClassificationRequest>>
+CoreMLAudioClassifier::shareWindows(const std::vector<AudioClassificationRequest>& requests, Tally& tally) {
+    if (!sharesWindows_) co_return requests;
+    try {
+        auto loading = inference_->prewarm();
+        co_await std::move(loading);
+    } catch (...) {
+        // Each clip's own run says why.
+        co_return requests;
+    }
+    std::vector<FileSpans> files;
+    std::map<std::filesystem::path, std::size_t> fileIndex;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        auto key = requests[i].cacheKey();
+        if (verdicts_.kept(key)) continue;
+        const auto [at, isNew] = fileIndex.try_emplace(requests[i].fileURL, files.size());
+        if (isNew) {
+            files.emplace_back();
+            files.back().file = requests[i].fileURL;
+        }
+        files[at->second].ask(requests[i], std::move(key), i);
+    }
+    const KelvrinShortSpans::Rule rule{sharedSpanLimit, inference_->frameHop(), sharedAnyLengthFrom};
+    // The next spans are read while the models hear the last.
+    bool modelsFailed = false;
+    ReadCursor cursor;
+    const auto reading = [&files, &cursor, rule] {
+        auto at = cursor;
+        return runOn(WorkerPool::shared(), [&files, at, rule]() mutable {
+            auto reads = readSpans(files, at, rule);
+            return std::pair{std::move(reads), at};
+        });
+    };
+    try {
+        auto [reads, after] = co_await reading();
+        while (!reads.empty() && !modelsFailed) {
+            cursor = after;
+            if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
+            if (cursor.file == files.size()) {
+                co_await classifyShared(std::move(reads), tally, modelsFailed);
+                break;
+            }
+            auto next = co_await (reading() && classifyShared(std::move(reads), tally, modelsFailed));
+            reads = std::move(next.first);
+            after = next.second;
+        }
+    } catch (...) {
+        // A cancelled read: the batch ends as its own runs end.
+    }
+    std::vector<bool> answered(requests.size(), false);
+    for (const auto& file : files)
+        for (std::size_t s = 0; s < file.spans.size(); ++s)
+            if (file.found[s])
+                for (const auto& asked : file.askedBy[s])
+                    answered[asked.first] = true;
+    std::vector<AudioClassificationRequest> rest;
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        if (!answered[i]) rest.push_back(requests[i]);
+    co_return rest;
+}
+
+std::vector<CoreMLAudioClassifier::ReadSpan>
+CoreMLAudioClassifier::readSpans(std::vector<FileSpans>& files, ReadCursor& at, const KelvrinShortSpans::Rule& rule) {
+    std::vector<ReadSpan> out;
+    std::size_t held = 0;
+    while (at.file < files.size() && held < sharedReadBudget) {
+        auto& file = files[at.file];
+        std::vector<KelvrinShortSpans::Read> reads;
+        try {
+            reads = KelvrinShortSpans::read(file.file, file.spans, at.span, rule, sharedReadBudget - held);
+        } catch (const KelvrinError&) {
+            // Its clips' own window readers say why.
+            at = {at.file + 1, 0};
+            continue;
+        }
+        for (auto& r : reads) {
+            held += r.samples.size();
+            out.push_back({&file, at.span++, std::move(r)});
+        }
+        if (at.span >= file.spans.size()) at = {at.file + 1, 0};
+    }
+    return out;
+}
+
+asio::awaitable<void> CoreMLAudioClassifier::classifyShared(std::vector<ReadSpan> reads, Tally& tally,
+                                                            bool& modelsFailed) {
+    try {
+        auto classifying = classifyRead(std::move(reads), tally);
+        co_await std::move(classifying);
+    } catch (...) {
+        modelsFailed = true; // said by each clip's own run
+    }
+}
+
+asio::awaitable<void> CoreMLAudioClassifier::classifyRead(std::vector<ReadSpan> reads, Tally& tally) {
+    KelvrinSharedWindows packer(KelvrinSpanReader::windowLength);
+    for (std::size_t i = 0; i < reads.size(); ++i)
+        if (reads[i].read.shared && !reads[i].read.samples.empty()) packer.add(i, reads[i].read.samples);
+    std::map<std::size_t, KelvrinRules::Logits> rows;
+    auto windows = packer.take(true);
+    for (std::size_t from = 0; from < windows.size(); from += windowsPerBatch) {
+        const auto to = std::min(windows.size(), from + windowsPerBatch);
+        std::vector<KelvrinSharedWindows::Window> batch(std::make_move_iterator(windows.begin() + std::ptrdiff_t(from)),
+                                                        std::make_move_iterator(windows.begin() + std::ptrdiff_t(to)));
+        std::vector<std::size_t> tags;
+        for (const auto& w : batch)
+            tags.insert(tags.end(), w.tags.begin(), w.tags.end());
+        auto running = inference_->segmentLogits(std::move(batch));
+        const auto batchRows = co_await std::move(running);
+        for (std::size_t r = 0; r < batchRows.size() && r < tags.size(); ++r)
+            rows[tags[r]] = batchRows[r];
+    }
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        if (!reads[i].read.shared) continue;
+        std::vector<KelvrinRules::Logits> spanRows;
+        std::int64_t dropped = 0;
+        if (const auto row = rows.find(i); row != rows.end()) {
+            if (isFiniteRow(row->second))
+                spanRows.push_back(row->second);
+            else
+                dropped = 1;
+        }
+        auto& file = *reads[i].file;
+        const auto span = reads[i].span;
+        const auto found = output(file.file, reads[i].read.summary, spanRows, dropped);
+        const auto classification = verdicts_.keep(file.keys[span], found);
+        file.found[span] = true;
+        for (const auto& asked : file.askedBy[span])
+            tally.found(asked.second, classification);
+    }
+}
+
 asio::awaitable<AudioClassifying::Results>
 CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> requests, Progress progress) {
     Results results;
     if (requests.empty()) co_return results;
-    const auto total = std::int64_t(requests.size());
+    Tally tally{results, 0, std::int64_t(requests.size()), progress};
+    auto sharing = shareWindows(requests, tally);
+    const auto rest = co_await std::move(sharing);
     KelvrinClipRuns runs(verdicts_.strand());
     std::size_t nextIndex = 0;
-    std::int64_t done = 0;
     for (;;) {
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (cancelled || nextIndex == requests.size() || runs.outstanding() >= std::size_t(maxConcurrency_))
+        if (cancelled || nextIndex == rest.size() || runs.outstanding() >= std::size_t(maxConcurrency_))
             break;
-        runs.start(KelvrinClipRuns::child(*this, requests[nextIndex++]));
+        runs.start(KelvrinClipRuns::child(*this, rest[nextIndex++]));
     }
     while (runs.outstanding() > 0) {
         auto waiting = runs.next();
         auto [clipID, classification] = co_await std::move(waiting);
         if (classification) results[clipID] = std::move(*classification);
-        ++done;
-        if (progress) progress(done, total);
+        ++tally.done;
+        if (progress) progress(tally.done, tally.total);
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
-        if (!cancelled && nextIndex < requests.size())
-            runs.start(KelvrinClipRuns::child(*this, requests[nextIndex++]));
+        if (!cancelled && nextIndex < rest.size())
+            runs.start(KelvrinClipRuns::child(*this, rest[nextIndex++]));
     }
     Log::audio().info("Kelvrin classified " + decimalText(results.size()) + "/" +
                       decimalText(requests.size()) + " clips (" + decimalText(maxConcurrency_) +

@@ -8,6 +8,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinAudioWindows.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinInference.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinShortSpans.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinVerdicts.h"
 #include "KadroShared/Core/Async/Executor.h"
 #include "KadroShared/Core/Config/BundledTools.h"
@@ -24,6 +25,12 @@ public:
     static constexpr const char* frontEndFolder = "kelvrin_frontend.mlmodelc";
     static constexpr const char* bodyFolder = "kelvrin_body.mlmodelc";
     static constexpr std::size_t windowsPerBatch = 8;
+    // Spans of at most a window of 32 kHz samples (10 s) share windows (KelvrinSharedWindows) when the
+    // classifier reads through KelvrinAudioWindows: those of a whole number of the front end's hops,
+    // whose verdicts are the same as in windows of their own, and others from 0.25 s on, where the two
+    // agree as well; the rest are read in windows of their own.
+    static constexpr std::size_t sharedSpanLimit = 320000;
+    static constexpr std::size_t sharedAnyLengthFrom = 8000;
     // The default models that the source tree ships, for a program run from its build folder.
     static constexpr const char* shippedModelsFolder = "KadroApp/Resources/AudioModel";
 
@@ -69,6 +76,40 @@ private:
     asio::awaitable<Results> batchOnStrand(std::vector<AudioClassificationRequest> requests,
                                            Progress progress);
     asio::awaitable<KelvrinLightOutput> output(const AudioClassificationRequest& request);
+    // The verdict of a read span with its rows, said in the log as a clip's own run says it.
+    KelvrinLightOutput output(const std::filesystem::path& file, const KelvrinAudioWindows::Summary& summary,
+                              const std::vector<KelvrinRules::Logits>& rows, std::int64_t dropped) const;
+
+    struct Tally {
+        Results& results;
+        std::int64_t done = 0;
+        std::int64_t total = 0;
+        const Progress& progress;
+        void found(const EntityID<Clip>& clip, const MLClassification& classification);
+    };
+    class FileSpans;
+    struct ReadSpan {
+        FileSpans* file;
+        std::size_t span;
+        KelvrinShortSpans::Read read;
+    };
+    // Classifies the short spans of the batch in shared windows, read file by file and packed across
+    // files; gives the requests left to their own windows: long spans, spans already kept, and every
+    // span of a file or a run that failed (their own runs say why).
+    asio::awaitable<std::vector<AudioClassificationRequest>>
+    shareWindows(const std::vector<AudioClassificationRequest>& requests, Tally& tally);
+    // Where reading goes on: a file and a span of it.
+    struct ReadCursor {
+        std::size_t file = 0;
+        std::size_t span = 0;
+    };
+    // Reads spans from `at` on, file after file, until a batch of windows' samples is held; a file that
+    // does not open is passed over. Blocking.
+    static std::vector<ReadSpan> readSpans(std::vector<FileSpans>& files, ReadCursor& at,
+                                           const KelvrinShortSpans::Rule& rule);
+    // Never fails: after a failure of the models `modelsFailed` is set.
+    asio::awaitable<void> classifyShared(std::vector<ReadSpan> reads, Tally& tally, bool& modelsFailed);
+    asio::awaitable<void> classifyRead(std::vector<ReadSpan> reads, Tally& tally);
     // Whether `failure` is the absent model folder, the expected state without a model: said once, as a
     // notice, for the classifier's whole life.
     bool isModelAbsence(const std::exception_ptr& failure);
@@ -77,6 +118,7 @@ private:
     int maxConcurrency_;
     std::shared_ptr<KelvrinInference> inference_;
     WindowStream stream_;
+    bool sharesWindows_;
     std::atomic<bool> modelAbsenceNoticed_{false};
 };
 

@@ -31,8 +31,13 @@ KelvrinDenseBody::KelvrinDenseBody(const std::filesystem::path& folder,
     for (const auto& l : layers) {
         const auto bytes = KelvrinModelFile::readChecked(folder, l.file, l.bytes, l.sha256);
         const auto weightCount = l.inputs * l.outputs;
-        layers_.push_back(Layer{l.inputs, l.outputs, l.relu, littleEndianFloats(bytes, 0, weightCount),
-                                littleEndianFloats(bytes, 4 * weightCount, l.outputs)});
+        const auto rows = littleEndianFloats(bytes, 0, weightCount); // outputs x inputs in the file
+        std::vector<float> byInput(weightCount);
+        for (std::size_t o = 0; o < l.outputs; ++o)
+            for (std::size_t i = 0; i < l.inputs; ++i)
+                byInput[i * l.outputs + o] = rows[o * l.inputs + i];
+        layers_.push_back(
+            Layer{l.inputs, l.outputs, l.relu, std::move(byInput), littleEndianFloats(bytes, 4 * weightCount, l.outputs)});
     }
 }
 
@@ -63,25 +68,44 @@ std::vector<double> KelvrinDenseBody::pooled(const KelvrinTensor& mel) const {
 }
 
 KelvrinTensor KelvrinDenseBody::operator()(const KelvrinTensor& mel) const {
+    return std::move((*this)(std::vector<const KelvrinTensor*>{&mel}).front());
+}
+
+std::vector<KelvrinTensor> KelvrinDenseBody::operator()(const std::vector<const KelvrinTensor*>& mels) const {
     const std::size_t bands = layers_.front().inputs / pooling_.size();
-    if (mel.shape.size() != 2 || mel.shape[1] != bands || mel.shape[0] == 0 ||
-        mel.values.size() != mel.shape[0] * bands)
-        throw std::invalid_argument("the body takes a mel input of " + decimalText(bands) + " bands");
-    auto x = pooled(mel);
-    for (const auto& layer : layers_) {
-        std::vector<double> y(layer.outputs);
-        for (std::size_t o = 0; o < layer.outputs; ++o) {
-            double sum = layer.biases[o];
-            const float* row = layer.weights.data() + o * layer.inputs;
-            for (std::size_t i = 0; i < layer.inputs; ++i)
-                sum += double(row[i]) * x[i];
-            y[o] = layer.relu && sum < 0 ? 0.0 : sum;
-        }
-        x = std::move(y);
+    std::vector<std::vector<double>> xs;
+    xs.reserve(mels.size());
+    for (const auto* mel : mels) {
+        if (mel->shape.size() != 2 || mel->shape[1] != bands || mel->shape[0] == 0 ||
+            mel->values.size() != mel->shape[0] * bands)
+            throw std::invalid_argument("the body takes a mel input of " + decimalText(bands) + " bands");
+        xs.push_back(pooled(*mel));
     }
-    KelvrinTensor out{{1, x.size()}, std::vector<float>(x.size())};
-    for (std::size_t i = 0; i < x.size(); ++i)
-        out.values[i] = float(x[i]);
+    for (const auto& layer : layers_) {
+        // Each output's sum runs over the inputs in order, as a dot product would; all outputs and all
+        // inputs of the batch side by side, so that each input's weights are read once per batch. A zero
+        // input (ReLU's) adds nothing.
+        std::vector<std::vector<double>> ys(xs.size(), std::vector<double>(layer.biases.begin(), layer.biases.end()));
+        for (std::size_t i = 0; i < layer.inputs; ++i) {
+            const float* weights = layer.weights.data() + i * layer.outputs;
+            for (std::size_t b = 0; b < xs.size(); ++b) {
+                const double xi = xs[b][i];
+                if (xi == 0) continue;
+                double* y = ys[b].data();
+                for (std::size_t o = 0; o < layer.outputs; ++o)
+                    y[o] += double(weights[o]) * xi;
+            }
+        }
+        if (layer.relu)
+            for (auto& y : ys)
+                for (auto& v : y)
+                    v = v < 0 ? 0.0 : v;
+        xs = std::move(ys);
+    }
+    std::vector<KelvrinTensor> out;
+    out.reserve(xs.size());
+    for (const auto& x : xs)
+        out.push_back(KelvrinTensor{{1, x.size()}, std::vector<float>(x.begin(), x.end())});
     return out;
 }
 

@@ -19,13 +19,15 @@ public:
     // [1, outputs] of a [frames, bands] mel input whose pooled bands feed the first layer; throws
     // std::invalid_argument for another shape.
     KelvrinTensor operator()(const KelvrinTensor& mel) const;
+    // The same of each input, in order.
+    std::vector<KelvrinTensor> operator()(const std::vector<const KelvrinTensor*>& mels) const;
 
 private:
     struct Layer {
         std::size_t inputs = 0;
         std::size_t outputs = 0;
         bool relu = false;
-        std::vector<float> weights; // outputs x inputs
+        std::vector<float> weights; // inputs x outputs: each input's weights to every output in turn
         std::vector<float> biases;
     };
     // Each pooling's statistic of every band, one pooling after the other (population deviation).

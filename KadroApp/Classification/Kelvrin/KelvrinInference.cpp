@@ -23,6 +23,28 @@ namespace {
 
 constexpr double frozenDelta = 0.0001;
 
+// The body's first 19 logits of each mel, or a group body's label logits.
+std::vector<KelvrinRules::Logits> bodyRows(const std::vector<KelvrinFeatures>& mels, const KelvrinModel& body,
+                                           const std::string& logitsName) {
+    std::vector<KelvrinRules::Logits> rows;
+    for (const auto& result : body.predictions(mels)) {
+        const auto out = result.find(logitsName);
+        const auto& groups = body.groups();
+        if (!groups.empty()) {
+            if (out == result.end() || out->second.values.size() < groups.size())
+                throw KelvrinError::malformedOutput("the body returned fewer logits than its groups");
+            rows.push_back(KelvrinRules::labelLogits(groups, std::span(out->second.values).first(groups.size())));
+            continue;
+        }
+        if (out == result.end() || out->second.values.size() < KelvrinRules::labelCount)
+            throw KelvrinError::malformedOutput("the body returned fewer than 19 logits");
+        KelvrinRules::Logits row{};
+        std::copy_n(out->second.values.begin(), KelvrinRules::labelCount, row.begin());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 // Counts the work running on the strand; once closed, lets no more start. Shared with the work, which
@@ -114,23 +136,30 @@ std::vector<KelvrinRules::Logits> KelvrinInference::run(const std::vector<Window
             throw KelvrinError::malformedOutput("the front-end returned no mel");
         mels.push_back({{"mel", std::move(mel->second)}});
     }
-    std::vector<KelvrinRules::Logits> rows;
-    for (const auto& result : body.predictions(mels)) {
-        const auto out = result.find(logitsName);
-        const auto& groups = body.groups();
-        if (!groups.empty()) {
-            if (out == result.end() || out->second.values.size() < groups.size())
-                throw KelvrinError::malformedOutput("the body returned fewer logits than its groups");
-            rows.push_back(KelvrinRules::labelLogits(groups, std::span(out->second.values).first(groups.size())));
-            continue;
-        }
-        if (out == result.end() || out->second.values.size() < KelvrinRules::labelCount)
-            throw KelvrinError::malformedOutput("the body returned fewer than 19 logits");
-        KelvrinRules::Logits row{};
-        std::copy_n(out->second.values.begin(), KelvrinRules::labelCount, row.begin());
-        rows.push_back(row);
+    return bodyRows(mels, body, logitsName);
+}
+
+asio::awaitable<std::vector<KelvrinRules::Logits>>
+KelvrinInference::segmentLogits(std::vector<KelvrinSharedWindows::Window> windows) {
+    auto predict = [this, windows = std::move(windows)] {
+        const auto& models = loadedModels();
+        return runSegments(windows, models.frontEnd, models.body, models.logitsName);
+    };
+    auto predicting = onModels(std::move(predict));
+    co_return co_await std::move(predicting);
+}
+
+std::vector<KelvrinRules::Logits>
+KelvrinInference::runSegments(const std::vector<KelvrinSharedWindows::Window>& windows,
+                              const KelvrinModel& frontEnd, const KelvrinModel& body,
+                              const std::string& logitsName) {
+    std::vector<KelvrinFeatures> mels;
+    for (const auto& w : windows) {
+        const KelvrinTensor waveform{{1, w.samples.size()}, w.samples};
+        for (auto& mel : frontEnd.segmentPredictions(waveform, w.segments))
+            mels.push_back({{"mel", std::move(mel)}});
     }
-    return rows;
+    return bodyRows(mels, body, logitsName);
 }
 
 KelvrinInference::Window KelvrinInference::sineProbe() {
@@ -189,6 +218,7 @@ const KelvrinInference::Models& KelvrinInference::loadedModels() {
         throw;
     }
     groupsOnly_ = !models.body.groups().empty();
+    frameHop_ = models.frontEnd.frameHop();
     calibration_ = std::make_shared<const KelvrinVerdictCalibration>(KelvrinVerdictCalibration::read(bodyURL_));
     Log::audio().info(groupsOnly_ ? "Kelvrin models loaded (body on CPU, predicting groups only)"
                                   : "Kelvrin models loaded (body on CPU)");

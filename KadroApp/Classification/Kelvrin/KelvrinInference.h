@@ -4,6 +4,7 @@
 // time on a strand of the worker pool, so clips queue for the models batch by batch.
 #include "KadroApp/Classification/Kelvrin/KelvrinModel.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinRules.h"
+#include "KadroApp/Classification/Kelvrin/KelvrinSharedWindows.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinVerdictCalibration.h"
 #include "KadroShared/Core/Async/Executor.h"
 
@@ -40,6 +41,8 @@ public:
     // Whether the loaded body predicts only the stems (dialogue, music, effects, silence) and no finer
     // label; false before the models load.
     bool predictsGroupsOnly() const { return groupsOnly_; }
+    // The front end's samples from one frame to the next; 0 before the models load.
+    std::size_t frameHop() const { return frameHop_; }
 
     // The verdict calibration the body's folder ships (KelvrinVerdictCalibration); the identity before
     // the models load and without one.
@@ -48,6 +51,14 @@ public:
     // One row per window, in order; loads the models first when needed. A group model's rows hold
     // KelvrinRules::labelLogits of its group logits.
     asio::awaitable<std::vector<KelvrinRules::Logits>> logits(std::vector<Window> windows);
+
+    // One row per segment of the shared windows, window after window; loads the models first when needed.
+    asio::awaitable<std::vector<KelvrinRules::Logits>> segmentLogits(std::vector<KelvrinSharedWindows::Window> windows);
+
+    // The two models on the segments of shared windows, without loading or checking.
+    static std::vector<KelvrinRules::Logits> runSegments(const std::vector<KelvrinSharedWindows::Window>& windows,
+                                                         const KelvrinModel& frontEnd, const KelvrinModel& body,
+                                                         const std::string& logitsName);
 
     // The two models on a batch, without loading or checking: the first 19 values of the body's
     // `logitsName` output per window. Throws malformedOutput, or the models' own errors.
@@ -78,6 +89,7 @@ private:
     std::optional<Models> models_;
     std::optional<std::string> selfCheckFailure_;
     std::atomic<bool> groupsOnly_{false};
+    std::atomic<std::size_t> frameHop_{0};
     std::atomic<std::shared_ptr<const KelvrinVerdictCalibration>> calibration_{
         std::make_shared<const KelvrinVerdictCalibration>()};
     Strand strand_;

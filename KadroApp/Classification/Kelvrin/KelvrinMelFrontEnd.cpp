@@ -108,6 +108,18 @@ std::uint64_t frameKey(const float* frame, std::size_t n) {
     return key;
 }
 
+// A segment's rows repeated in turn up to a whole window's frames, as its clip looped over a window
+// repeats them: pooled over the window, each frame weighs as it does there.
+KelvrinTensor loopedOverWindow(KelvrinTensor rows, std::size_t frames) {
+    const std::size_t have = rows.shape[0], bands = rows.shape[1];
+    if (have >= frames) return rows;
+    rows.values.resize(frames * bands);
+    for (std::size_t f = have; f < frames; ++f)
+        std::copy_n(rows.values.data() + (f % have) * bands, bands, rows.values.data() + f * bands);
+    rows.shape[0] = frames;
+    return rows;
+}
+
 } // namespace
 
 struct KelvrinMelFrontEnd::Impl {
@@ -136,18 +148,49 @@ KelvrinMelFrontEnd::~KelvrinMelFrontEnd() {
     if (impl_->plan) fftwf_destroy_plan(impl_->plan);
 }
 
+// The band energies of one frame at a time, with the buffers of the transform.
+class KelvrinMelFrontEnd::Frames {
+public:
+    explicit Frames(const Impl& impl)
+        : impl_(impl), n_(std::size_t(impl.mel.fftSize)), bins_(n_ / 2 + 1), frame_(n_), spectrum_(bins_),
+          power_(bins_) {}
+
+    std::size_t length() const { return n_; }
+
+    // The energies of the `n` samples at `start` into `row`.
+    void energies(const float* start, float* row) {
+        for (std::size_t i = 0; i < n_; ++i)
+            frame_.data[i] = start[i] * impl_.window[i];
+        fftwf_execute_dft_r2c(impl_.plan, frame_.data, spectrum_.data);
+        for (std::size_t k = 0; k < bins_; ++k)
+            power_[k] = spectrum_.data[k][0] * spectrum_.data[k][0] + spectrum_.data[k][1] * spectrum_.data[k][1];
+        for (std::size_t b = 0; b < impl_.filters.size(); ++b) {
+            const auto& filter = impl_.filters[b];
+            float energy = 0;
+            for (std::size_t j = 0; j < filter.weights.size(); ++j)
+                energy += filter.weights[j] * power_[filter.firstBin + j];
+            row[b] = energy;
+        }
+    }
+
+private:
+    const Impl& impl_;
+    std::size_t n_, bins_;
+    FloatBuffer frame_;
+    ComplexBuffer spectrum_;
+    std::vector<float> power_;
+};
+
 KelvrinTensor KelvrinMelFrontEnd::operator()(const KelvrinTensor& waveform) const {
     const auto& mel = impl_->mel;
-    const auto n = std::size_t(mel.fftSize), hop = std::size_t(mel.hopLength), bins = n / 2 + 1;
+    const auto n = std::size_t(mel.fftSize), hop = std::size_t(mel.hopLength);
     const auto& samples = waveform.values;
     if (samples.size() < n)
         throw std::invalid_argument("the waveform holds " + decimalText(samples.size()) +
                                     " samples, fewer than one frame");
     const std::size_t frames = 1 + (samples.size() - n) / hop;
     KelvrinTensor out{{frames, std::size_t(mel.bands)}, std::vector<float>(frames * std::size_t(mel.bands))};
-    FloatBuffer frame(n);
-    ComplexBuffer spectrum(bins);
-    std::vector<float> power(bins);
+    Frames transform(*impl_);
     // A frame whose samples are an earlier frame's (a short clip looped over its window, silence) takes
     // that frame's energies: equal samples have equal spectra.
     std::unordered_map<std::uint64_t, std::size_t> firstWithKey;
@@ -159,21 +202,43 @@ KelvrinTensor KelvrinMelFrontEnd::operator()(const KelvrinTensor& waveform) cons
             std::copy_n(out.values.data() + earlier->second * bands, bands, out.values.data() + f * bands);
             continue;
         }
-        for (std::size_t i = 0; i < n; ++i)
-            frame.data[i] = start[i] * impl_->window[i];
-        fftwf_execute_dft_r2c(impl_->plan, frame.data, spectrum.data);
-        for (std::size_t k = 0; k < bins; ++k)
-            power[k] = spectrum.data[k][0] * spectrum.data[k][0] + spectrum.data[k][1] * spectrum.data[k][1];
-        float* row = out.values.data() + f * bands;
-        for (std::size_t b = 0; b < impl_->filters.size(); ++b) {
-            const auto& filter = impl_->filters[b];
-            float energy = 0;
-            for (std::size_t j = 0; j < filter.weights.size(); ++j)
-                energy += filter.weights[j] * power[filter.firstBin + j];
-            row[b] = energy;
-        }
+        transform.energies(start, out.values.data() + f * bands);
     }
     toLogarithm(out.values, mel.rangeDb);
+    return out;
+}
+
+std::vector<KelvrinTensor> KelvrinMelFrontEnd::segments(const KelvrinTensor& waveform,
+                                                        std::span<const Segment> segments) const {
+    const auto& mel = impl_->mel;
+    const auto n = std::size_t(mel.fftSize), hop = std::size_t(mel.hopLength), bands = std::size_t(mel.bands);
+    const auto& samples = waveform.values;
+    Frames transform(*impl_);
+    std::vector<float> looped(n);
+    std::vector<KelvrinTensor> out;
+    out.reserve(segments.size());
+    for (const auto& segment : segments) {
+        if (segment.length == 0 || segment.offset > samples.size() ||
+            segment.length > samples.size() - segment.offset)
+            throw std::invalid_argument("a segment of " + decimalText(segment.length) + " samples at " +
+                                        decimalText(segment.offset) + " is not inside the waveform");
+        const float* clip = samples.data() + segment.offset;
+        const std::size_t frames =
+            std::min((segment.length + hop - 1) / hop, mel.frames());
+        KelvrinTensor rows{{frames, bands}, std::vector<float>(frames * bands)};
+        for (std::size_t f = 0; f < frames; ++f) {
+            const std::size_t phase = f * hop;
+            if (phase + n <= segment.length) {
+                transform.energies(clip + phase, rows.values.data() + f * bands);
+                continue;
+            }
+            for (std::size_t i = 0; i < n; ++i)
+                looped[i] = clip[(phase + i) % segment.length];
+            transform.energies(looped.data(), rows.values.data() + f * bands);
+        }
+        toLogarithm(rows.values, mel.rangeDb);
+        out.push_back(loopedOverWindow(std::move(rows), mel.frames()));
+    }
     return out;
 }
 

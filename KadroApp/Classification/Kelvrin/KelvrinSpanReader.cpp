@@ -60,14 +60,6 @@ KelvrinSpanReader::KelvrinSpanReader(std::filesystem::path file, std::optional<s
         throw fail("unsupported sample rate of " + decimalText(rate) + " Hz (1000 to 768000 Hz are read)");
     if (s.info.channels < 1) throw fail("no audio channels");
 
-    const std::int64_t length = s.info.frames;
-    const std::int64_t first = std::clamp<std::int64_t>(start.value_or(0), 0, length);
-    const std::int64_t last = std::min<std::int64_t>(end.value_or(length), length);
-    if (last <= first) {
-        atEnd_ = true;
-        return;
-    }
-    if (sf_seek(s.file, first, SEEK_SET) < 0) throw fail(sf_strerror(s.file));
     if (rate != targetRate) {
         const auto io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
         const auto quality = soxr_quality_spec(SOXR_HQ, 0);
@@ -86,7 +78,63 @@ KelvrinSpanReader::KelvrinSpanReader(std::filesystem::path file, std::optional<s
     } catch (const std::bad_alloc&) {
         throw fail("could not allocate the audio buffers");
     }
+    aim(start, end);
+}
+
+void KelvrinSpanReader::restart(std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
+    auto& s = *source_;
+    if (s.resampler) {
+        if (auto error = soxr_clear(s.resampler)) throw KelvrinError::unreadableAudio(file_, error);
+    }
+    pending_.clear();
+    pendingStart_ = 0;
+    lastFull_.reset();
+    batch_.clear();
+    sumOfSquares_ = 0;
+    sampleCount_ = 0;
+    quietWindowCount_ = 0;
+    aim(start, end);
+}
+
+void KelvrinSpanReader::aim(std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
+    auto& s = *source_;
+    const std::int64_t length = s.info.frames;
+    const std::int64_t first = std::clamp<std::int64_t>(start.value_or(0), 0, length);
+    const std::int64_t last = std::min<std::int64_t>(end.value_or(length), length);
+    remaining_ = 0;
+    atEnd_ = last <= first;
+    if (atEnd_) return;
+    if (sf_seek(s.file, first, SEEK_SET) < 0) throw KelvrinError::unreadableAudio(file_, sf_strerror(s.file));
     remaining_ = last - first;
+}
+
+bool KelvrinSpanReader::seeksExactly() const {
+    switch (source_->info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::int64_t KelvrinSpanReader::convertedLength() const {
+    const auto rate = source_->info.samplerate;
+    return rate == targetRate ? remaining_ : (remaining_ * targetRate + rate - 1) / rate;
+}
+
+std::vector<float> KelvrinSpanReader::wholeSpan() {
+    while (!atEnd_)
+        readChunk();
+    std::vector<float> samples(pending_.begin() + std::ptrdiff_t(pendingStart_), pending_.end());
+    pending_.clear();
+    pendingStart_ = 0;
+    return samples;
 }
 
 KelvrinSpanReader::~KelvrinSpanReader() = default;

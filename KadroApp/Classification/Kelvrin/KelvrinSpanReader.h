@@ -41,6 +41,18 @@ public:
     // windows. After the finished step, do not call again.
     Step next();
 
+    // Aims the reader at another span of the same file, as a new reader would be (a fresh converter, no
+    // samples, counts at zero). Throws KelvrinError::unreadableAudio.
+    void restart(std::optional<std::int64_t> start, std::optional<std::int64_t> end);
+    // Whether the file holds uncompressed samples, where a seek lands on the same samples whatever was
+    // read before.
+    bool seeksExactly() const;
+    // The 32 kHz samples the span's remaining frames come to, rounded up.
+    std::int64_t convertedLength() const;
+    // Reads the rest of the span and gives its converted samples without cutting windows (sampleCount
+    // and rms count them); for spans short enough to hold at once.
+    std::vector<float> wholeSpan();
+
     std::int64_t sampleCount() const { return sampleCount_; }
     std::int64_t quietWindowCount() const { return quietWindowCount_; }
     // Over every converted sample; 0 when none was read.
@@ -49,6 +61,7 @@ public:
 private:
     struct Source;
 
+    void aim(std::optional<std::int64_t> start, std::optional<std::int64_t> end);
     bool cutWindows();
     void keep(Window window);
     void readChunk();

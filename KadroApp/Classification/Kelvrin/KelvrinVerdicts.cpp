@@ -20,9 +20,18 @@ asio::awaitable<MLClassification> KelvrinVerdicts::classifyOnStrand(AudioClassif
     if (auto hit = cache_.find(key); hit != cache_.end()) co_return hit->second;
     auto finding = find(request);
     const auto found = co_await std::move(finding);
+    co_return keep(key, found);
+}
+
+const MLClassification* KelvrinVerdicts::kept(const std::string& key) const {
+    const auto hit = cache_.find(key);
+    return hit == cache_.end() ? nullptr : &hit->second;
+}
+
+MLClassification KelvrinVerdicts::keep(const std::string& key, const KelvrinLightOutput& found) {
     auto classification = found.classification();
     cache_[key] = classification;
-    co_return classification;
+    return classification;
 }
 
 asio::awaitable<AudioClassifying::Results> KelvrinVerdicts::batch(asio::awaitable<AudioClassifying::Results> body) {

@@ -23,6 +23,9 @@ public:
     const Strand& strand() const { return strand_; }
     // The span's kept verdict, else the one `find` gives, kept. Fails as `find` fails.
     asio::awaitable<MLClassification> classify(AudioClassificationRequest request, Find find);
+    // On the strand: the span's kept verdict, if any; keeping one found elsewhere, which it gives.
+    const MLClassification* kept(const std::string& key) const;
+    MLClassification keep(const std::string& key, const KelvrinLightOutput& found);
     // A batch's body run on the strand, ending at a cancellation.
     asio::awaitable<AudioClassifying::Results> batch(asio::awaitable<AudioClassifying::Results> body);
 
