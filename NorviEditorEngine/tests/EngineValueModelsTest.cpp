@@ -1,5 +1,7 @@
 #include "NorviEditorEngine/EditorTesting/EngineFixtures.h"
 
+#include "NorviEditorEngine/Core/Engine/LaneNames.h"
+
 #include "NorviEditorEngine/Models/Tempo/GridDivision.h"
 #include "NorviEditorEngine/Models/Tempo/Tempo.h"
 #include "NorviEditorEngine/Models/Timeline/PlayheadFollowConfiguration.h"
@@ -222,20 +224,20 @@ TEST(EngineValueModels, LaneNaming) {
              {"Sign -", "Sign -", 1},
              {"Plain", "Plain", 1},
          })
-        EXPECT_EQ(MultiTrackEngine::numberedTrackNameParts(name), std::make_pair(stem, next)) << name;
+        EXPECT_EQ(LaneNames::numberedTrackNameParts(name), std::make_pair(stem, next)) << name;
 
     const auto taken = [](std::vector<std::string> names) {
         std::unordered_set<std::string> keys;
         for (const auto& n : names)
-            keys.insert(MultiTrackEngine::nameKey(n));
+            keys.insert(LaneNames::nameKey(n));
         return keys;
     };
-    EXPECT_EQ(MultiTrackEngine::uniqueTrackName("Dialogue", taken({"Dialogue", "Dialogue 1"})), "Dialogue 2");
-    EXPECT_EQ(MultiTrackEngine::uniqueTrackName("dialogue", taken({"Dialogue", "Dialogue 1"})), "dialogue 2");
-    EXPECT_EQ(MultiTrackEngine::uniqueTrackName("Take 7", taken({"take 7"})), "Take 8");
-    EXPECT_EQ(MultiTrackEngine::uniqueTrackName("Take 9", taken({"Take 7"})), "Take 9") << "free names stay";
-    EXPECT_EQ(MultiTrackEngine::uniqueTrackName(" ", taken({" "})), "  1");
+    EXPECT_EQ(LaneNames::uniqueTrackName("Dialogue", taken({"Dialogue", "Dialogue 1"})), "Dialogue 2");
+    EXPECT_EQ(LaneNames::uniqueTrackName("dialogue", taken({"Dialogue", "Dialogue 1"})), "dialogue 2");
+    EXPECT_EQ(LaneNames::uniqueTrackName("Take 7", taken({"take 7"})), "Take 8");
+    EXPECT_EQ(LaneNames::uniqueTrackName("Take 9", taken({"Take 7"})), "Take 9") << "free names stay";
+    EXPECT_EQ(LaneNames::uniqueTrackName(" ", taken({" "})), "  1");
     // Full lower-casing under canonical equivalence: "STRASSE" is "strasse"; a composed é equals e + ◌́.
-    EXPECT_EQ(MultiTrackEngine::uniqueTrackName("Caf\u00C9", taken({"cafe\u0301"})), "Caf\u00C9 1");
-    EXPECT_EQ(MultiTrackEngine::uniqueTrackName("STRASSE", taken({"strasse"})), "STRASSE 1");
+    EXPECT_EQ(LaneNames::uniqueTrackName("Caf\u00C9", taken({"cafe\u0301"})), "Caf\u00C9 1");
+    EXPECT_EQ(LaneNames::uniqueTrackName("STRASSE", taken({"strasse"})), "STRASSE 1");
 }

@@ -89,7 +89,7 @@ TEST_F(MultiTrackEngineClipEdits, RequestsThatMatchNothingOrAreNotFiniteChangeNo
     EXPECT_EQ(engine->tracks(), before);
     EXPECT_EQ(engine->orderVersion(), version);
     EXPECT_TRUE(player->calls.empty());
-    EXPECT_TRUE(engine->undoStack().empty());
+    EXPECT_TRUE(engine->history().undoStack().empty());
 }
 
 TEST_F(MultiTrackEngineClipEdits, MovesSnapAndStopAtNeighbours) {
@@ -174,7 +174,7 @@ TEST_F(MultiTrackEngineClipEdits, SplitSelectsTheLeftHalfAndUndoesInOneStep) {
     EXPECT_EQ(engine->orderVersion(), version + 1);
     EXPECT_EQ(player->calls, (std::vector<std::string>{"setTracks", "setGains"}));
     settle();
-    ASSERT_EQ(engine->undoStack().size(), 1u);
+    ASSERT_EQ(engine->history().undoStack().size(), 1u);
     engine->undo();
     EXPECT_EQ(engine->tracks(), before);
 }
@@ -206,7 +206,7 @@ TEST_F(MultiTrackEngineClipEdits, SilenceTrimWithoutPeakDataLeavesTheLaneAndReco
     engine->trimTrailingSilence(clipID("Island", 0));
     settle();
     EXPECT_EQ(engine->tracks(), before);
-    EXPECT_TRUE(engine->undoStack().empty());
+    EXPECT_TRUE(engine->history().undoStack().empty());
 }
 
 } // namespace

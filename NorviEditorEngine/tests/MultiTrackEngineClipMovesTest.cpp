@@ -66,7 +66,7 @@ TEST_F(MultiTrackEngineClipMoves, DeletingALanesLastClipTakesTheLaneAndItsStateI
     EXPECT_EQ(player->calls.back(), "setGains");
     EXPECT_EQ(player->lastTracks.size(), 3u);
     settle();
-    ASSERT_EQ(engine->undoStack().size(), 1u);
+    ASSERT_EQ(engine->history().undoStack().size(), 1u);
     engine->undo();
     EXPECT_EQ(engine->tracks(), before);
     EXPECT_TRUE(engine->mutedTrackIDs().contains(lanes[1]));
@@ -97,7 +97,7 @@ TEST_F(MultiTrackEngineClipMoves, DeletingSelectedLanesUndoesInOneStep) {
     engine->deleteSelection();
     EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
     settle();
-    ASSERT_EQ(engine->undoStack().size(), 1u);
+    ASSERT_EQ(engine->history().undoStack().size(), 1u);
     engine->undo();
     EXPECT_EQ(engine->tracks(), before);
 
@@ -123,7 +123,7 @@ TEST_F(MultiTrackEngineClipMoves, RefusedMovesChangeNothing) {
     EXPECT_EQ(engine->tracks(), before);
     EXPECT_EQ(engine->orderVersion(), version);
     EXPECT_TRUE(player->calls.empty());
-    EXPECT_TRUE(engine->undoStack().empty());
+    EXPECT_TRUE(engine->history().undoStack().empty());
     (void)blocker;
 }
 
@@ -156,10 +156,10 @@ TEST_F(MultiTrackEngineClipMoves, AMoveFindsItsPlaceByStartAndTheSelectionFollow
     EXPECT_EQ(engine->orderVersion(), version + 1);
     EXPECT_EQ(engine->tracks()[1].clips[1].id, onlyClip);
     EXPECT_EQ(engine->tracks()[1].clips[1].startTime, 3.0);
-    EXPECT_FALSE(engine->lanePeaks().contains(e));
+    EXPECT_FALSE(engine->lanePeaks().levels().contains(e));
     EXPECT_EQ(player->lastTracks.size(), 4u);
     settle();
-    ASSERT_FALSE(engine->undoStack().empty());
+    ASSERT_FALSE(engine->history().undoStack().empty());
     engine->undo();
     EXPECT_EQ(engine->tracks().size(), 5u) << "the move and its lane's removal are one step";
 }

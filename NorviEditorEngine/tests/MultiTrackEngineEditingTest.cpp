@@ -133,11 +133,11 @@ TEST_F(MultiTrackEngineEditing, RemovingLanesTakesTheirSelectionAndMix) {
     EXPECT_TRUE(engine->selectedClipID()) << "a clip on another lane stays selected";
     EXPECT_FALSE(engine->soloedTrackIDs().contains(lanes[5]));
     EXPECT_FALSE(engine->faderDB().contains(lanes[5]));
-    EXPECT_FALSE(engine->lanePeaks().contains(lanes[5]));
+    EXPECT_FALSE(engine->lanePeaks().levels().contains(lanes[5]));
     engine->removeTrack(lanes[2]);
     EXPECT_FALSE(engine->selectedClipID()) << "its lane went";
     pass();
-    ASSERT_EQ(engine->undoStack().size(), 3u);
+    ASSERT_EQ(engine->history().undoStack().size(), 3u);
     EXPECT_EQ(engine->undoActionName(), "Edit Timeline");
 
     engine->undo();
@@ -145,17 +145,17 @@ TEST_F(MultiTrackEngineEditing, RemovingLanesTakesTheirSelectionAndMix) {
     EXPECT_TRUE(engine->soloedTrackIDs().contains(lanes[5]));
     EXPECT_EQ(engine->faderDBFor(lanes[5]), -12);
     EXPECT_EQ(engine->selectedTrackID(), lanes[5]) << "the selection from before the removal";
-    EXPECT_EQ(engine->lanePeaks().size(), 7u);
+    EXPECT_EQ(engine->lanePeaks().levels().size(), 7u);
 
     const auto version = engine->orderVersion();
-    const auto steps = engine->undoStack().size();
+    const auto steps = engine->history().undoStack().size();
     player->calls.clear();
     engine->removeTrack(kadro::Uuid::random());
     pass();
     EXPECT_TRUE(player->calls.empty());
     EXPECT_EQ(engine->orderVersion(), version);
-    EXPECT_EQ(engine->undoStack().size(), steps);
-    EXPECT_EQ(engine->redoStack().size(), 1u);
+    EXPECT_EQ(engine->history().undoStack().size(), steps);
+    EXPECT_EQ(engine->history().redoStack().size(), 1u);
 }
 
 TEST_F(MultiTrackEngineEditing, Markers) {
@@ -175,7 +175,7 @@ TEST_F(MultiTrackEngineEditing, Markers) {
     EXPECT_FALSE(engine->nextMarkerTime(2));
     pass();
     EXPECT_EQ(engine->undoActionName(), "Marker");
-    EXPECT_EQ(engine->undoStack().size(), 2u) << "the lanes, then one step for the four markers";
+    EXPECT_EQ(engine->history().undoStack().size(), 2u) << "the lanes, then one step for the four markers";
 
     engine->removeNearestMarker(1.4);
     EXPECT_EQ(engine->markers().size(), 3u);
@@ -185,7 +185,7 @@ TEST_F(MultiTrackEngineEditing, Markers) {
     engine->renameMarker(list[0].id, "Top");
     EXPECT_EQ(engine->markers()[0], (Marker{list[0].id, 0, "Top"}));
     pass();
-    const auto steps = engine->undoStack().size();
+    const auto steps = engine->history().undoStack().size();
 
     int published = 0;
     engine->markers.subscribe([&](const std::vector<Marker>&) { ++published; });
@@ -195,7 +195,7 @@ TEST_F(MultiTrackEngineEditing, Markers) {
     engine->renameMarker(list[0].id, "Top");
     pass();
     EXPECT_EQ(published, 2);
-    EXPECT_EQ(engine->undoStack().size(), steps) << "nothing changed: no step";
+    EXPECT_EQ(engine->history().undoStack().size(), steps) << "nothing changed: no step";
 
     engine->clearMarkers();
     EXPECT_FALSE(engine->nextMarkerTime(-1));
@@ -206,7 +206,7 @@ TEST_F(MultiTrackEngineEditing, Markers) {
     engine->clearMarkers();
     pass();
     EXPECT_EQ(published, 1) << "an empty list is cleared again, removal assigns nothing";
-    EXPECT_EQ(engine->undoStack().size(), steps + 1);
+    EXPECT_EQ(engine->history().undoStack().size(), steps + 1);
     engine->removeTrack(lanes[0]);
     engine->clearTracks();
     engine->undo();
@@ -215,20 +215,20 @@ TEST_F(MultiTrackEngineEditing, Markers) {
 
 TEST_F(MultiTrackEngineEditing, FaderMovesMergeWithinThreeQuartersOfASecond) {
     pass(10s);
-    const auto steps = engine->undoStack().size();
+    const auto steps = engine->history().undoStack().size();
     for (int i = 0; i < 10; ++i) {
         engine->setFaderDB(float(-i), lanes[0]);
         pass(500ms);
     }
-    EXPECT_EQ(engine->undoStack().size(), steps + 1);
+    EXPECT_EQ(engine->history().undoStack().size(), steps + 1);
     EXPECT_EQ(engine->undoActionName(), "Fader");
     pass(750ms);
     engine->setFaderDB(-20, lanes[0]);
     pass();
-    EXPECT_EQ(engine->undoStack().size(), steps + 2) << "a pause of 0.75 s starts a new step";
+    EXPECT_EQ(engine->history().undoStack().size(), steps + 2) << "a pause of 0.75 s starts a new step";
     engine->setFaderDB(-3, lanes[1]);
     pass();
-    EXPECT_EQ(engine->undoStack().size(), steps + 3) << "another lane starts a new step";
+    EXPECT_EQ(engine->history().undoStack().size(), steps + 3) << "another lane starts a new step";
 
     engine->addMarker(1);
     pass();
@@ -237,8 +237,8 @@ TEST_F(MultiTrackEngineEditing, FaderMovesMergeWithinThreeQuartersOfASecond) {
     engine->canUndo.subscribe([&](const bool&) { ++readOuts; });
     engine->setFaderDB(-4, lanes[1]);
     pass();
-    EXPECT_EQ(engine->undoStack().size(), steps + 3) << "merged";
-    EXPECT_EQ(engine->redoStack().size(), 1u) << "a merge keeps the redo stack";
+    EXPECT_EQ(engine->history().undoStack().size(), steps + 3) << "merged";
+    EXPECT_EQ(engine->history().redoStack().size(), 1u) << "a merge keeps the redo stack";
     EXPECT_EQ(readOuts, 0) << "and republishes nothing";
 
     engine->undo();
@@ -253,7 +253,7 @@ TEST_F(MultiTrackEngineEditing, HistoryBoundsOrderAndRestores) {
         engine->addMarker(0.01 * i);
         pass();
     }
-    EXPECT_EQ(engine->undoStack().size(), 64u) << "the oldest go";
+    EXPECT_EQ(engine->history().undoStack().size(), 64u) << "the oldest go";
     EXPECT_EQ(engine->undoActionName(), "Marker");
 
     engine->selectTrack(lanes[3]);
@@ -303,26 +303,26 @@ TEST_F(MultiTrackEngineEditing, GroupsAndTheSwitch) {
     EXPECT_NE(engine->undoActionName(), "Outer") << "still open";
     engine->toggleSolo(lanes[1]);
     engine->undo(); // the group's step stays pending; the newest committed one goes
-    EXPECT_TRUE(engine->hasPendingUndo());
+    EXPECT_TRUE(engine->history().hasPending());
     engine->redo();
     engine->endUndoGroup();
     EXPECT_EQ(engine->undoActionName(), "Outer");
-    const auto steps = engine->undoStack().size();
+    const auto steps = engine->history().undoStack().size();
     engine->endUndoGroup();
     pass();
-    EXPECT_EQ(engine->undoStack().size(), steps) << "no group open: nothing";
+    EXPECT_EQ(engine->history().undoStack().size(), steps) << "no group open: nothing";
 
     std::vector<bool> canUndo;
     engine->canUndo.subscribe([&](const bool& value) { canUndo.push_back(value); });
     engine->setUndoEnabled(false);
     EXPECT_EQ(canUndo, std::vector<bool>{false});
-    EXPECT_TRUE(engine->undoStack().empty());
+    EXPECT_TRUE(engine->history().undoStack().empty());
     engine->toggleMute(lanes[2]);
     engine->removeTrack(lanes[3]);
     pass();
-    EXPECT_TRUE(engine->undoStack().empty());
+    EXPECT_TRUE(engine->history().undoStack().empty());
     engine->setUndoEnabled(true);
     engine->toggleMute(lanes[2]);
     pass();
-    EXPECT_EQ(engine->undoStack().size(), 1u) << "from an empty history";
+    EXPECT_EQ(engine->history().undoStack().size(), 1u) << "from an empty history";
 }

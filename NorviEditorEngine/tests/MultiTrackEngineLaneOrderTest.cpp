@@ -74,11 +74,11 @@ TEST_F(MultiTrackEngineLaneOrder, RenamesAreTrimmedAndUniqueWithoutRegardToCase)
     }
     EXPECT_EQ(engine->tracks()[0].sourceName, "A");
     settle();
-    const auto steps = engine->undoStack().size();
+    const auto steps = engine->history().undoStack().size();
     engine->renameTrack(lanes[0], "Music");
     engine->renameTrack(kadro::Uuid::random(), "X");
     settle();
-    EXPECT_EQ(engine->undoStack().size(), steps) << "the same name records nothing";
+    EXPECT_EQ(engine->history().undoStack().size(), steps) << "the same name records nothing";
 }
 
 TEST_F(MultiTrackEngineLaneOrder, RegroupingMovesBehindTheLastLaneOfTheCategory) {
@@ -104,7 +104,7 @@ TEST_F(MultiTrackEngineLaneOrder, RegroupingMovesBehindTheLastLaneOfTheCategory)
         const std::vector<std::string> handedOver{"setTracks", "setGains"};
         EXPECT_EQ(player->calls, moved ? handedOver : std::vector<std::string>());
         settle();
-        EXPECT_EQ(engine->undoStack().size(), 1u) << "category and place in one step";
+        EXPECT_EQ(engine->history().undoStack().size(), 1u) << "category and place in one step";
     }
     const TrackCategory effects{"FX", 0xff0000};
     engine->setTrackCategory(byName["A"], effects);
@@ -130,7 +130,7 @@ TEST_F(MultiTrackEngineLaneOrder, ACategoryChoiceCoversATwoLaneSelectionOnly) {
         EXPECT_EQ(t.category, dialog);
     EXPECT_EQ(engine->orderVersion(), version);
     settle();
-    EXPECT_EQ(engine->undoStack().back().tracks[3].category.name, "cat")
+    EXPECT_EQ(engine->history().undoStack().back().tracks[3].category.name, "cat")
         << "one step from before the choices";
 }
 
@@ -162,7 +162,7 @@ TEST_F(MultiTrackEngineLaneOrder, MoveTrackAndMoveSelection) {
         select(c.selected);
         settle();
         const auto version = engine->orderVersion();
-        const auto steps = engine->undoStack().size();
+        const auto steps = engine->history().undoStack().size();
         c.lane ? engine->moveTrack(byName[std::string(1, c.lane)], c.by) : engine->moveSelection(c.by);
         EXPECT_EQ(order(), c.after) << c.selected << " " << c.lane << " by " << c.by;
         const bool moved = order() != std::string("ABCDE").substr(0, c.lanes.size());
@@ -172,7 +172,7 @@ TEST_F(MultiTrackEngineLaneOrder, MoveTrackAndMoveSelection) {
         EXPECT_EQ(engine->faderDB().at(byName["B"]), -6.0f);
         EXPECT_EQ(engine->mutedTrackIDs(), MultiTrackEngine::UuidSet{byName["C"]});
         settle();
-        EXPECT_EQ(engine->undoStack().size(), steps + (moved ? 1 : 0)) << "one step per move";
+        EXPECT_EQ(engine->history().undoStack().size(), steps + (moved ? 1 : 0)) << "one step per move";
         if (moved) {
             EXPECT_EQ(player->lastTracks.front().name, std::string(1, c.after[0]));
             EXPECT_EQ(player->lastGains.at(byName["C"]), 0.0f) << "the mute follows its lane";

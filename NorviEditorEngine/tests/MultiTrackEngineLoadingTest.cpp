@@ -130,9 +130,9 @@ TEST_F(MultiTrackEngineLoading, AFailingFileLeavesTheRestLoaded) {
     run(engine->addTracks({placement("D", good)}));
     EXPECT_EQ(engine->loadError(), error) << "a later success keeps the error";
 
-    const auto steps = engine->undoStack().size();
+    const auto steps = engine->history().undoStack().size();
     run(engine->addTracks({placement("E", missing)}));
-    EXPECT_EQ(engine->undoStack().size(), steps) << "a load that changes nothing leaves no step";
+    EXPECT_EQ(engine->history().undoStack().size(), steps) << "a load that changes nothing leaves no step";
 }
 
 TEST_F(MultiTrackEngineLoading, TheWindowAndASlowFileHoldLaterLanesBack) {
@@ -196,7 +196,7 @@ TEST_F(MultiTrackEngineLoading, OneUndoStepPerLoadWithUniqueNames) {
         EXPECT_EQ(engine->tracks()[i].index, std::int64_t(i));
     EXPECT_EQ(engine->tracks()[3].sourceName, "FX");
     EXPECT_EQ(engine->undoActionName(), "Add Tracks");
-    ASSERT_EQ(engine->undoStack().size(), 2u);
+    ASSERT_EQ(engine->history().undoStack().size(), 2u);
     engine->undo();
     EXPECT_EQ(names(), (std::vector<std::string>{"Dialogue", "Dialogue 1"})) << "the whole load in one step";
 }

@@ -62,7 +62,7 @@ TEST_F(MultiTrackEngineState, StartsWithTheDefaultsAndCallsNothing) {
     EXPECT_FALSE(engine->undoActionName());
     EXPECT_EQ(engine->orderVersion(), 0);
     EXPECT_FALSE(engine->normalizeTargetDBFS());
-    EXPECT_TRUE(engine->isUndoEnabled());
+    EXPECT_TRUE(engine->history().isEnabled());
     EXPECT_TRUE(player->calls.empty());
     EXPECT_TRUE(loader->started().empty());
 
@@ -105,44 +105,45 @@ TEST_F(MultiTrackEngineState, RenumbersLanesWithTwoListsAndRecordsTheListBefore)
         << "as assigned, then renumbered";
     EXPECT_EQ(indexesOf(engine->tracks()), (std::vector<std::int64_t>{0, 1}));
     EXPECT_EQ(engine->orderVersion(), version + 1);
-    ASSERT_TRUE(engine->hasPendingUndo());
+    ASSERT_TRUE(engine->history().hasPending());
     settle();
-    ASSERT_EQ(engine->undoStack().size(), 2u) << "the load, then the removal";
-    EXPECT_EQ(engine->undoStack().back().tracks, before);
+    ASSERT_EQ(engine->history().undoStack().size(), 2u) << "the load, then the removal";
+    EXPECT_EQ(engine->history().undoStack().back().tracks, before);
 
     lists.clear();
     addLanes({"D"});
     EXPECT_EQ(lists, (std::vector<std::vector<std::int64_t>>{{0, 1, 2}}))
         << "indexes already right: one list";
-    EXPECT_EQ(engine->lanePeaks().size(), 3u);
+    EXPECT_EQ(engine->lanePeaks().levels().size(), 3u);
 }
 
 TEST_F(MultiTrackEngineState, OnlyLanesWhoseClipsChangeGetTheirPeaksWorkedOutAgain) {
     const auto ids = addLanes({"A", "B", "C", "D"});
-    run(engine->addTracks({placement("E", wav("quiet-then-loud.wav", spans(8000, {{1.0, 0.2f}, {1.0, 0.9f}})))}));
+    run(engine->addTracks(
+        {placement("E", wav("quiet-then-loud.wav", spans(8000, {{1.0, 0.2f}, {1.0, 0.9f}})))}));
     const auto e = engine->tracks().back().id;
-    const auto peaks = engine->lanePeaks();
+    const auto peaks = engine->lanePeaks().levels();
     EXPECT_NEAR(peaks.at(e), 0.9f, 1e-6);
-    const auto computed = engine->lanePeaksComputed();
+    const auto computed = engine->lanePeaks().computed();
 
     engine->removeTrack(ids[1]);
     engine->moveTrack(ids[3], -2);
     engine->renameTrack(ids[0], "A2");
-    EXPECT_EQ(engine->lanePeaksComputed(), computed) << "removal, reordering and renaming keep every peak";
-    EXPECT_EQ(engine->lanePeaks().size(), 4u);
-    EXPECT_FALSE(engine->lanePeaks().contains(ids[1]));
-    for (const auto& [id, peak] : engine->lanePeaks())
+    EXPECT_EQ(engine->lanePeaks().computed(), computed) << "removal, reordering and renaming keep every peak";
+    EXPECT_EQ(engine->lanePeaks().levels().size(), 4u);
+    EXPECT_FALSE(engine->lanePeaks().levels().contains(ids[1]));
+    for (const auto& [id, peak] : engine->lanePeaks().levels())
         EXPECT_EQ(peak, peaks.at(id));
     settle(); // the trim below is an undo step of its own
 
     engine->setSnapEnabled(false);
     engine->trimClipEnd(engine->tracks().back().clips[0].id, 0.5);
-    EXPECT_EQ(engine->lanePeaksComputed(), computed + 1) << "only the trimmed lane";
-    EXPECT_NEAR(engine->lanePeaks().at(e), 0.2f, 1e-6);
+    EXPECT_EQ(engine->lanePeaks().computed(), computed + 1) << "only the trimmed lane";
+    EXPECT_NEAR(engine->lanePeaks().levels().at(e), 0.2f, 1e-6);
     settle();
     engine->undo();
-    EXPECT_NEAR(engine->lanePeaks().at(e), 0.9f, 1e-6);
-    EXPECT_EQ(engine->lanePeaksComputed(), computed + 2) << "the trimmed lane again, no other";
+    EXPECT_NEAR(engine->lanePeaks().levels().at(e), 0.9f, 1e-6);
+    EXPECT_EQ(engine->lanePeaks().computed(), computed + 2) << "the trimmed lane again, no other";
 }
 
 TEST_F(MultiTrackEngineState, LanePeaksReadTheClipWindowsOfEveryChannel) {
@@ -162,7 +163,7 @@ TEST_F(MultiTrackEngineState, LanePeaksReadTheClipWindowsOfEveryChannel) {
     ASSERT_EQ(engine->tracks().size(), 5u);
     std::vector<float> peaks;
     for (const auto& lane : engine->tracks())
-        peaks.push_back(engine->lanePeaks().at(lane.id));
+        peaks.push_back(engine->lanePeaks().levels().at(lane.id));
     EXPECT_NEAR(peaks[0], 0.8f, 1e-6) << "the louder channel, negated minimum";
     EXPECT_EQ(peaks[1], 0) << "a clip of no duration";
     EXPECT_EQ(peaks[2], 0) << "a window past the data";
@@ -190,7 +191,7 @@ TEST_F(MultiTrackEngineState, ClearTracksEmptiesWhatBelongsToLanes) {
 
     engine->clearTracks();
     EXPECT_TRUE(engine->tracks().empty());
-    EXPECT_TRUE(engine->lanePeaks().empty());
+    EXPECT_TRUE(engine->lanePeaks().levels().empty());
     EXPECT_FALSE(engine->selectedClipID());
     EXPECT_FALSE(engine->selectedTrackID());
     EXPECT_TRUE(engine->selectedTrackIDs().empty());
@@ -250,12 +251,12 @@ TEST_F(MultiTrackEngineState, MuteSoloAndSelectionToggles) {
     EXPECT_FALSE(engine->hasAnySolo()) << "one selected lane: clear every solo";
 
     settle();
-    const auto steps = engine->undoStack().size();
+    const auto steps = engine->history().undoStack().size();
     player->calls.clear();
     engine->clearAllMutes();
     settle();
     EXPECT_TRUE(player->calls.empty());
-    EXPECT_EQ(engine->undoStack().size(), steps);
+    EXPECT_EQ(engine->history().undoStack().size(), steps);
 }
 
 TEST_F(MultiTrackEngineState, FadersNormalisationAndDisplayScale) {

@@ -55,7 +55,6 @@ TEST_F(TimelineLayout, NarrowBoundsRulerWidthTintAndTrailingRows) {
     EXPECT_EQ(view->rulerScroll().width(), 0);
 }
 
-
 TEST_F(TimelineLayout, AClearedSelectionFadesOutOverAFifthOfASecond) {
     shape(10, 50);
     QWidget& tint = view->selectionView();
@@ -471,7 +470,7 @@ TEST_F(TimelineLayout, KeysSkipTypingAndFollowTheBindings) {
     EXPECT_EQ(shared->markers().size(), 1u);
 
     view->hide();
-    EXPECT_FALSE(view->hasKeyMonitor());
+    EXPECT_FALSE(view->keys().isInstalled());
     view->show();
     view->hide();
     view->show();
@@ -496,7 +495,7 @@ TEST_F(TimelineLayout, KeysSkipTypingAndFollowTheBindings) {
     TimelineKeyBindings::Map map;
     map.insert_or_assign(TimelineShortcut::playPause, KeyShortcut("m"));
     map.insert_or_assign(TimelineShortcut::addMarker, KeyShortcut("m"));
-    view->setKeyBindings(TimelineKeyBindings(map));
+    view->keys().setBindings(TimelineKeyBindings(map));
     QTest::keyClick(view.get(), Qt::Key_M);
     EXPECT_EQ(shared->markers().size(), 2u);
     EXPECT_TRUE(shared->isPlaying()) << "the action declared first wins";
@@ -507,17 +506,17 @@ TEST_F(TimelineLayout, KeysSkipTypingAndFollowTheBindings) {
 TEST_F(TimelineLayout, WindowsPublishOncePerTurn) {
     view->setResolvedWaveformBackend(waveform_backend::Resolved::metal);
     shape(30, 100, 40);
-    EXPECT_FALSE(view->rowWindow().visibleRows().has_value()) << "nothing before the first turn";
+    EXPECT_FALSE(view->windows().rowWindow().visibleRows().has_value()) << "nothing before the first turn";
     settleAll();
-    EXPECT_EQ(view->rowWindow().visibleRows(), (ClosedRange<int>{0, 10}));
-    EXPECT_EQ(view->gutterRowWindow().visibleRows(), (ClosedRange<int>{0, 10}));
-    EXPECT_EQ(view->columnWindow().visiblePoints(), (ClosedRange<double>{0, 2000}));
-    const int before = view->rowPublishes();
+    EXPECT_EQ(view->windows().rowWindow().visibleRows(), (ClosedRange<int>{0, 10}));
+    EXPECT_EQ(view->windows().gutterRowWindow().visibleRows(), (ClosedRange<int>{0, 10}));
+    EXPECT_EQ(view->windows().columnWindow().visiblePoints(), (ClosedRange<double>{0, 2000}));
+    const int before = view->windows().rowPublishes();
     for (double y : {300.0, 600.0, 900.0})
         view->bodyScroll().scrollTo(QPointF(0, y));
     settleAll();
-    EXPECT_EQ(view->rowPublishes(), before + 1);
-    EXPECT_EQ(view->rowWindow().visibleRows(), (ClosedRange<int>{4, 19})) << "the last decision";
+    EXPECT_EQ(view->windows().rowPublishes(), before + 1);
+    EXPECT_EQ(view->windows().rowWindow().visibleRows(), (ClosedRange<int>{4, 19})) << "the last decision";
 }
 
 } // namespace

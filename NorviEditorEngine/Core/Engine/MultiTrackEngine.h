@@ -7,8 +7,10 @@
 #include "KadroShared/Core/Managers/ObservableObject.h"
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "NorviEditorEngine/Core/Analysis/TempoEstimate.h"
+#include "NorviEditorEngine/Core/Engine/LanePeaks.h"
 #include "NorviEditorEngine/Core/Engine/Published.h"
 #include "NorviEditorEngine/Core/Engine/ResolvedClip.h"
+#include "NorviEditorEngine/Core/Engine/SnapshotHistory.h"
 #include "NorviEditorEngine/Core/Engine/TimelineSnapshot.h"
 #include "NorviEditorEngine/Core/Engine/TrackDecodeGate.h"
 #include "NorviEditorEngine/Core/Protocols/AudioFileLoading.h"
@@ -57,7 +59,7 @@ public:
 
     template <class T> using Field = Published<T, MultiTrackEngine>;
     using UuidSet = std::unordered_set<kadro::Uuid>;
-    using LevelMap = std::unordered_map<kadro::Uuid, float>;
+    using LevelMap = LanePeaks::LevelMap;
 
     MultiTrackEngine(std::shared_ptr<const AudioFileLoading> loader,
                      std::shared_ptr<MultiTrackPlaying> player, std::int64_t baseBinSize,
@@ -102,12 +104,8 @@ public:
     std::int64_t orderVersion() const noexcept { return orderVersion_; }
     std::int64_t decodeBatchWidth() const noexcept { return decodeBatchWidth_; }
     const TrackDecodeGate& decodeGate() const noexcept { return *decodeGate_; }
-    const LevelMap& lanePeaks() const noexcept { return lanePeaks_; }
-    // Lane peaks worked out so far: one for each lane added or whose clips' peak windows changed.
-    std::int64_t lanePeaksComputed() const noexcept { return lanePeaksComputed_; }
-    const std::vector<TimelineSnapshot>& undoStack() const noexcept { return undoStack_; }
-    const std::vector<TimelineSnapshot>& redoStack() const noexcept { return redoStack_; }
-    bool hasPendingUndo() const noexcept { return pendingUndo_.has_value(); }
+    const LanePeaks& lanePeaks() const noexcept { return lanePeaks_; }
+    const SnapshotHistory& history() const noexcept { return history_; }
 
     // Lanes.
     void clearTracks();
@@ -211,7 +209,6 @@ public:
     void endUndoGroup();
     void clearUndoHistory();
     void setUndoEnabled(bool enabled);
-    bool isUndoEnabled() const noexcept { return isUndoEnabled_; }
 
     // Tempo and grid.
     void setBPM(double bpm);
@@ -233,15 +230,6 @@ public:
                                    bool splitOnSilence, bool trimLeadingSilence, TrackCategory category);
     // The lane's clips (sorted by start) with every overlap cut: a later clip wins over an earlier one.
     static std::vector<TrackClip> resolvingOverlaps(std::vector<TrackClip> clips);
-
-    // Lane naming: `requested` itself when free, else its stem numbered from its next number. The
-    // taken names are lower-cased.
-    static std::string uniqueTrackName(const std::string& requested,
-                                       const std::unordered_set<std::string>& taken);
-    // ("Take", 8) for "Take 7"; the whole name and 1 when it does not end in " <integer>".
-    static std::pair<std::string, std::int64_t> numberedTrackNameParts(const std::string& name);
-    // The key names compare by: full lower-casing, canonical composition.
-    static std::string nameKey(const std::string& name);
 
     // A file's identity: its lexically normal absolute path.
     static std::filesystem::path standardizedPath(const std::filesystem::path& path);
@@ -268,9 +256,6 @@ private:
 
     // Lanes.
     void reindexLanes();
-    // The peaks of lanes that are new or whose clips changed since `before`; removed lanes' go.
-    void refreshLanePeaks(const std::vector<Track>& before);
-    static float lanePeak(const Track& track);
     void handOverLanes(); // the player's setTracks, then the gain push
     void pushGains();
     double snapped(double time) const;
@@ -294,7 +279,7 @@ private:
     void commitPendingUndo();
     void applyUndoSnapshot(TimelineSnapshot snapshot);
     void refreshUndoAvailability();
-    void stepHistory(std::vector<TimelineSnapshot>& source, std::vector<TimelineSnapshot>& target);
+    void stepHistory(SnapshotHistory::Stack from, SnapshotHistory::Stack to);
     double uptimeSeconds() const;
 
     // Tempo detection.
@@ -327,8 +312,7 @@ private:
     std::int64_t orderVersion_ = 0;
     std::optional<float> normalizeTargetDBFS_;
     std::optional<float> waveformScaleTargetDBFS_;
-    LevelMap lanePeaks_;
-    std::int64_t lanePeaksComputed_ = 0;
+    LanePeaks lanePeaks_;
     double timelineDuration_ = 0;
 
     std::vector<Track> pendingAppends_;
@@ -338,14 +322,7 @@ private:
     std::uint64_t detectionRuns_ = 0;  // the newest run owns `isDetectingTempo`
     std::uint64_t detectionEpoch_ = 0; // raised by every cancel, which a run may learn of only later
 
-    std::vector<TimelineSnapshot> undoStack_;
-    std::vector<TimelineSnapshot> redoStack_;
-    std::optional<TimelineSnapshot> pendingUndo_;
-    std::optional<TimelineSnapshot::CoalescingKey> nextUndoCoalescingKey_;
-    bool isRestoringUndo_ = false;
-    bool isUndoEnabled_ = true;
-    std::int64_t undoGroupDepth_ = 0;
-    std::optional<std::string> undoGroupActionName_;
+    SnapshotHistory history_;
 };
 
 } // namespace norvi::editor

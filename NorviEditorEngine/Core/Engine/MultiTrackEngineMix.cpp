@@ -130,7 +130,7 @@ void MultiTrackEngine::clearAllSolos() {
 void MultiTrackEngine::setFaderDB(float db, const kadro::Uuid& id) {
     const auto& lanes = tracks();
     if (std::none_of(lanes.begin(), lanes.end(), [&](const Track& t) { return t.id == id; })) return;
-    nextUndoCoalescingKey_ = TimelineSnapshot::CoalescingKey::faderOf(id);
+    history_.setNextCoalescingKey(TimelineSnapshot::CoalescingKey::faderOf(id));
     auto next = faderDB();
     next[id] = FaderLevel::clamped(db);
     assignFaderDB(std::move(next));
@@ -173,7 +173,7 @@ void MultiTrackEngine::pushGains() {
         ids.push_back(track.id);
     LevelMap normalize;
     if (normalizeTargetDBFS_)
-        for (const auto& [id, peak] : lanePeaks_)
+        for (const auto& [id, peak] : lanePeaks_.levels())
             normalize[id] = FaderLevel::normalizeGain(peak, *normalizeTargetDBFS_);
     player_->setGains(MultiTrackMix::gains(ids, faderDB(), normalize, mutedTrackIDs(), soloedTrackIDs()));
 }

@@ -1,4 +1,5 @@
 // Lane naming, categories and regrouping of MultiTrackEngine.
+#include "NorviEditorEngine/Core/Engine/LaneNames.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
@@ -15,9 +16,9 @@ void MultiTrackEngine::renameTrack(const kadro::Uuid& id, const std::string& to)
     if (lane == lanes.end() || lane->name == name) return;
     std::unordered_set<std::string> taken;
     for (const auto& track : lanes)
-        if (track.id != id) taken.insert(nameKey(track.name));
+        if (track.id != id) taken.insert(LaneNames::nameKey(track.name));
     auto next = lanes;
-    next[std::size_t(lane - lanes.begin())].name = uniqueTrackName(name, taken);
+    next[std::size_t(lane - lanes.begin())].name = LaneNames::uniqueTrackName(name, taken);
     assignTracks(std::move(next));
 }
 

@@ -9,9 +9,6 @@ namespace norvi::editor {
 
 namespace {
 
-constexpr std::size_t undoLimit = 64;
-constexpr double coalescingWindow = 0.75; // seconds
-
 bool sameContent(const TimelineSnapshot& s, const MultiTrackEngine& e) {
     return s.tracks == e.tracks() && s.markers == e.markers() && s.mutedTrackIDs == e.mutedTrackIDs() &&
            s.soloedTrackIDs == e.soloedTrackIDs() && s.faderDB == e.faderDB();
@@ -27,21 +24,16 @@ void MultiTrackEngine::noteUndoable(const std::string& name, std::optional<std::
                                     std::optional<std::vector<Marker>> markersBefore,
                                     std::optional<UuidSet> mutedBefore, std::optional<UuidSet> soloedBefore,
                                     std::optional<LevelMap> faderBefore) {
-    const auto key = std::exchange(nextUndoCoalescingKey_, std::nullopt);
-    if (!isUndoEnabled_ || isRestoringUndo_ || pendingUndo_) return;
+    const auto key = history_.takeCoalescingKey();
+    if (!history_.takesSnapshot()) return;
     // The content from before the change: the given before-value, else the field as it stands.
-    pendingUndo_ = TimelineSnapshot{tracksBefore ? std::move(*tracksBefore) : tracks(),
-                                    markersBefore ? std::move(*markersBefore) : markers(),
-                                    mutedBefore ? std::move(*mutedBefore) : mutedTrackIDs(),
-                                    soloedBefore ? std::move(*soloedBefore) : soloedTrackIDs(),
-                                    faderBefore ? std::move(*faderBefore) : faderDB(),
-                                    selectedTrackID(),
-                                    selectedTrackIDs(),
-                                    selectedClipID(),
-                                    selection(),
-                                    undoGroupActionName_.value_or(name),
-                                    key,
-                                    uptimeSeconds()};
+    history_.hold(TimelineSnapshot{tracksBefore ? std::move(*tracksBefore) : tracks(),
+                                   markersBefore ? std::move(*markersBefore) : markers(),
+                                   mutedBefore ? std::move(*mutedBefore) : mutedTrackIDs(),
+                                   soloedBefore ? std::move(*soloedBefore) : soloedTrackIDs(),
+                                   faderBefore ? std::move(*faderBefore) : faderDB(), selectedTrackID(),
+                                   selectedTrackIDs(), selectedClipID(), selection(),
+                                   history_.groupName().value_or(name), key, uptimeSeconds()});
     asio::post(runtime_.main, [weak = Weak(life_)] {
         if (auto life = weak.lock()) life->engine->commitPendingUndo();
     });
@@ -56,24 +48,13 @@ MultiTrackEngine::currentUndoSnapshot(const std::string& actionName,
 }
 
 void MultiTrackEngine::commitPendingUndo() {
-    if (undoGroupDepth_ != 0 || !pendingUndo_) return;
-    auto pending = std::move(*pendingUndo_);
-    pendingUndo_.reset();
-    if (sameContent(pending, *this)) return;
-    if (pending.coalescingKey && !undoStack_.empty() &&
-        undoStack_.back().coalescingKey == pending.coalescingKey &&
-        pending.timestamp - undoStack_.back().timestamp < coalescingWindow) {
-        undoStack_.back().timestamp = pending.timestamp;
-        return;
-    }
-    undoStack_.push_back(std::move(pending));
-    if (undoStack_.size() > undoLimit) undoStack_.erase(undoStack_.begin(), undoStack_.end() - undoLimit);
-    redoStack_.clear();
-    refreshUndoAvailability();
+    auto pending = history_.takePending();
+    if (!pending || sameContent(*pending, *this)) return;
+    if (history_.record(std::move(*pending))) refreshUndoAvailability();
 }
 
 void MultiTrackEngine::applyUndoSnapshot(TimelineSnapshot snapshot) {
-    isRestoringUndo_ = true;
+    history_.setRestoring(true);
     assignTracks(std::move(snapshot.tracks));
     setMarkers(snapshot.markers);
     assignMuted(snapshot.mutedTrackIDs);
@@ -85,56 +66,50 @@ void MultiTrackEngine::applyUndoSnapshot(TimelineSnapshot snapshot) {
     assign(selection, snapshot.selection);
     ++orderVersion_;
     handOverLanes();
-    isRestoringUndo_ = false;
+    history_.setRestoring(false);
 }
 
 void MultiTrackEngine::refreshUndoAvailability() {
-    assign(canUndo, !undoStack_.empty());
-    assign(canRedo, !redoStack_.empty());
-    assign(undoActionName, undoStack_.empty() ? std::nullopt : std::optional(undoStack_.back().actionName));
-    assign(redoActionName, redoStack_.empty() ? std::nullopt : std::optional(redoStack_.back().actionName));
+    const auto& undos = history_.undoStack();
+    const auto& redos = history_.redoStack();
+    assign(canUndo, !undos.empty());
+    assign(canRedo, !redos.empty());
+    assign(undoActionName, undos.empty() ? std::nullopt : std::optional(undos.back().actionName));
+    assign(redoActionName, redos.empty() ? std::nullopt : std::optional(redos.back().actionName));
 }
 
-void MultiTrackEngine::stepHistory(std::vector<TimelineSnapshot>& source,
-                                   std::vector<TimelineSnapshot>& target) {
+void MultiTrackEngine::stepHistory(SnapshotHistory::Stack from, SnapshotHistory::Stack to) {
     commitPendingUndo();
-    if (source.empty()) return;
-    auto entry = std::move(source.back());
-    source.pop_back();
-    target.push_back(currentUndoSnapshot(entry.actionName, std::nullopt));
-    applyUndoSnapshot(std::move(entry));
+    auto entry = history_.pop(from);
+    if (!entry) return;
+    history_.push(to, currentUndoSnapshot(entry->actionName, std::nullopt));
+    applyUndoSnapshot(std::move(*entry));
     refreshUndoAvailability();
 }
 
 void MultiTrackEngine::undo() {
-    stepHistory(undoStack_, redoStack_);
+    stepHistory(SnapshotHistory::Stack::undo, SnapshotHistory::Stack::redo);
 }
 
 void MultiTrackEngine::redo() {
-    stepHistory(redoStack_, undoStack_);
+    stepHistory(SnapshotHistory::Stack::redo, SnapshotHistory::Stack::undo);
 }
 
 void MultiTrackEngine::beginUndoGroup(const std::string& name) {
-    if (undoGroupDepth_++ == 0) undoGroupActionName_ = name;
+    history_.beginGroup(name);
 }
 
 void MultiTrackEngine::endUndoGroup() {
-    if (undoGroupDepth_ <= 0) return;
-    if (undoGroupDepth_-- != 1) return;
-    undoGroupActionName_.reset();
-    commitPendingUndo();
+    if (history_.endGroup()) commitPendingUndo();
 }
 
 void MultiTrackEngine::clearUndoHistory() {
-    undoStack_.clear();
-    redoStack_.clear();
-    pendingUndo_.reset();
-    nextUndoCoalescingKey_.reset();
+    history_.clear();
     refreshUndoAvailability();
 }
 
 void MultiTrackEngine::setUndoEnabled(bool enabled) {
-    isUndoEnabled_ = enabled;
+    history_.setEnabled(enabled);
     if (!enabled) clearUndoHistory();
 }
 

@@ -34,12 +34,6 @@ template <class T> std::size_t hashCombine(std::size_t seed, const T& value) {
     return seed ^ (std::hash<T>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-std::string twoDecimals(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
-
 } // namespace
 
 MultiTrackLayoutView::MultiTrackLayoutView(MultiTrackEngine::Runtime runtime, QWidget* parent)
@@ -48,8 +42,9 @@ MultiTrackLayoutView::MultiTrackLayoutView(MultiTrackEngine::Runtime runtime, QW
       dragScrollTimer_(runtime_.main, runtime_.clock), glide_(runtime_.main, runtime_.clock),
       seekDone_(runtime_.main, runtime_.clock), pausedSeekDone_(runtime_.main, runtime_.clock),
       loopBackDone_(runtime_.main, runtime_.clock), autoScrollDone_(runtime_.main, runtime_.clock),
-      idleStamp_(runtime_.main, runtime_.clock),
-      selectionFade_(runtime_.main, runtime_.clock, selectionFadeSeconds, easeInOutCubic), clipOverrides_(std::make_shared<ClipRenderOverrideStore>()),
+      selectionFade_(runtime_.main, runtime_.clock, selectionFadeSeconds, easeInOutCubic),
+      clipOverrides_(std::make_shared<ClipRenderOverrideStore>()),
+      windows_(runtime_.main, runtime_.clock, [this] { updateRowVirtualization(); }),
       self_(std::make_shared<MultiTrackLayoutView*>(this)) {
     setUp();
 }
@@ -119,7 +114,6 @@ void MultiTrackLayoutView::setUp() {
     rulerScroll_->onBoundsChanged = [this] { rulerScrolled(); };
     gutterScroll_->onBoundsChanged = [this] { gutterScrolled(); };
     setUpRetainedBody();
-    reverseBindings_ = keyBindings_.reverseMap();
     refreshTrackListHeader();
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent); // the surface fills the whole view: nothing beneath is drawn
@@ -128,10 +122,11 @@ void MultiTrackLayoutView::setUp() {
 void MultiTrackLayoutView::tearDown() {
     if (driver_) driver_->stop();
     for (ViewTimer* timer : {&zoomTimer_, &dragScrollTimer_, &restorePresentation_, &glide_, &seekDone_,
-                             &pausedSeekDone_, &loopBackDone_, &autoScrollDone_, &idleStamp_})
+                             &pausedSeekDone_, &loopBackDone_, &autoScrollDone_})
         timer->stop();
     if (clipOverrides_) clipOverrides_->onChange = nullptr;
-    removeKeyMonitor();
+    keys_.remove();
+    windows_.stop();
     self_.reset();
 }
 
@@ -173,11 +168,6 @@ void MultiTrackLayoutView::setBottomContentInset(double value) {
     bottomContentInset_ = value;
     bodyScroll_->setBottomInset(value);
     gutterScroll_->setBottomInset(value);
-}
-
-void MultiTrackLayoutView::setKeyBindings(TimelineKeyBindings bindings) {
-    keyBindings_ = std::move(bindings);
-    reverseBindings_ = keyBindings_.reverseMap();
 }
 
 void MultiTrackLayoutView::setResolvedWaveformBackend(waveform_backend::Resolved backend) {
@@ -349,23 +339,7 @@ void MultiTrackLayoutView::refreshTrackListHeader() {
 }
 
 void MultiTrackLayoutView::recordRehost(double elapsed, bool lanes, bool gutter) {
-    const double now = this->now();
-    if (rehostWindowStart_ == 0) rehostWindowStart_ = now;
-    ++rehostCount_;
-    rehostLanesCount_ += lanes;
-    rehostGutterCount_ += gutter;
-    rehostTotal_ += elapsed;
-    rehostMax_ = std::max(rehostMax_, elapsed);
-    if (now - rehostWindowStart_ < 1.0) return;
-    static const kadro::LogChannel log("NorviEditorEngine", "rehost-perf");
-    log.info("rehost: " + std::to_string(rehostCount_) + "x/" + twoDecimals(now - rehostWindowStart_) +
-             "s (lanes " + std::to_string(rehostLanesCount_) + ", gutter " +
-             std::to_string(rehostGutterCount_) + ") avg " +
-             twoDecimals(rehostTotal_ * 1000 / double(rehostCount_)) + "ms max " +
-             twoDecimals(rehostMax_ * 1000) + "ms");
-    rehostWindowStart_ = 0;
-    rehostCount_ = rehostLanesCount_ = rehostGutterCount_ = 0;
-    rehostTotal_ = rehostMax_ = 0;
+    rehosts_.record(now(), elapsed, lanes, gutter);
 }
 
 // Selection and engine actions.

@@ -2,23 +2,20 @@
 
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 #include "NorviEditorEngine/Core/Protocols/PlayheadDriving.h"
-#include "NorviEditorEngine/Models/Timeline/KeyShortcut.h"
 #include "NorviEditorEngine/Models/Timeline/PlayheadFollowConfiguration.h"
-#include "NorviEditorEngine/Models/Timeline/TimelineKeyBindings.h"
 #include "NorviEditorEngine/Models/Waveform/WaveformRenderingBackend.h"
 #include "NorviEditorEngine/Views/Motion/ClockFade.h"
 #include "NorviEditorEngine/Views/Motion/ViewTimer.h"
-#include "NorviEditorEngine/Views/Timeline/MultiTrack/ColumnVirtualizationWindow.h"
-#include "NorviEditorEngine/Views/Timeline/MultiTrack/RowVirtualizationWindow.h"
-#include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineKeyMonitor.h"
-#include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineVirtualizer.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/RehostStatistics.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineKeys.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineWindows.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/ZoomGlide.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class QKeyEvent;
 
@@ -70,9 +67,7 @@ public:
     // with the overlay's waveforms (metal backend); hidden otherwise.
     RetainedBodyLayer& retainedBody() const { return *retainedBody_; }
     const std::shared_ptr<ClipRenderOverrideStore>& clipOverrides() const { return clipOverrides_; }
-    RowVirtualizationWindow& rowWindow() { return rowWindow_; }
-    RowVirtualizationWindow& gutterRowWindow() { return gutterRowWindow_; }
-    ColumnVirtualizationWindow& columnWindow() { return columnWindow_; }
+    TimelineWindows& windows() { return windows_; }
 
     // Inputs of the bridge. Geometry changes mark the view for layout.
     void setEngine(std::weak_ptr<MultiTrackEngine> engine) { engine_ = std::move(engine); }
@@ -83,7 +78,6 @@ public:
     void setGutterWidth(double value);
     void setSelection(std::optional<TimeRange> value);
     void setBottomContentInset(double value);
-    void setKeyBindings(TimelineKeyBindings bindings);
     void setResolvedWaveformBackend(waveform_backend::Resolved backend);
     double contentWidth() const noexcept { return contentWidth_; }
     double lanesHeight() const noexcept { return lanesHeight_; }
@@ -168,9 +162,7 @@ public:
     PlayheadDriving* driver() const { return driver_.get(); }
 
     // Keys.
-    void installKeyMonitor();
-    void removeKeyMonitor();
-    bool hasKeyMonitor() const { return keyMonitor_ != nullptr; }
+    TimelineKeys& keys() { return keys_; }
     // True when the key press matched a binding and was handled (and so swallowed).
     bool handleMonitoredKeyDown(QObject* receiver, const QKeyEvent& event);
     void dispatch(TimelineShortcut action);
@@ -178,7 +170,6 @@ public:
     // Virtualisation.
     void updateRowVirtualization();
     void updateColumnVirtualization();
-    int rowPublishes() const noexcept { return rowPublishes_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -226,10 +217,6 @@ private:
     void autoScroll(double toX);
     void dragAutoScrollTick();
 
-    // Virtualisation.
-    void scheduleIdleRowStamp();
-    void publishSoon(bool& pending, std::function<void()> publish);
-
     // Keys.
     void performShortcut(TimelineShortcut action);
 
@@ -237,7 +224,7 @@ private:
     std::weak_ptr<MultiTrackEngine> engine_;
     ViewTimer timers_; // the clock reader and the zoom-restore delay
     ViewTimer restorePresentation_, zoomTimer_, dragScrollTimer_, glide_, seekDone_, pausedSeekDone_,
-        loopBackDone_, autoScrollDone_, idleStamp_;
+        loopBackDone_, autoScrollDone_;
     // A cleared selection's tint fades out (0.2 s ease-in-out) where it was.
     ClockFade selectionFade_;
     bool fadesInNextSelection_ = false; // the selection a commit asked for fades in as it arrives
@@ -271,21 +258,13 @@ private:
     QSize laidOutSize_; // a hidden widget gets no resize events
     std::optional<std::size_t> lastTrackListHeaderSignature_;
 
-    double rehostWindowStart_ = 0;
-    std::int64_t rehostCount_ = 0, rehostLanesCount_ = 0, rehostGutterCount_ = 0;
-    double rehostTotal_ = 0, rehostMax_ = 0;
+    RehostStatistics rehosts_;
 
-    TimelineVirtualizer virtualizer_;
-    RowVirtualizationWindow rowWindow_, gutterRowWindow_;
-    ColumnVirtualizationWindow columnWindow_;
-    bool pendingRowPublish_ = false, pendingGutterRowPublish_ = false, pendingColumnPublish_ = false;
-    int rowPublishes_ = 0;
+    TimelineWindows windows_;
     std::uint64_t zoomRequest_ = 0, fitRequest_ = 0;
     int zoomRequestsRun_ = 0;
 
-    TimelineKeyBindings keyBindings_ = TimelineKeyBindings::defaultBindings();
-    std::unordered_map<KeyShortcut, TimelineShortcut> reverseBindings_;
-    std::unique_ptr<TimelineKeyMonitor> keyMonitor_;
+    TimelineKeys keys_;
 
     std::unique_ptr<PlayheadDriving> driver_;
     bool isPlaying_ = false, isDragging_ = false, reachedEnd_ = false, loopFired_ = false;
@@ -293,8 +272,7 @@ private:
     static constexpr double handleWidth = 12;
     double smoothedTime_ = 0, lastTickHost_ = 0;
     bool isSyncing_ = false, isAutoScrolling_ = false;
-    double zoomStartPPS_ = 0, zoomTargetPPS_ = 0, zoomFocalTime_ = 0, zoomViewportX_ = 0, zoomStartHost_ = 0;
-    static constexpr double zoomDuration = 0.18;
+    ZoomGlide zoomGlide_;
 
     std::shared_ptr<MultiTrackLayoutView*> self_; // weak handles of queued work
 };

@@ -10,27 +10,18 @@ namespace norvi::editor {
 void MultiTrackLayoutView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refreshRetainedBody(); // it follows the paints of this window
-    installKeyMonitor();
+    keys_.install([this](QObject* receiver, const QKeyEvent& event) {
+        return handleMonitoredKeyDown(receiver, event);
+    });
     setCursor(Qt::ArrowCursor);
 }
 
 void MultiTrackLayoutView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return; // a minimised window keeps its view
-    removeKeyMonitor();
+    keys_.remove();
     zoomTimer_.stop();
     endDragAutoScroll();
-}
-
-void MultiTrackLayoutView::installKeyMonitor() {
-    if (!keyMonitor_)
-        keyMonitor_ = std::make_unique<TimelineKeyMonitor>([this](QObject* receiver, const QKeyEvent& event) {
-            return handleMonitoredKeyDown(receiver, event);
-        });
-}
-
-void MultiTrackLayoutView::removeKeyMonitor() {
-    keyMonitor_.reset();
 }
 
 bool MultiTrackLayoutView::handleMonitoredKeyDown(QObject* receiver, const QKeyEvent& event) {
@@ -41,11 +32,9 @@ bool MultiTrackLayoutView::handleMonitoredKeyDown(QObject* receiver, const QKeyE
         if (focus->testAttribute(Qt::WA_InputMethodEnabled)) return false;
         if (focus != this && !isAncestorOf(focus) && !focus->isAncestorOf(this)) return false;
     }
-    const auto shortcut = KeyShortcut::from(event);
-    if (!shortcut) return false;
-    const auto found = reverseBindings_.find(*shortcut);
-    if (found == reverseBindings_.end()) return false;
-    dispatch(found->second);
+    const auto action = keys_.actionFor(event);
+    if (!action) return false;
+    dispatch(*action);
     return true;
 }
 

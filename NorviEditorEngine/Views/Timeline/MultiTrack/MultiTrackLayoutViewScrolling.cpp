@@ -1,6 +1,5 @@
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
 
-#include "NorviEditorEngine/Views/Motion/Easing.h"
 #include "NorviEditorEngine/Views/Timeline/Grid/GridlineView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/FocalScrollView.h"
 #include "NorviEditorEngine/Views/Timeline/Panes/PaneContentHost.h"
@@ -106,20 +105,15 @@ void MultiTrackLayoutView::animateZoom(double toPPS, double focalTime, double vi
         zoomTimer_.stop();
         return applyZoom(target, focalTime, viewportX);
     }
-    zoomStartPPS_ = pointsPerSecond;
-    zoomTargetPPS_ = target;
-    zoomFocalTime_ = focalTime;
-    zoomViewportX_ = viewportX;
-    zoomStartHost_ = now();
+    zoomGlide_ = {pointsPerSecond, target, focalTime, viewportX, now()};
     zoomTimer_.repeat(std::chrono::microseconds(16667), [this] { zoomTick(); });
 }
 
 void MultiTrackLayoutView::zoomTick() {
-    const double u = std::min(1.0, (now() - zoomStartHost_) / zoomDuration);
-    const double eased = easeOutCubic(u);
-    applyZoom(zoomStartPPS_ + (zoomTargetPPS_ - zoomStartPPS_) * eased, zoomFocalTime_, zoomViewportX_);
+    const double u = zoomGlide_.progress(now());
+    applyZoom(zoomGlide_.scaleAt(u), zoomGlide_.focalTime, zoomGlide_.viewportX);
     if (u < 1) return;
-    applyZoom(zoomTargetPPS_, zoomFocalTime_, zoomViewportX_);
+    applyZoom(zoomGlide_.toPPS, zoomGlide_.focalTime, zoomGlide_.viewportX);
     zoomTimer_.stop();
 }
 

@@ -106,8 +106,8 @@ bool MultiTrackTimelineView::hostLanes(MultiTrackLayoutView& view) const {
     const std::size_t signature = lanes.contentSignature();
     if (view.lastLanesSignature == signature) return false;
     MultiTrackLanesContent hosted = lanes;
-    hosted.rowWindow = &view.rowWindow();
-    hosted.columnWindow = &view.columnWindow();
+    hosted.rowWindow = &view.windows().rowWindow();
+    hosted.columnWindow = &view.windows().columnWindow();
     hosted.waveformBackend = view.resolvedWaveformBackend();
     hosted.clipOverrides = view.clipOverrides();
     paneOf<MultiTrackLanesPane>(view.lanesHost()).host(std::move(hosted));
@@ -119,7 +119,7 @@ bool MultiTrackTimelineView::hostGutter(MultiTrackLayoutView& view) const {
     const std::size_t signature = gutter.contentSignature();
     if (view.lastGutterSignature == signature) return false;
     MultiTrackGutterContent hosted = gutter;
-    hosted.rowWindow = &view.gutterRowWindow();
+    hosted.rowWindow = &view.windows().gutterRowWindow();
     hosted.waveformBackend = view.resolvedWaveformBackend();
     view.addTrackAction = hosted.onAddTrack;
     paneOf<MultiTrackGutterPane>(view.gutterHost()).host(std::move(hosted));
@@ -194,7 +194,7 @@ void MultiTrackTimelineView::pushTimeline(MultiTrackLayoutView& view) const {
     view.setRulerHeight(rulerHeight);
     view.setGutterWidth(gutterWidth);
     view.setBottomContentInset(bottomContentInset);
-    view.setKeyBindings(keyBindings);
+    view.keys().setBindings(keyBindings);
     view.setVerticalZoom = setVerticalZoom;
     view.verticalZoom = verticalZoom;
     view.verticalZoomMin = verticalZoomRange.lower;
