@@ -13,6 +13,7 @@
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -67,7 +68,7 @@ ImportStepError uncopiedRenames(const std::vector<std::string>& tracks, const st
 std::int64_t sampleRateOf(const std::string& text, std::int64_t otherwise) {
     static const RegularExpression digits("[0-9]+");
     const auto match = digits.firstMatch(text);
-    const auto rate = match ? Timecode::decimalInteger(match->matched()) : std::nullopt;
+    const auto rate = match ? TimecodeText::decimalInteger(match->matched()) : std::nullopt;
     return rate && *rate > 0 ? *rate : otherwise;
 }
 
