@@ -49,6 +49,14 @@ TEST(TimecodeText, EachRuleAcceptsWhatItsCallersRead) {
     }
 }
 
+TEST(TimecodeText, FixedWidthIsTheExportForm) {
+    for (const char* text : {"01:00:00:00", "23:59:59;29", "01:00:00:00.50", "99:99:99:99"})
+        EXPECT_TRUE(TimecodeText::isFixedWidth(text)) << text;
+    for (const char* text : {"1:00:00:00", "01;00:00:00", "01:00:00.00", "01:00:00:00.5", "01:00:00:0a",
+                             "01:00:00:00,50", " 01:00:00:00"})
+        EXPECT_FALSE(TimecodeText::isFixedWidth(text)) << text;
+}
+
 TEST(TimecodeText, DropFrameIsTheLastSeparatorThatSeparates) {
     // A "." after the last ";" hides it from frame-count labels, not from a timeline start.
     EXPECT_FALSE(TimecodeText::saysDropFrame("01:00:00;00.5x"));

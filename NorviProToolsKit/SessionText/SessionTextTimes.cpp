@@ -44,6 +44,12 @@ std::pair<std::string_view, double> splitSubframes(std::string_view cell) {
     return {cell.substr(0, dot), hundredths / 100.0};
 }
 
+// The same of a cell in the exports' fixed-width form.
+std::pair<std::string_view, double> fixedWidthSubframes(std::string_view cell) {
+    if (cell.size() == 11) return {cell, 0.0};
+    return {cell.substr(0, 11), ((cell[12] - '0') * 10 + (cell[13] - '0')) / 100.0};
+}
+
 } // namespace
 
 SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view timecodeFormat,
@@ -53,8 +59,8 @@ SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view
     const auto number = format.substr(0, format.find(' '));
     const auto fps = decimal(number);
     rate_ = kadro::FrameRate::of(fps && *fps >= 1 ? *fps : 30, saysDropFrame(format)).value_or(rate_);
-    if (const auto start = timecodeFrames(trimmed(sessionStart))) startFrames_ = *start;
-    dayFrames_ = timecodeFrames("24:00:00:00").value_or(static_cast<double>(24 * 3600 * rate_.nominal));
+    if (const auto start = timecodeFrames(splitSubframes(trimmed(sessionStart)))) startFrames_ = *start;
+    dayFrames_ = timecodeFrames({"24:00:00:00", 0.0}).value_or(static_cast<double>(24 * 3600 * rate_.nominal));
 }
 
 bool SessionTextTimes::saysDropFrame(std::string_view timecodeFormat) {
@@ -76,16 +82,26 @@ bool SessionTextTimes::isTimecode(std::string_view cell) {
 std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fromSessionStart) const {
     const auto cell = trimmed(raw);
     if (cell.empty()) return std::nullopt;
-    if (allDigits(cell)) return kadro::TimecodeText::decimalInteger(cell);
-    if (cell.find('|') != std::string_view::npos) throw SessionTextError(SessionTextError::Kind::barsBeats);
-    if (cell.find('+') != std::string_view::npos) {
+    if (kadro::TimecodeText::isFixedWidth(cell))
+        return positionOf(timecodeFrames(fixedWidthSubframes(cell)), fromSessionStart);
+    // The cell's form from one look at each byte: cells come by the thousand.
+    bool digitsOnly = true, bars = false, feet = false;
+    int separators = 0;
+    for (const char c : cell) {
+        digitsOnly = digitsOnly && c >= '0' && c <= '9';
+        bars = bars || c == '|';
+        feet = feet || c == '+';
+        separators += c == ':' || c == ';';
+    }
+    if (digitsOnly) return kadro::TimecodeText::decimalInteger(cell);
+    if (bars) throw SessionTextError(SessionTextError::Kind::barsBeats);
+    if (feet) {
         const auto frames = feetFrames(cell);
         if (!frames) return std::nullopt;
         return std::llround(*frames / filmFPS * static_cast<double>(sampleRate_));
     }
-    const auto separators = std::count_if(cell.begin(), cell.end(), [](char c) { return c == ':' || c == ';'; });
     if (separators == 3) { // as isTimecode tells
-        return positionOf(timecodeFrames(cell), fromSessionStart);
+        return positionOf(timecodeFrames(splitSubframes(cell)), fromSessionStart);
     }
     if (separators == 0 || separators > 2) return std::nullopt;
     const auto seconds = kadro::TimecodeText::elapsedSeconds(cell, kadro::TimecodeText::Elapsed::exported);
@@ -103,12 +119,12 @@ std::optional<std::int64_t> SessionTextTimes::positionOf(std::optional<double> f
     return samplesOfFrames(*frames);
 }
 
-std::optional<double> SessionTextTimes::timecodeFrames(std::string_view cell) const {
-    const auto [text, subframes] = splitSubframes(cell);
+std::optional<double> SessionTextTimes::timecodeFrames(std::pair<std::string_view, double> cell) const {
+    const auto [text, subframes] = cell;
     auto label = kadro::TimecodeText::read(text, kadro::TimecodeText::frameCount());
     if (!label) return std::nullopt;
     // A drop-frame session's labels count as drop frame when written with ":" for ";".
-    if (rate_.dropFrame && text.find(';') == std::string_view::npos) {
+    if (rate_.dropFrame && !label->dropFrame && text.find(';') == std::string_view::npos) {
         const auto fields = kadro::TimecodeText::droppingSubframes(text);
         label->dropFrame = fields[fields.find_last_of(":.")] == ':';
     }

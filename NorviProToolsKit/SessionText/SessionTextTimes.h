@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace norvi::protools {
 
@@ -34,7 +35,8 @@ public:
 
 private:
     std::optional<std::int64_t> read(std::string_view cell, bool fromSessionStart) const;
-    std::optional<double> timecodeFrames(std::string_view cell) const;
+    // A label and its hundredths of a frame, as the session's rate and drop frame count them.
+    std::optional<double> timecodeFrames(std::pair<std::string_view, double> cell) const;
     // Frames as samples, from the session's start (wrapping past midnight) when asked; none for none.
     std::optional<std::int64_t> positionOf(std::optional<double> frames, bool fromSessionStart) const;
     std::optional<double> feetFrames(std::string_view cell) const;

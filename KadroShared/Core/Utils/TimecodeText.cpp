@@ -78,6 +78,23 @@ std::optional<double> looseDecimal(std::string_view part) {
     return value;
 }
 
+// "hh:mm:ss:ff" (";" before the frames or not), the form exports write every label in, read in place as
+// the general loop would read it; false for any other text.
+bool readFixedWidth(std::string_view text, const TimecodeText::Rules& rules, TimecodeLabel& out) {
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':') return false;
+    const bool semicolon = text[8] == ';';
+    if (text[8] != ':' && !(semicolon && rules.semicolons != TimecodeText::Semicolons::none)) return false;
+    unsigned bad = 0;
+    const auto pair = [&](std::size_t at) {
+        const auto tens = static_cast<unsigned>(static_cast<unsigned char>(text[at]) - '0');
+        const auto ones = static_cast<unsigned>(static_cast<unsigned char>(text[at + 1]) - '0');
+        bad |= (tens > 9) | (ones > 9);
+        return static_cast<std::int64_t>(tens * 10 + ones);
+    };
+    out = {pair(0), pair(3), pair(6), pair(9), semicolon};
+    return !bad;
+}
+
 } // namespace
 
 std::optional<std::int64_t> TimecodeText::decimalInteger(std::string_view text) {
@@ -140,10 +157,19 @@ bool TimecodeText::saysDropFrame(std::string_view text, const Rules& rules) {
     return false;
 }
 
+bool TimecodeText::isFixedWidth(std::string_view text) {
+    if (text.size() != 11 && text.size() != 14) return false;
+    if (text.size() == 14 && (text[11] != '.' || !isDigit(text[12]) || !isDigit(text[13]))) return false;
+    TimecodeLabel label;
+    return readFixedWidth(text.substr(0, 11), fields(), label);
+}
+
 std::optional<TimecodeLabel> TimecodeText::read(std::string_view text, const Rules& rules) {
-    if (rules.subframesDropped) text = droppingSubframes(text);
+    if (rules.subframesDropped && text.find('.') != std::string_view::npos) text = droppingSubframes(text);
+    // Timecode cells come by the thousand: the usual form first, then any other.
+    if (TimecodeLabel fixed; readFixedWidth(text, rules, fixed))
+        return rules.ranged && (fixed.minutes > 59 || fixed.seconds > 59) ? std::nullopt : std::optional(fixed);
     const Separators separators(text, rules);
-    // Four fields, read in place: timecode cells come by the thousand.
     std::array<std::int64_t, 4> f{};
     int count = 0;
     char last = 0;

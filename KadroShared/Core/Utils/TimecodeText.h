@@ -47,6 +47,9 @@ struct TimecodeText {
     // the text is not one under the rules.
     static std::optional<TimecodeLabel> read(std::string_view text, const Rules& rules);
     static std::optional<TimecodeLabel> read(std::string_view text) { return read(text, fields()); }
+    // Whether the text is in the form exports write every label in: "hh:mm:ss:ff" of two digits a field,
+    // ";" or ":" before the frames, and ".cc" hundredths of a frame after them or not.
+    static bool isFixedWidth(std::string_view text);
     // Whether the text says drop frame: the last of its separators that separate under the rules is ";".
     static bool saysDropFrame(std::string_view text, const Rules& rules);
     // The same as frame-count labels are read: the last separator, a sub-frame suffix aside, is ";".
