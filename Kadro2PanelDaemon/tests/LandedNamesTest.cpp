@@ -16,6 +16,7 @@
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
@@ -327,7 +328,7 @@ Project readFromTheFirstClip(Project project) {
     for (auto& t : project.tracks)
         for (auto& c : t.clips)
             c.startSample -= first.value_or(0);
-    const auto origin = TimecodeLabel::parsing(project.startTimecode).value_or(TimecodeLabel{});
+    const auto origin = TimecodeText::read(project.startTimecode).value_or(TimecodeLabel{});
     project.startTimecode = TimecodeLabel::of(origin.samples(project.sampleRate, project.frameRate) + first.value_or(0),
                                               project.sampleRate, project.frameRate)
                                 .formatted();

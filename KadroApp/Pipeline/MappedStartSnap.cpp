@@ -9,6 +9,7 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <fmt/format.h>
@@ -149,7 +150,7 @@ std::string MappedStartSnap::summary(std::int64_t clips, const Plan& plan, const
 std::int64_t MappedStartSnap::sampleRateOf(const std::string& text, std::int64_t otherwise) {
     static const RegularExpression digits("[0-9]+");
     const auto match = digits.firstMatch(text);
-    const auto rate = match ? Timecode::decimalInteger(match->matched()) : std::nullopt;
+    const auto rate = match ? TimecodeText::decimalInteger(match->matched()) : std::nullopt;
     return rate && *rate > 0 ? *rate : otherwise;
 }
 

@@ -8,6 +8,7 @@
 
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 
 #include <cmath>
 
@@ -93,7 +94,7 @@ std::string SessionTimecodeLabels::label(const std::string& sourceLabel) const {
     const bool drop = dropsFrames();
     auto sourceClock = *source_;
     sourceClock.dropFrame = drop; // the label's own separator tells whether it is written so already
-    if (sourceClock.sameClock(*session_) && drop == Timecode::saysDropFrame(sourceLabel)) return sourceLabel;
+    if (sourceClock.sameClock(*session_) && drop == TimecodeText::saysDropFrame(sourceLabel)) return sourceLabel;
     return Timecode::label(TimecodeClock::framesOnClock(*sourceFrames, *source_, *session_),
                            session_->nominal, drop);
 }

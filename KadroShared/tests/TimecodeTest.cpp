@@ -1,6 +1,7 @@
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 #include "KadroShared/Testing/SessionTimecodeTable.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST(Timecode, DecimalIntegers) {
         {"9223372036854775808", std::nullopt},
         {"0000000000000000000001", 1}};
     for (const auto& [text, value] : cases)
-        EXPECT_EQ(Timecode::decimalInteger(text), value) << text;
+        EXPECT_EQ(TimecodeText::decimalInteger(text), value) << text;
 }
 
 TEST(Timecode, LabelOfFrames) {
@@ -88,11 +89,11 @@ TEST(Timecode, LabelOfSample) {
 }
 
 TEST(TimecodeLabel, Parsing) {
-    EXPECT_EQ(TimecodeLabel::droppingSubframes("01:00:00:00.50"), "01:00:00:00");
-    EXPECT_EQ(TimecodeLabel::droppingSubframes("01:00:00.50"), "01:00:00.50");
-    EXPECT_EQ(TimecodeLabel::droppingSubframes("01:00:00:00."), "01:00:00:00.");
+    EXPECT_EQ(TimecodeText::droppingSubframes("01:00:00:00.50"), "01:00:00:00");
+    EXPECT_EQ(TimecodeText::droppingSubframes("01:00:00.50"), "01:00:00.50");
+    EXPECT_EQ(TimecodeText::droppingSubframes("01:00:00:00."), "01:00:00:00.");
     auto fields = [](const char* text) -> std::optional<std::array<std::int64_t, 4>> {
-        auto l = TimecodeLabel::parsing(text);
+        auto l = TimecodeText::read(text);
         if (!l) return std::nullopt;
         return std::array<std::int64_t, 4>{l->hours, l->minutes, l->seconds, l->frames};
     };
@@ -104,8 +105,8 @@ TEST(TimecodeLabel, Parsing) {
     EXPECT_EQ(fields("01:00:00:"), std::nullopt);
     EXPECT_EQ(fields("01:60:00:00"), std::nullopt);
     EXPECT_EQ(fields("01:00:00:-1"), std::nullopt);
-    EXPECT_TRUE(TimecodeLabel::parsing("01:00:00;00")->dropFrame);
-    EXPECT_FALSE(TimecodeLabel::parsing("01:00:00:00")->dropFrame);
+    EXPECT_TRUE(TimecodeText::read("01:00:00;00")->dropFrame);
+    EXPECT_FALSE(TimecodeText::read("01:00:00:00")->dropFrame);
 
     EXPECT_EQ((TimecodeLabel{1, 2, 3, 4}).formatted(), "01:02:03:04");
     EXPECT_EQ((TimecodeLabel{123, 0, 0, 0}).formatted(), "123:00:00:00");
@@ -156,7 +157,7 @@ TEST(TimecodeLabel, ConversionTable) {
                    Case{"01:00:00:15", 29.97, 48000, 172824024}, Case{"00:01:00:02", 29.97, 48000, 2883203},
                    Case{"00:01:00;02", 29.97, 48000, 2882883}, Case{"00:30:00:45", 59.94, 96000, 172872072},
                    Case{"00:31:00;04", 59.94, 96000, 178565766}}) {
-        auto label = TimecodeLabel::parsing(c.label);
+        auto label = TimecodeText::read(c.label);
         ASSERT_TRUE(label) << c.label;
         EXPECT_EQ(label->samples(c.sampleRate, c.frameRate), c.samples) << c.label;
         auto back = TimecodeLabel::of(c.samples, c.sampleRate, c.frameRate, label->dropFrame);
@@ -186,7 +187,7 @@ TEST(TimecodeLabel, DropFrameRoundTrips) {
             auto fps = Timecode::nearest(frameRate);
             for (std::int64_t count = 0; count < fps * 60 * 11; count += 7) {
                 auto text = Timecode::label(count, fps, true);
-                auto label = TimecodeLabel::parsing(text);
+                auto label = TimecodeText::read(text);
                 ASSERT_TRUE(label && label->dropFrame) << text;
                 auto back =
                     TimecodeLabel::of(label->samples(sampleRate, frameRate), sampleRate, frameRate, true);
@@ -251,7 +252,7 @@ TEST(TimecodeClock, DropsAtEveryMultipleOfThirty) {
 TEST(TimecodeClock, CountedLabelsNameTheSessionsFrameFarFromTheStart) {
     for (const auto& c : testing::sessionTimecodeCases()) {
         SCOPED_TRACE(c.name());
-        const auto start = TimecodeLabel::parsing(c.start), label = TimecodeLabel::parsing(c.label);
+        const auto start = TimecodeText::read(c.start), label = TimecodeText::read(c.label);
         ASSERT_TRUE(start && label);
         const auto rate = c.sampleRate;
         for (auto at : {c.sample, c.midSample})

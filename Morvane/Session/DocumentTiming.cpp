@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ std::string DocumentTiming::timelineTimecode(std::int64_t position) const {
 std::int64_t DocumentTiming::tcToSamples(const std::string& timecode, std::int64_t sampleRate, double fps) {
     if (sampleRate <= 0 || !(fps > 0)) return 0;
     // An AAF's start timecode counts frames at the nominal rate, as its timecode slot does.
-    const auto label = kadro::TimecodeLabel::parsing(timecode);
+    const auto label = kadro::TimecodeText::read(timecode);
     return label ? std::max<std::int64_t>(
                        kadro::TimecodeClock::countedSamples(*label, sampleRate, fps).value_or(0), 0)
                  : 0;

@@ -2,6 +2,7 @@
 // track layout agree with the reference dumps beside them, or differ for an explained reason.
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 #include "KadroShared/Testing/Corpus.h"
 #include "Morvane/Checks/AAFCheckBuilder.h"
 #include "Morvane/Checks/AAFCheckRun.h"
@@ -257,7 +258,7 @@ TEST(EngineCorpusTest, timecodeLabelsReadAsTheDumps) {
         ASSERT_FALSE(clips.empty()) << name;
         // The first clip's label is also where the tiers place it, and the landed parser reads it back.
         EXPECT_EQ(doc["aaf_metadata"]["tier_1"]["aaf_first_clip"], clips.front().first) << name;
-        EXPECT_TRUE(kadro::TimecodeLabel::parsing(startLabel)) << name;
+        EXPECT_TRUE(kadro::TimecodeText::read(startLabel)) << name;
     }
     EXPECT_EQ(files, 17u);
 }

@@ -1,6 +1,7 @@
 #include "NorviProToolsKit/SessionText/ProToolsSessionInfoParser.h"
 
 #include "KadroShared/Core/Utils/NumberText.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 #include "KadroShared/Core/Utils/UTF8.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "NorviProToolsKit/Envelope/PTSLLog.h"
@@ -107,21 +108,6 @@ ProToolsSessionInfoParser::ClipFileMap clipFileMapOf(const std::vector<std::stri
                                                      const SectionTitles& titles);
 ProToolsSessionInfoParser::FileLocations fileLocationsOf(const std::vector<std::string_view>& lines,
                                                          const SectionTitles& titles);
-
-std::optional<double> timePart(std::string_view part) {
-    // Whole numbers, the usual parts, read exactly without the floating-point reader.
-    if (!part.empty() && part.size() <= 15 &&
-        std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::int64_t whole = 0;
-        for (const char c : part)
-            whole = whole * 10 + (c - '0');
-        return static_cast<double>(whole);
-    }
-    double value = 0;
-    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-    if (ec != std::errc() || end != part.data() + part.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 // The unread time forms: bars|beats, feet+frames, and bare sample counts.
 // The cell is short: one look at each byte tells all three.
@@ -273,13 +259,8 @@ private:
     // A time cell in seconds from the session's start: timecode through the header's rates and start
     // (a duration counts from zero), the minutes-and-seconds forms as written.
     std::optional<double> seconds(std::string_view cell, bool isDuration) const {
-        SessionTextTimes::FixedCell fixed;
-        const bool inExportForm = SessionTextTimes::readFixed(cell, fixed);
-        if (!inExportForm && !SessionTextTimes::isTimecode(cell))
-            return ProToolsSessionInfoParser::parseTime(cell);
-        const auto samples = inExportForm ? times_.fixedPosition(fixed, !isDuration)
-                             : isDuration ? times_.duration(cell)
-                                          : times_.position(cell);
+        if (!SessionTextTimes::isTimecode(cell)) return ProToolsSessionInfoParser::parseTime(cell);
+        const auto samples = isDuration ? times_.duration(cell) : times_.position(cell);
         if (!samples) return std::nullopt;
         return static_cast<double>(*samples) / static_cast<double>(times_.sampleRate());
     }
@@ -402,29 +383,7 @@ std::optional<std::string> ProToolsSessionInfoParser::resolveFile(std::string_vi
 }
 
 std::optional<double> ProToolsSessionInfoParser::parseTime(std::string_view cell) {
-    std::array<double, 4> parts{};
-    std::size_t count = 0;
-    for (std::size_t from = 0; from <= cell.size();) {
-        auto colon = from; // the parts are short: found byte by byte
-        while (colon < cell.size() && cell[colon] != ':')
-            ++colon;
-        if (colon > from) {
-            const auto value = timePart(cell.substr(from, colon - from));
-            if (!value || count == parts.size()) return std::nullopt; // more than four parts read as none
-            parts[count++] = *value;
-        }
-        from = colon + 1;
-    }
-    switch (count) {
-    case 1:
-        return parts[0] <= 86400 ? std::optional(parts[0]) : std::nullopt;
-    case 2:
-        return parts[0] * 60 + parts[1];
-    case 3:
-        return parts[0] * 3600 + parts[1] * 60 + parts[2];
-    default:
-        return std::nullopt;
-    }
+    return kadro::TimecodeText::elapsedSeconds(cell, kadro::TimecodeText::Elapsed::loose);
 }
 
 std::vector<fs::path> ProToolsSessionInfoParser::posixDirectories(std::string_view hfsPath) {

@@ -66,8 +66,8 @@ public:
     static FileLocations fileLocations(const std::vector<std::string_view>& lines);
     // The clip map's entry for the name, else the one of the longest clip-map name it begins with.
     static std::optional<std::string> resolveFile(std::string_view clipName, const ClipFileMap& clips);
-    // "s", "m:s" or "h:m:s" → seconds; none when it does not read (timecode reads through the header's
-    // rates, SessionTextTimes).
+    // "s", "m:s" or "h:m:s" → seconds, as TimecodeText::Elapsed::loose reads them; none when it does not
+    // read (timecode reads through the header's rates, SessionTextTimes).
     static std::optional<double> parseTime(std::string_view cell);
     // "/Volumes/<all parts>" and "/<all but the volume>"; none for a location without parts.
     static std::vector<std::filesystem::path> posixDirectories(std::string_view hfsPath);

@@ -4,7 +4,7 @@
 
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
-#include "KadroShared/Core/Utils/TimecodeCount.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -44,6 +44,12 @@ std::pair<std::string_view, double> splitSubframes(std::string_view cell) {
     return {cell.substr(0, dot), hundredths / 100.0};
 }
 
+// The same of a cell in the exports' fixed-width form.
+std::pair<std::string_view, double> fixedWidthSubframes(std::string_view cell) {
+    if (cell.size() == 11) return {cell, 0.0};
+    return {cell.substr(0, 11), ((cell[12] - '0') * 10 + (cell[13] - '0')) / 100.0};
+}
+
 } // namespace
 
 SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view timecodeFormat,
@@ -53,9 +59,8 @@ SessionTextTimes::SessionTextTimes(std::string_view sampleRate, std::string_view
     const auto number = format.substr(0, format.find(' '));
     const auto fps = decimal(number);
     rate_ = kadro::FrameRate::of(fps && *fps >= 1 ? *fps : 30, saysDropFrame(format)).value_or(rate_);
-    droppedPerMinute_ = kadro::TimecodeCount::droppedPerMinute(rate_.nominal);
-    if (const auto start = timecodeFrames(trimmed(sessionStart))) startFrames_ = *start;
-    dayFrames_ = timecodeFrames("24:00:00:00").value_or(static_cast<double>(24 * 3600 * rate_.nominal));
+    if (const auto start = timecodeFrames(splitSubframes(trimmed(sessionStart)))) startFrames_ = *start;
+    dayFrames_ = timecodeFrames({"24:00:00:00", 0.0}).value_or(static_cast<double>(24 * 3600 * rate_.nominal));
 }
 
 bool SessionTextTimes::saysDropFrame(std::string_view timecodeFormat) {
@@ -65,7 +70,7 @@ bool SessionTextTimes::saysDropFrame(std::string_view timecodeFormat) {
 
 std::optional<kadro::TimecodeLabel> SessionTextTimes::sessionStartLabel(std::string_view sessionStart,
                                                                         std::string_view timecodeFormat) {
-    auto label = kadro::TimecodeLabel::parsing(trimmed(sessionStart));
+    auto label = kadro::TimecodeText::read(trimmed(sessionStart));
     if (label && saysDropFrame(timecodeFormat)) label->dropFrame = true;
     return label;
 }
@@ -77,64 +82,30 @@ bool SessionTextTimes::isTimecode(std::string_view cell) {
 std::optional<std::int64_t> SessionTextTimes::read(std::string_view raw, bool fromSessionStart) const {
     const auto cell = trimmed(raw);
     if (cell.empty()) return std::nullopt;
-    if (FixedCell fixed; readFixed(cell, fixed)) return fixedPosition(fixed, fromSessionStart);
-    if (allDigits(cell)) return kadro::Timecode::decimalInteger(cell);
-    if (cell.find('|') != std::string_view::npos) throw SessionTextError(SessionTextError::Kind::barsBeats);
-    if (cell.find('+') != std::string_view::npos) {
+    if (kadro::TimecodeText::isFixedWidth(cell))
+        return positionOf(timecodeFrames(fixedWidthSubframes(cell)), fromSessionStart);
+    // The cell's form from one look at each byte: cells come by the thousand.
+    bool digitsOnly = true, bars = false, feet = false;
+    int separators = 0;
+    for (const char c : cell) {
+        digitsOnly = digitsOnly && c >= '0' && c <= '9';
+        bars = bars || c == '|';
+        feet = feet || c == '+';
+        separators += c == ':' || c == ';';
+    }
+    if (digitsOnly) return kadro::TimecodeText::decimalInteger(cell);
+    if (bars) throw SessionTextError(SessionTextError::Kind::barsBeats);
+    if (feet) {
         const auto frames = feetFrames(cell);
         if (!frames) return std::nullopt;
         return std::llround(*frames / filmFPS * static_cast<double>(sampleRate_));
     }
-    const auto separators = std::count_if(cell.begin(), cell.end(), [](char c) { return c == ':' || c == ';'; });
     if (separators == 3) { // as isTimecode tells
-        return positionOf(timecodeFrames(cell), fromSessionStart);
+        return positionOf(timecodeFrames(splitSubframes(cell)), fromSessionStart);
     }
     if (separators == 0 || separators > 2) return std::nullopt;
-    const auto seconds = minutesSeconds(cell);
+    const auto seconds = kadro::TimecodeText::elapsedSeconds(cell, kadro::TimecodeText::Elapsed::exported);
     return seconds ? std::optional(std::llround(*seconds * static_cast<double>(sampleRate_))) : std::nullopt;
-}
-
-bool SessionTextTimes::readFixed(std::string_view cell, FixedCell& out) {
-    if (cell.size() != 11 && cell.size() != 14) return false;
-    const auto digit = [&](std::size_t at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(cell[at]) - '0');
-    };
-    unsigned bad = 0;
-    const auto pair = [&](std::size_t at) {
-        const auto tens = digit(at), ones = digit(at + 1);
-        bad |= (tens > 9) | (ones > 9);
-        return static_cast<std::int64_t>(tens * 10 + ones);
-    };
-    out.hours = pair(0);
-    out.minutes = pair(3);
-    out.seconds = pair(6);
-    out.frames = pair(9);
-    out.semicolon = cell[8] == ';';
-    if (bad || cell[2] != ':' || cell[5] != ':' || (cell[8] != ':' && !out.semicolon)) return false;
-    out.subframes = 0;
-    if (cell.size() == 11) return true;
-    const auto hundredths = pair(12);
-    if (cell[11] != '.' || bad) return false;
-    out.subframes = static_cast<double>(hundredths) / 100.0;
-    return true;
-}
-
-std::optional<std::int64_t> SessionTextTimes::fixedPosition(const FixedCell& cell,
-                                                            bool fromSessionStart) const {
-    // Two-digit fields overflow nothing at a rate below a million: counted here as Timecode::frames
-    // counts a label's fields; any other rate takes its checked count.
-    if (rate_.nominal > 1'000'000)
-        return positionOf(
-            framesOf({cell.hours, cell.minutes, cell.seconds, cell.frames, cell.semicolon}, cell.subframes),
-            fromSessionStart);
-    if (cell.minutes > 59 || cell.seconds > 59 || cell.frames > rate_.nominal - 1) return std::nullopt;
-    const std::int64_t dropped = cell.semicolon || rate_.dropFrame ? droppedPerMinute_ : 0;
-    if (dropped > 0 && cell.minutes % 10 != 0 && cell.seconds == 0 && cell.frames < dropped)
-        return std::nullopt; // a frame number that drop frame skips
-    const auto minutes = cell.hours * 60 + cell.minutes;
-    const auto frames =
-        (minutes * 60 + cell.seconds) * rate_.nominal + cell.frames - dropped * (minutes - minutes / 10);
-    return positionOf(static_cast<double>(frames) + cell.subframes, fromSessionStart);
 }
 
 std::optional<std::int64_t> SessionTextTimes::positionOf(std::optional<double> frames,
@@ -148,23 +119,16 @@ std::optional<std::int64_t> SessionTextTimes::positionOf(std::optional<double> f
     return samplesOfFrames(*frames);
 }
 
-std::optional<double> SessionTextTimes::framesOf(kadro::TimecodeLabel fields, double subframes) const {
-    // A drop-frame session's labels count as drop frame whichever separator they are written with.
-    fields.dropFrame = fields.dropFrame || rate_.dropFrame;
-    const auto frames = kadro::Timecode::frames(fields, rate_.nominal);
-    if (!frames) return std::nullopt;
-    return static_cast<double>(*frames) + subframes;
-}
-
-std::optional<double> SessionTextTimes::timecodeFrames(std::string_view cell) const {
-    const auto [label, subframes] = splitSubframes(cell);
-    // A drop-frame session's labels count as drop frame whichever separator they are written with.
-    std::string marked;
-    if (rate_.dropFrame && label.find(';') == std::string_view::npos && label.size() > 3) {
-        marked = label;
-        marked[marked.rfind(':')] = ';';
+std::optional<double> SessionTextTimes::timecodeFrames(std::pair<std::string_view, double> cell) const {
+    const auto [text, subframes] = cell;
+    auto label = kadro::TimecodeText::read(text, kadro::TimecodeText::frameCount());
+    if (!label) return std::nullopt;
+    // A drop-frame session's labels count as drop frame when written with ":" for ";".
+    if (rate_.dropFrame && !label->dropFrame && text.find(';') == std::string_view::npos) {
+        const auto fields = kadro::TimecodeText::droppingSubframes(text);
+        label->dropFrame = fields[fields.find_last_of(":.")] == ':';
     }
-    const auto frames = kadro::Timecode::frames(marked.empty() ? label : marked, rate_.nominal);
+    const auto frames = kadro::Timecode::frames(*label, rate_.nominal);
     if (!frames) return std::nullopt;
     return static_cast<double>(*frames) + subframes;
 }
@@ -174,24 +138,9 @@ std::optional<double> SessionTextTimes::feetFrames(std::string_view cell) const 
     const auto plus = label.find('+');
     const auto feet = label.substr(0, plus), frames = label.substr(plus + 1);
     if (!allDigits(feet) || !allDigits(frames)) return std::nullopt;
-    const auto f = kadro::Timecode::decimalInteger(feet), ff = kadro::Timecode::decimalInteger(frames);
+    const auto f = kadro::TimecodeText::decimalInteger(feet), ff = kadro::TimecodeText::decimalInteger(frames);
     if (!f || !ff || *ff >= framesPerFoot || *f > 1'000'000) return std::nullopt;
     return static_cast<double>(*f * framesPerFoot + *ff) + subframes;
-}
-
-// "m:ss" or "h:mm:ss", the seconds with their milliseconds when the export shows subframes.
-std::optional<double> SessionTextTimes::minutesSeconds(std::string_view cell) {
-    double total = 0;
-    std::size_t from = 0;
-    for (;;) {
-        const auto colon = cell.find(':', from);
-        const auto part = cell.substr(from, colon == std::string_view::npos ? std::string_view::npos : colon - from);
-        const auto value = decimal(part);
-        if (!value || (colon == std::string_view::npos ? *value >= 60 : !allDigits(part))) return std::nullopt;
-        total = total * 60 + *value;
-        if (colon == std::string_view::npos) return total;
-        from = colon + 1;
-    }
 }
 
 std::int64_t SessionTextTimes::samplesOfFrames(double frames) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace norvi::protools {
 
@@ -32,27 +33,13 @@ public:
     static bool isTimecode(std::string_view cell);
     std::int64_t sampleRate() const { return sampleRate_; }
 
-    // "hh:mm:ss:ff", ";" before the frames or not, with ".cc" hundredths of a frame or without: the form
-    // the exports write every timecode cell in, its fields read in place.
-    struct FixedCell {
-        std::int64_t hours = 0, minutes = 0, seconds = 0, frames = 0;
-        bool semicolon = false;
-        double subframes = 0;
-    };
-    // False, for the general reader, when the cell is in another form.
-    static bool readFixed(std::string_view cell, FixedCell& out);
-    // Such a cell as position() (`fromSessionStart`) or duration() reads it.
-    std::optional<std::int64_t> fixedPosition(const FixedCell& cell, bool fromSessionStart) const;
-
 private:
     std::optional<std::int64_t> read(std::string_view cell, bool fromSessionStart) const;
-    std::optional<double> timecodeFrames(std::string_view cell) const;
-    // A label's frames and hundredths, as the session's rate and drop frame count them.
-    std::optional<double> framesOf(kadro::TimecodeLabel fields, double subframes) const;
+    // A label and its hundredths of a frame, as the session's rate and drop frame count them.
+    std::optional<double> timecodeFrames(std::pair<std::string_view, double> cell) const;
     // Frames as samples, from the session's start (wrapping past midnight) when asked; none for none.
     std::optional<std::int64_t> positionOf(std::optional<double> frames, bool fromSessionStart) const;
     std::optional<double> feetFrames(std::string_view cell) const;
-    static std::optional<double> minutesSeconds(std::string_view cell);
     std::int64_t samplesOfFrames(double frames) const;
 
     std::int64_t sampleRate_ = 48000;
@@ -60,7 +47,6 @@ private:
                            false}; // the format's number and drop frame, as FrameRate::of reads them
     double startFrames_ = 0;
     double dayFrames_ = 0;
-    std::int64_t droppedPerMinute_ = 0;
 };
 
 } // namespace norvi::protools

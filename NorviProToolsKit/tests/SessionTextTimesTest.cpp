@@ -1,5 +1,5 @@
-// Timecode cells as the exports write them (two digits a field, hundredths or not) are read by their
-// own path: each must read as the same label written another way does.
+// Timecode cells as the exports write them (two digits a field, hundredths or not) must read as the
+// same label written another way does.
 #include "NorviProToolsKit/SessionText/SessionTextTimes.h"
 
 #include <gtest/gtest.h>
@@ -36,4 +36,14 @@ TEST(SessionTextTimes, ExportWidthTimecodeReadsAsTheSameLabelWrittenOtherwise) {
         EXPECT_EQ(drop.position(cell), std::nullopt) << cell;
     EXPECT_EQ(drop.position("00:01:00;02"), 2882880);    // 1800 frames of 1001/30000 s at 48 kHz
     EXPECT_EQ(drop.duration("00:00:01:00.50"), 48849); // 30.5 frames
+}
+
+TEST(SessionTextTimes, TextsThatAreNoTimeReadAsNone) {
+    // A start without ":" in a drop-frame session is no label (its marking once wrote out of bounds).
+    const SessionTextTimes dotted("48000", "29.97 Drop Frame", "1.2.3.4");
+    const SessionTextTimes zero("48000", "29.97 Drop Frame", "00:00:00;00");
+    EXPECT_EQ(dotted.position("00:00:01;00"), zero.position("00:00:01;00"));
+    // Seconds that are not a number.
+    EXPECT_EQ(zero.position("1:nan"), std::nullopt);
+    EXPECT_EQ(zero.position("0:05.5"), 264000);
 }

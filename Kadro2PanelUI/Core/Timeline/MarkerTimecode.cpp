@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFields.h"
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 
 #include <cmath>
 
@@ -10,23 +11,10 @@ namespace kadro {
 
 namespace {
 
-// Before zero each field is the floor of its signed remainder: -0.5 s reads -1, -1, -1.
-std::optional<TimecodeLabel> beforeZero(double secs) {
-    const double hours = std::floor(secs / 3600);
-    if (!TimecodeFields::fitsInteger(hours)) return std::nullopt;
-    return TimecodeLabel{std::int64_t(hours), std::int64_t(std::floor(std::fmod(secs, 3600) / 60)),
-                         std::int64_t(std::floor(std::fmod(secs, 60))), 0, false};
-}
-
-// The start's fields, a missing one 0 (the frames too without a frame rate); drop-frame when it says so
-// at a rate that drops frames. None unless four fields whose seconds fit 64 bits.
+// The start's fields, an unread one 0 (the frames too without a frame rate).
 std::optional<TimecodeLabel> markerStart(const std::string& startTimecode, double frameRate) {
-    const bool dropFrame = TimecodeFields::dropsFrames(startTimecode, frameRate);
-    const auto fields = TimecodeFields::parse(startTimecode, dropFrame);
-    if (fields.size() != 4) return std::nullopt;
-    const TimecodeLabel label{fields[0].value_or(0), fields[1].value_or(0), fields[2].value_or(0),
-                              frameRate > 0 ? fields[3].value_or(0) : 0, dropFrame};
-    if (!TimecodeFields::wholeSeconds(label.hours, label.minutes, label.seconds)) return std::nullopt;
+    auto label = TimecodeFields::start(startTimecode, frameRate, true);
+    if (label && !(frameRate > 0)) label->frames = 0;
     return label;
 }
 
@@ -51,12 +39,9 @@ std::string MarkerTimecode::string(std::int64_t samples, const std::string& star
         const auto label = TimecodeClock::countedLabel(samples, sampleRate, frameRate, start);
         return label ? label->formatted() : TimecodeFields::zero;
     }
-    const double secs = double(*total) / double(sampleRate);
-    const double frames = std::floor((secs - std::floor(secs)) * (counted ? frameRate : 0));
-    auto label = beforeZero(secs);
-    if (!label || !TimecodeFields::fitsInteger(frames)) return TimecodeFields::zero;
-    label->frames = std::int64_t(frames);
-    return label->formatted();
+    const auto label = TimecodeText::beforeZero(double(*total) / double(sampleRate), counted ? frameRate : 0,
+                                                TimecodeText::BeforeZero::floorPerField);
+    return label ? label->formatted() : TimecodeFields::zero;
 }
 
 } // namespace kadro

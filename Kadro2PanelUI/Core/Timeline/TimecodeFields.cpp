@@ -2,46 +2,22 @@
 
 #include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace kadro {
 
-namespace {
-
-std::optional<std::int64_t> field(std::string_view piece) {
-    std::string_view digits = piece;
-    if (digits.starts_with('+') || digits.starts_with('-')) digits.remove_prefix(1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-    if (piece.starts_with('+')) piece.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-    if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
-    return value;
-}
-
-} // namespace
-
-std::vector<std::optional<std::int64_t>> TimecodeFields::parse(std::string_view text, bool dropFrame) {
-    std::vector<std::optional<std::int64_t>> out;
-    const auto semicolon = dropFrame && saysDropFrame(text) ? text.rfind(';') : std::string_view::npos;
-    for (std::size_t from = 0;;) {
-        auto colon = text.find(':', from);
-        if (semicolon != std::string_view::npos && semicolon >= from && semicolon < colon) colon = semicolon;
-        out.push_back(field(text.substr(from, colon == std::string_view::npos ? colon : colon - from)));
-        if (colon == std::string_view::npos) return out;
-        from = colon + 1;
-    }
-}
-
-bool TimecodeFields::saysDropFrame(std::string_view text) {
-    const auto last = text.find_last_of(":;");
-    return last != std::string_view::npos && text[last] == ';';
-}
-
 bool TimecodeFields::dropsFrames(std::string_view text, double frameRate) {
-    return saysDropFrame(text) && TimecodeClock::dropped(frameRate, true) > 0;
+    return TimecodeClock::dropped(frameRate, true) > 0 &&
+           TimecodeText::saysDropFrame(text, TimecodeText::typedStart(true, false));
+}
+
+std::optional<TimecodeLabel> TimecodeFields::start(std::string_view text, double frameRate, bool lenient) {
+    const bool rateDrops = TimecodeClock::dropped(frameRate, true) > 0;
+    auto label = TimecodeText::read(text, TimecodeText::typedStart(rateDrops, lenient));
+    if (!label || !wholeSeconds(label->hours, label->minutes, label->seconds)) return std::nullopt;
+    return label;
 }
 
 std::optional<std::int64_t> TimecodeFields::wholeSeconds(std::int64_t hours, std::int64_t minutes,
@@ -50,9 +26,7 @@ std::optional<std::int64_t> TimecodeFields::wholeSeconds(std::int64_t hours, std
 }
 
 TimecodeLabel TimecodeFields::split(std::int64_t seconds) {
-    const auto fields = TimecodeCount::fields(seconds < 0 ? -seconds : seconds, 1, 0);
-    const std::int64_t sign = seconds < 0 ? -1 : 1;
-    return {sign * fields.hours, sign * fields.minutes, sign * fields.seconds, 0, false};
+    return TimecodeCount::fields(seconds, 1, 0);
 }
 
 bool TimecodeFields::fitsInteger(double value) {

@@ -4,8 +4,8 @@
 #include "KadroShared/Core/Utils/CheckedMath.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeCount.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kadro {
@@ -20,22 +20,8 @@ double readoutRate(double frameRate) {
 // four fields, out of range).
 std::int64_t readoutStartFrame(const std::string& startTimecode, double frameRate) {
     const double rate = readoutRate(frameRate);
-    const bool dropFrame = TimecodeFields::dropsFrames(startTimecode, rate);
-    const auto fields = TimecodeFields::parse(startTimecode, dropFrame);
-    if (fields.size() != 4 || std::any_of(fields.begin(), fields.end(), [](const auto& f) { return !f; })) return 0;
-    if (!TimecodeFields::wholeSeconds(*fields[0], *fields[1], *fields[2])) return 0;
-    return TimecodeClock::countedFrame({*fields[0], *fields[1], *fields[2], *fields[3], dropFrame}, rate)
-        .value_or(0);
-}
-
-// A position before zero: each field truncated toward zero, the frames from the whole milliseconds.
-std::array<std::int64_t, 4> readoutBeforeZero(double x, std::int64_t nominal) {
-    const auto ms = std::int64_t(std::trunc(std::fmod(x * 1000, 1000)));
-    const auto scaled = checkedMul(ms, nominal);
-    if (!scaled) return {0, 0, 0, 0};
-    const std::int64_t frames = std::min(nominal - 1, std::max<std::int64_t>(0, *scaled / 1000));
-    const auto whole = TimecodeFields::split(std::int64_t(std::trunc(x)));
-    return {whole.hours, whole.minutes, whole.seconds, frames};
+    const auto start = TimecodeFields::start(startTimecode, rate, false);
+    return start ? TimecodeClock::countedFrame(*start, rate).value_or(0) : 0;
 }
 
 } // namespace
@@ -52,7 +38,11 @@ std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::str
     if (!TimecodeFields::fitsInteger(x * 1000) || !TimecodeFields::fitsInteger(nominalRate))
         return {0, 0, 0, 0};
     const auto nominal = std::int64_t(nominalRate);
-    if (x < 0) return readoutBeforeZero(x, nominal);
+    if (x < 0) {
+        const auto label = TimecodeText::beforeZero(x, double(nominal), TimecodeText::BeforeZero::truncatePerField);
+        return label ? std::array{label->hours, label->minutes, label->seconds, label->frames}
+                     : std::array<std::int64_t, 4>{0, 0, 0, 0};
+    }
     const double rate = readoutRate(frameRate);
     const auto frame =
         checkedAdd(readoutStartFrame(startTimecode, frameRate), TimecodeClock::frameHoldingSeconds(t, rate));

@@ -9,6 +9,7 @@
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 
 #include <QString>
 
@@ -232,7 +233,7 @@ std::string VisualizerModel::startTimecode() const {
     const auto& displayed = parts_.projectManager.displayedProject();
     if (!displayed) return fallbackStartTimecode;
     // A drop-frame start ("01:00:00;00") keeps its ";", so the readout and the markers count drop-frame.
-    const auto label = TimecodeLabel::parsing(displayed->startTimecode);
+    const auto label = TimecodeText::read(displayed->startTimecode);
     return label ? label->formatted() : displayed->startTimecode;
 }
 

@@ -21,6 +21,7 @@
 #include "KadroShared/Core/Utils/Timecode.h"
 #include "KadroShared/Core/Utils/TimecodeClock.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Project/TrackNameDedupe.h"
 
@@ -56,8 +57,8 @@ std::int64_t projectStartOnHost(const ImportJob& job, const ProToolsSessionText&
     const auto origin =
         job.kind == ImportJob::Kind::zedizove
             ? SessionTextTimes::sessionStartLabel(text.sessionStartTimecode, text.timecodeFormat)
-            : TimecodeLabel::parsing(text.sessionStartTimecode);
-    const auto start = TimecodeLabel::parsing(edited.startTimecode);
+            : TimecodeText::read(text.sessionStartTimecode);
+    const auto start = TimecodeText::read(edited.startTimecode);
     return TimecodeClock::countedSamples(start.value_or(TimecodeLabel{}), edited.sampleRate, edited.frameRate,
                                          origin.value_or(TimecodeLabel{}))
         .value_or(0);

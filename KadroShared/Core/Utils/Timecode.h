@@ -1,5 +1,5 @@
 #pragma once
-// Timecode label text to and from frame counts and sample positions.
+// Timecode labels to and from frame counts and sample positions; the text is read by TimecodeText.
 //
 // Two forms of label are in use:
 // - frame-count form: the label counts frames at a whole nominal rate `fps`
@@ -33,12 +33,10 @@ public:
     static std::optional<std::string> label(std::int64_t ofSample, std::int64_t sampleRate, double frameRate,
                                             std::string_view start);
 
-    // Whether the last separator of the label is ";".
+    // TimecodeText::saysDropFrame.
     static bool saysDropFrame(std::string_view label);
     // Integer nearest to x, halves away from zero (TimecodeClock::nearest).
     static std::int64_t nearest(double x);
-    // An optional sign and ASCII digits only, within the 64-bit range.
-    static std::optional<std::int64_t> decimalInteger(std::string_view text);
 };
 
 } // namespace kadro

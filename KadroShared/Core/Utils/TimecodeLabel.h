@@ -1,5 +1,5 @@
 #pragma once
-// The four fields of a real-time timecode label, with parsing, formatting and sample conversion.
+// The four fields of a real-time timecode label, with sample conversion; its text is TimecodeText's.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,11 +15,9 @@ struct TimecodeLabel {
     // Written with ";" before the frames; converted as drop-frame at rates that have it.
     bool dropFrame = false;
 
-    // The text up to a trailing sub-frame suffix (".digits" after four fields), else the text unchanged;
-    // a view of `text`.
-    static std::string_view droppingSubframes(std::string_view text);
-    // "HH:MM:SS:FF" with ":" or ";" separators; minutes and seconds 0-59, frames not below 0.
+    // TimecodeText::read(text): "HH:MM:SS:FF" with ":" or ";" separators, minutes and seconds 0-59.
     static std::optional<TimecodeLabel> parsing(std::string_view text);
+    // TimecodeText::written.
     std::string formatted() const;
     // Sample position, clamped to 0 ... `bound` (24 hours at `sampleRate` when none is given); a huge
     // field saturates at the bound.

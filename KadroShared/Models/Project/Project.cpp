@@ -1,13 +1,13 @@
 #include "KadroShared/Models/Project/Project.h"
 
-#include "KadroShared/Core/Utils/Timecode.h"
+#include "KadroShared/Core/Utils/TimecodeText.h"
 
 #include <algorithm>
 
 namespace kadro {
 
 std::optional<FrameRate> Project::rate() const {
-    return FrameRate::ofNominal(frameRate, Timecode::saysDropFrame(startTimecode));
+    return FrameRate::ofNominal(frameRate, TimecodeText::saysDropFrame(startTimecode));
 }
 
 std::optional<Track> Project::track(const EntityID<Track>& withID) const {
