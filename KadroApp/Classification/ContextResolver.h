@@ -74,7 +74,7 @@ public:
     static VerdictMap mergingStereoTwins(const std::vector<Track>& tracks, const Context& context,
                                          VerdictMap verdicts);
     // Each audio track's category: the one most of its voting clips hold (each clip counts once; a tie
-    // goes to the weighted winner of the tied categories), or unknown. A track whose name claims a
+    // goes to the heaviest of the tied categories, speech without its head start), or unknown. A track whose name claims a
     // category keeps it unless more than half of its voting clips claim another by their own evidence.
     static std::vector<Track> votingTracks(std::vector<Track> tracks, const Context& context,
                                            const VerdictMap& verdicts, const OwnEvidence& own = {});

@@ -87,16 +87,21 @@ std::int64_t voters(const ContextResolver::Counts& counts) {
     return n;
 }
 
-// The category most voting clips hold; a tie goes to the weighted winner of the tied categories.
+// The category most voting clips hold; a tie goes to the heaviest of the tied categories (equal weights
+// by category order). Speech has no head start here: on recordings of families the model never met, the
+// clips it hears as speech on an effects or music track would carry the track with a third of the weight.
 std::optional<ClipCategory> countWinner(const ContextResolver::Context::Tally& tally) {
     std::int64_t most = 0;
     for (const auto& [c, n] : tally.counts)
         most = std::max(most, n);
     if (most == 0) return std::nullopt;
-    ContextResolver::Weights tied;
-    for (const auto& [c, n] : tally.counts)
-        if (n == most) tied[c] = tally.weights.at(c);
-    return ContextResolver::weightedWinner(tied);
+    std::optional<ClipCategory> best;
+    for (const auto& [c, n] : tally.counts) {
+        if (n != most) continue;
+        const double w = tally.weights.at(c), bestWeight = best ? tally.weights.at(*best) : 0;
+        if (!best || w > bestWeight || (w == bestWeight && tieBreakOrder(c) < tieBreakOrder(*best))) best = c;
+    }
+    return best;
 }
 
 // A category other than the named one that more than half of the track's voting clips claim by their

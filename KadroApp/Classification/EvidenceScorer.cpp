@@ -126,9 +126,11 @@ std::optional<double> addModelEvidence(const MLClassification& ml, double factor
     return confidence;
 }
 
-// Takes back model evidence that short or stereo clips tend to earn wrongly.
-void applyRules(const Clip& clip, double seconds, ClipEvidence& ledger) {
-    if (clip.channelCount >= 2) ledger.discountAudio(ClipCategory::speech, 1.5, "rule:stereo-speech");
+// Takes back model evidence that short or stereo clips tend to earn wrongly. A clip on one side of a
+// stereo pair is stereo material as much as a clip of two channels.
+void applyRules(const EvidenceScorer::Input& input, double seconds, ClipEvidence& ledger) {
+    if (input.clip.channelCount >= 2 || input.onStereoPair)
+        ledger.discountAudio(ClipCategory::speech, 1.5, "rule:stereo-speech");
     if (seconds < 3.0) {
         double taken = ledger.discountAudio(ClipCategory::music, 1.0, "rule:short-music");
         auto sfx = ledger.gross().find(ClipCategory::sfx);
@@ -158,7 +160,7 @@ ClipVerdict EvidenceScorer::verdict(const Input& input) {
     const double factor = seconds >= 2.0 ? 1.0 : 0.35 + 0.5 * 0.65 * seconds;
     std::optional<double> confidence;
     if (input.ml) confidence = addModelEvidence(*input.ml, factor, ledger);
-    applyRules(input.clip, seconds, ledger);
+    applyRules(input, seconds, ledger);
     ClipVerdict v = ledger.decide(confidence);
     logVerdict(input, v);
     return v;

@@ -22,6 +22,8 @@ public:
         std::optional<MLClassification> ml;
         std::optional<NameRecognition> clipNameRecognition;
         std::optional<NameRecognition> trackNameRecognition;
+        // The clip's track is one side of a left/right pair: the clip is half of a stereo signal.
+        bool onStereoPair = false;
     };
 
     // Pure apart from one debug line on the general channel.

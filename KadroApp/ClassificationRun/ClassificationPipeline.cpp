@@ -121,7 +121,8 @@ OwnEvidence weighEvidence(const std::vector<Track>& audioTracks, const Project& 
                                         project.sampleRate,
                                         std::nullopt,
                                         recognitionOf(recognitions, clip->second.name),
-                                        recognised};
+                                        recognised,
+                                        track.stereoPairID.has_value()};
             if (auto ml = modelResults.find(placed.clipID); ml != modelResults.end()) input.ml = ml->second;
             verdicts[placed.clipID] = EvidenceScorer::verdict(input);
             if (auto claim = EvidenceScorer::ownClaim(input)) own.clips[placed.clipID] = *claim;

@@ -158,6 +158,16 @@ TEST(EvidenceScorer, ModelEvidenceAndRules) {
     EXPECT_EQ(v.trail.back(), "rule:stereo-speech -1.5 speech");
     stereo.ml->confidence = 0.8; // 1.91 of evidence: the discount leaves too small a lead
     EXPECT_EQ(EvidenceScorer::verdict(stereo).decidedBy, "low-margin");
+
+    // A mono clip on one side of a stereo pair is half of a stereo signal: the same discount.
+    auto side = input("A001", "A5", 10.0);
+    side.onStereoPair = true;
+    side.ml = MLClassification{speech, std::nullopt, 0.8, std::nullopt, std::nullopt};
+    v = EvidenceScorer::verdict(side);
+    EXPECT_EQ(v.decidedBy, "low-margin");
+    EXPECT_EQ(v.trail.back(), "rule:stereo-speech -1.5 speech");
+    side.onStereoPair = false;
+    EXPECT_EQ(EvidenceScorer::verdict(side).category, speech);
 }
 
 TEST(EvidenceScorer, GroupModelGivesTheGroupAndNamesGiveTheSubcategory) {

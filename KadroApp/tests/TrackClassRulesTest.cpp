@@ -250,23 +250,26 @@ TEST(TrackClassRules, ANamedTrackFollowsItsClipsOnlyWhenMostOfThemSayOtherwiseOf
     }
 }
 
-TEST(TrackClassRules, ATieInCountsGoesToTheWeightedWinnerOfTheTiedCategories) {
-    // One clip each: 4 s of speech (margin 0.2) against 10 s of effects (margin 1.0); then two short
-    // effects against one long speech clip, where the count decides.
+TEST(TrackClassRules, ATieInCountsGoesToTheHeavierOfTheTiedCategories) {
+    // One clip each: 4 s of speech (margin 0.2) against 10 s of effects (margin 1.0); then 8 s of speech
+    // (weight 12) against 10 s of music (weight 15), where speech holds more than a third of the weight
+    // and still loses; then two short effects against one long speech clip, where the count decides.
     Fixture f;
     const auto dx = f.clip("dx", 4), fx = f.clip("fx", 10);
     f.track("Audio 3", {at(dx, 0), at(fx, 5 * kRate)});
+    const auto line = f.clip("line", 8), cue = f.clip("cue", 10);
+    f.track("Audio 5", {at(line, 0), at(cue, 9 * kRate)});
     const auto a = f.clip("a", 1), b = f.clip("b", 1), longLine = f.clip("long", 30);
     f.track("Audio 4", {at(a, 0), at(b, 2 * kRate), at(longLine, 4 * kRate)});
-    const VerdictMap verdicts{{dx, verdict(speech, 0.2)},
-                              {fx, verdict(sfx, 1.0)},
-                              {a, verdict(sfx)},
-                              {b, verdict(sfx)},
-                              {longLine, verdict(speech, 1.5)}};
+    const VerdictMap verdicts{
+        {dx, verdict(speech, 0.2)},      {fx, verdict(sfx, 1.0)}, {line, verdict(speech, 1.0)},
+        {cue, verdict(music, 1.0)},      {a, verdict(sfx)},       {b, verdict(sfx)},
+        {longLine, verdict(speech, 1.5)}};
     const auto tracks =
         ContextResolver::votingTracks(f.tracks, ContextResolver::Context{f.clips, kRate}, verdicts);
     EXPECT_EQ(tracks[0].category, sfx);
-    EXPECT_EQ(tracks[1].category, sfx);
+    EXPECT_EQ(tracks[1].category, music);
+    EXPECT_EQ(tracks[2].category, sfx);
 }
 
 TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {

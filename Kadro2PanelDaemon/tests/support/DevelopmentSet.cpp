@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 
+#include "KadroApp/Classification/ContextResolver.h"
 #include "KadroApp/KadroAppFixtures/KelvrinFixtures.h"
 #include "KadroApp/KadroAppFixtures/RecordingSamples.h"
 
@@ -212,20 +213,26 @@ ClipCategory truthOf(const std::map<std::string, ClipCategory>& of, const std::s
     return at->second;
 }
 
-// A misfiled clip left in its track's folder: where it was, how long, and what decided it.
-std::string missedText(const AAF& aaf, const Track& source, const PlacedClip& p, const Project& sent,
-                       const ClassificationResult& result) {
+// A clip as scored: its name, its class, how long, and what decided it.
+std::string clipText(const AAF& aaf, const PlacedClip& p, const Project& sent,
+                     const ClassificationResult& result) {
     const auto& clip = sent.clips.at(p.clipID);
     std::ostringstream out;
-    out << aaf.scenario.name << " " << source.name << " \"" << clip.name << "\" "
-        << enumText(truthOf(aaf.truthOfClip, clip.name)) << " " << double(clip.durationSamples) / devset::rate
-        << " s";
+    out << "\"" << clip.name << "\" " << enumText(truthOf(aaf.truthOfClip, clip.name)) << " "
+        << double(clip.durationSamples) / devset::rate << " s";
     if (auto v = result.verdicts.find(p.clipID); v != result.verdicts.end()) {
-        out << ": " << v->second.decidedBy;
+        out << ": " << enumText(v->second.category) << " by " << v->second.decidedBy;
+        if (v->second.mlConfidence) out << " at " << *v->second.mlConfidence;
         for (const auto& line : v->second.trail)
             out << " | " << line;
     }
     return out.str();
+}
+
+// A misfiled clip left in its track's folder: where it was, and the clip as scored.
+std::string missedText(const AAF& aaf, const Track& source, const PlacedClip& p, const Project& sent,
+                       const ClassificationResult& result) {
+    return aaf.scenario.name + " " + source.name + " " + clipText(aaf, p, sent, result);
 }
 
 } // namespace
@@ -327,9 +334,13 @@ Score score(const AAF& aaf, const Project& sent, const ClassificationResult& res
                                         return a.second < b.second;
                                     })->first;
         const auto laidOutFor = truthOf(aaf.truthOfTrack, source.name);
-        if (trackClass != laidOutFor)
-            out.flipped.push_back(aaf.scenario.name + " " + source.name + " as " +
-                                  std::string(enumText(trackClass)));
+        if (trackClass != laidOutFor) {
+            std::string flip =
+                aaf.scenario.name + " " + source.name + " as " + std::string(enumText(trackClass));
+            for (const auto& p : ContextResolver::startOrdered(source.clips))
+                flip += "\n    " + clipText(aaf, p, sent, result);
+            out.flipped.push_back(flip);
+        }
         for (const auto& p : source.clips) {
             auto at = landedOn.find(p.clipID);
             if (at == landedOn.end()) continue;
