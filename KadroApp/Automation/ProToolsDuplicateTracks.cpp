@@ -10,6 +10,7 @@
 #include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace kadro {
@@ -28,10 +29,8 @@ asio::awaitable<bool> boxTicked(const AXNode& box) {
     co_return ticked;
 }
 
-asio::awaitable<bool> isCheckboxTitled(AXNode node, std::string title) {
-    const auto nodeTitle = co_await node.title();
-    const bool box = co_await node.hasRole("AXCheckBox");
-    co_return box && nodeTitle && *nodeTitle == title;
+asio::awaitable<bool> isCheckbox(const AXNode& node) {
+    co_return co_await node.hasRole("AXCheckBox");
 }
 
 asio::awaitable<bool> fieldShows(AXNode field, std::string text) {
@@ -50,10 +49,14 @@ asio::awaitable<std::optional<AXNode>> ProToolsDuplicateTracks::countField(AXNod
     co_return co_await std::move(searching);
 }
 
-asio::awaitable<std::optional<AXNode>> ProToolsDuplicateTracks::checkbox(std::string title, AXNode window) {
-    const AXNode::Predicate titled = [&title](const AXNode& node) { return isCheckboxTitled(node, title); };
-    auto searching = window.firstDescendant(6, titled);
-    co_return co_await std::move(searching);
+asio::awaitable<std::vector<ProToolsDuplicateTracks::TitledBox>>
+ProToolsDuplicateTracks::checkboxes(AXNode window) {
+    auto searching = window.descendants(6, false, isCheckbox);
+    const auto boxes = co_await std::move(searching);
+    std::vector<TitledBox> titled;
+    for (const auto& box : boxes)
+        if (auto title = co_await box.title()) titled.push_back({std::move(*title), box});
+    co_return titled;
 }
 
 asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNode window,
@@ -100,11 +103,15 @@ asio::awaitable<void> ProToolsDuplicateTracks::setCount(std::int64_t count, AXNo
 
 asio::awaitable<std::vector<std::string>> ProToolsDuplicateTracks::tickOptions(AXNode window,
                                                                                ConditionWait wait) {
+    // One walk of the dialog finds every box; each title takes the first box of that title.
+    auto finding = checkboxes(window);
+    const auto boxes = co_await std::move(finding);
     std::vector<std::string> missing;
     for (const auto title : optionCheckboxes) {
         const std::string name(title);
-        auto finding = checkbox(name, window);
-        const auto box = co_await std::move(finding);
+        const auto titled =
+            std::find_if(boxes.begin(), boxes.end(), [&name](const TitledBox& b) { return b.title == name; });
+        const auto box = titled == boxes.end() ? std::nullopt : std::optional(titled->box);
         if (!box) {
             Log::automation().info("ProToolsDuplicateTracks: no '" + name + "' checkbox; skipped");
             missing.push_back(name);

@@ -1,7 +1,7 @@
 #pragma once
 // Pro Tools' "Duplicate Tracks" dialog: opened through Track › Duplicate…, the count written and read
-// back (typed when the write does not show), every option box ticked, then OK. A count or box that
-// cannot be set cancels the dialog before the error is passed on.
+// back (typed when the write does not show), every option box ticked (the boxes found in one walk of
+// the dialog), then OK. A count or box that cannot be set cancels the dialog before the error is passed on.
 #include "KadroApp/Automation/AXNode.h"
 #include "KadroApp/Automation/ProToolsKeyboard.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
@@ -41,7 +41,13 @@ public:
     static asio::awaitable<void> cancel(AXNode window, AXNode application, ProToolsKeyboard keyboard,
                                         ConditionWait wait);
     static asio::awaitable<std::optional<AXNode>> countField(AXNode window);
-    static asio::awaitable<std::optional<AXNode>> checkbox(std::string title, AXNode window);
+    struct TitledBox {
+        std::string title;
+        AXNode box;
+    };
+    // The window's check boxes that have a title, to a depth of 6, in tree order: one walk, each node's
+    // role read and a box's title.
+    static asio::awaitable<std::vector<TitledBox>> checkboxes(AXNode window);
 };
 
 } // namespace kadro

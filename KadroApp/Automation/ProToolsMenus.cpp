@@ -17,11 +17,24 @@ std::string stateText(bool checked) {
     return checked ? "ticked" : "unticked";
 }
 
-// Whether the item is there and reads `checked`.
-asio::awaitable<bool> readsChecked(bool checked, MenuPath path, AXNode application) {
-    auto reading = ProToolsMenus::isChecked(path, application);
-    const auto now = co_await std::move(reading);
-    co_return now == checked;
+// The item's state, or none when it is no longer in the tree.
+asio::awaitable<std::optional<bool>> stateOf(const AXNode& item) {
+    const auto mark = co_await item.menuItemMarkChar();
+    if (mark) co_return true;
+    const auto role = co_await item.role();
+    if (!role) co_return std::nullopt;
+    co_return false;
+}
+
+// Whether the item is there and reads `checked`: the item found before the press while it stays in the
+// tree (a mark, then its role when it has none), else the item the path leads to now.
+asio::awaitable<bool> readsChecked(bool checked, const AXNode& item, MenuPath path, AXNode application) {
+    auto held = co_await stateOf(item);
+    if (!held) {
+        auto reading = ProToolsMenus::isChecked(path, application);
+        held = co_await std::move(reading);
+    }
+    co_return held == checked;
 }
 
 } // namespace
@@ -59,17 +72,18 @@ asio::awaitable<std::optional<bool>> ProToolsMenus::isChecked(MenuPath path, AXN
 
 asio::awaitable<bool> ProToolsMenus::setChecked(bool checked, MenuPath path, AXNode application,
                                                 ConditionWait wait) {
-    auto reading = isChecked(path, application);
-    const auto current = co_await std::move(reading);
-    if (!current) {
+    // One lookup: the item found is read, pressed and read back.
+    auto finding = AXQuery::menuItem(path, application);
+    const auto item = co_await std::move(finding);
+    if (!item) {
         Log::automation().error("ProToolsMenus: '" + path.text() + "' not found");
         throw ProToolsUIAutomationError::menuItemNotFound(path.text());
     }
-    if (*current == checked) co_return false;
-    auto pressing = press(path, application);
-    const bool accepted = co_await std::move(pressing);
-    ConditionWait::Condition readsWanted = [&path, &application, checked] {
-        return readsChecked(checked, path, application);
+    const bool current = (co_await item->menuItemMarkChar()).has_value();
+    if (current == checked) co_return false;
+    const bool accepted = co_await item->press();
+    ConditionWait::Condition readsWanted = [&item, &path, &application, checked] {
+        return readsChecked(checked, *item, path, application);
     };
     auto readBack = wait.until(std::move(readsWanted));
     const bool confirmed = co_await std::move(readBack);

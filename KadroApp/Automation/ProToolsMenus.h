@@ -26,7 +26,8 @@ public:
     static asio::awaitable<std::optional<bool>> isChecked(MenuPath path, AXNode application);
     // False when the item already reads `checked` (nothing pressed); true when it was pressed and read
     // back so within the wait; throws menuItemNotFound, or notVerified when it did not read back so
-    // (also when cancelled).
+    // (also when cancelled). The path is walked once: the item found is pressed and read back, and the
+    // path is walked again only when that item has left the tree.
     static asio::awaitable<bool> setChecked(bool checked, MenuPath path, AXNode application,
                                             ConditionWait wait);
 };

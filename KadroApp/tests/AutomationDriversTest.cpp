@@ -90,6 +90,28 @@ TEST_F(AutomationDrivers, SetCheckedIsConfirmedByReadingBack) {
     EXPECT_EQ(run(ProToolsMenus::isChecked(MenuPath{{"Options", "Missing"}}, app)), std::nullopt);
 }
 
+// The read-back follows the item pressed; one rebuilt under a new element is found again by its path,
+// and one that is gone never reads as unticked.
+TEST_F(AutomationDrivers, SetCheckedReadsBackThePressedItemOrFindsItAgain) {
+    const AXNode app = launchProTools();
+    const std::string title = "Link Timeline and Edit Selection";
+    const auto options = std::get<std::vector<Id>>(model->attribute(menuItem({"Options"}), "AXChildren"));
+    const Id menu = options.front();
+    const Id item = menuItem({"Options", title});
+    model->setPressHandler(item, [this, menu, item, title] {
+        model->remove(item);
+        model->addChild(menu, {.role = "AXMenuItem", .title = title, .mark = std::string("\u2713")});
+    });
+    EXPECT_TRUE(
+        run(ProToolsMenus::setChecked(true, MenuPath::linkTimelineAndEditSelection, app, waitOf(1s))));
+
+    const Id rebuilt = menuItem({"Options", title});
+    model->setPressHandler(rebuilt, [this, rebuilt] { model->remove(rebuilt); });
+    EXPECT_EQ(uiFailure(ProToolsMenus::setChecked(false, MenuPath::linkTimelineAndEditSelection, app,
+                                                  waitOf(300ms))),
+              ProToolsUIAutomationError::notVerified("untick Options \u203A " + title));
+}
+
 // A read-back cut short by cancellation is no failed tick: an abort, and no "still reads" line.
 TEST_F(AutomationDrivers, SetCheckedCancelledIsAnAbort) {
     parkSleeps();

@@ -17,7 +17,8 @@ constexpr std::int64_t past31 = (std::int64_t{1} << 31) + 1000; // beyond a 32-b
 class TemplateMatcherOverTheStandIn : public LiveSessionFixture {
 protected:
     // A template DX ⊃ {DX Main, Dialog} and a mono MX; imported "Speech A" (mono) and "Score" (stereo).
-    void openImported(const std::vector<std::string>& extraMono = {}) {
+    void openImported(const std::vector<std::string>& extraMono = {},
+                      const std::vector<std::string>& extraStereo = {}) {
         openSession([&](standin::StandInSession& s) {
             s.addTrack(folder("DX"));
             s.addTrack(audio("DX Main", "DX"));
@@ -33,6 +34,12 @@ protected:
             for (const auto& name : extraMono) {
                 s.addTrack(audio(name));
                 place(s, name, name + " clip", 10000, 5000, 1);
+            }
+            for (const auto& name : extraStereo) {
+                auto wide = audio(name);
+                wide.format = Format::stereo;
+                s.addTrack(wide);
+                place(s, name, name + " clip", 0, 48000, 2);
             }
         });
     }
@@ -168,6 +175,23 @@ TEST_F(TemplateMatcherOverTheStandIn, ACopyLeftAtTheOtherWidthIsRemovedAndItsTra
     EXPECT_THAT(sessionTrackNames(), ElementsAre("DX", "DX Main", "Speech A", "Dialog", "MX", "Score"));
     EXPECT_EQ(clipsOn("Score").size(), 4u);
     EXPECT_EQ(track(session(), "Score")->format, Format::stereo);
+}
+
+// The copies of every template track change width in one gesture; a copy left at the other width is
+// set aside within its own group.
+TEST_F(TemplateMatcherOverTheStandIn, CopiesOfEveryTemplateTrackChangeWidthTogether) {
+    openImported({}, {"Room"});
+    withUI([](auto& ui) { ui.widthRefusingTracks = {"MX.dup1"}; });
+    const auto outcome = match({{"Room", "DX", 2}, {"Score", "MX", 2}});
+
+    EXPECT_THAT(withUI([](auto& ui) { return ui.performed; }),
+                ElementsAre("duplicate", "duplicate", "width"));
+    EXPECT_THAT(outcome.moved, ElementsAre("Room"));
+    EXPECT_THAT(outcome.warnings,
+                ElementsAre("The copies for [\"Score\"] could not be made stereo: left as imported"));
+    EXPECT_EQ(track(session(), "Room")->format, Format::stereo);
+    EXPECT_EQ(track(session(), "Room")->parent, "DX");
+    EXPECT_EQ(clipsOn("Score").size(), 4u);
 }
 
 TEST_F(TemplateMatcherOverTheStandIn, APasteIsRepeatedOnlyWhenTheSessionShowsItDidNotAct) {

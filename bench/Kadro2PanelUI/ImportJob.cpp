@@ -168,6 +168,7 @@ struct JobRun {
     double pauses = 0;
     std::int64_t calls = 0, uiRequests = 0;
     std::map<std::string, double> rowSeconds;
+    std::map<std::string, std::int64_t> rowUIRequests; // user-interface requests by step row
 };
 
 // The median of `values` and their spread (largest less smallest); zeros for none.
@@ -207,6 +208,9 @@ void reportRuns(benchmark::State& state, const std::string& job, const std::vect
         std::cerr << "  by step row (last run):";
         for (const auto& [row, seconds] : runs.back().rowSeconds)
             std::cerr << " " << row << " " << seconds << " s;";
+        std::cerr << "\n  UI requests by step row (last run):";
+        for (const auto& [row, count] : runs.back().rowUIRequests)
+            std::cerr << " " << row << " " << count << ";";
         std::cerr << "\n";
     }
 }
@@ -263,6 +267,7 @@ public:
             const std::lock_guard lock(uiMutex_);
             ++uiRequests_;
             uiTime_ += served.took;
+            uiAnswered_.push_back(std::chrono::steady_clock::now());
         });
         ui_->start(daemon_.useStandIn(standIn_.port(), analytics_.host()));
         if (const char* other = std::getenv("KADRO_DAEMON")) daemon_.program = other;
@@ -338,6 +343,13 @@ public:
         run.pauses = rulePauses(requests, before, rows, multi);
         run.calls = static_cast<std::int64_t>(requests.size() - before);
         run.uiRequests = uiRequests().first - uiBefore;
+        {
+            const std::lock_guard lock(uiMutex_);
+            for (auto i = static_cast<std::size_t>(uiBefore); i < uiAnswered_.size(); ++i)
+                for (const auto& span : rows)
+                    if (uiAnswered_[i] >= span.from && uiAnswered_[i] <= span.to)
+                        ++run.rowUIRequests[span.row];
+        }
         lastRequests_ = {requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end()};
         lastEnd_ = ended;
         return run;
@@ -380,6 +392,7 @@ private:
     std::mutex uiMutex_;
     std::int64_t uiRequests_ = 0;
     std::chrono::nanoseconds uiTime_{};
+    std::vector<std::chrono::steady_clock::time_point> uiAnswered_; // when each request was answered
     std::unique_ptr<standin::UISocketServer> ui_;
     std::optional<bench::TrustedPanel> panel_;
     Requests lastRequests_;

@@ -201,7 +201,7 @@ TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
         channelCounts.emplace(route.track, route.channelCount);
 
     Outcome run;
-    std::vector<PendingMove> pending;
+    std::vector<PreparedGroup> prepared;
     for (auto& group : groups(routes)) {
         if (isCancelled(co_await asio::this_coro::cancellation_state)) break;
         const auto warned = run.warnings.size();
@@ -210,9 +210,10 @@ TemplateTrackMatcher::match(std::vector<TemplateRouting::Route> routes) {
         // What a stop cut short is no failure of the group's: the job's end says what it left.
         if (isCancelled(co_await asio::this_coro::cancellation_state))
             dropStopped(run.warnings, warned);
-        pending.insert(pending.end(), std::make_move_iterator(ready.begin()),
-                       std::make_move_iterator(ready.end()));
+        if (ready) prepared.push_back(std::move(*ready));
     }
+    auto readying = readyAll(std::move(prepared), run.warnings);
+    auto pending = co_await std::move(readying);
     auto moving = moveAll(std::move(pending), run);
     co_await std::move(moving);
     Log::ptsl().info("[Template] " + std::to_string(run.moved.size()) + "/" + std::to_string(routes.size()) +
@@ -226,16 +227,36 @@ asio::awaitable<TemplateTrackMatcher::Outcome>
 TemplateTrackMatcher::matchGroup(Group group, std::map<std::string, std::int64_t> channelCounts) {
     Outcome outcome;
     auto preparing = prepareGroup(std::move(group), channelCounts, outcome);
-    auto pending = co_await std::move(preparing);
+    auto prepared = co_await std::move(preparing);
+    std::vector<PreparedGroup> groups;
+    if (prepared) groups.push_back(std::move(*prepared));
+    auto readying = readyAll(std::move(groups), outcome.warnings);
+    auto pending = co_await std::move(readying);
     auto moving = moveAll(std::move(pending), outcome);
     co_await std::move(moving);
     co_return outcome;
 }
 
 asio::awaitable<std::vector<TemplateTrackMatcher::PendingMove>>
+TemplateTrackMatcher::readyAll(std::vector<PreparedGroup> groups, std::vector<std::string>& warnings) {
+    // After a stop no width changes: moving begins no pair then, and the copies go.
+    if (!isCancelled(co_await asio::this_coro::cancellation_state)) {
+        auto widening = matchWidths(groups, warnings);
+        co_await std::move(widening);
+    }
+    std::vector<PendingMove> pending;
+    for (auto& group : groups) {
+        pending.insert(pending.end(), std::make_move_iterator(group.wide.begin()),
+                       std::make_move_iterator(group.wide.end()));
+        for (auto& pair : group.pairs)
+            pending.push_back({std::move(pair), group.templateTrack});
+    }
+    co_return pending;
+}
+
+asio::awaitable<std::optional<TemplateTrackMatcher::PreparedGroup>>
 TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std::int64_t>& channelCounts,
                                    Outcome& outcome) {
-    std::vector<PendingMove> pending;
     auto& warnings = outcome.warnings;
     const auto& templateTrack = group.templateTrack;
     auto readingBefore = readTrackList(5);
@@ -243,14 +264,14 @@ TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std:
     if (!before) {
         warnings.push_back("Could not read the session's tracks: " + NameList::quoted(group.tracks) +
                            " left as imported");
-        co_return pending;
+        co_return std::nullopt;
     }
     const auto seedTrack = seed(templateTrack, *before);
     if (!seedTrack) {
         warnings.push_back("Template track " + Log::quoted(templateTrack) + " " +
                            missingSeedReason(templateTrack, *before) + ": " + NameList::quoted(group.tracks) +
                            " left as imported");
-        co_return pending;
+        co_return std::nullopt;
     }
     const auto& seedName = seedTrack->name;
     if (ProToolsTrackInfo::isFolder(templateTrackIn(templateTrack, *before)->kind))
@@ -274,7 +295,8 @@ TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std:
 
     // Each track's new track lands where it stands in route order: the copies follow the seed in
     // that order, and a surround track is made right after the track before it.
-    std::vector<Pair> pairs;
+    PreparedGroup prepared{templateTrack, *seedTrack, {}, {}};
+    auto& pairs = prepared.pairs;
     std::string previous = seedName;
     std::size_t nextCopy = 0;
     for (std::size_t i = 0; i < incoming.size(); ++i) {
@@ -288,15 +310,10 @@ TemplateTrackMatcher::prepareGroup(Group group, const std::map<std::string, std:
         const Pair wide{name, Width::other, name + " (template)"};
         auto placing = placeWide(wide, *wideChannels[i], previous, *seedTrack, outcome);
         if (!co_await std::move(placing)) continue;
-        pending.push_back({wide, templateTrack});
+        prepared.wide.push_back({wide, templateTrack});
         previous = wide.copy;
     }
-    if (pairs.empty()) co_return pending;
-    auto widening = matchWidths(std::move(pairs), *seedTrack, warnings);
-    pairs = co_await std::move(widening);
-    for (auto& pair : pairs)
-        pending.push_back({std::move(pair), templateTrack});
-    co_return pending;
+    co_return prepared;
 }
 
 asio::awaitable<std::optional<std::vector<std::string>>>

@@ -112,10 +112,21 @@ private:
         std::optional<norvi::protools::ProToolsSessionText> confirmed;
     };
 
-    // Makes the group's copies at the incoming tracks' widths, after the seed in route order; the pairs
-    // whose copies are ready.
-    asio::awaitable<std::vector<PendingMove>>
+    // A group whose copies are made: the surround tracks' copies ready, the others still at the seed's width.
+    struct PreparedGroup {
+        std::string templateTrack;
+        ProToolsTrackInfo seed;
+        std::vector<Pair> pairs; // copies of the seed, their widths not yet matched
+        std::vector<PendingMove> wide;
+    };
+
+    // Makes the group's copies after the seed in route order; none when no copy could be made.
+    asio::awaitable<std::optional<PreparedGroup>>
     prepareGroup(Group group, const std::map<std::string, std::int64_t>& channelCounts, Outcome& outcome);
+    // Gives every group's copies their tracks' widths, one change per width for all the groups, and
+    // answers the pairs whose copies are ready, group by group.
+    asio::awaitable<std::vector<PendingMove>> readyAll(std::vector<PreparedGroup> groups,
+                                                       std::vector<std::string>& warnings);
     // Moves every pending pair's clips in one pass, deletes the emptied tracks (or the copies of the
     // pairs that failed or were not begun) together and names each copy after its track. A stop ends
     // the pass between two pairs, or in a pair before its cut; the deletions and names are carried out
@@ -132,10 +143,9 @@ private:
                                       Outcome& outcome);
     asio::awaitable<void> nameCopy(const PendingMove& move, const std::vector<std::string>& deleted,
                                    const std::vector<TrackDeletionGuard::Kept>& kept, Outcome& outcome);
-    // The copies of `pairs` given the incoming tracks' widths; the pairs that could not be are deleted,
+    // The groups' copies given the incoming tracks' widths; the pairs that could not be are deleted,
     // warned about and dropped.
-    asio::awaitable<std::vector<Pair>> matchWidths(std::vector<Pair> pairs, const ProToolsTrackInfo& seed,
-                                                   std::vector<std::string>& warnings);
+    asio::awaitable<void> matchWidths(std::vector<PreparedGroup>& groups, std::vector<std::string>& warnings);
     // Duplicates the seed once per incoming track and answers the copies in list order; none, with
     // the copies removed where they cannot be trusted, when the duplication fails or falls short.
     asio::awaitable<std::optional<std::vector<std::string>>>

@@ -108,21 +108,30 @@ TemplateTrackMatcher::WidthPlan TemplateTrackMatcher::widthPlan(const std::vecto
     return plan;
 }
 
-asio::awaitable<std::vector<TemplateTrackMatcher::Pair>>
-TemplateTrackMatcher::matchWidths(std::vector<Pair> pairs, const ProToolsTrackInfo& seed,
-                                  std::vector<std::string>& warnings) {
-    if (seed.width == Width::unknown || seed.width == Width::other) {
-        std::vector<std::string> incoming;
-        for (const auto& p : pairs)
-            incoming.push_back(p.incoming);
-        Log::ptsl().error("[Template] " + Log::quoted(seed.name) +
-                          " reports no mono/stereo width: its copies keep it, check " +
-                          NameList::quoted(incoming));
-        co_return pairs;
+asio::awaitable<void> TemplateTrackMatcher::matchWidths(std::vector<PreparedGroup>& groups,
+                                                        std::vector<std::string>& warnings) {
+    // Each group's plan against its own seed; one change per width serves them all.
+    std::vector<WidthPlan> plans(groups.size());
+    WidthPlan all;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto& seed = groups[g].seed;
+        const auto& pairs = groups[g].pairs;
+        if (pairs.empty()) continue;
+        if (seed.width == Width::unknown || seed.width == Width::other) {
+            std::vector<std::string> incoming;
+            for (const auto& p : pairs)
+                incoming.push_back(p.incoming);
+            Log::ptsl().error("[Template] " + Log::quoted(seed.name) +
+                              " reports no mono/stereo width: its copies keep it, check " +
+                              NameList::quoted(incoming));
+            continue;
+        }
+        plans[g] = widthPlan(pairs, seed.width);
+        all.toMono.insert(all.toMono.end(), plans[g].toMono.begin(), plans[g].toMono.end());
+        all.toStereo.insert(all.toStereo.end(), plans[g].toStereo.begin(), plans[g].toStereo.end());
     }
-    const auto plan = widthPlan(pairs, seed.width);
     for (const bool toStereo : {false, true}) {
-        const auto& batch = toStereo ? plan.toStereo : plan.toMono;
+        const auto& batch = toStereo ? all.toStereo : all.toMono;
         if (batch.empty()) continue;
         std::exception_ptr failure;
         try {
@@ -135,21 +144,25 @@ TemplateTrackMatcher::matchWidths(std::vector<Pair> pairs, const ProToolsTrackIn
         const auto left = copiesLeftAtWidth(failure, batch);
         if (left.empty()) continue;
         std::vector<std::string> copies;
-        const auto incoming = setAsidePairs(pairs, left, false, copies);
+        std::vector<std::vector<std::string>> incoming;
+        for (auto& group : groups)
+            incoming.push_back(setAsidePairs(group.pairs, left, false, copies));
         auto discarding = discard(copies);
         co_await std::move(discarding);
-        warnings.push_back("The copies for " + NameList::quoted(incoming) + " could not be made " +
-                           (toStereo ? "stereo" : "mono") + ": left as imported");
+        for (const auto& names : incoming)
+            if (!names.empty())
+                warnings.push_back("The copies for " + NameList::quoted(names) + " could not be made " +
+                                   (toStereo ? "stereo" : "mono") + ": left as imported");
     }
-    if (!plan.unknown.empty()) {
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (plans[g].unknown.empty()) continue;
         std::vector<std::string> copies;
-        setAsidePairs(pairs, plan.unknown, true, copies);
+        setAsidePairs(groups[g].pairs, plans[g].unknown, true, copies);
         auto discarding = discard(copies);
         co_await std::move(discarding);
-        warnings.push_back("The width of " + NameList::quoted(plan.unknown) +
+        warnings.push_back("The width of " + NameList::quoted(plans[g].unknown) +
                            " is neither mono nor stereo: left as imported");
     }
-    co_return pairs;
 }
 
 asio::awaitable<bool> TemplateTrackMatcher::placeWide(const Pair& pair, std::int64_t channels, std::string after,

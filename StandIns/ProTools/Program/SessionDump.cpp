@@ -13,19 +13,22 @@ SessionDump::SessionDump(StandInHost& host, std::filesystem::path file)
 
 bool SessionDump::refresh() {
     std::lock_guard lock(mutex_);
-    auto [json, text] = host_.withSessions([](SessionStore& store) {
-        const auto* session = store.current();
-        if (!session) return std::pair<std::string, std::string>("null\n", "");
-        return std::pair(SessionReadBack::canonical(*session).dump(2) + "\n",
-                         SessionInfoTextWriter::write(*session, {}));
+    // Compared under the host's lock, copied only when changed, serialised outside it.
+    std::optional<StandInSession> now;
+    const bool same = host_.withSessions([&](SessionStore& store) {
+        const StandInSession* session = store.current();
+        if (written_ && (session ? last_ && *last_ == *session : !last_)) return true;
+        if (session) now = *session;
+        return false;
     });
-    if (written_ && json == lastJSON_ && text == lastText_) return false;
+    if (same) return false;
+    const std::string json = now ? SessionReadBack::canonical(*now).dump(2) + "\n" : "null\n";
+    const std::string text = now ? SessionInfoTextWriter::write(*now, {}) : "";
     // The text first: once the JSON changes, the text beside it is already the same session's.
     kadro::AtomicFile::write(text_, text);
     kadro::AtomicFile::write(json_, json);
     written_ = true;
-    lastJSON_ = std::move(json);
-    lastText_ = std::move(text);
+    last_ = std::move(now);
     return true;
 }
 

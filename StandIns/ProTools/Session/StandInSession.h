@@ -47,6 +47,8 @@ struct StandInSession {
     bool postRollEnabled = false;
     bool playing = false;
 
+    bool operator==(const StandInSession&) const = default;
+
     const StandInTrack* track(const std::string& trackName) const;
     StandInTrack* track(const std::string& trackName);
     // Refuses when any of the names is not a track.
@@ -94,6 +96,7 @@ private:
         std::int64_t channels = 1;
         std::vector<StandInClip> clips; // starts relative to the cut's start
         std::vector<StandInFade> fades;
+        bool operator==(const ClipboardLane&) const = default;
     };
     std::vector<std::string> selectedTrackNames() const;
     void land(const ClipboardLane& lane, const std::string& trackName, std::int64_t at,
