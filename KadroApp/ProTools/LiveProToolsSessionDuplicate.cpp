@@ -34,7 +34,7 @@ asio::awaitable<void> LiveProToolsSession::duplicateTracks(std::vector<std::stri
         };
         // An unreadable list leaves `made` as it was.
         auto watching = self.policy_.sessionChangeWait.until(
-            [&self, &counted] { return self.checkTracks(counted, [] { return false; }); });
+            [&self, &counted] { return self.channels_.checkTracks(counted, [] { return false; }); });
         if (!co_await std::move(watching)) co_await endIfCancelled(); // a stop is no short duplication
 
         const auto asked = quotedList(names) + " \u00d7" + std::to_string(count);

@@ -44,7 +44,7 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
     if (group.empty()) co_return;
     std::exception_ptr failure;
     try {
-        auto creating = withKit<std::vector<std::string>>([&](Kit& kit) {
+        auto creating = channels_.withKit<std::vector<std::string>>([&](Kit& kit) {
             return kit.createTracks(1, reorderFolder, PTSLTrackFormat::mono, PTSLNewTrackType::basicFolder,
                                     PTSLTrackTimebase::samples, insertion, relativeTo);
         });
@@ -157,8 +157,8 @@ LiveProToolsSession::parents(std::vector<std::string> names, std::function<bool(
         unreadable = true;
         return true; // no second attempt
     };
-    auto waiting =
-        policy_.reorderLandingWait.until([this, &landed, &failed] { return checkTracks(landed, failed); });
+    auto waiting = policy_.reorderLandingWait.until(
+        [this, &landed, &failed] { return channels_.checkTracks(landed, failed); });
     if (!co_await std::move(waiting)) co_await endIfCancelled(); // a stop is no move that failed to land
     if (unreadable) co_await endIfCancelled(); // nor is a read it cut short
     if (unreadable) co_return std::nullopt;
@@ -169,7 +169,7 @@ asio::awaitable<void> LiveProToolsSession::deleteEmptyReorderFolder() {
     std::vector<norvi::protools::Track> tracks;
     bool unreadable = false;
     try {
-        auto reading = kitTracks();
+        auto reading = channels_.kitTracks();
         tracks = co_await std::move(reading);
     } catch (const std::exception&) {
         unreadable = true;
@@ -203,7 +203,7 @@ LiveProToolsSession::removeReorderFolder(std::vector<norvi::protools::Track> tra
     bool reread = true;
     std::vector<norvi::protools::Track> after;
     try {
-        auto reading = kitTracks();
+        auto reading = channels_.kitTracks();
         after = co_await std::move(reading);
     } catch (const std::exception&) {
         reread = false;

@@ -72,7 +72,7 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
     auto work = [](LiveProToolsSession& self, std::vector<std::string> to) -> asio::awaitable<void> {
         const auto wanted = distinctNames(to);
         if (wanted.size() < 2) co_return;
-        auto reading = self.kitTracks();
+        auto reading = self.channels_.kitTracks();
         auto tracks = co_await std::move(reading);
         const auto atStart = namesOf(tracks);
         auto removing = self.removeReorderFolder(std::move(tracks), "left by a previous run");
@@ -88,7 +88,7 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
             auto simulated = namesOf(tracks);
             auto passing = self.runReorderPass(unsatisfied, simulated, moves);
             co_await std::move(passing);
-            auto rereading = self.kitTracks();
+            auto rereading = self.channels_.kitTracks();
             auto after = co_await std::move(rereading);
             auto tidying = self.removeReorderFolder(std::move(after), "after pass " + std::to_string(pass));
             tracks = co_await std::move(tidying);
@@ -149,7 +149,7 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
                                                       std::optional<std::string> toTopLevelBefore) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> names,
                    std::optional<std::string> anchor) -> asio::awaitable<void> {
-        auto reading = self.kitTracks();
+        auto reading = self.channels_.kitTracks();
         auto read = co_await std::move(reading);
         auto removing = self.removeReorderFolder(std::move(read), "left by a previous run");
         const auto tracks = co_await std::move(removing);
@@ -167,7 +167,7 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
             leaderIsFirstTrack, "Top");
         co_await std::move(moving);
 
-        auto rereading = self.kitTracks();
+        auto rereading = self.channels_.kitTracks();
         const auto after = co_await std::move(rereading);
         const auto present = namesOf(after);
         std::vector<std::string> missing;

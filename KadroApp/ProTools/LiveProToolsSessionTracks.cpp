@@ -50,7 +50,7 @@ asio::awaitable<void> LiveProToolsSession::createPlacedTrack(std::string named, 
     if (!format)
         throw std::invalid_argument("Pro Tools has no track width of " + std::to_string(channelCount) +
                                     " channels for " + Log::quoted(named));
-    auto work = withKit<void>([&named, &format, insertion, &reference](Kit& kit) {
+    auto work = channels_.withKit<void>([&named, &format, insertion, &reference](Kit& kit) {
         return createAudioTrack(kit, named, *format, insertion, reference);
     });
     co_await onMain(std::move(work));
@@ -63,7 +63,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::deleteTracks(std:
 
         std::exception_ptr refused;
         try {
-            auto deleting = self.withKit<void>([&](Kit& kit) { return kit.deleteTracks(working); });
+            auto deleting = self.channels_.withKit<void>([&](Kit& kit) { return kit.deleteTracks(working); });
             co_await std::move(deleting);
         } catch (const std::exception&) {
             refused = std::current_exception();
@@ -122,7 +122,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::present(std::vect
     };
     // An unreadable list leaves the last answer standing.
     const ConditionWait::Condition check = [this, &shown] {
-        return checkTracks(shown, [] { return false; });
+        return channels_.checkTracks(shown, [] { return false; });
     };
     if (waiting) {
         auto wait = policy_.trackGoneWait.until(check);
@@ -139,15 +139,15 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::present(std::vect
 asio::awaitable<void> LiveProToolsSession::clearClips(std::string onTrack) {
     std::exception_ptr failure;
     try {
-        auto selecting = withExtension<void>([](norvi::protools::PTSLExtensionClient& raw) {
+        auto selecting = channels_.withExtension<void>([](norvi::protools::PTSLExtensionClient& raw) {
             return raw.setTimelineSelection(0, std::numeric_limits<std::int64_t>::max());
         });
         co_await std::move(selecting);
-        auto choosing = withKit<void>([&](Kit& kit) {
+        auto choosing = channels_.withKit<void>([&](Kit& kit) {
             return kit.selectTracksByName({onTrack}, norvi::protools::PTSLSelectionMode::replace);
         });
         co_await std::move(choosing);
-        auto cutting = withKit<void>([](Kit& kit) { return kit.cut(); });
+        auto cutting = channels_.withKit<void>([](Kit& kit) { return kit.cut(); });
         co_await std::move(cutting);
     } catch (const std::exception&) {
         failure = std::current_exception();
@@ -162,7 +162,7 @@ asio::awaitable<bool> LiveProToolsSession::deleteThroughTrackMenu(std::string na
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         try {
-            auto choosing = withKit<void>([&](Kit& kit) {
+            auto choosing = channels_.withKit<void>([&](Kit& kit) {
                 return kit.selectTracksByName({name}, norvi::protools::PTSLSelectionMode::replace);
             });
             co_await std::move(choosing);
@@ -183,7 +183,7 @@ asio::awaitable<bool> LiveProToolsSession::deleteThroughTrackMenu(std::string na
 
 asio::awaitable<bool> LiveProToolsSession::isGone(std::string name) {
     try {
-        auto reading = kitTracks();
+        auto reading = channels_.kitTracks();
         const auto tracks = co_await std::move(reading);
         co_return std::none_of(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
     } catch (const std::exception&) {

@@ -47,7 +47,7 @@ asio::awaitable<void> LiveProToolsSession::changeChannelWidth(std::vector<std::s
         };
         // An unreadable list leaves the last answer standing.
         auto watching = self.policy_.sessionChangeWait.until(
-            [&self, &sorted] { return self.checkTracks(sorted, [] { return false; }); });
+            [&self, &sorted] { return self.channels_.checkTracks(sorted, [] { return false; }); });
         if (!co_await std::move(watching)) co_await endIfCancelled(); // a stop is no width left unchanged
 
         const std::string width = toStereo ? "stereo" : "mono";
