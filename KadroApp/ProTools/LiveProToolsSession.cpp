@@ -2,9 +2,6 @@
 
 #include "NorviProToolsKit/Errors/PTSLError.h"
 
-#include "KadroShared/Core/Utils/Log.h"
-
-#include <algorithm>
 #include <charconv>
 
 namespace kadro {
@@ -134,22 +131,6 @@ std::optional<std::int64_t> LiveProToolsSession::parseSamplePosition(const std::
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return value;
-}
-
-std::string LiveProToolsSession::quotedList(const std::vector<std::string>& names) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += Log::quoted(names[i]);
-    }
-    return out + "]";
-}
-
-std::vector<std::string> LiveProToolsSession::distinctNames(const std::vector<std::string>& names) {
-    std::vector<std::string> out;
-    for (const auto& name : names)
-        if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
-    return out;
 }
 
 } // namespace kadro

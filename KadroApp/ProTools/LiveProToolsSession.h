@@ -108,10 +108,6 @@ public:
 
     // A timeline-selection end as Pro Tools writes it: optional sign, decimal digits, in 64 bits.
     static std::optional<std::int64_t> parseSamplePosition(const std::string& text);
-    // Names as log lines list them: ["A", "B"].
-    static std::string quotedList(const std::vector<std::string>& names);
-    // The non-empty names in their order, each once.
-    static std::vector<std::string> distinctNames(const std::vector<std::string>& names);
 
 private:
     using Kit = ProToolsChannels::Kit;

@@ -4,6 +4,7 @@
 // Tools deletes a folder's members with it.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
@@ -75,7 +76,7 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
         co_return;
     }
     if (std::none_of(in->begin(), in->end(), [](const auto& e) { return e.second == reorderFolder; })) {
-        Log::automation().error("[Reorder] " + quotedList(group) +
+        Log::automation().error("[Reorder] " + TrackNameList::quoted(group) +
                                 " did not land in 'NorviMove': undoing this move");
         auto undoing = deleteEmptyReorderFolder();
         co_await std::move(undoing);
@@ -102,7 +103,7 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
         if (isOut(*out)) break;
     }
     if (!isOut(*out)) {
-        Log::automation().error("[Reorder] " + quotedList(group) +
+        Log::automation().error("[Reorder] " + TrackNameList::quoted(group) +
                                 " stuck inside 'NorviMove': NOT deleting the folder");
         co_return;
     }
@@ -114,7 +115,7 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
     });
     if (!allLanded)
         Log::automation().error(
-            "[Reorder] " + quotedList(group) + " left 'NorviMove' but not all of it landed in '" +
+            "[Reorder] " + TrackNameList::quoted(group) + " left 'NorviMove' but not all of it landed in '" +
             (expectedParent.empty() ? std::string("the top level") : expectedParent) + "': " + mapText(*out));
     auto deleting = deleteEmptyReorderFolder();
     co_await std::move(deleting);
@@ -138,8 +139,8 @@ asio::awaitable<void> LiveProToolsSession::moveGroupTo(std::vector<std::string> 
     }
     if (failure) co_await endIfCancelled(); // cut short by a stop: no failed move
     if (failure)
-        Log::automation().error("[Reorder] 'Move to \u203a " + destination + "' for " + quotedList(group) +
-                                ": " + describeFailure(failure));
+        Log::automation().error("[Reorder] 'Move to \u203a " + destination + "' for " +
+                                TrackNameList::quoted(group) + ": " + describeFailure(failure));
 }
 
 asio::awaitable<std::optional<LiveProToolsSession::ParentMap>>
@@ -180,7 +181,8 @@ asio::awaitable<void> LiveProToolsSession::deleteEmptyReorderFolder() {
         co_return;
     }
     if (const auto members = membersOf(tracks, reorderFolder); !members.empty()) {
-        Log::automation().error("[Reorder] 'NorviMove' holds " + quotedList(members) + ": NOT deleting it");
+        Log::automation().error("[Reorder] 'NorviMove' holds " + TrackNameList::quoted(members) +
+                                ": NOT deleting it");
         co_return;
     }
     auto deleting = deleteTracks({reorderFolder});
@@ -193,8 +195,8 @@ LiveProToolsSession::removeReorderFolder(std::vector<norvi::protools::Track> tra
     if (std::none_of(tracks.begin(), tracks.end(), [](const auto& t) { return t.name == reorderFolder; }))
         co_return tracks;
     if (const auto members = membersOf(tracks, reorderFolder); !members.empty()) {
-        Log::automation().error("[Reorder] 'NorviMove' still holds " + quotedList(members) + " (" + reason +
-                                "): NOT deleting it; drag the tracks out and delete it by hand");
+        Log::automation().error("[Reorder] 'NorviMove' still holds " + TrackNameList::quoted(members) + " (" +
+                                reason + "): NOT deleting it; drag the tracks out and delete it by hand");
         throw ProToolsSessionError::reorderFolderNotEmpty(reorderFolder, members);
     }
     Log::automation().info("[Reorder] Deleting an empty 'NorviMove' folder (" + reason + ")");

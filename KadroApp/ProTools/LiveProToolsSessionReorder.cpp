@@ -3,6 +3,7 @@
 // are lifted out of folders to the top level the same way.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -70,7 +71,7 @@ bool landed(const std::vector<ProToolsTrack>& tracks, const std::vector<std::str
 
 asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string> to) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> to) -> asio::awaitable<void> {
-        const auto wanted = distinctNames(to);
+        const auto wanted = TrackNameList::distinct(to);
         if (wanted.size() < 2) co_return;
         auto reading = self.channels_.kitTracks();
         auto tracks = co_await std::move(reading);
@@ -106,7 +107,7 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
         for (const auto& n : wanted)
             if (holdsName(atStart, n) && !holdsName(present, n)) missing.push_back(n);
         if (!missing.empty()) {
-            Log::automation().error("[Reorder] " + quotedList(missing) +
+            Log::automation().error("[Reorder] " + TrackNameList::quoted(missing) +
                                     " are GONE from the session after the reorder");
             throw ProToolsSessionError::tracksMissingAfterReorder(missing);
         }
@@ -117,8 +118,9 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
         }
         const auto actual = filtered(present, wanted);
         const auto expected = filtered(wanted, present);
-        Log::automation().error("[Reorder] Order still wrong after the retry: " + quotedList(actual) +
-                                ", wanted " + quotedList(expected));
+        Log::automation().error(
+            "[Reorder] Order still wrong after the retry: " + TrackNameList::quoted(actual) + ", wanted " +
+            TrackNameList::quoted(expected));
         throw ProToolsSessionError::trackOrderNotApplied(expected, actual);
     }(*this, std::move(to));
     co_await onMain(std::move(work));
@@ -132,7 +134,7 @@ asio::awaitable<void> LiveProToolsSession::runReorderPass(std::vector<TrackReord
         for (const auto& move : TrackReorderPlan::moves(container.current, container.desired)) {
             const auto& leader = move.group.front();
             const bool leaderIsFirstTrack = !simulated.empty() && simulated.front() == leader;
-            Log::automation().info("[Reorder] Moving " + quotedList(move.group) + " " +
+            Log::automation().info("[Reorder] Moving " + TrackNameList::quoted(move.group) + " " +
                                    (move.moveAbove ? "above" : "below") + " " + Log::quoted(move.anchor) +
                                    ", out through '" + exit + "'");
             auto moving = performFolderMove(
@@ -159,8 +161,8 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
         if (group.empty() || landed(tracks, group, anchor)) co_return;
 
         const std::string placement = anchor ? "above " + Log::quoted(*anchor) : "at the end";
-        Log::automation().info("[Reorder] Moving " + quotedList(group) + " to the top level " + placement +
-                               ", out through 'Top'");
+        Log::automation().info("[Reorder] Moving " + TrackNameList::quoted(group) + " to the top level " +
+                               placement + ", out through 'Top'");
         const bool leaderIsFirstTrack = !tracks.empty() && tracks.front().name == group.front();
         auto moving = self.performFolderMove(
             group, anchor ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last, anchor,
@@ -174,7 +176,7 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
         for (const auto& n : group)
             if (!holdsName(present, n)) missing.push_back(n);
         if (!missing.empty()) {
-            Log::automation().error("[Reorder] " + quotedList(missing) +
+            Log::automation().error("[Reorder] " + TrackNameList::quoted(missing) +
                                     " are GONE from the session after the move");
             throw ProToolsSessionError::tracksMissingAfterReorder(missing);
         }
@@ -182,8 +184,9 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
         auto expected = group;
         if (anchor) expected.push_back(*anchor);
         const auto actual = filtered(topLevelOrder(after), expected);
-        Log::automation().error("[Reorder] " + quotedList(group) + " did not reach the top level " +
-                                placement + ": " + quotedList(actual));
+        Log::automation().error("[Reorder] " + TrackNameList::quoted(group) +
+                                " did not reach the top level " + placement + ": " +
+                                TrackNameList::quoted(actual));
         throw ProToolsSessionError::trackOrderNotApplied(expected, actual);
     }(*this, std::move(names), std::move(toTopLevelBefore));
     co_await onMain(std::move(work));

@@ -2,6 +2,7 @@
 // from the scripting command to the Track menu, empties each track before its menu delete and returns
 // the names that survived.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
@@ -57,8 +58,9 @@ asio::awaitable<void> LiveProToolsSession::createPlacedTrack(std::string named, 
 }
 
 asio::awaitable<std::vector<std::string>> LiveProToolsSession::deleteTracks(std::vector<std::string> named) {
-    auto work = [](LiveProToolsSession& self, std::vector<std::string> named) -> asio::awaitable<std::vector<std::string>> {
-        const auto working = distinctNames(named);
+    auto work = [](LiveProToolsSession& self,
+                   std::vector<std::string> named) -> asio::awaitable<std::vector<std::string>> {
+        const auto working = TrackNameList::distinct(named);
         if (working.empty()) co_return std::vector<std::string>{};
 
         std::exception_ptr refused;
@@ -82,7 +84,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::deleteTracks(std:
                 Log::ptsl().info("[PT] Deleted " + std::to_string(named.size()) + " track(s) with DeleteTracks");
                 co_return remaining;
             }
-            Log::ptsl().error("[PT] DeleteTracks answered but " + quotedList(remaining) +
+            Log::ptsl().error("[PT] DeleteTracks answered but " + TrackNameList::quoted(remaining) +
                               " are still there; trying the Track menu");
         }
         auto fallback = self.deleteThroughMenu(std::move(remaining));
