@@ -5,6 +5,7 @@
 // any failure on it; nothing is retried here.
 #include "KadroApp/ProTools/ProToolsChannels.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
+#include "KadroApp/ProTools/ReorderFolderMove.h"
 #include "KadroApp/TrackShaping/TrackReorderPlan.h"
 
 #include "KadroApp/ProTools/ProToolsUIAutomating.h"
@@ -15,8 +16,6 @@
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 
-#include <functional>
-#include <map>
 #include <memory>
 
 namespace kadro {
@@ -137,24 +136,10 @@ private:
                                             norvi::protools::PTSLTrackInsertionPoint insertion,
                                             std::optional<std::string> reference);
 
-    // Moves through the temporary folder (LiveProToolsSessionFolderMove.cpp).
-    using ParentMap = std::map<std::string, std::string>;
-    asio::awaitable<void> performFolderMove(std::vector<std::string> group,
-                                            norvi::protools::PTSLTrackInsertionPoint insertion,
-                                            std::optional<std::string> relativeTo, bool leaderIsFirstTrack,
-                                            std::string exit);
-    // Select, scroll, select the group, "Move to" `destination`; a failure is logged.
-    asio::awaitable<void> moveGroupTo(std::vector<std::string> group, std::string destination, bool leaderIsFirstTrack);
-    // Where each of `names` lies, read until `settled` holds or the landing wait ends; none when the
-    // track list could not be read.
-    asio::awaitable<std::optional<ParentMap>> parents(std::vector<std::string> names,
-                                                      std::function<bool(const ParentMap&)> settled);
-    // Deletes the temporary folder only when a fresh track list shows it empty.
-    asio::awaitable<void> deleteEmptyReorderFolder();
-    // Deletes a temporary folder found in `tracks` when empty, else fails; the tracks afterwards.
-    asio::awaitable<std::vector<norvi::protools::Track>> removeReorderFolder(std::vector<norvi::protools::Track> tracks,
-                                                                             std::string reason);
-    asio::awaitable<void> runReorderPass(std::vector<TrackReorderPlan::Container> containers,
+    // A move through the temporary folder with this session's channels, automation and landing wait.
+    ReorderFolderMove folderMove();
+    asio::awaitable<void> runReorderPass(ReorderFolderMove& folder,
+                                         std::vector<TrackReorderPlan::Container> containers,
                                          std::vector<std::string>& simulated, std::int64_t& moves);
 
     ProToolsChannels channels_;

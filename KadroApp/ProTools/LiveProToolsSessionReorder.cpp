@@ -69,14 +69,19 @@ bool landed(const std::vector<ProToolsTrack>& tracks, const std::vector<std::str
 
 } // namespace
 
+ReorderFolderMove LiveProToolsSession::folderMove() {
+    return ReorderFolderMove{channels_, *ui_, *this, policy_.reorderLandingWait};
+}
+
 asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string> to) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> to) -> asio::awaitable<void> {
         const auto wanted = TrackNameList::distinct(to);
         if (wanted.size() < 2) co_return;
+        auto folder = self.folderMove();
         auto reading = self.channels_.kitTracks();
         auto tracks = co_await std::move(reading);
         const auto atStart = namesOf(tracks);
-        auto removing = self.removeReorderFolder(std::move(tracks), "left by a previous run");
+        auto removing = folder.removeReorderFolder(std::move(tracks), "left by a previous run");
         tracks = co_await std::move(removing);
         auto unsatisfied = unsatisfiedContainers(tracks, wanted);
         if (unsatisfied.empty()) {
@@ -87,11 +92,11 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
         std::int64_t moves = 0;
         for (int pass = 1;; ++pass) {
             auto simulated = namesOf(tracks);
-            auto passing = self.runReorderPass(unsatisfied, simulated, moves);
+            auto passing = self.runReorderPass(folder, unsatisfied, simulated, moves);
             co_await std::move(passing);
             auto rereading = self.channels_.kitTracks();
             auto after = co_await std::move(rereading);
-            auto tidying = self.removeReorderFolder(std::move(after), "after pass " + std::to_string(pass));
+            auto tidying = folder.removeReorderFolder(std::move(after), "after pass " + std::to_string(pass));
             tracks = co_await std::move(tidying);
             unsatisfied = unsatisfiedContainers(tracks, wanted);
             if (!unsatisfied.empty() && pass == 1) {
@@ -126,7 +131,8 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> LiveProToolsSession::runReorderPass(std::vector<TrackReorderPlan::Container> containers,
+asio::awaitable<void> LiveProToolsSession::runReorderPass(ReorderFolderMove& folder,
+                                                          std::vector<TrackReorderPlan::Container> containers,
                                                           std::vector<std::string>& simulated,
                                                           std::int64_t& moves) {
     for (const auto& container : containers) {
@@ -137,7 +143,7 @@ asio::awaitable<void> LiveProToolsSession::runReorderPass(std::vector<TrackReord
             Log::automation().info("[Reorder] Moving " + TrackNameList::quoted(move.group) + " " +
                                    (move.moveAbove ? "above" : "below") + " " + Log::quoted(move.anchor) +
                                    ", out through '" + exit + "'");
-            auto moving = performFolderMove(
+            auto moving = folder.perform(
                 move.group, move.moveAbove ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::after,
                 move.anchor, leaderIsFirstTrack, exit);
             co_await std::move(moving);
@@ -151,9 +157,10 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
                                                       std::optional<std::string> toTopLevelBefore) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> names,
                    std::optional<std::string> anchor) -> asio::awaitable<void> {
+        auto folder = self.folderMove();
         auto reading = self.channels_.kitTracks();
         auto read = co_await std::move(reading);
-        auto removing = self.removeReorderFolder(std::move(read), "left by a previous run");
+        auto removing = folder.removeReorderFolder(std::move(read), "left by a previous run");
         const auto tracks = co_await std::move(removing);
         std::vector<std::string> group;
         for (const auto& t : tracks)
@@ -164,9 +171,9 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
         Log::automation().info("[Reorder] Moving " + TrackNameList::quoted(group) + " to the top level " +
                                placement + ", out through 'Top'");
         const bool leaderIsFirstTrack = !tracks.empty() && tracks.front().name == group.front();
-        auto moving = self.performFolderMove(
-            group, anchor ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last, anchor,
-            leaderIsFirstTrack, "Top");
+        auto moving =
+            folder.perform(group, anchor ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last,
+                           anchor, leaderIsFirstTrack, "Top");
         co_await std::move(moving);
 
         auto rereading = self.channels_.kitTracks();

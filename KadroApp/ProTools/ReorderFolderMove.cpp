@@ -1,8 +1,4 @@
-// One move of a group of tracks through the temporary "NorviMove" folder: create the folder next to
-// the place the group must go, move the group in and out again with "Move to", delete the folder. Each
-// step is checked from the track list; a folder that still holds any track is never deleted, as Pro
-// Tools deletes a folder's members with it.
-#include "KadroApp/ProTools/LiveProToolsSession.h"
+#include "KadroApp/ProTools/ReorderFolderMove.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
 #include "KadroApp/ProTools/TrackNameList.h"
 
@@ -38,14 +34,18 @@ std::vector<std::string> membersOf(const std::vector<norvi::protools::Track>& tr
 
 } // namespace
 
-asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::string> group,
-                                                             PTSLTrackInsertionPoint insertion,
-                                                             std::optional<std::string> relativeTo,
-                                                             bool leaderIsFirstTrack, std::string exit) {
+ReorderFolderMove::ReorderFolderMove(ProToolsChannels& channels, ProToolsUIAutomating& ui,
+                                     ProToolsSessionControlling& session, const ConditionWait& landingWait)
+    : channels_(channels), ui_(ui), session_(session), landingWait_(landingWait) {}
+
+asio::awaitable<void> ReorderFolderMove::perform(std::vector<std::string> group,
+                                                 PTSLTrackInsertionPoint insertion,
+                                                 std::optional<std::string> relativeTo,
+                                                 bool leaderIsFirstTrack, std::string exit) {
     if (group.empty()) co_return;
     std::exception_ptr failure;
     try {
-        auto creating = channels_.withKit<std::vector<std::string>>([&](Kit& kit) {
+        auto creating = channels_.withKit<std::vector<std::string>>([&](ProToolsChannels::Kit& kit) {
             return kit.createTracks(1, reorderFolder, PTSLTrackFormat::mono, PTSLNewTrackType::basicFolder,
                                     PTSLTrackTimebase::samples, insertion, relativeTo);
         });
@@ -121,18 +121,18 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
     co_await std::move(deleting);
 }
 
-asio::awaitable<void> LiveProToolsSession::moveGroupTo(std::vector<std::string> group,
-                                                       std::string destination, bool leaderIsFirstTrack) {
+asio::awaitable<void> ReorderFolderMove::moveGroupTo(std::vector<std::string> group, std::string destination,
+                                                     bool leaderIsFirstTrack) {
     const auto& leader = group.front();
     std::exception_ptr failure;
     try {
-        auto selectingLeader = selectTracks({leader});
+        auto selectingLeader = session_.selectTracks({leader});
         co_await std::move(selectingLeader);
-        auto scrolling = ui_->scrollSelectedTrackIntoView(leader, leaderIsFirstTrack);
+        auto scrolling = ui_.scrollSelectedTrackIntoView(leader, leaderIsFirstTrack);
         co_await std::move(scrolling);
-        auto selectingGroup = selectTracks(group);
+        auto selectingGroup = session_.selectTracks(group);
         co_await std::move(selectingGroup);
-        auto moving = ui_->moveSelectedTracks(leader, destination);
+        auto moving = ui_.moveSelectedTracks(leader, destination);
         co_await std::move(moving);
     } catch (const std::exception&) {
         failure = std::current_exception();
@@ -143,11 +143,11 @@ asio::awaitable<void> LiveProToolsSession::moveGroupTo(std::vector<std::string> 
                                 TrackNameList::quoted(group) + ": " + describeFailure(failure));
 }
 
-asio::awaitable<std::optional<LiveProToolsSession::ParentMap>>
-LiveProToolsSession::parents(std::vector<std::string> names, std::function<bool(const ParentMap&)> settled) {
+asio::awaitable<std::optional<ReorderFolderMove::ParentMap>>
+ReorderFolderMove::parents(std::vector<std::string> names, std::function<bool(const ParentMap&)> settled) {
     std::optional<ParentMap> last;
     bool unreadable = false;
-    const TracksSeen landed = [&names, &settled, &last](const auto& tracks) {
+    const ProToolsChannels::TracksSeen landed = [&names, &settled, &last](const auto& tracks) {
         ParentMap map;
         for (const auto& t : tracks)
             if (std::find(names.begin(), names.end(), t.name) != names.end()) map[t.name] = t.parent;
@@ -158,15 +158,15 @@ LiveProToolsSession::parents(std::vector<std::string> names, std::function<bool(
         unreadable = true;
         return true; // no second attempt
     };
-    auto waiting = policy_.reorderLandingWait.until(
-        [this, &landed, &failed] { return channels_.checkTracks(landed, failed); });
+    auto waiting =
+        landingWait_.until([this, &landed, &failed] { return channels_.checkTracks(landed, failed); });
     if (!co_await std::move(waiting)) co_await endIfCancelled(); // a stop is no move that failed to land
-    if (unreadable) co_await endIfCancelled(); // nor is a read it cut short
+    if (unreadable) co_await endIfCancelled();                   // nor is a read it cut short
     if (unreadable) co_return std::nullopt;
     co_return last;
 }
 
-asio::awaitable<void> LiveProToolsSession::deleteEmptyReorderFolder() {
+asio::awaitable<void> ReorderFolderMove::deleteEmptyReorderFolder() {
     std::vector<norvi::protools::Track> tracks;
     bool unreadable = false;
     try {
@@ -185,13 +185,13 @@ asio::awaitable<void> LiveProToolsSession::deleteEmptyReorderFolder() {
                                 ": NOT deleting it");
         co_return;
     }
-    auto deleting = deleteTracks({reorderFolder});
+    auto deleting = session_.deleteTracks({reorderFolder});
     const auto left = co_await std::move(deleting);
     if (!left.empty()) Log::automation().error("[Reorder] The 'NorviMove' folder is still in the session");
 }
 
 asio::awaitable<std::vector<norvi::protools::Track>>
-LiveProToolsSession::removeReorderFolder(std::vector<norvi::protools::Track> tracks, std::string reason) {
+ReorderFolderMove::removeReorderFolder(std::vector<norvi::protools::Track> tracks, std::string reason) {
     if (std::none_of(tracks.begin(), tracks.end(), [](const auto& t) { return t.name == reorderFolder; }))
         co_return tracks;
     if (const auto members = membersOf(tracks, reorderFolder); !members.empty()) {
@@ -200,7 +200,7 @@ LiveProToolsSession::removeReorderFolder(std::vector<norvi::protools::Track> tra
         throw ProToolsSessionError::reorderFolderNotEmpty(reorderFolder, members);
     }
     Log::automation().info("[Reorder] Deleting an empty 'NorviMove' folder (" + reason + ")");
-    auto deleting = deleteTracks({reorderFolder});
+    auto deleting = session_.deleteTracks({reorderFolder});
     co_await std::move(deleting);
     bool reread = true;
     std::vector<norvi::protools::Track> after;
