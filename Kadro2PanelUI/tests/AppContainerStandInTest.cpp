@@ -123,7 +123,8 @@ TEST_F(AppContainerStandInTest, SplitPreparerSendsTheOutputUnchangedAndTwoAreInd
     const auto sent = daemon->router->received(0x14);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].value<PanelSplitRequest>(), (PanelSplitRequest{output, 44100}));
-    EXPECT_FALSE(built.proToolsSession->kitIsConnected()) << "nothing closed or created in the panel";
+    EXPECT_FALSE(built.proToolsSession->channels().kitIsConnected())
+        << "nothing closed or created in the panel";
 }
 
 // The gate over the real daemon, which reads the stand-in's trust through its user-interface socket.

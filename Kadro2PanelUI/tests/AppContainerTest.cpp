@@ -69,8 +69,8 @@ TEST_F(AppContainerTest, BuildingSendsNothingLogsOnceAndKeepsItsLazyMembers) {
     // The monitor is the only one to talk to Pro Tools: it finds the open session.
     ASSERT_TRUE(runUntil([&] { return built.sessionMonitor->currentSession().has_value(); }));
     EXPECT_EQ(built.sessionMonitor->currentSession()->name, "Reel 1");
-    EXPECT_FALSE(built.proToolsSession->kitIsConnected());
-    EXPECT_FALSE(built.proToolsSession->extensionIsConnected());
+    EXPECT_FALSE(built.proToolsSession->channels().kitIsConnected());
+    EXPECT_FALSE(built.proToolsSession->channels().extensionIsConnected());
     EXPECT_EQ(std::dynamic_pointer_cast<norvi::protools::GRPCPTSLExtensionClient>(built.ptslExtension)->sessionID(), "");
     EXPECT_TRUE(daemon->router->received().empty());
     EXPECT_EQ(client->error(), std::nullopt);

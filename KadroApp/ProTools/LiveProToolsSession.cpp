@@ -2,9 +2,6 @@
 
 #include "NorviProToolsKit/Errors/PTSLError.h"
 
-#include "KadroShared/Core/Utils/Log.h"
-
-#include <algorithm>
 #include <charconv>
 
 namespace kadro {
@@ -60,7 +57,7 @@ LiveProToolsSession::Policy LiveProToolsSession::Policy::standard(std::shared_pt
 LiveProToolsSession::LiveProToolsSession(std::shared_ptr<Kit> kit,
                                          std::shared_ptr<norvi::protools::PTSLExtensionClient> extended,
                                          std::shared_ptr<ProToolsUIAutomating> ui, Policy policy)
-    : kit_(std::move(kit)), extended_(std::move(extended)), ui_(std::move(ui)), policy_(std::move(policy)) {}
+    : channels_(std::move(kit), std::move(extended)), ui_(std::move(ui)), policy_(std::move(policy)) {}
 
 std::shared_ptr<LiveProToolsSession>
 LiveProToolsSession::make(std::shared_ptr<Kit> kit,
@@ -70,27 +67,12 @@ LiveProToolsSession::make(std::shared_ptr<Kit> kit,
                                               std::move(policy));
 }
 
-asio::awaitable<std::vector<norvi::protools::Track>> LiveProToolsSession::kitTracks() {
-    return withKit<std::vector<norvi::protools::Track>>([](Kit& kit) { return kit.getTrackList(); });
-}
-
-asio::awaitable<bool> LiveProToolsSession::checkTracks(TracksSeen seen, std::function<bool()> unreadable) {
-    std::vector<norvi::protools::Track> tracks;
-    try {
-        auto reading = kitTracks();
-        tracks = co_await std::move(reading);
-    } catch (const std::exception&) {
-        co_return unreadable();
-    }
-    co_return seen(tracks);
-}
-
 asio::awaitable<std::optional<ProToolsSessionIdentity>> LiveProToolsSession::currentSession() {
     auto work = [](LiveProToolsSession& self) -> asio::awaitable<std::optional<ProToolsSessionIdentity>> {
         std::optional<norvi::protools::SessionInfo> info;
         try {
-            auto reading =
-                self.withKit<norvi::protools::SessionInfo>([](Kit& kit) { return kit.sessionInfo(); });
+            auto reading = self.channels_.withKit<norvi::protools::SessionInfo>(
+                [](Kit& kit) { return kit.sessionInfo(); });
             info = co_await std::move(reading);
         } catch (const norvi::protools::PTSLError& e) {
             // No session open is an answer, not a failure.
@@ -104,7 +86,7 @@ asio::awaitable<std::optional<ProToolsSessionIdentity>> LiveProToolsSession::cur
 
 asio::awaitable<std::vector<ProToolsTrackInfo>> LiveProToolsSession::trackList() {
     auto work = [](LiveProToolsSession& self) -> asio::awaitable<std::vector<ProToolsTrackInfo>> {
-        auto reading = self.kitTracks();
+        auto reading = self.channels_.kitTracks();
         const auto tracks = co_await std::move(reading);
         std::vector<ProToolsTrackInfo> out;
         out.reserve(tracks.size());
@@ -117,24 +99,14 @@ asio::awaitable<std::vector<ProToolsTrackInfo>> LiveProToolsSession::trackList()
     co_return co_await onMain(std::move(work));
 }
 
-asio::awaitable<bool> LiveProToolsSession::hostReadyOrFalse() {
-    try {
-        auto asking =
-            withExtension<bool>([](norvi::protools::PTSLExtensionClient& raw) { return raw.isHostReady(); });
-        co_return co_await std::move(asking);
-    } catch (const std::exception&) {
-        co_return false; // the guard cleared the flag
-    }
-}
-
 asio::awaitable<bool> LiveProToolsSession::isReady() {
-    auto work = hostReadyOrFalse();
+    auto work = channels_.hostReadyOrFalse();
     co_return co_await onMain(std::move(work));
 }
 
 asio::awaitable<std::vector<std::string>> LiveProToolsSession::trackNames(bool audioOnly) {
     auto work = [](LiveProToolsSession& self, bool audioOnly) -> asio::awaitable<std::vector<std::string>> {
-        auto reading = self.kitTracks();
+        auto reading = self.channels_.kitTracks();
         const auto tracks = co_await std::move(reading);
         std::vector<std::string> names;
         for (const auto& t : tracks)
@@ -159,22 +131,6 @@ std::optional<std::int64_t> LiveProToolsSession::parseSamplePosition(const std::
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
     return value;
-}
-
-std::string LiveProToolsSession::quotedList(const std::vector<std::string>& names) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) out += ", ";
-        out += Log::quoted(names[i]);
-    }
-    return out + "]";
-}
-
-std::vector<std::string> LiveProToolsSession::distinctNames(const std::vector<std::string>& names) {
-    std::vector<std::string> out;
-    for (const auto& name : names)
-        if (!name.empty() && std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
-    return out;
 }
 
 } // namespace kadro

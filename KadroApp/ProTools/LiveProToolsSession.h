@@ -1,13 +1,12 @@
 #pragma once
 // The live session: Pro Tools through the typed scripting client, the raw scripting client and the
-// user-interface automation. Its state (the two connection flags) lives on the main executor, where
-// every operation runs; it does not serialise its callers. Each channel registers lazily and again
-// after any failure on it; nothing is retried here.
+// user-interface automation. Every operation runs on the main executor, where the channels keep their
+// connection flags; it does not serialise its callers. Each channel registers lazily and again after
+// any failure on it; nothing is retried here.
+#include "KadroApp/ProTools/ProToolsChannels.h"
 #include "KadroApp/ProTools/ProToolsSessionControlling.h"
+#include "KadroApp/ProTools/ReorderFolderMove.h"
 #include "KadroApp/TrackShaping/TrackReorderPlan.h"
-
-#include "NorviProToolsKit/Client/PTSLClient.h"
-#include "NorviProToolsKit/Client/PTSLExtensionClient.h"
 
 #include "KadroApp/ProTools/ProToolsUIAutomating.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
@@ -17,8 +16,6 @@
 #include "KadroShared/Core/Async/MainBound.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 
-#include <functional>
-#include <map>
 #include <memory>
 
 namespace kadro {
@@ -43,10 +40,6 @@ public:
         static Policy standard(std::shared_ptr<Clock> clock = ContinuousClock::shared());
     };
 
-    // The names the scripting clients register under.
-    static constexpr const char* companyName = "Norvi";
-    static constexpr const char* applicationName = "Kadro";
-
     // Main-bound: released on another thread, the facade is destroyed on the main thread.
     static std::shared_ptr<LiveProToolsSession>
     make(std::shared_ptr<norvi::protools::PTSLClient> kit,
@@ -55,8 +48,7 @@ public:
 
     const Policy& policy() const { return policy_; }
     // Read on the main executor.
-    bool kitIsConnected() const { return kitIsConnected_; }
-    bool extensionIsConnected() const { return extensionIsConnected_; }
+    const ProToolsChannels& channels() const { return channels_; }
 
     asio::awaitable<std::optional<ProToolsSessionIdentity>> currentSession() override;
     asio::awaitable<std::vector<ProToolsTrackInfo>> trackList() override;
@@ -115,16 +107,10 @@ public:
 
     // A timeline-selection end as Pro Tools writes it: optional sign, decimal digits, in 64 bits.
     static std::optional<std::int64_t> parseSamplePosition(const std::string& text);
-    // Names as log lines list them: ["A", "B"].
-    static std::string quotedList(const std::vector<std::string>& names);
-    // The non-empty names in their order, each once.
-    static std::vector<std::string> distinctNames(const std::vector<std::string>& names);
 
 private:
-    using Kit = norvi::protools::PTSLClient;
-    template <class T> using KitBody = std::function<asio::awaitable<T>(Kit&)>;
-    template <class T>
-    using ExtensionBody = std::function<asio::awaitable<T>(norvi::protools::PTSLExtensionClient&)>;
+    using Kit = ProToolsChannels::Kit;
+    using TracksSeen = ProToolsChannels::TracksSeen;
 
     LiveProToolsSession(std::shared_ptr<Kit> kit,
                         std::shared_ptr<norvi::protools::PTSLExtensionClient> extended,
@@ -133,18 +119,6 @@ private:
 
     // Runs `work` on the main executor, the facade kept alive meanwhile.
     template <class T> asio::awaitable<T> onMain(asio::awaitable<T> work);
-    // The typed and raw connection rules: register when the flag is clear, run the body, clear the
-    // flag after any failure and pass it on (as an abort once the caller is cancelled).
-    template <class T> asio::awaitable<T> withKit(KitBody<T> body);
-    template <class T> asio::awaitable<T> withExtension(ExtensionBody<T> body);
-
-    asio::awaitable<std::vector<norvi::protools::Track>> kitTracks();
-    using TracksSeen = std::function<bool(const std::vector<norvi::protools::Track>&)>;
-    // One read of the track list for a wait's check: `seen` answers from the tracks, `unreadable` when
-    // the read fails.
-    asio::awaitable<bool> checkTracks(TracksSeen seen, std::function<bool()> unreadable);
-    // Whether the raw channel answers the host ready; a failed check is not ready.
-    asio::awaitable<bool> hostReadyOrFalse();
     // The raw client's streamed Import with the frame-rate alert watcher beside it, on the main
     // executor; the AAF's import and the template's (LiveProToolsSessionImport.cpp).
     asio::awaitable<void> importWatchingAlerts(norvi::protools::PTSLSessionImport request,
@@ -162,74 +136,20 @@ private:
                                             norvi::protools::PTSLTrackInsertionPoint insertion,
                                             std::optional<std::string> reference);
 
-    // Moves through the temporary folder (LiveProToolsSessionFolderMove.cpp).
-    using ParentMap = std::map<std::string, std::string>;
-    asio::awaitable<void> performFolderMove(std::vector<std::string> group,
-                                            norvi::protools::PTSLTrackInsertionPoint insertion,
-                                            std::optional<std::string> relativeTo, bool leaderIsFirstTrack,
-                                            std::string exit);
-    // Select, scroll, select the group, "Move to" `destination`; a failure is logged.
-    asio::awaitable<void> moveGroupTo(std::vector<std::string> group, std::string destination, bool leaderIsFirstTrack);
-    // Where each of `names` lies, read until `settled` holds or the landing wait ends; none when the
-    // track list could not be read.
-    asio::awaitable<std::optional<ParentMap>> parents(std::vector<std::string> names,
-                                                      std::function<bool(const ParentMap&)> settled);
-    // Deletes the temporary folder only when a fresh track list shows it empty.
-    asio::awaitable<void> deleteEmptyReorderFolder();
-    // Deletes a temporary folder found in `tracks` when empty, else fails; the tracks afterwards.
-    asio::awaitable<std::vector<norvi::protools::Track>> removeReorderFolder(std::vector<norvi::protools::Track> tracks,
-                                                                             std::string reason);
-    asio::awaitable<void> runReorderPass(std::vector<TrackReorderPlan::Container> containers,
+    // A move through the temporary folder with this session's channels, automation and landing wait.
+    ReorderFolderMove folderMove();
+    asio::awaitable<void> runReorderPass(ReorderFolderMove& folder,
+                                         std::vector<TrackReorderPlan::Container> containers,
                                          std::vector<std::string>& simulated, std::int64_t& moves);
 
-    std::shared_ptr<Kit> kit_;
-    std::shared_ptr<norvi::protools::PTSLExtensionClient> extended_;
+    ProToolsChannels channels_;
     std::shared_ptr<ProToolsUIAutomating> ui_;
     Policy policy_;
-    bool kitIsConnected_ = false;
-    bool extensionIsConnected_ = false;
 };
 
 template <class T> asio::awaitable<T> LiveProToolsSession::onMain(asio::awaitable<T> work) {
     auto self = shared_from_this();
     co_return co_await isolated(MainExecutor::get(), std::move(work));
-}
-
-template <class T> asio::awaitable<T> LiveProToolsSession::withKit(KitBody<T> body) {
-    std::exception_ptr failure;
-    try {
-        if (!kitIsConnected_) {
-            auto connecting = kit_->connect(companyName, applicationName);
-            co_await std::move(connecting);
-            kitIsConnected_ = true;
-        }
-        auto work = body(*kit_);
-        co_return co_await std::move(work);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    kitIsConnected_ = false;
-    // A call cut short by the caller's cancellation is an abort, whatever the wire made of it.
-    co_await endIfCancelled();
-    std::rethrow_exception(failure);
-}
-
-template <class T> asio::awaitable<T> LiveProToolsSession::withExtension(ExtensionBody<T> body) {
-    std::exception_ptr failure;
-    try {
-        if (!extensionIsConnected_) {
-            auto connecting = extended_->connect();
-            co_await std::move(connecting);
-            extensionIsConnected_ = true;
-        }
-        auto work = body(*extended_);
-        co_return co_await std::move(work);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    extensionIsConnected_ = false;
-    co_await endIfCancelled();
-    std::rethrow_exception(failure);
 }
 
 } // namespace kadro

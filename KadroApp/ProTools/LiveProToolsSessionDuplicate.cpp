@@ -2,6 +2,7 @@
 // falls short removes the copies it made, so that no half-made set stays in the session.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -14,7 +15,7 @@ asio::awaitable<void> LiveProToolsSession::duplicateTracks(std::vector<std::stri
                                                            std::int64_t count) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> names,
                    std::int64_t count) -> asio::awaitable<void> {
-        names = distinctNames(names);
+        names = TrackNameList::distinct(names);
         if (names.empty() || count <= 0) co_return;
         auto reading = self.trackNames(false);
         const auto existing = co_await std::move(reading);
@@ -34,24 +35,25 @@ asio::awaitable<void> LiveProToolsSession::duplicateTracks(std::vector<std::stri
         };
         // An unreadable list leaves `made` as it was.
         auto watching = self.policy_.sessionChangeWait.until(
-            [&self, &counted] { return self.checkTracks(counted, [] { return false; }); });
+            [&self, &counted] { return self.channels_.checkTracks(counted, [] { return false; }); });
         if (!co_await std::move(watching)) co_await endIfCancelled(); // a stop is no short duplication
 
-        const auto asked = quotedList(names) + " \u00d7" + std::to_string(count);
+        const auto asked = TrackNameList::quoted(names) + " \u00d7" + std::to_string(count);
         if (static_cast<std::int64_t>(made.size()) == expected) {
-            Log::ptsl().info("[PT] Duplicated " + asked + " \u2192 " + quotedList(made) +
-                             " (options the dialog lacked: " + quotedList(lacked) + ")");
+            Log::ptsl().info("[PT] Duplicated " + asked + " \u2192 " + TrackNameList::quoted(made) +
+                             " (options the dialog lacked: " + TrackNameList::quoted(lacked) + ")");
             co_return;
         }
         Log::ptsl().error("[PT] Duplicate of " + asked + ": expected " + std::to_string(expected) +
-                          " new track(s), got " + quotedList(made));
+                          " new track(s), got " + TrackNameList::quoted(made));
         // Too many new tracks may hold someone else's: only a short set is removed.
         bool removed = false;
         if (!made.empty() && static_cast<std::int64_t>(made.size()) < expected) {
             auto deleting = self.deleteTracks(made);
             const auto left = co_await std::move(deleting);
             removed = left.empty();
-            if (!removed) Log::ptsl().error("[PT] Copies " + quotedList(left) + " could not be removed");
+            if (!removed)
+                Log::ptsl().error("[PT] Copies " + TrackNameList::quoted(left) + " could not be removed");
         }
         throw ProToolsSessionError::duplicationIncomplete(expected, made, removed);
     }(*this, std::move(names), count);

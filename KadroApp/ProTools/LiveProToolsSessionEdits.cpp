@@ -34,7 +34,7 @@ asio::awaitable<void> createFolderTrack(norvi::protools::PTSLClient& kit, std::s
 } // namespace
 
 asio::awaitable<void> LiveProToolsSession::setTimelineSelection(std::int64_t start, std::int64_t end) {
-    auto work = withExtension<void>([start, end](norvi::protools::PTSLExtensionClient& raw) {
+    auto work = channels_.withExtension<void>([start, end](norvi::protools::PTSLExtensionClient& raw) {
         return raw.setTimelineSelection(start, end);
     });
     co_await onMain(std::move(work));
@@ -44,7 +44,7 @@ asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>>
 LiveProToolsSession::timelineSelection() {
     auto work = [](LiveProToolsSession& self)
         -> asio::awaitable<std::optional<std::pair<std::int64_t, std::int64_t>>> {
-        auto reading = self.withKit<std::optional<TimelineSelection>>(
+        auto reading = self.channels_.withKit<std::optional<TimelineSelection>>(
             [](Kit& kit) { return kit.timelineSelection(PTSLTimelineLocationType::samples); });
         const auto selection = co_await std::move(reading);
         if (!selection) co_return std::nullopt;
@@ -57,52 +57,52 @@ LiveProToolsSession::timelineSelection() {
 }
 
 asio::awaitable<void> LiveProToolsSession::selectTracks(std::vector<std::string> names) {
-    auto work =
-        withKit<void>([&](Kit& kit) { return kit.selectTracksByName(names, PTSLSelectionMode::replace); });
+    auto work = channels_.withKit<void>(
+        [&](Kit& kit) { return kit.selectTracksByName(names, PTSLSelectionMode::replace); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::selectAllClips(std::string onTrack) {
-    auto work = withKit<void>([&onTrack](Kit& kit) { return selectClipsOf(kit, onTrack); });
+    auto work = channels_.withKit<void>([&onTrack](Kit& kit) { return selectClipsOf(kit, onTrack); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::cut() {
-    auto work = withKit<void>([](Kit& kit) { return kit.cut(); });
+    auto work = channels_.withKit<void>([](Kit& kit) { return kit.cut(); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::paste() {
-    auto work = withKit<void>([](Kit& kit) { return kit.paste(); });
+    auto work = channels_.withKit<void>([](Kit& kit) { return kit.paste(); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::spotClip(std::string id, std::string onTrack,
                                                     std::int64_t atSample) {
-    auto work = withExtension<void>([&](norvi::protools::PTSLExtensionClient& raw) {
+    auto work = channels_.withExtension<void>([&](norvi::protools::PTSLExtensionClient& raw) {
         return raw.spotClip(id, onTrack, atSample, std::nullopt);
     });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::renameTrack(std::string current, std::string to) {
-    auto work = withKit<void>([&](Kit& kit) { return kit.renameTargetTrack(current, to); });
+    auto work = channels_.withKit<void>([&](Kit& kit) { return kit.renameTargetTrack(current, to); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::setTrackColor(std::vector<std::string> names,
                                                          std::int64_t colorIndex) {
-    auto work = withKit<void>([&](Kit& kit) { return kit.setTrackColor(names, colorIndex); });
+    auto work = channels_.withKit<void>([&](Kit& kit) { return kit.setTrackColor(names, colorIndex); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::createFolder(std::string named) {
-    auto work = withKit<void>([&named](Kit& kit) { return createFolderTrack(kit, named); });
+    auto work = channels_.withKit<void>([&named](Kit& kit) { return createFolderTrack(kit, named); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<std::vector<norvi::protools::PTSLClipListEntry>> LiveProToolsSession::clipList() {
-    auto work = withExtension<std::vector<norvi::protools::PTSLClipListEntry>>(
+    auto work = channels_.withExtension<std::vector<norvi::protools::PTSLClipListEntry>>(
         [](norvi::protools::PTSLExtensionClient& raw) { return raw.clipList(); });
     co_return co_await onMain(std::move(work));
 }

@@ -10,18 +10,18 @@ using norvi::protools::PTSLBitDepth;
 using norvi::protools::sampleRateToken;
 
 asio::awaitable<void> LiveProToolsSession::openSession(std::string atPath) {
-    auto work = withKit<void>([&](Kit& kit) { return kit.openSession(atPath); });
+    auto work = channels_.withKit<void>([&](Kit& kit) { return kit.openSession(atPath); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::closeSession(bool saving) {
-    auto work = withKit<void>([saving](Kit& kit) { return kit.closeSession(saving); });
+    auto work = channels_.withKit<void>([saving](Kit& kit) { return kit.closeSession(saving); });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<void> LiveProToolsSession::createBlankSession(std::string named, std::string inFolder,
                                                               std::int64_t sampleRate) {
-    auto work = withKit<void>([&](Kit& kit) {
+    auto work = channels_.withKit<void>([&](Kit& kit) {
         return kit.createSession(named, inFolder, sampleRateToken(sampleRate), PTSLBitDepth::bit24,
                                  std::nullopt);
     });
@@ -31,7 +31,7 @@ asio::awaitable<void> LiveProToolsSession::createBlankSession(std::string named,
 asio::awaitable<void> LiveProToolsSession::createSessionFromTemplate(std::string named, std::string inFolder,
                                                                      std::string templateGroup,
                                                                      std::string templateName) {
-    auto work = withKit<void>([&](Kit& kit) {
+    auto work = channels_.withKit<void>([&](Kit& kit) {
         return kit.createSession(named, inFolder, sampleRateToken(48000), PTSLBitDepth::bit24,
                                  norvi::protools::PTSLSessionTemplate{templateGroup, templateName});
     });

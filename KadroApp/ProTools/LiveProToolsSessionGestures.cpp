@@ -86,7 +86,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::trackColorPalette
         Log::ptsl().info("[PT] No headless colour palette (Pro Tools before 2025.10?): " +
                          describeFailure(failure));
         co_return std::vector<std::string>{};
-    }(kit_);
+    }(channels_.kit());
     co_return co_await onMain(std::move(reading));
 }
 

@@ -70,8 +70,8 @@ LiveProToolsSession::importWatchingAlerts(norvi::protools::PTSLSessionImport req
     watcher.spawn(watchFrameRateAlerts(ui_, policy_.frameRateWatchBudget, alerts), "frame-rate watcher");
     std::exception_ptr failure;
     try {
-        auto importing = withExtension<void>(
-            [&request, &onStatus](norvi::protools::PTSLExtensionClient& raw) {
+        auto importing =
+            channels_.withExtension<void>([&request, &onStatus](norvi::protools::PTSLExtensionClient& raw) {
                 return raw.importSessionData(request, onStatus);
             });
         co_await std::move(importing);
@@ -119,7 +119,7 @@ asio::awaitable<void> LiveProToolsSession::importSessionData(norvi::protools::PT
 
         note("Waiting for Pro Tools to relink the missing media");
         // Pro Tools answers the readiness check again once its relink search is over.
-        auto relinking = self.policy_.relinkWait.until([&self] { return self.hostReadyOrFalse(); });
+        auto relinking = self.policy_.relinkWait.until([&self] { return self.channels_.hostReadyOrFalse(); });
         const bool searchEnded = co_await std::move(relinking);
         if (searchEnded) {
             Log::automation().info("[PT] Relink search finished");

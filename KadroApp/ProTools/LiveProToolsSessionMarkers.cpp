@@ -5,7 +5,7 @@ namespace kadro {
 
 asio::awaitable<std::vector<ProToolsMarker>> LiveProToolsSession::markers() {
     auto work = [](LiveProToolsSession& self) -> asio::awaitable<std::vector<ProToolsMarker>> {
-        auto reading = self.withKit<std::vector<norvi::protools::PTSLMemoryLocation>>(
+        auto reading = self.channels_.withKit<std::vector<norvi::protools::PTSLMemoryLocation>>(
             [](Kit& kit) { return kit.getMemoryLocations(); });
         const auto locations = co_await std::move(reading);
         std::vector<ProToolsMarker> out;
@@ -19,20 +19,20 @@ asio::awaitable<std::vector<ProToolsMarker>> LiveProToolsSession::markers() {
 
 asio::awaitable<void> LiveProToolsSession::createMarker(std::string named, std::string atTimecode,
                                                         std::string comment) {
-    auto work = withExtension<void>([&](norvi::protools::PTSLExtensionClient& raw) {
+    auto work = channels_.withExtension<void>([&](norvi::protools::PTSLExtensionClient& raw) {
         return raw.createMarker(named, atTimecode, comment, 1);
     });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<std::string> LiveProToolsSession::sessionReport() {
-    auto work = withExtension<std::string>(
+    auto work = channels_.withExtension<std::string>(
         [](norvi::protools::PTSLExtensionClient& raw) { return raw.sessionReport(); });
     co_return co_await onMain(std::move(work));
 }
 
 asio::awaitable<std::string> LiveProToolsSession::sessionTimecodeRate() {
-    auto work = withExtension<std::string>(
+    auto work = channels_.withExtension<std::string>(
         [](norvi::protools::PTSLExtensionClient& raw) { return raw.sessionTimecodeRate(); });
     co_return co_await onMain(std::move(work));
 }

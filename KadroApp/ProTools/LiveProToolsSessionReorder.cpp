@@ -3,6 +3,7 @@
 // are lifted out of folders to the top level the same way.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Utils/Log.h"
 
@@ -68,14 +69,19 @@ bool landed(const std::vector<ProToolsTrack>& tracks, const std::vector<std::str
 
 } // namespace
 
+ReorderFolderMove LiveProToolsSession::folderMove() {
+    return ReorderFolderMove{channels_, *ui_, *this, policy_.reorderLandingWait};
+}
+
 asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string> to) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> to) -> asio::awaitable<void> {
-        const auto wanted = distinctNames(to);
+        const auto wanted = TrackNameList::distinct(to);
         if (wanted.size() < 2) co_return;
-        auto reading = self.kitTracks();
+        auto folder = self.folderMove();
+        auto reading = self.channels_.kitTracks();
         auto tracks = co_await std::move(reading);
         const auto atStart = namesOf(tracks);
-        auto removing = self.removeReorderFolder(std::move(tracks), "left by a previous run");
+        auto removing = folder.removeReorderFolder(std::move(tracks), "left by a previous run");
         tracks = co_await std::move(removing);
         auto unsatisfied = unsatisfiedContainers(tracks, wanted);
         if (unsatisfied.empty()) {
@@ -86,11 +92,11 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
         std::int64_t moves = 0;
         for (int pass = 1;; ++pass) {
             auto simulated = namesOf(tracks);
-            auto passing = self.runReorderPass(unsatisfied, simulated, moves);
+            auto passing = self.runReorderPass(folder, unsatisfied, simulated, moves);
             co_await std::move(passing);
-            auto rereading = self.kitTracks();
+            auto rereading = self.channels_.kitTracks();
             auto after = co_await std::move(rereading);
-            auto tidying = self.removeReorderFolder(std::move(after), "after pass " + std::to_string(pass));
+            auto tidying = folder.removeReorderFolder(std::move(after), "after pass " + std::to_string(pass));
             tracks = co_await std::move(tidying);
             unsatisfied = unsatisfiedContainers(tracks, wanted);
             if (!unsatisfied.empty() && pass == 1) {
@@ -106,7 +112,7 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
         for (const auto& n : wanted)
             if (holdsName(atStart, n) && !holdsName(present, n)) missing.push_back(n);
         if (!missing.empty()) {
-            Log::automation().error("[Reorder] " + quotedList(missing) +
+            Log::automation().error("[Reorder] " + TrackNameList::quoted(missing) +
                                     " are GONE from the session after the reorder");
             throw ProToolsSessionError::tracksMissingAfterReorder(missing);
         }
@@ -117,14 +123,16 @@ asio::awaitable<void> LiveProToolsSession::reorderTracks(std::vector<std::string
         }
         const auto actual = filtered(present, wanted);
         const auto expected = filtered(wanted, present);
-        Log::automation().error("[Reorder] Order still wrong after the retry: " + quotedList(actual) +
-                                ", wanted " + quotedList(expected));
+        Log::automation().error(
+            "[Reorder] Order still wrong after the retry: " + TrackNameList::quoted(actual) + ", wanted " +
+            TrackNameList::quoted(expected));
         throw ProToolsSessionError::trackOrderNotApplied(expected, actual);
     }(*this, std::move(to));
     co_await onMain(std::move(work));
 }
 
-asio::awaitable<void> LiveProToolsSession::runReorderPass(std::vector<TrackReorderPlan::Container> containers,
+asio::awaitable<void> LiveProToolsSession::runReorderPass(ReorderFolderMove& folder,
+                                                          std::vector<TrackReorderPlan::Container> containers,
                                                           std::vector<std::string>& simulated,
                                                           std::int64_t& moves) {
     for (const auto& container : containers) {
@@ -132,10 +140,10 @@ asio::awaitable<void> LiveProToolsSession::runReorderPass(std::vector<TrackReord
         for (const auto& move : TrackReorderPlan::moves(container.current, container.desired)) {
             const auto& leader = move.group.front();
             const bool leaderIsFirstTrack = !simulated.empty() && simulated.front() == leader;
-            Log::automation().info("[Reorder] Moving " + quotedList(move.group) + " " +
+            Log::automation().info("[Reorder] Moving " + TrackNameList::quoted(move.group) + " " +
                                    (move.moveAbove ? "above" : "below") + " " + Log::quoted(move.anchor) +
                                    ", out through '" + exit + "'");
-            auto moving = performFolderMove(
+            auto moving = folder.perform(
                 move.group, move.moveAbove ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::after,
                 move.anchor, leaderIsFirstTrack, exit);
             co_await std::move(moving);
@@ -149,9 +157,10 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
                                                       std::optional<std::string> toTopLevelBefore) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> names,
                    std::optional<std::string> anchor) -> asio::awaitable<void> {
-        auto reading = self.kitTracks();
+        auto folder = self.folderMove();
+        auto reading = self.channels_.kitTracks();
         auto read = co_await std::move(reading);
-        auto removing = self.removeReorderFolder(std::move(read), "left by a previous run");
+        auto removing = folder.removeReorderFolder(std::move(read), "left by a previous run");
         const auto tracks = co_await std::move(removing);
         std::vector<std::string> group;
         for (const auto& t : tracks)
@@ -159,22 +168,22 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
         if (group.empty() || landed(tracks, group, anchor)) co_return;
 
         const std::string placement = anchor ? "above " + Log::quoted(*anchor) : "at the end";
-        Log::automation().info("[Reorder] Moving " + quotedList(group) + " to the top level " + placement +
-                               ", out through 'Top'");
+        Log::automation().info("[Reorder] Moving " + TrackNameList::quoted(group) + " to the top level " +
+                               placement + ", out through 'Top'");
         const bool leaderIsFirstTrack = !tracks.empty() && tracks.front().name == group.front();
-        auto moving = self.performFolderMove(
-            group, anchor ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last, anchor,
-            leaderIsFirstTrack, "Top");
+        auto moving =
+            folder.perform(group, anchor ? PTSLTrackInsertionPoint::before : PTSLTrackInsertionPoint::last,
+                           anchor, leaderIsFirstTrack, "Top");
         co_await std::move(moving);
 
-        auto rereading = self.kitTracks();
+        auto rereading = self.channels_.kitTracks();
         const auto after = co_await std::move(rereading);
         const auto present = namesOf(after);
         std::vector<std::string> missing;
         for (const auto& n : group)
             if (!holdsName(present, n)) missing.push_back(n);
         if (!missing.empty()) {
-            Log::automation().error("[Reorder] " + quotedList(missing) +
+            Log::automation().error("[Reorder] " + TrackNameList::quoted(missing) +
                                     " are GONE from the session after the move");
             throw ProToolsSessionError::tracksMissingAfterReorder(missing);
         }
@@ -182,8 +191,9 @@ asio::awaitable<void> LiveProToolsSession::moveTracks(std::vector<std::string> n
         auto expected = group;
         if (anchor) expected.push_back(*anchor);
         const auto actual = filtered(topLevelOrder(after), expected);
-        Log::automation().error("[Reorder] " + quotedList(group) + " did not reach the top level " +
-                                placement + ": " + quotedList(actual));
+        Log::automation().error("[Reorder] " + TrackNameList::quoted(group) +
+                                " did not reach the top level " + placement + ": " +
+                                TrackNameList::quoted(actual));
         throw ProToolsSessionError::trackOrderNotApplied(expected, actual);
     }(*this, std::move(names), std::move(toTopLevelBefore));
     co_await onMain(std::move(work));

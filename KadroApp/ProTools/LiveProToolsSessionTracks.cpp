@@ -2,6 +2,7 @@
 // from the scripting command to the Track menu, empties each track before its menu delete and returns
 // the names that survived.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
@@ -50,20 +51,21 @@ asio::awaitable<void> LiveProToolsSession::createPlacedTrack(std::string named, 
     if (!format)
         throw std::invalid_argument("Pro Tools has no track width of " + std::to_string(channelCount) +
                                     " channels for " + Log::quoted(named));
-    auto work = withKit<void>([&named, &format, insertion, &reference](Kit& kit) {
+    auto work = channels_.withKit<void>([&named, &format, insertion, &reference](Kit& kit) {
         return createAudioTrack(kit, named, *format, insertion, reference);
     });
     co_await onMain(std::move(work));
 }
 
 asio::awaitable<std::vector<std::string>> LiveProToolsSession::deleteTracks(std::vector<std::string> named) {
-    auto work = [](LiveProToolsSession& self, std::vector<std::string> named) -> asio::awaitable<std::vector<std::string>> {
-        const auto working = distinctNames(named);
+    auto work = [](LiveProToolsSession& self,
+                   std::vector<std::string> named) -> asio::awaitable<std::vector<std::string>> {
+        const auto working = TrackNameList::distinct(named);
         if (working.empty()) co_return std::vector<std::string>{};
 
         std::exception_ptr refused;
         try {
-            auto deleting = self.withKit<void>([&](Kit& kit) { return kit.deleteTracks(working); });
+            auto deleting = self.channels_.withKit<void>([&](Kit& kit) { return kit.deleteTracks(working); });
             co_await std::move(deleting);
         } catch (const std::exception&) {
             refused = std::current_exception();
@@ -82,7 +84,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::deleteTracks(std:
                 Log::ptsl().info("[PT] Deleted " + std::to_string(named.size()) + " track(s) with DeleteTracks");
                 co_return remaining;
             }
-            Log::ptsl().error("[PT] DeleteTracks answered but " + quotedList(remaining) +
+            Log::ptsl().error("[PT] DeleteTracks answered but " + TrackNameList::quoted(remaining) +
                               " are still there; trying the Track menu");
         }
         auto fallback = self.deleteThroughMenu(std::move(remaining));
@@ -122,7 +124,7 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::present(std::vect
     };
     // An unreadable list leaves the last answer standing.
     const ConditionWait::Condition check = [this, &shown] {
-        return checkTracks(shown, [] { return false; });
+        return channels_.checkTracks(shown, [] { return false; });
     };
     if (waiting) {
         auto wait = policy_.trackGoneWait.until(check);
@@ -139,15 +141,15 @@ asio::awaitable<std::vector<std::string>> LiveProToolsSession::present(std::vect
 asio::awaitable<void> LiveProToolsSession::clearClips(std::string onTrack) {
     std::exception_ptr failure;
     try {
-        auto selecting = withExtension<void>([](norvi::protools::PTSLExtensionClient& raw) {
+        auto selecting = channels_.withExtension<void>([](norvi::protools::PTSLExtensionClient& raw) {
             return raw.setTimelineSelection(0, std::numeric_limits<std::int64_t>::max());
         });
         co_await std::move(selecting);
-        auto choosing = withKit<void>([&](Kit& kit) {
+        auto choosing = channels_.withKit<void>([&](Kit& kit) {
             return kit.selectTracksByName({onTrack}, norvi::protools::PTSLSelectionMode::replace);
         });
         co_await std::move(choosing);
-        auto cutting = withKit<void>([](Kit& kit) { return kit.cut(); });
+        auto cutting = channels_.withKit<void>([](Kit& kit) { return kit.cut(); });
         co_await std::move(cutting);
     } catch (const std::exception&) {
         failure = std::current_exception();
@@ -162,7 +164,7 @@ asio::awaitable<bool> LiveProToolsSession::deleteThroughTrackMenu(std::string na
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
         try {
-            auto choosing = withKit<void>([&](Kit& kit) {
+            auto choosing = channels_.withKit<void>([&](Kit& kit) {
                 return kit.selectTracksByName({name}, norvi::protools::PTSLSelectionMode::replace);
             });
             co_await std::move(choosing);
@@ -183,7 +185,7 @@ asio::awaitable<bool> LiveProToolsSession::deleteThroughTrackMenu(std::string na
 
 asio::awaitable<bool> LiveProToolsSession::isGone(std::string name) {
     try {
-        auto reading = kitTracks();
+        auto reading = channels_.kitTracks();
         const auto tracks = co_await std::move(reading);
         co_return std::none_of(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // dialogs, then watch the track list until every track shows the wanted width.
 #include "KadroApp/ProTools/LiveProToolsSession.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Utils/Log.h"
@@ -32,7 +33,7 @@ void sortByWidth(const std::vector<std::string>& names, const std::vector<norvi:
 asio::awaitable<void> LiveProToolsSession::changeChannelWidth(std::vector<std::string> of, bool toStereo) {
     auto work = [](LiveProToolsSession& self, std::vector<std::string> names,
                    bool toStereo) -> asio::awaitable<void> {
-        names = distinctNames(names);
+        names = TrackNameList::distinct(names);
         if (names.empty()) co_return;
         auto selecting = self.selectTracks(names);
         co_await std::move(selecting);
@@ -47,17 +48,17 @@ asio::awaitable<void> LiveProToolsSession::changeChannelWidth(std::vector<std::s
         };
         // An unreadable list leaves the last answer standing.
         auto watching = self.policy_.sessionChangeWait.until(
-            [&self, &sorted] { return self.checkTracks(sorted, [] { return false; }); });
+            [&self, &sorted] { return self.channels_.checkTracks(sorted, [] { return false; }); });
         if (!co_await std::move(watching)) co_await endIfCancelled(); // a stop is no width left unchanged
 
         const std::string width = toStereo ? "stereo" : "mono";
         const std::string confirmed = std::to_string(confirmations) + " confirmation(s)";
         if (!unchecked.empty())
-            Log::ptsl().info("[PT] This Pro Tools reports no track width: " + quotedList(unchecked) +
-                             " taken as " + width + " unchecked");
+            Log::ptsl().info("[PT] This Pro Tools reports no track width: " +
+                             TrackNameList::quoted(unchecked) + " taken as " + width + " unchecked");
         if (!pending.empty()) {
-            Log::ptsl().error("[PT] Change Track Width (" + confirmed + ") left " + quotedList(pending) +
-                              " at the other width");
+            Log::ptsl().error("[PT] Change Track Width (" + confirmed + ") left " +
+                              TrackNameList::quoted(pending) + " at the other width");
             throw ProToolsSessionError::channelWidthNotChanged(pending, toStereo);
         }
         Log::ptsl().info("[PT] " + std::to_string(names.size()) + " track(s) now " + width + " (" +

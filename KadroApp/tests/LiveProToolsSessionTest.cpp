@@ -99,7 +99,7 @@ TEST_F(LiveSession, AFailedTypedCommandMakesTheNextOperationRegisterAgain) {
     auto facade = facadeFor();
     openSession();
     run(facade->trackNames(false));
-    EXPECT_TRUE(facade->kitIsConnected());
+    EXPECT_TRUE(facade->channels().kitIsConnected());
 
     standin::ScriptedReply refused;
     refused.status = 4;
@@ -107,11 +107,11 @@ TEST_F(LiveSession, AFailedTypedCommandMakesTheNextOperationRegisterAgain) {
         R"({"errors": [{"command_error_type": "PT_UnknownError", "command_error_message": "No"}]})";
     script(ptsl::CId_Cut, refused);
     EXPECT_NE(anyFailure(facade->cut()), nullptr);
-    EXPECT_FALSE(facade->kitIsConnected());
+    EXPECT_FALSE(facade->channels().kitIsConnected());
 
     // The typed client keeps its registration, so connecting again sends nothing; the flag shows it.
     run(facade->trackNames(false));
-    EXPECT_TRUE(facade->kitIsConnected());
+    EXPECT_TRUE(facade->channels().kitIsConnected());
 }
 
 // A call the caller's cancellation (a Stop) cuts short ends as an abort on either channel, whatever its
@@ -419,7 +419,7 @@ TEST_F(LiveSession, OpenAndCloseReturnWhenProToolsAnswers) {
     run(facade->closeSession(false));
     EXPECT_EQ(standIn.host().withSessions([](standin::SessionStore& s) { return s.current(); }), nullptr);
     EXPECT_NE(anyFailure(facade->openSession("/Sessions/Nowhere.ptx")), nullptr);
-    EXPECT_FALSE(facade->kitIsConnected());
+    EXPECT_FALSE(facade->channels().kitIsConnected());
 }
 
 // ---- selection, edits and clips ----
@@ -561,10 +561,10 @@ TEST_F(LiveSession, AFailedRawCommandMakesTheNextOneRegisterFirst) {
     refused.errorJSON = R"({"errors": [{"command_error_message": "busy"}]})";
     script(ptsl::CId_ExportSessionInfoAsText, refused);
     EXPECT_NE(anyFailure(facade->sessionReport()), nullptr);
-    EXPECT_FALSE(facade->extensionIsConnected());
+    EXPECT_FALSE(facade->channels().extensionIsConnected());
     const auto before = registrations();
     run(facade->sessionTimecodeRate());
-    EXPECT_TRUE(facade->extensionIsConnected());
+    EXPECT_TRUE(facade->channels().extensionIsConnected());
     const auto all = requests();
     EXPECT_EQ(registrations(), before + 1);
     EXPECT_EQ(all[all.size() - 2].command, ptsl::CId_RegisterConnection);
@@ -574,7 +574,7 @@ TEST_F(LiveSession, AFailedRawCommandMakesTheNextOneRegisterFirst) {
 TEST_F(LiveSession, ReadinessIsFalseAndNeverFailsWhenNobodyAnswers) {
     auto facade = facadeFor();
     EXPECT_TRUE(run(facade->isReady()));
-    EXPECT_TRUE(facade->extensionIsConnected());
+    EXPECT_TRUE(facade->channels().extensionIsConnected());
     standIn.host().setProfile([&] {
         auto p = standIn.host().profile();
         p.hostReady = false;
@@ -583,7 +583,7 @@ TEST_F(LiveSession, ReadinessIsFalseAndNeverFailsWhenNobodyAnswers) {
     EXPECT_FALSE(run(facade->isReady()));
     standIn.stop();
     EXPECT_FALSE(run(facade->isReady()));
-    EXPECT_FALSE(facade->extensionIsConnected());
+    EXPECT_FALSE(facade->channels().extensionIsConnected());
 }
 
 TEST_F(LiveSession, ClipsAreSpottedByIdAndListedWithTheirPositions) {

@@ -62,7 +62,7 @@ TEST_F(LiveSessionImport, CorpusAAFLandsWithTheFrameRateAlertsAnswered) {
 
     EXPECT_EQ(sessionTrackNames(), std::vector<std::string>{"Audio 1"});
     EXPECT_EQ(session().clips.size(), 4u);
-    EXPECT_TRUE(live->extensionIsConnected());
+    EXPECT_TRUE(live->channels().extensionIsConnected());
     EXPECT_THAT(
         log.messages("[PT] Import", "ptsl"),
         ElementsAre("[PT] Import queued 0%", "[PT] Import inProgress 50%", "[PT] Import completed 100%"));
@@ -85,7 +85,7 @@ TEST_F(LiveSessionImport, FailedImportAnswersNoDialog) {
         EXPECT_EQ(error, norvi::protools::PTSLExtensionError::commandFailed(
                              "Import", "The session data of /Sessions/Source.ptx could not be imported"));
     }
-    EXPECT_FALSE(live->extensionIsConnected());
+    EXPECT_FALSE(live->channels().extensionIsConnected());
     EXPECT_EQ(withUI([](standin::StandInUserInterface& ui) { return ui.dialogs.size(); }), 1u);
     EXPECT_TRUE(log.messages("[PT] Missing Files", "automation").empty());
     EXPECT_TRUE(log.messages("[PT] Answered", "automation").empty());

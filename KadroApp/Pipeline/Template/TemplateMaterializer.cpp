@@ -2,7 +2,7 @@
 
 #include "KadroApp/Pipeline/Template/TemplateFolderMark.h"
 #include "KadroApp/Pipeline/Template/TemplateMaterialization.h"
-#include "KadroApp/ProTools/LiveProToolsSession.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
@@ -309,7 +309,7 @@ TemplateMaterializer::readAndClose(std::string base, ProToolsSessionControlling&
     auto naming = on.trackNames(false);
     read.names = co_await std::move(naming);
     Log::ptsl().info("[Template] " + Log::quoted(base) + " holds " + std::to_string(read.names.size()) +
-                     " track(s): " + LiveProToolsSession::quotedList(read.names));
+                     " track(s): " + TrackNameList::quoted(read.names));
     if (read.names.empty()) {
         try {
             auto closing = on.closeSession(false);

@@ -1,9 +1,6 @@
-// One move of a group of tracks through the temporary "NorviMove" folder: create the folder next to
-// the place the group must go, move the group in and out again with "Move to", delete the folder. Each
-// step is checked from the track list; a folder that still holds any track is never deleted, as Pro
-// Tools deletes a folder's members with it.
-#include "KadroApp/ProTools/LiveProToolsSession.h"
+#include "KadroApp/ProTools/ReorderFolderMove.h"
 #include "KadroApp/ProTools/ProToolsSessionError.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/TaskFailureLog.h"
@@ -37,14 +34,18 @@ std::vector<std::string> membersOf(const std::vector<norvi::protools::Track>& tr
 
 } // namespace
 
-asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::string> group,
-                                                             PTSLTrackInsertionPoint insertion,
-                                                             std::optional<std::string> relativeTo,
-                                                             bool leaderIsFirstTrack, std::string exit) {
+ReorderFolderMove::ReorderFolderMove(ProToolsChannels& channels, ProToolsUIAutomating& ui,
+                                     ProToolsSessionControlling& session, const ConditionWait& landingWait)
+    : channels_(channels), ui_(ui), session_(session), landingWait_(landingWait) {}
+
+asio::awaitable<void> ReorderFolderMove::perform(std::vector<std::string> group,
+                                                 PTSLTrackInsertionPoint insertion,
+                                                 std::optional<std::string> relativeTo,
+                                                 bool leaderIsFirstTrack, std::string exit) {
     if (group.empty()) co_return;
     std::exception_ptr failure;
     try {
-        auto creating = withKit<std::vector<std::string>>([&](Kit& kit) {
+        auto creating = channels_.withKit<std::vector<std::string>>([&](ProToolsChannels::Kit& kit) {
             return kit.createTracks(1, reorderFolder, PTSLTrackFormat::mono, PTSLNewTrackType::basicFolder,
                                     PTSLTrackTimebase::samples, insertion, relativeTo);
         });
@@ -75,7 +76,7 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
         co_return;
     }
     if (std::none_of(in->begin(), in->end(), [](const auto& e) { return e.second == reorderFolder; })) {
-        Log::automation().error("[Reorder] " + quotedList(group) +
+        Log::automation().error("[Reorder] " + TrackNameList::quoted(group) +
                                 " did not land in 'NorviMove': undoing this move");
         auto undoing = deleteEmptyReorderFolder();
         co_await std::move(undoing);
@@ -102,7 +103,7 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
         if (isOut(*out)) break;
     }
     if (!isOut(*out)) {
-        Log::automation().error("[Reorder] " + quotedList(group) +
+        Log::automation().error("[Reorder] " + TrackNameList::quoted(group) +
                                 " stuck inside 'NorviMove': NOT deleting the folder");
         co_return;
     }
@@ -114,39 +115,39 @@ asio::awaitable<void> LiveProToolsSession::performFolderMove(std::vector<std::st
     });
     if (!allLanded)
         Log::automation().error(
-            "[Reorder] " + quotedList(group) + " left 'NorviMove' but not all of it landed in '" +
+            "[Reorder] " + TrackNameList::quoted(group) + " left 'NorviMove' but not all of it landed in '" +
             (expectedParent.empty() ? std::string("the top level") : expectedParent) + "': " + mapText(*out));
     auto deleting = deleteEmptyReorderFolder();
     co_await std::move(deleting);
 }
 
-asio::awaitable<void> LiveProToolsSession::moveGroupTo(std::vector<std::string> group,
-                                                       std::string destination, bool leaderIsFirstTrack) {
+asio::awaitable<void> ReorderFolderMove::moveGroupTo(std::vector<std::string> group, std::string destination,
+                                                     bool leaderIsFirstTrack) {
     const auto& leader = group.front();
     std::exception_ptr failure;
     try {
-        auto selectingLeader = selectTracks({leader});
+        auto selectingLeader = session_.selectTracks({leader});
         co_await std::move(selectingLeader);
-        auto scrolling = ui_->scrollSelectedTrackIntoView(leader, leaderIsFirstTrack);
+        auto scrolling = ui_.scrollSelectedTrackIntoView(leader, leaderIsFirstTrack);
         co_await std::move(scrolling);
-        auto selectingGroup = selectTracks(group);
+        auto selectingGroup = session_.selectTracks(group);
         co_await std::move(selectingGroup);
-        auto moving = ui_->moveSelectedTracks(leader, destination);
+        auto moving = ui_.moveSelectedTracks(leader, destination);
         co_await std::move(moving);
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
     if (failure) co_await endIfCancelled(); // cut short by a stop: no failed move
     if (failure)
-        Log::automation().error("[Reorder] 'Move to \u203a " + destination + "' for " + quotedList(group) +
-                                ": " + describeFailure(failure));
+        Log::automation().error("[Reorder] 'Move to \u203a " + destination + "' for " +
+                                TrackNameList::quoted(group) + ": " + describeFailure(failure));
 }
 
-asio::awaitable<std::optional<LiveProToolsSession::ParentMap>>
-LiveProToolsSession::parents(std::vector<std::string> names, std::function<bool(const ParentMap&)> settled) {
+asio::awaitable<std::optional<ReorderFolderMove::ParentMap>>
+ReorderFolderMove::parents(std::vector<std::string> names, std::function<bool(const ParentMap&)> settled) {
     std::optional<ParentMap> last;
     bool unreadable = false;
-    const TracksSeen landed = [&names, &settled, &last](const auto& tracks) {
+    const ProToolsChannels::TracksSeen landed = [&names, &settled, &last](const auto& tracks) {
         ParentMap map;
         for (const auto& t : tracks)
             if (std::find(names.begin(), names.end(), t.name) != names.end()) map[t.name] = t.parent;
@@ -158,18 +159,18 @@ LiveProToolsSession::parents(std::vector<std::string> names, std::function<bool(
         return true; // no second attempt
     };
     auto waiting =
-        policy_.reorderLandingWait.until([this, &landed, &failed] { return checkTracks(landed, failed); });
+        landingWait_.until([this, &landed, &failed] { return channels_.checkTracks(landed, failed); });
     if (!co_await std::move(waiting)) co_await endIfCancelled(); // a stop is no move that failed to land
-    if (unreadable) co_await endIfCancelled(); // nor is a read it cut short
+    if (unreadable) co_await endIfCancelled();                   // nor is a read it cut short
     if (unreadable) co_return std::nullopt;
     co_return last;
 }
 
-asio::awaitable<void> LiveProToolsSession::deleteEmptyReorderFolder() {
+asio::awaitable<void> ReorderFolderMove::deleteEmptyReorderFolder() {
     std::vector<norvi::protools::Track> tracks;
     bool unreadable = false;
     try {
-        auto reading = kitTracks();
+        auto reading = channels_.kitTracks();
         tracks = co_await std::move(reading);
     } catch (const std::exception&) {
         unreadable = true;
@@ -180,30 +181,31 @@ asio::awaitable<void> LiveProToolsSession::deleteEmptyReorderFolder() {
         co_return;
     }
     if (const auto members = membersOf(tracks, reorderFolder); !members.empty()) {
-        Log::automation().error("[Reorder] 'NorviMove' holds " + quotedList(members) + ": NOT deleting it");
+        Log::automation().error("[Reorder] 'NorviMove' holds " + TrackNameList::quoted(members) +
+                                ": NOT deleting it");
         co_return;
     }
-    auto deleting = deleteTracks({reorderFolder});
+    auto deleting = session_.deleteTracks({reorderFolder});
     const auto left = co_await std::move(deleting);
     if (!left.empty()) Log::automation().error("[Reorder] The 'NorviMove' folder is still in the session");
 }
 
 asio::awaitable<std::vector<norvi::protools::Track>>
-LiveProToolsSession::removeReorderFolder(std::vector<norvi::protools::Track> tracks, std::string reason) {
+ReorderFolderMove::removeReorderFolder(std::vector<norvi::protools::Track> tracks, std::string reason) {
     if (std::none_of(tracks.begin(), tracks.end(), [](const auto& t) { return t.name == reorderFolder; }))
         co_return tracks;
     if (const auto members = membersOf(tracks, reorderFolder); !members.empty()) {
-        Log::automation().error("[Reorder] 'NorviMove' still holds " + quotedList(members) + " (" + reason +
-                                "): NOT deleting it; drag the tracks out and delete it by hand");
+        Log::automation().error("[Reorder] 'NorviMove' still holds " + TrackNameList::quoted(members) + " (" +
+                                reason + "): NOT deleting it; drag the tracks out and delete it by hand");
         throw ProToolsSessionError::reorderFolderNotEmpty(reorderFolder, members);
     }
     Log::automation().info("[Reorder] Deleting an empty 'NorviMove' folder (" + reason + ")");
-    auto deleting = deleteTracks({reorderFolder});
+    auto deleting = session_.deleteTracks({reorderFolder});
     co_await std::move(deleting);
     bool reread = true;
     std::vector<norvi::protools::Track> after;
     try {
-        auto reading = kitTracks();
+        auto reading = channels_.kitTracks();
         after = co_await std::move(reading);
     } catch (const std::exception&) {
         reread = false;
