@@ -248,7 +248,7 @@ TEST_F(DialogAnalysis, ClipsTheExtractionLeftWithoutAudioAreSaidAndAskForReview)
     reader->extractions["s.aaf"] = extracted;
     reader->checks["s.aaf"] = dialogCheck(0, 0);
     auto a = analysisOf(AnalysisSource::aaf("/m/s.aaf"));
-    ASSERT_TRUE(pumpUntil([&] { return a->check() && a->extractionNotice(); }));
+    ASSERT_TRUE(pumpUntil([&] { return a->check() && a->extraction().notice(); }));
     const auto dialog = dialogOf(a);
     QApplication::processEvents();
     const auto& m = dialog->model();

@@ -16,7 +16,6 @@
 
 #include <asio/post.hpp>
 
-#include <algorithm>
 #include <numeric>
 
 namespace kadro {
@@ -200,25 +199,9 @@ std::optional<std::vector<AnalysisInfoRows::Row>> SessionAnalysis::infoRows() co
     return sessionSummary_ ? std::optional(AnalysisInfoRows::rows(*sessionSummary_)) : std::nullopt;
 }
 
-std::optional<std::string> SessionAnalysis::extractionNotice() const {
-    if (extractionShortfalls_.empty()) return std::nullopt;
-    std::string out;
-    for (const auto& line : extractionShortfalls_)
-        out += (out.empty() ? "" : " ") + line;
-    return out;
-}
-
 void SessionAnalysis::noteExtraction(const morvane::AAFSessionPayload& payload, const std::optional<std::string>& file) {
     objectWillChange();
-    for (const auto& track : payload.tracks)
-        for (const auto& clip : track.clips)
-            if (clip.extractedEssencePath) {
-                const auto folder = std::filesystem::path(*clip.extractedEssencePath).parent_path();
-                if (std::find(audioFolders_.begin(), audioFolders_.end(), folder) == audioFolders_.end())
-                    audioFolders_.push_back(folder);
-            }
-    if (!payload.extractionShortfall) return;
-    extractionShortfalls_.push_back((file ? *file + ": " : std::string()) + payload.extractionShortfall->message);
+    extraction_.note(payload, file);
 }
 
 std::optional<std::string> SessionAnalysis::rateNotice() const {

@@ -9,6 +9,7 @@
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
 #include "Kadro2PanelUI/Core/ProTools/OpenSessionClock.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManaging.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisExtractionNotes.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStatus.h"
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysisPage.h"
@@ -120,8 +121,8 @@ public:
     const std::optional<OpenSessionClock>& sessionClock() const { return sessionClock_; }
     std::optional<std::int64_t> fileSize() const { return fileSize_; }
     bool isCancelled() const { return isCancelled_; }
-    // The folders the daemon extracted this analysis's audio into, in the order they came.
-    const std::vector<std::filesystem::path>& audioFolders() const { return audioFolders_; }
+    // The audio folders and shortfalls of this analysis's extractions.
+    const AnalysisExtractionNotes& extraction() const { return extraction_; }
     // An AAF analysis that finished with no audio clip: there is nothing to import.
     bool holdsNothingToImport() const { return holdsNothingToImport_; }
 
@@ -145,8 +146,6 @@ public:
     std::optional<std::string> rateNotice() const;
     // The rate notice when it says the single AAF's first clip lands before the session start.
     std::optional<std::string> beforeStartNotice() const;
-    // The clips an extraction left without audio and why, one sentence per AAF; none when all have it.
-    std::optional<std::string> extractionNotice() const;
     AnalysisStatus status() const;
     // The single AAF's check as a report for `date`, in the current time zone; none before the check.
     std::optional<AAFCheckReport> checkReport(std::chrono::system_clock::time_point at) const;
@@ -216,8 +215,7 @@ private:
     std::optional<std::string> waitingLine_;
     std::optional<std::string> otherJobNotice_;
     std::vector<std::string> skippedFiles_;
-    std::vector<std::string> extractionShortfalls_;
-    std::vector<std::filesystem::path> audioFolders_;
+    AnalysisExtractionNotes extraction_;
     std::optional<MultiAAFManifest> multiAAFManifest_;
     std::optional<OpenSessionClock> sessionClock_;
 
