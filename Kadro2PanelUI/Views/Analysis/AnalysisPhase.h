@@ -11,17 +11,20 @@ namespace kadro {
 enum class AnalysisStep { reading = 1, extracting = 2, classifying = 3 };
 
 struct AnalysisPhase {
-    static constexpr AnalysisStep steps[] = {AnalysisStep::reading, AnalysisStep::extracting, AnalysisStep::classifying};
+    static constexpr AnalysisStep steps[] = {AnalysisStep::reading, AnalysisStep::extracting,
+                                             AnalysisStep::classifying};
 
     enum class Kind { reading, extracting, classifying, failed, finished };
     Kind kind = Kind::reading;
-    ClassificationProgress progress;         // classifying
+    ClassificationProgress progress;                 // classifying
     AnalysisStep failedStep = AnalysisStep::reading; // failed
-    std::string message;                     // failed: the text shown
+    std::string message;                             // failed: the text shown
 
     static AnalysisPhase reading() { return {}; }
     static AnalysisPhase extracting() { return {Kind::extracting, {}, AnalysisStep::reading, {}}; }
-    static AnalysisPhase classifying(ClassificationProgress p) { return {Kind::classifying, p, AnalysisStep::reading, {}}; }
+    static AnalysisPhase classifying(ClassificationProgress p) {
+        return {Kind::classifying, p, AnalysisStep::reading, {}};
+    }
     static AnalysisPhase failed(AnalysisStep step, std::string message) {
         return {Kind::failed, {}, step, std::move(message)};
     }
