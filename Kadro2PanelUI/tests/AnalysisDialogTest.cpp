@@ -171,7 +171,7 @@ TEST_F(DialogAnalysis, LayoutKeyFollowsPagesIssuesSkipsFailureRunningAndCheck) {
     reader->gates.hold("extract:p.aaf");
     reader->extractions["p.aaf"] = dialogPayload("P");
     auto multi = analysisOf(AnalysisSource::multiAAF(planOf({"p.aaf", "q.aaf"})));
-    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
+    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == AnalysisPhase::Kind::extracting; }));
     EXPECT_EQ(AnalysisDialogModel::of(*multi, true, true).layoutKey, (Key{2, 0, 1, 0, 1, 0, 0}));
     multi->cancel();
 }
@@ -248,7 +248,7 @@ TEST_F(DialogAnalysis, ClipsTheExtractionLeftWithoutAudioAreSaidAndAskForReview)
     reader->extractions["s.aaf"] = extracted;
     reader->checks["s.aaf"] = dialogCheck(0, 0);
     auto a = analysisOf(AnalysisSource::aaf("/m/s.aaf"));
-    ASSERT_TRUE(pumpUntil([&] { return a->check() && a->extractionNotice(); }));
+    ASSERT_TRUE(pumpUntil([&] { return a->check() && a->extraction().notice(); }));
     const auto dialog = dialogOf(a);
     QApplication::processEvents();
     const auto& m = dialog->model();
@@ -395,7 +395,7 @@ TEST_F(DialogAnalysis, TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
         return crowdedTexts(dialog);
     };
     auto multi = heldMulti({"p.aaf", "q.aaf"}, fullPayload);
-    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
+    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == AnalysisPhase::Kind::extracting; }));
     auto pages = dialogOf(multi);
     EXPECT_THAT(laidOut(*pages), ::testing::IsEmpty()) << "first page";
     QTest::mouseClick(pages->pagerForward(), Qt::LeftButton);
@@ -417,7 +417,7 @@ TEST_F(DialogAnalysis, TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
 
 TEST_F(DialogAnalysis, PagerEnds) {
     auto multi = heldMulti({"p.aaf", "q.aaf", "r.aaf"}, dialogPayload);
-    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == SessionAnalysis::Phase::Kind::extracting; }));
+    ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == AnalysisPhase::Kind::extracting; }));
     auto dialog = dialogOf(multi);
     QApplication::processEvents();
     EXPECT_FALSE(dialog->pagerBack()->isEnabled());

@@ -12,8 +12,6 @@
 namespace kadro {
 namespace {
 
-using AnalysisPhase = SessionAnalysis::Phase;
-using AnalysisStep = SessionAnalysis::Step;
 using FP = SessionAnalysis::FileProgress;
 using Look = AnalysisStepCardModel::Tick::Look;
 using Tint = AnalysisStepCardModel::Tint;

@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kadro::testing;
 using namespace std::chrono_literals;
-using AnalysisPhase = SessionAnalysis::Phase;
 
 std::shared_ptr<SessionAnalysis> analysisOver(std::shared_ptr<KadroPanelClient> client, AnalysisSource source,
                                               std::shared_ptr<ProjectManager> manager,
@@ -278,7 +277,7 @@ TEST_F(SessionAnalysisScriptedDaemonTest, RefusedReadFailsReadingAndLeavesTheCli
     auto analysis = analysisOver(client, AnalysisSource::aaf("/media/x.aaf"), manager);
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return analysis->isFailed(); }));
-    EXPECT_EQ(analysis->phase().failedStep, SessionAnalysis::Step::reading);
+    EXPECT_EQ(analysis->phase().failedStep, AnalysisStep::reading);
     EXPECT_TRUE(client->error());
     EXPECT_EQ(daemon->router->received(0x07).size(), 1u);
     EXPECT_TRUE(daemon->router->received(0x09).empty());

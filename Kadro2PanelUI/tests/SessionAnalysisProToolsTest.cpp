@@ -33,8 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kadro::testing;
 using namespace std::chrono_literals;
-using AnalysisPhase = SessionAnalysis::Phase;
-using AnalysisStep = SessionAnalysis::Step;
 
 const char* const ffmpegTool = "/usr/bin/ffmpeg";
 

@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 using namespace kadro::testing;
 using morvane::AAFCheckResult;
 using morvane::AAFSessionPayload;
-using AnalysisKind = SessionAnalysis::Phase::Kind;
-using AnalysisPhase = SessionAnalysis::Phase;
-using AnalysisStep = SessionAnalysis::Step;
+using AnalysisKind = AnalysisPhase::Kind;
 
 AAFSessionPayload payloadNamed(const std::string& name, std::int64_t tracks = 2, std::int64_t rate = 48000) {
     AAFSessionPayload p;
@@ -187,7 +185,7 @@ TEST_F(SingleAAFRun, FailuresByStep) {
         if (c.step == AnalysisStep::extracting) {
             EXPECT_EQ(manager->project()->tracks.size(), 2u);
         }
-        const auto failed = log.messages(std::string("[Analysis] ") + SessionAnalysis::caseName(c.step) + " failed: ");
+        const auto failed = log.messages(std::string("[Analysis] ") + AnalysisPhase::caseName(c.step) + " failed: ");
         ASSERT_EQ(failed.size(), 1u) << c.message;
         // The error's own text, or the classifier's.
         EXPECT_NE(failed[0].find(c.classification.value_or("unreadable a.aaf")), std::string::npos);

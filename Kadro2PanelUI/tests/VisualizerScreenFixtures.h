@@ -108,7 +108,7 @@ protected:
         daemon->reporting(std::move(progress));
         if (hold) daemon->hold(reel);
         analysis->start();
-        using Kind = SessionAnalysis::Phase::Kind;
+        using Kind = AnalysisPhase::Kind;
         drive([&] {
             const auto& phase = analysis->phase();
             const bool reported = !last || phase.progress == *last;

@@ -225,11 +225,11 @@ TEST_F(ScreenViewTest, TheStatusPillKeepsTheWidestTextAndAsksBeforeStopping) {
 
 TEST_F(ScreenViewTest, NextWaitsForAFinishedAnalysisAndAProject) {
     auto finished = runAnalysis({ClassificationProgress::classifyingClips(1, 1)}, false);
-    ASSERT_EQ(finished->phase().kind, SessionAnalysis::Phase::Kind::finished);
+    ASSERT_EQ(finished->phase().kind, AnalysisPhase::Kind::finished);
     EXPECT_FALSE(AnalysisGatedNext::isEnabled(*finished, false));
     EXPECT_TRUE(AnalysisGatedNext::isEnabled(*finished, true));
     auto failed = runAnalysis({}, false, false);
-    ASSERT_EQ(failed->phase().kind, SessionAnalysis::Phase::Kind::failed);
+    ASSERT_EQ(failed->phase().kind, AnalysisPhase::Kind::failed);
     EXPECT_FALSE(AnalysisGatedNext::isEnabled(*failed, true));
 
     show(lanesProject(1));

@@ -83,7 +83,7 @@ std::unique_ptr<QWidget> shownDialog(const std::function<void(ShownAnalysis&)>& 
     return sheet;
 }
 
-bool isPhase(const SessionAnalysis& a, SessionAnalysis::Phase::Kind kind) { return a.phase().kind == kind; }
+bool isPhase(const SessionAnalysis& a, AnalysisPhase::Kind kind) { return a.phase().kind == kind; }
 
 // A finished, clean analysis of an AAF at `fps` starting at 01:00:00:00, against an open session's clock.
 std::unique_ptr<QWidget> rateDialog(double fps, MultiAAFPlacementCheck::FrameRate session,
@@ -99,7 +99,7 @@ std::unique_ptr<QWidget> rateDialog(double fps, MultiAAFPlacementCheck::FrameRat
         s.reader->checks = {{"check:Reel 4.aaf", shownCheck(0, 0)}};
         s.sessionClock = OpenSessionClock{session, sessionStart};
         s.start(AnalysisSource::aaf("/media/Reel 4.aaf"), [](const auto& a) {
-            return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check() && a.sessionClock();
+            return isPhase(a, AnalysisPhase::Kind::finished) && a.check() && a.sessionClock();
         });
     });
 }
@@ -184,7 +184,7 @@ const RenderStateGroup states{
              s.reader->payloads = {{"session:Reel 1.aaf", joined}, {"extract:Reel 1.aaf", joined}};
              s.reader->checks = {{"check:Reel 1.aaf", shownCheck(2, 0)}};
              s.start(AnalysisSource::aaf("/media/Reel 1.aaf"),
-                     [](const auto& a) { return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check(); });
+                     [](const auto& a) { return isPhase(a, AnalysisPhase::Kind::finished) && a.check(); });
          });
      }},
     {"analysis-dialog-nothing-to-import",
@@ -194,7 +194,7 @@ const RenderStateGroup states{
              s.reader->payloads = {{"session:Titles.aaf", titles}, {"extract:Titles.aaf", titles}};
              s.reader->checks = {{"check:Titles.aaf", shownCheck(0, 0)}};
              s.start(AnalysisSource::aaf("/media/Titles.aaf"), [](const auto& a) {
-                 return isPhase(a, SessionAnalysis::Phase::Kind::finished) && a.check();
+                 return isPhase(a, AnalysisPhase::Kind::finished) && a.check();
              });
          });
       }},

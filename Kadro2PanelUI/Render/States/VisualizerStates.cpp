@@ -186,7 +186,7 @@ std::unique_ptr<QWidget> screen(const Options& options, const std::function<void
         const auto classifying = options.classifying;
         rig.shown->start(AnalysisSource::aaf("/media/" + file), [classifying](const SessionAnalysis& a) {
             return classifying ? a.phase().progress == *classifying
-                               : a.phase().kind == SessionAnalysis::Phase::Kind::finished;
+                               : a.phase().kind == AnalysisPhase::Kind::finished;
         });
     }
     const std::size_t lanes = shownProject("", true).tracks.size();

@@ -11,7 +11,7 @@ AnalysisDialogModel AnalysisDialogModel::of(const SessionAnalysis& a, bool canSt
     const auto verdict = a.verdict();
     const auto issueCount = verdict ? int(verdict->failItems.size() + verdict->warnItems.size()) : 0;
     if (!a.isFailed()) m.rateLine = a.rateNotice();
-    if (!a.isFailed()) m.extractionLine = a.extractionNotice();
+    if (!a.isFailed()) m.extractionLine = a.extraction().notice();
     m.layoutKey = {a.pages() ? int(a.pages()->size()) : -1,
                    issueCount,
                    int(a.skippedFiles().size()),

@@ -7,12 +7,12 @@
 namespace kadro {
 namespace {
 
-using StepKind = SessionAnalysis::Phase::Kind;
+using StepKind = AnalysisPhase::Kind;
 using StepStage = ClassificationProgress::Stage;
-using StepCase = SessionAnalysis::Step;
+using StepCase = AnalysisStep;
 constexpr int stepCardStepCount = 3;
 
-std::string stepCardDetail(const SessionAnalysis::Phase& phase, const AnalysisStepCardModel::Label& label) {
+std::string stepCardDetail(const AnalysisPhase& phase, const AnalysisStepCardModel::Label& label) {
     switch (phase.kind) {
     case StepKind::reading: return "Reading\u2026";
     case StepKind::extracting: return label(StepCase::extracting) == "Preparing audio" ? "Preparing\u2026" : "Extracting\u2026";
@@ -38,7 +38,7 @@ std::string stepCardDetail(const SessionAnalysis::Phase& phase, const AnalysisSt
     return "Starting\u2026";
 }
 
-double stepCardFraction(const SessionAnalysis::Phase& phase, const std::optional<SessionAnalysis::FileProgress>& fp) {
+double stepCardFraction(const AnalysisPhase& phase, const std::optional<SessionAnalysis::FileProgress>& fp) {
     const double done = fp ? double(fp->index) : 0;
     const double count = fp ? double(std::max<std::int64_t>(fp->count, 1)) : 1;
     switch (phase.kind) {
@@ -66,7 +66,7 @@ AnalysisStepCardModel AnalysisStepCardModel::of(const SessionAnalysis& a) {
     return of(a.phase(), a.fileProgress(), [&a](StepCase step) { return a.label(step); }, a.fileLine());
 }
 
-AnalysisStepCardModel AnalysisStepCardModel::of(const SessionAnalysis::Phase& phase,
+AnalysisStepCardModel AnalysisStepCardModel::of(const AnalysisPhase& phase,
                                                 const std::optional<SessionAnalysis::FileProgress>& fileProgress,
                                                 const Label& label, std::string fileLine) {
     AnalysisStepCardModel m;
@@ -79,7 +79,7 @@ AnalysisStepCardModel AnalysisStepCardModel::of(const SessionAnalysis::Phase& ph
     m.stepLabel = current ? label(*current) : "Analysis complete";
     m.fileLine = std::move(fileLine);
     m.detail = stepCardDetail(phase, label);
-    for (auto step : SessionAnalysis::steps) {
+    for (auto step : AnalysisPhase::steps) {
         Tick tick{label(step), {}, Tick::Look::later};
         if (failed && phase.failedStep == step) {
             tick.look = Tick::Look::failed;

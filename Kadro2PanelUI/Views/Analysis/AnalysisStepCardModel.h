@@ -29,11 +29,11 @@ struct AnalysisStepCardModel {
     std::string detail;
     std::vector<Tick> ticks;
 
-    using Label = std::function<std::string(SessionAnalysis::Step)>;
+    using Label = std::function<std::string(AnalysisStep)>;
 
     static AnalysisStepCardModel of(const SessionAnalysis& analysis);
     // From the analysis's phase, file progress, step labels and file line.
-    static AnalysisStepCardModel of(const SessionAnalysis::Phase& phase,
+    static AnalysisStepCardModel of(const AnalysisPhase& phase,
                                     const std::optional<SessionAnalysis::FileProgress>& fileProgress,
                                     const Label& label, std::string fileLine);
 

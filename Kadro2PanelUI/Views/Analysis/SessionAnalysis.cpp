@@ -16,14 +16,13 @@
 
 #include <asio/post.hpp>
 
-#include <algorithm>
 #include <numeric>
 
 namespace kadro {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = SessionAnalysis::Phase::Kind;
+using Kind = AnalysisPhase::Kind;
 
 std::optional<std::int64_t> analysisFileSize(const AnalysisSource& source) {
     if (const auto* aaf = std::get_if<AnalysisSource::AAF>(&source.value)) {
@@ -47,7 +46,7 @@ std::optional<std::vector<SessionAnalysisPage>> analysisPages(const AnalysisSour
 }
 
 // "Analyzing 7/120"; with `widest` the total in both places.
-std::optional<std::string> analysisClassificationStatus(const SessionAnalysis::Phase& phase, bool widest) {
+std::optional<std::string> analysisClassificationStatus(const AnalysisPhase& phase, bool widest) {
     if (phase.kind != Kind::classifying) return std::nullopt;
     const auto& p = phase.progress;
     if (p.stage != ClassificationProgress::Stage::classifyingClips || p.total < 1) return "Starting...";
@@ -55,26 +54,6 @@ std::optional<std::string> analysisClassificationStatus(const SessionAnalysis::P
 }
 
 } // namespace
-
-std::optional<SessionAnalysis::Step> SessionAnalysis::Phase::step() const {
-    switch (kind) {
-    case Kind::reading: return Step::reading;
-    case Kind::extracting: return Step::extracting;
-    case Kind::classifying: return Step::classifying;
-    case Kind::failed: return failedStep;
-    case Kind::finished: return std::nullopt;
-    }
-    return std::nullopt;
-}
-
-const char* SessionAnalysis::caseName(Step step) {
-    switch (step) {
-    case Step::reading: return "reading";
-    case Step::extracting: return "extracting";
-    case Step::classifying: return "classifying";
-    }
-    return "reading";
-}
 
 SessionAnalysis::SessionAnalysis(AnalysisSource source, Services services)
     : source_(std::move(source)), services_(std::move(services)), fileSize_(analysisFileSize(source_)),
@@ -96,7 +75,7 @@ void SessionAnalysis::cancel() {
 }
 
 asio::awaitable<void> SessionAnalysis::run(std::shared_ptr<SessionAnalysis> self) {
-    self->setPhase(Phase::reading());
+    self->setPhase(AnalysisPhase::reading());
     if (const auto* aaf = std::get_if<AnalysisSource::AAF>(&self->source_.value))
         co_await self->runAAF(aaf->url);
     else if (const auto* plan = std::get_if<MultiAAFArrangePlan>(&self->source_.value))
@@ -151,13 +130,13 @@ std::string SessionAnalysis::placeholderTitle() const {
     return source_.isProToolsSession() ? "Reading session\u2026" : "Reading AAF file\u2026";
 }
 
-std::string SessionAnalysis::label(Step of) const {
+std::string SessionAnalysis::label(AnalysisStep of) const {
     switch (of) {
-    case Step::reading:
+    case AnalysisStep::reading:
         if (isMultiAAF()) return "Reading AAF files";
         return source_.isProToolsSession() ? "Reading session" : "Reading AAF file";
-    case Step::extracting: return source_.isProToolsSession() ? "Preparing audio" : "Extracting audio";
-    case Step::classifying: return "Classifying clips";
+    case AnalysisStep::extracting: return source_.isProToolsSession() ? "Preparing audio" : "Extracting audio";
+    case AnalysisStep::classifying: return "Classifying clips";
     }
     return {};
 }
@@ -166,7 +145,7 @@ std::string SessionAnalysis::fileLine() const {
     if (waitingLine_) return *waitingLine_;
     if (fileProgress_) {
         const bool classifying = phase_.kind == Kind::classifying ||
-                                 (phase_.kind == Kind::failed && phase_.failedStep == Step::classifying);
+                                 (phase_.kind == Kind::failed && phase_.failedStep == AnalysisStep::classifying);
         return std::string(classifying ? "Classifying" : "Analyzing") + " " + std::to_string(fileProgress_->index + 1) +
                "/" + std::to_string(fileProgress_->count) + ": " + fileProgress_->name;
     }
@@ -200,25 +179,9 @@ std::optional<std::vector<AnalysisInfoRows::Row>> SessionAnalysis::infoRows() co
     return sessionSummary_ ? std::optional(AnalysisInfoRows::rows(*sessionSummary_)) : std::nullopt;
 }
 
-std::optional<std::string> SessionAnalysis::extractionNotice() const {
-    if (extractionShortfalls_.empty()) return std::nullopt;
-    std::string out;
-    for (const auto& line : extractionShortfalls_)
-        out += (out.empty() ? "" : " ") + line;
-    return out;
-}
-
 void SessionAnalysis::noteExtraction(const morvane::AAFSessionPayload& payload, const std::optional<std::string>& file) {
     objectWillChange();
-    for (const auto& track : payload.tracks)
-        for (const auto& clip : track.clips)
-            if (clip.extractedEssencePath) {
-                const auto folder = std::filesystem::path(*clip.extractedEssencePath).parent_path();
-                if (std::find(audioFolders_.begin(), audioFolders_.end(), folder) == audioFolders_.end())
-                    audioFolders_.push_back(folder);
-            }
-    if (!payload.extractionShortfall) return;
-    extractionShortfalls_.push_back((file ? *file + ": " : std::string()) + payload.extractionShortfall->message);
+    extraction_.note(payload, file);
 }
 
 std::optional<std::string> SessionAnalysis::rateNotice() const {
@@ -260,7 +223,7 @@ std::optional<AAFCheckReport> SessionAnalysis::checkReport(std::chrono::system_c
 
 // MARK: - Published state
 
-void SessionAnalysis::setPhase(Phase phase) {
+void SessionAnalysis::setPhase(AnalysisPhase phase) {
     objectWillChange();
     phase_ = std::move(phase);
 }
@@ -348,7 +311,7 @@ asio::awaitable<void> SessionAnalysis::checkTask(std::weak_ptr<SessionAnalysis> 
 }
 
 asio::awaitable<std::optional<Project>> SessionAnalysis::classify(Project project) {
-    setPhase(Phase::classifying(ClassificationProgress::pairingTracks()));
+    setPhase(AnalysisPhase::classifying(ClassificationProgress::pairingTracks()));
     AsyncQueue<ClassificationProgress> stream;
     const auto feed = stream.producer();
     TaskGroup listener(MainExecutor::get());
@@ -359,7 +322,7 @@ asio::awaitable<std::optional<Project>> SessionAnalysis::classify(Project projec
                 if (!value) co_return;
                 auto self = weak.lock();
                 if (self && !self->isCancelled_ && self->phase_.kind == Kind::classifying)
-                    self->setPhase(Phase::classifying(*value));
+                    self->setPhase(AnalysisPhase::classifying(*value));
             }
         }(weak_from_this(), stream),
         "[Analysis] classification progress");
@@ -369,7 +332,7 @@ asio::awaitable<std::optional<Project>> SessionAnalysis::classify(Project projec
     feed.finish();
     co_await listener.join();
     if (result.failure) {
-        fail(Step::classifying, *result.failure, nullptr);
+        fail(AnalysisStep::classifying, *result.failure, nullptr);
         co_return std::nullopt;
     }
     if (isCancelled_) co_return std::nullopt;
@@ -384,18 +347,18 @@ asio::awaitable<void> SessionAnalysis::finish(Project original, Project classifi
     Log::general().info("[Analysis] " + name + ": " + std::to_string(classified.tracks.size()) + " tracks, " +
                         std::to_string(classified.clips.size()) + " clips");
     co_await services_.clock->sleep(services_.swapDelay);
-    if (!isCancelled_) setPhase(Phase::finished());
+    if (!isCancelled_) setPhase(AnalysisPhase::finished());
 }
 
-void SessionAnalysis::fail(Step step, std::string message, std::exception_ptr error) {
+void SessionAnalysis::fail(AnalysisStep step, std::string message, std::exception_ptr error) {
     if (isCancelled_) return;
-    Log::general().error(std::string("[Analysis] ") + caseName(step) +
+    Log::general().error(std::string("[Analysis] ") + AnalysisPhase::caseName(step) +
                          " failed: " + (error ? describeFailure(error) : message));
     objectWillChange();
     waitingLine_.reset();
     otherJobNotice_.reset();
     fileProgress_.reset();
-    phase_ = Phase::failed(step, std::move(message));
+    phase_ = AnalysisPhase::failed(step, std::move(message));
 }
 
 } // namespace kadro

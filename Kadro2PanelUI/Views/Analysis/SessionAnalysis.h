@@ -9,7 +9,9 @@
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
 #include "Kadro2PanelUI/Core/ProTools/OpenSessionClock.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManaging.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisExtractionNotes.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisPhase.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisStatus.h"
 #include "Kadro2PanelUI/Views/Analysis/SessionAnalysisPage.h"
 
@@ -39,27 +41,6 @@ namespace kadro {
 
 class SessionAnalysis final : public ObservableObject, public std::enable_shared_from_this<SessionAnalysis> {
 public:
-    enum class Step { reading = 1, extracting = 2, classifying = 3 };
-    static constexpr Step steps[] = {Step::reading, Step::extracting, Step::classifying};
-
-    struct Phase {
-        enum class Kind { reading, extracting, classifying, failed, finished };
-        Kind kind = Kind::reading;
-        ClassificationProgress progress; // classifying
-        Step failedStep = Step::reading; // failed
-        std::string message;             // failed: the text shown
-
-        static Phase reading() { return {}; }
-        static Phase extracting() { return {Kind::extracting, {}, Step::reading, {}}; }
-        static Phase classifying(ClassificationProgress p) { return {Kind::classifying, p, Step::reading, {}}; }
-        static Phase failed(Step step, std::string message) { return {Kind::failed, {}, step, std::move(message)}; }
-        static Phase finished() { return {Kind::finished, {}, Step::reading, {}}; }
-
-        // The step the phase belongs to; none once finished.
-        std::optional<Step> step() const;
-        bool operator==(const Phase&) const = default;
-    };
-
     struct FileProgress {
         std::int64_t index = 0; // 0-based
         std::int64_t count = 0;
@@ -105,7 +86,7 @@ public:
     void cancel();
 
     const AnalysisSource& source() const { return source_; }
-    const Phase& phase() const { return phase_; }
+    const AnalysisPhase& phase() const { return phase_; }
     const std::optional<morvane::AAFSessionPayload>& info() const { return info_; }
     const std::optional<ProToolsSessionMapper::Summary>& sessionSummary() const { return sessionSummary_; }
     const std::optional<morvane::AAFCheckResult>& check() const { return check_; }
@@ -120,22 +101,22 @@ public:
     const std::optional<OpenSessionClock>& sessionClock() const { return sessionClock_; }
     std::optional<std::int64_t> fileSize() const { return fileSize_; }
     bool isCancelled() const { return isCancelled_; }
-    // The folders the daemon extracted this analysis's audio into, in the order they came.
-    const std::vector<std::filesystem::path>& audioFolders() const { return audioFolders_; }
+    // The audio folders and shortfalls of this analysis's extractions.
+    const AnalysisExtractionNotes& extraction() const { return extraction_; }
     // An AAF analysis that finished with no audio clip: there is nothing to import.
     bool holdsNothingToImport() const { return holdsNothingToImport_; }
 
     bool isFromAAF() const { return !source_.isProToolsSession(); }
     bool isMultiAAF() const;
     bool isRunning() const;
-    bool isFailed() const { return phase_.kind == Phase::Kind::failed; }
-    bool isClassifying() const { return phase_.kind == Phase::Kind::classifying; }
+    bool isFailed() const { return phase_.kind == AnalysisPhase::Kind::failed; }
+    bool isClassifying() const { return phase_.kind == AnalysisPhase::Kind::classifying; }
     bool canContinue() const;
     std::optional<std::filesystem::path> aafURL() const;
     std::vector<std::string> aafPaths() const;
     std::optional<std::string> title() const;
     std::string placeholderTitle() const;
-    std::string label(Step of) const;
+    std::string label(AnalysisStep of) const;
     std::string fileLine() const;
     std::optional<std::string> backgroundStatus() const;
     std::optional<std::string> backgroundStatusWidest() const;
@@ -145,14 +126,9 @@ public:
     std::optional<std::string> rateNotice() const;
     // The rate notice when it says the single AAF's first clip lands before the session start.
     std::optional<std::string> beforeStartNotice() const;
-    // The clips an extraction left without audio and why, one sentence per AAF; none when all have it.
-    std::optional<std::string> extractionNotice() const;
     AnalysisStatus status() const;
     // The single AAF's check as a report for `date`, in the current time zone; none before the check.
     std::optional<AAFCheckReport> checkReport(std::chrono::system_clock::time_point at) const;
-
-    // "reading", "extracting", "classifying".
-    static const char* caseName(Step step);
 
 private:
     using Delivery = std::function<void(std::optional<morvane::AAFCheckResult>, double seconds)>;
@@ -190,9 +166,9 @@ private:
     asio::awaitable<std::optional<Project>> classify(Project project);
     asio::awaitable<void> finish(Project original, Project classified, std::string name,
                                  std::optional<MultiAAFManifest> trackBlocks);
-    void fail(Step step, std::string message, std::exception_ptr error);
+    void fail(AnalysisStep step, std::string message, std::exception_ptr error);
 
-    void setPhase(Phase phase);
+    void setPhase(AnalysisPhase phase);
     void setWaitingLine(std::optional<std::string> line);
     void setOtherJobNotice(std::optional<std::string> notice);
     void setFileProgress(std::optional<FileProgress> progress);
@@ -207,7 +183,7 @@ private:
     std::shared_ptr<AsyncSemaphore> requests_ = std::make_shared<AsyncSemaphore>(concurrentRequests);
     std::optional<std::int64_t> fileSize_;
 
-    Phase phase_;
+    AnalysisPhase phase_;
     std::optional<morvane::AAFSessionPayload> info_;
     std::optional<ProToolsSessionMapper::Summary> sessionSummary_;
     std::optional<morvane::AAFCheckResult> check_;
@@ -216,8 +192,7 @@ private:
     std::optional<std::string> waitingLine_;
     std::optional<std::string> otherJobNotice_;
     std::vector<std::string> skippedFiles_;
-    std::vector<std::string> extractionShortfalls_;
-    std::vector<std::filesystem::path> audioFolders_;
+    AnalysisExtractionNotes extraction_;
     std::optional<MultiAAFManifest> multiAAFManifest_;
     std::optional<OpenSessionClock> sessionClock_;
 

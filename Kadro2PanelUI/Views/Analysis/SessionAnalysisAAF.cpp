@@ -50,7 +50,7 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
     try {
         first = co_await services_.reader->session(url);
     } catch (const std::exception&) {
-        fail(Step::reading, readFailureMessage(std::current_exception()), std::current_exception());
+        fail(AnalysisStep::reading, readFailureMessage(std::current_exception()), std::current_exception());
         co_return;
     }
     if (isCancelled_) co_return;
@@ -67,13 +67,13 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
         if (result && self->info_) result = AnalysisInfoRows::inReadingOf(std::move(*result), AnalysisInfoRows::rows(*self->info_));
         self->check_ = std::move(result);
     });
-    setPhase(Phase::extracting());
+    setPhase(AnalysisPhase::extracting());
 
     morvane::AAFSessionPayload extracted;
     try {
         extracted = co_await services_.reader->extractSession(url);
     } catch (const std::exception&) {
-        fail(Step::extracting, extractFailureMessage(std::current_exception()), std::current_exception());
+        fail(AnalysisStep::extracting, extractFailureMessage(std::current_exception()), std::current_exception());
         co_return;
     }
     // Noted even when cancelled meanwhile: the audio extracted for the panel is let go of all the same.

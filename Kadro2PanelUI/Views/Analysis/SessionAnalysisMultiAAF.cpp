@@ -60,16 +60,16 @@ asio::awaitable<void> SessionAnalysis::runMultiAAF(MultiAAFArrangePlan plan) {
     for (std::size_t i = 0; i < run.slots.size(); ++i)
         if (run.slots[i]) read.emplace_back(run.plan.entries[i], AAFSessionMapper::project(*run.slots[i]));
     if (read.empty()) {
-        fail(Step::reading, multiNoneAnalyzed, nullptr);
+        fail(AnalysisStep::reading, multiNoneAnalyzed, nullptr);
         co_return;
     }
     loadPreview(run, read);
-    setPhase(Phase::extracting());
+    setPhase(AnalysisPhase::extracting());
 
     const bool extractionRan = co_await extractAll(run);
     if (!extractionRan) co_return;
     if (run.extracted.empty()) {
-        fail(Step::extracting, multiNoneAnalyzed, nullptr);
+        fail(AnalysisStep::extracting, multiNoneAnalyzed, nullptr);
         co_return;
     }
     MultiReadPairs extracted;
@@ -84,7 +84,7 @@ asio::awaitable<void> SessionAnalysis::runMultiAAF(MultiAAFArrangePlan plan) {
     setFileProgress(std::nullopt);
     auto result = MultiAAFAssembly::assemble(run.analyzed, run.plan, services_.settings().categorySettings);
     if (!result) {
-        fail(Step::classifying, multiNoneAnalyzed, nullptr);
+        fail(AnalysisStep::classifying, multiNoneAnalyzed, nullptr);
         co_return;
     }
     objectWillChange();

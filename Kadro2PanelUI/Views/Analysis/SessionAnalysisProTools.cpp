@@ -34,9 +34,9 @@ void SessionAnalysis::failLoading(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ProToolsSessionError& e) {
-        fail(Step::reading, isLoadingFailure(e.kind()) ? e.message() : proToolsUnreadableSession, error);
+        fail(AnalysisStep::reading, isLoadingFailure(e.kind()) ? e.message() : proToolsUnreadableSession, error);
     } catch (...) {
-        fail(Step::reading, proToolsUnreadableSession, error);
+        fail(AnalysisStep::reading, proToolsUnreadableSession, error);
     }
 }
 
@@ -116,7 +116,7 @@ asio::awaitable<Project> SessionAnalysis::playable(morvane::AAFSessionPayload pa
 
 asio::awaitable<void> SessionAnalysis::runProToolsSession(ZedizoveSource source) {
     if (!services_.sessionLoader) {
-        fail(Step::reading, proToolsUnreadableSession, nullptr);
+        fail(AnalysisStep::reading, proToolsUnreadableSession, nullptr);
         co_return;
     }
     // A session file is opened only once no job runs: the daemon refuses a session change meanwhile.
@@ -142,7 +142,7 @@ asio::awaitable<void> SessionAnalysis::runProToolsSession(ZedizoveSource source)
     Log::general().info("[Analysis] Pro Tools session " + Log::quoted(loaded.text.sessionName) + ": " +
                         std::to_string(project.tracks.size()) + " tracks, " + std::to_string(project.clips.size()) +
                         " clips");
-    setPhase(Phase::extracting());
+    setPhase(AnalysisPhase::extracting());
 
     bool cancelled = false;
     project = co_await playable(std::move(payload), std::move(project), cancelled);

@@ -6,7 +6,7 @@ namespace kadro {
 
 std::vector<std::filesystem::path> ExtractedAudioHold::needed(const SessionAnalysis* analysis, bool jobEnded) {
     if (!analysis || jobEnded) return {};
-    return analysis->audioFolders();
+    return analysis->extraction().audioFolders();
 }
 
 void ExtractedAudioHold::review(const std::vector<std::filesystem::path>& needed) {

@@ -51,7 +51,7 @@ std::string PanelImportRunModel::sessionDataActionTitle() const {
 bool PanelImportRunModel::canRun() const {
     const auto& analysis = analysis_.analysis();
     return services_.sessions->currentSession().has_value() && analysis &&
-           analysis->phase().kind == SessionAnalysis::Phase::Kind::finished && !holdsNothingToImport();
+           analysis->phase().kind == AnalysisPhase::Kind::finished && !holdsNothingToImport();
 }
 
 bool PanelImportRunModel::holdsNothingToImport() const {
@@ -69,7 +69,7 @@ ImportJobBuilder::Request PanelImportRunModel::importRequest() const {
                        : std::holds_alternative<ZedizoveSource>(source)    ? ImportJob::Kind::zedizove
                                                                            : ImportJob::Kind::singleAAF;
         request.aafPaths = analysis->aafPaths();
-        request.isAnalysisFinished = analysis->phase().kind == SessionAnalysis::Phase::Kind::finished;
+        request.isAnalysisFinished = analysis->phase().kind == AnalysisPhase::Kind::finished;
         request.multiAAFManifest = analysis->multiAAFManifest();
     }
     request.original = services_.projectManager->originalProject();

@@ -266,7 +266,7 @@ std::pair<int, int> VisualizerModel::step() const {
 
 bool VisualizerModel::isNextEnabled(const SessionAnalysis* analysis, bool hasProject) {
     if (!hasProject) return false;
-    return !analysis || analysis->phase().kind == SessionAnalysis::Phase::Kind::finished;
+    return !analysis || analysis->phase().kind == AnalysisPhase::Kind::finished;
 }
 
 } // namespace kadro
