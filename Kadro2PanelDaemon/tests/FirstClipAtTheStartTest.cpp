@@ -40,15 +40,6 @@ std::optional<std::int64_t> analysedOffset(const morvane::AAFSessionPayload& pay
         *FrameRate::of(24), "01:00:00:00");
 }
 
-std::string rowsText(const ImportOutcome& outcome) {
-    std::ostringstream out;
-    for (const auto& s : outcome.progress.steps)
-        out << s.id << " " << enumText(s.state) << " " << s.message.value_or("") << "\n";
-    for (const auto& w : outcome.warnings())
-        out << "warning: " << w << "\n";
-    return out.str();
-}
-
 std::string landedTable(const std::vector<TemplateSessionRun::Landed>& tracks);
 
 // 00:59:56:12 of 30 fps running at 29.97 ends 172.8 samples before 3600 s: a clip 171 samples after the

@@ -66,15 +66,6 @@ std::optional<std::int64_t> markerStart(const Json& dump, const std::string& nam
     return std::nullopt;
 }
 
-std::string rowsText(const ImportOutcome& outcome) {
-    std::ostringstream out;
-    for (const auto& s : outcome.progress.steps)
-        out << s.id << " " << enumText(s.state) << " " << s.message.value_or("") << "\n";
-    for (const auto& w : outcome.warnings())
-        out << "warning: " << w << "\n";
-    return out.str();
-}
-
 std::optional<std::string> warningStarting(const ImportOutcome& outcome, const std::string& text) {
     for (const auto& w : outcome.warnings())
         if (w.starts_with(text)) return w;

@@ -12,6 +12,7 @@
 
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
+#include "KadroShared/Core/Coding/EnumTexts.h"
 #include "KadroShared/Core/Coding/JsonText.h"
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -214,5 +216,15 @@ private:
     std::uint64_t lastID_ = 0;
     bool trusted_ = false;
 };
+
+// The outcome's step rows and warnings, a line each: what a failed expectation prints.
+inline std::string rowsText(const ImportOutcome& outcome) {
+    std::ostringstream out;
+    for (const auto& s : outcome.progress.steps)
+        out << s.id << " " << enumText(s.state) << " " << s.message.value_or("") << "\n";
+    for (const auto& w : outcome.warnings())
+        out << "warning: " << w << "\n";
+    return out.str();
+}
 
 } // namespace kadro::testing
