@@ -82,6 +82,12 @@ TEST(AnalysisRateNotice, SaysWhereTheFirstClipLandsOrThatItCannot) {
          "The AAF\u2019s first clip (00:59:50;00) would land before the session start (01:00:00;00), so the "
          "import would fail." +
              noticeChoice},
+        {"24 into a drop-frame session writes the landing in drop frame",
+         noticeAAF(24, false, "01:00:00:00"),
+         {drop, "01:00:00;00"},
+         "The AAF runs at 24 fps and the session at 29.970 fps drop-frame: its first clip (01:00:00:00 in "
+         "the AAF) lands at 01:00:00;00 in the session." +
+             noticeChoice},
         {"no first clip", noticeAAF(24, false, std::nullopt), {film, "01:00:00:00"}, std::nullopt},
         // 107892 frames at 30000/1001 end 172.8 samples before 3600 s: the label rounds onto the start.
         {"29.97 a few samples before a 24 fps start",

@@ -5,6 +5,8 @@
 
 #include <QHBoxLayout>
 
+#include <algorithm>
+
 namespace kadro {
 
 StepBar::StepBar(StepBlocks blocks, QMargins margins, QColor hairline, QWidget* parent)
@@ -16,10 +18,21 @@ StepBar::StepBar(StepBlocks blocks, QMargins margins, QColor hairline, QWidget* 
 
 void StepBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Centred, unless the buttons reach into the middle: then just before them.
     const QSize s = steps_->sizeHint();
-    steps_->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+    int x = (width() - s.width()) / 2;
+    if (const int room = buttonsLeft() - buttons_->spacing(); x + s.width() > room)
+        x = std::max(buttons_->contentsMargins().left(), room - s.width());
+    steps_->setGeometry(x, (height() - s.height()) / 2, s.width(), s.height());
     hairline_->setGeometry(0, 0, width(), 1);
     hairline_->raise();
+}
+
+int StepBar::buttonsLeft() const {
+    int left = width();
+    for (int i = 0; i < buttons_->count(); ++i)
+        if (const auto* w = buttons_->itemAt(i)->widget(); w && !w->isHidden()) left = std::min(left, w->x());
+    return left;
 }
 
 } // namespace kadro

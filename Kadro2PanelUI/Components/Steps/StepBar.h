@@ -1,6 +1,7 @@
 #pragma once
 // The bottom bar of a step screen: the step blocks centred on it, a hairline along its top edge and a
-// row for its buttons (add a stretch first to push them to the trailing end).
+// row for its buttons (add a stretch first to push them to the trailing end). Where the buttons reach
+// the middle, the blocks stand just before them.
 #include "Kadro2PanelUI/Components/Steps/StepBlocks.h"
 
 #include <QWidget>
@@ -23,6 +24,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The leading edge of the leftmost shown button; the bar's width without one.
+    int buttonsLeft() const;
+
     QHBoxLayout* buttons_;
     StepBlocksView* steps_;
     HairlineRule* hairline_;
