@@ -124,12 +124,12 @@ private:
         const auto first = fields_.size();
         fields(*this, value);
         static thread_local KeyOrder order; // of this kind of record
-        sortKeys(first, order);
+        const bool distinct = sortKeys(first, order);
         const auto index = list_.open(depth);
         const auto mark = list_.pendingMark();
         const auto end = fields_.size();
         for (auto i = first; i < end; ++i) {
-            if (i + 1 < end && fields_[i + 1].key == fields_[i].key) continue;
+            if (!distinct && i + 1 < end && fields_[i + 1].key == fields_[i].key) continue;
             const Field f = fields_[i];
             list_.enter(f.key);
             list_.pend(list_.text(f.key));
@@ -141,38 +141,36 @@ private:
         return index;
     }
 
-    // The order a kind of record's keys were last sorted into, known by the keys' addresses: a
-    // `fields` function names its keys from the same texts in every record it writes.
+    // The order a kind of record's keys were last sorted into, known by the keys' addresses and
+    // lengths: a `fields` function names its keys from the same texts in every record it writes.
     struct KeyOrder {
-        std::vector<const char*> keys;    // as given
-        std::vector<std::uint32_t> order; // the positions as given, in key order, equal keys as given
+        std::vector<std::string_view> keys; // as given
+        std::vector<std::uint32_t> order;   // the positions as given, in key order, equal keys as given
+        bool distinct = true;               // no key given twice
     };
 
-    // The fields from `first` on in key order, equal keys as given. The order last found for the same
-    // keys is tried first and kept only when it proves right, one comparison a key; else they are sorted.
-    void sortKeys(std::size_t first, KeyOrder& known) {
+    // The fields from `first` on in key order, equal keys as given; whether their keys are distinct.
+    // The same keys as last time, text for text, take the order found then; else they are sorted.
+    bool sortKeys(std::size_t first, KeyOrder& known) {
         const auto given = std::span(fields_).subspan(first);
         given_.assign(given.begin(), given.end());
-        const auto sameKeys = std::ranges::equal(known.keys, given_, {}, {}, [](const Field& f) { return f.key.data(); });
-        if (sameKeys && inKeyOrder(known.order)) return arrange(given, known.order);
+        const auto sameKeys = std::ranges::equal(known.keys, given_, [](std::string_view key, const Field& f) {
+            return key.data() == f.key.data() && key.size() == f.key.size();
+        });
+        if (sameKeys) {
+            arrange(given, known.order);
+            return known.distinct;
+        }
         known.keys.clear();
         known.order.clear();
         for (std::uint32_t i = 0; i < given_.size(); ++i) {
-            known.keys.push_back(given_[i].key.data());
+            known.keys.push_back(given_[i].key);
             known.order.push_back(i);
         }
         std::ranges::stable_sort(known.order, {}, [this](std::uint32_t i) { return given_[i].key; });
         arrange(given, known.order);
-    }
-
-    // Whether `order` puts the given fields in key order, equal keys as given.
-    bool inKeyOrder(const std::vector<std::uint32_t>& order) const {
-        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-            const auto& a = given_[order[i]].key;
-            const auto& b = given_[order[i + 1]].key;
-            if (!(a < b || (a == b && order[i] < order[i + 1]))) return false;
-        }
-        return true;
+        known.distinct = std::ranges::adjacent_find(given, {}, &Field::key) == given.end();
+        return known.distinct;
     }
 
     void arrange(std::span<Field> into, const std::vector<std::uint32_t>& order) const {
