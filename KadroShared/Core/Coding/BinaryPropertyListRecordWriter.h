@@ -74,9 +74,11 @@ private:
     template <class V> struct IsTextMap<std::map<std::string, V>> : std::true_type {};
 
     template <class T> void field(std::string_view key, const T& value) {
-        fields_.push_back({key, &value, [](BinaryPropertyListRecordWriter& w, const void* v, int depth) {
-                               return w.put(*static_cast<const T*>(v), depth);
-                           }});
+        // Stored in place, the room grown seldom: a reply of thousands of records gives each of their keys.
+        if (fieldCount_ == fields_.size()) fields_.resize(2 * fields_.size() + 32);
+        fields_[fieldCount_++] = {key, &value, [](BinaryPropertyListRecordWriter& w, const void* v, int depth) {
+                                      return w.put(*static_cast<const T*>(v), depth);
+                                  }};
     }
 
     template <class T> std::uint64_t put(const T& value, int depth) {
@@ -121,13 +123,13 @@ private:
 
     // The record's keys in text order, as a JSON dictionary holds them; a key given twice keeps its last.
     template <class T> std::uint64_t record(const T& value, int depth) {
-        const auto first = fields_.size();
+        const auto first = fieldCount_;
         fields(*this, value);
         static thread_local KeyOrder order; // of this kind of record
         const bool distinct = sortKeys(first, order);
         const auto index = list_.open(depth);
         const auto mark = list_.pendingMark();
-        const auto end = fields_.size();
+        const auto end = fieldCount_;
         for (auto i = first; i < end; ++i) {
             if (!distinct && i + 1 < end && fields_[i + 1].key == fields_[i].key) continue;
             const Field f = fields_[i];
@@ -137,7 +139,7 @@ private:
             list_.leave();
         }
         list_.closeDictionary(index, mark);
-        fields_.resize(first);
+        fieldCount_ = first;
         return index;
     }
 
@@ -152,7 +154,7 @@ private:
     // The fields from `first` on in key order, equal keys as given; whether their keys are distinct.
     // The same keys as last time, text for text, take the order found then; else they are sorted.
     bool sortKeys(std::size_t first, KeyOrder& known) {
-        const auto given = std::span(fields_).subspan(first);
+        const auto given = std::span(fields_).subspan(first, fieldCount_ - first);
         given_.assign(given.begin(), given.end());
         const auto sameKeys = std::ranges::equal(known.keys, given_, [](std::string_view key, const Field& f) {
             return key.data() == f.key.data() && key.size() == f.key.size();
@@ -178,7 +180,8 @@ private:
     }
 
     BinaryPropertyListWriter list_;
-    std::vector<Field> fields_; // of the records being written, innermost last
+    std::vector<Field> fields_;   // of the records being written, innermost last, the first `fieldCount_`
+    std::size_t fieldCount_ = 0;
     std::vector<Field> given_;  // one record's fields as given, while they are put in order
     std::deque<Json> kept_;     // values written through their JSON coding, alive until the end
 };

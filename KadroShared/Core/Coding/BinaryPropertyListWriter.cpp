@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace kadro::plist {
 
@@ -66,7 +67,16 @@ void putBigEndian(std::uint8_t*& at, std::uint64_t value, unsigned width) {
 
 // References of one width, the width chosen once for the run.
 template <unsigned Width, class Reference> void putReferences(std::uint8_t*& at, const Reference* refs, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) putBigEndian(at, refs[i], Width);
+    using Word = std::conditional_t<Width == 1, std::uint8_t,
+                                    std::conditional_t<Width == 2, std::uint16_t,
+                                                       std::conditional_t<Width == 4, std::uint32_t, std::uint64_t>>>;
+    for (std::size_t i = 0; i < n; ++i, at += Width) {
+        Word word = static_cast<Word>(refs[i]);
+        if constexpr (Width == 2) word = __builtin_bswap16(word);
+        if constexpr (Width == 4) word = __builtin_bswap32(word);
+        if constexpr (Width == 8) word = __builtin_bswap64(word);
+        std::memcpy(at, &word, Width);
+    }
 }
 
 // A marker with its count: in the marker below 15, else as an integer object after it.
