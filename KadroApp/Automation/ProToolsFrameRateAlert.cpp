@@ -22,8 +22,9 @@ namespace {
 
 // The alerts still open once the import has ended, answered one after another until none is: the answer
 // to one may raise another, which the import's end no longer waits for. When alerts came during the
-// import, one more look after `settle` for one still opening. At most `remainingLimit`; stops at the
-// first that does not close.
+// import, one more look after `settle` for one still opening: an answer raises the next alert as its
+// press closes the last, so the look comes a press wait's interval on. At most `remainingLimit`; stops
+// at the first that does not close.
 asio::awaitable<std::int64_t> answerRemainingAlerts(AXNode application, ConditionWait pressWait,
                                                     std::shared_ptr<Clock> clock,
                                                     std::optional<Duration> settle) {
@@ -63,7 +64,7 @@ asio::awaitable<std::int64_t> watchOnPool(AXNode application, ProToolsFrameRateA
     for (;;) {
         if (isCancelled(co_await asio::this_coro::cancellation_state)) {
             // Run to its end whatever stops the watch: a dialog left up blocks the session.
-            const auto settle = answered > 0 ? std::optional(policy.pollInterval) : std::nullopt;
+            const auto settle = answered > 0 ? std::optional(pressWait.interval) : std::nullopt;
             auto sweeping = uninterrupted(answerRemainingAlerts(application, pressWait, clock, settle));
             answered += co_await std::move(sweeping);
             Log::automation().info("ProToolsFrameRateAlert: watcher stopped with the import (answered " +

@@ -2,7 +2,7 @@
 // The alert Pro Tools may show while it imports session data, about changing the session's frame
 // rate: watched for the length of an import on the worker pool and answered with OK each time it is
 // found, until the watch is cancelled or its budget runs out; once cancelled, the alerts still open are
-// answered until none is (after an import that raised some, looked for once more a poll interval on).
+// answered until none is (after an import that raised some, looked for once more a press wait's interval on).
 #include "KadroApp/Automation/AXNode.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/ConditionWait.h"

@@ -53,25 +53,22 @@ asio::awaitable<bool> showsOutcomeWithout(const AXNode& application) {
     co_return !dialog.has_value();
 }
 
-// One check of the wait below: the window found, or the outcome shown without it for `quiet` checks in a row.
-asio::awaitable<bool> missingFilesSettled(AXNode application, std::optional<AXNode>& found, int& quiet,
-                                          bool& outcomeShown) {
+// One check of the wait below: the window found, or the import's outcome shown without it.
+asio::awaitable<bool> missingFilesSettled(AXNode application, std::optional<AXNode>& found, bool& outcomeShown) {
     auto finding = AXQuery::window(application, missingFilesTitle);
     found = co_await std::move(finding);
     if (found) co_return true;
-    const bool without = co_await showsOutcomeWithout(application);
-    quiet = without ? quiet + 1 : 0;
-    outcomeShown = quiet >= ProToolsMissingFiles::quietChecks;
+    outcomeShown = co_await showsOutcomeWithout(application);
     co_return outcomeShown;
 }
 
-// The Missing Files window, or none when it never came: the wait ends at the bound, or once Pro Tools
-// has shown its outcome without the window over `ProToolsMissingFiles::quietChecks` checks in a row.
+// The Missing Files window, or none when it never came: the wait ends at the bound, or at the first
+// check that shows Pro Tools' Edit window with no dialog in front. Pro Tools asks while its import
+// runs, so the dialog stands before the import reports its end.
 asio::awaitable<std::optional<AXNode>> waitForOutcome(AXNode application, ConditionWait appearWait,
                                                      bool& outcomeShown) {
     std::optional<AXNode> found;
-    int quiet = 0;
-    ConditionWait::Condition settled = [&] { return missingFilesSettled(application, found, quiet, outcomeShown); };
+    ConditionWait::Condition settled = [&] { return missingFilesSettled(application, found, outcomeShown); };
     auto waiting = appearWait.until(std::move(settled));
     co_await std::move(waiting);
     co_return found;

@@ -1,7 +1,7 @@
 #pragma once
 // Pro Tools' "Missing Files" window: waited for, answered with the first choice it offers in the order
 // the preference gives, the radio button read back as selected before OK. Runs on the worker pool.
-// The wait for the window ends when Pro Tools shows the import's outcome without it.
+// The wait for the window ends as soon as Pro Tools shows the import's outcome without it.
 #include "KadroApp/Automation/AXNode.h"
 #include "KadroApp/ProTools/MissingFilesChoice.h"
 #include "KadroShared/Core/Async/ConditionWait.h"
@@ -16,10 +16,6 @@ namespace kadro {
 class ProToolsMissingFiles {
 public:
     ProToolsMissingFiles() = delete;
-
-    // Checks in a row, at the appear wait's interval, that show Pro Tools' Edit window with no dialog in
-    // front before the wait takes the window as never coming.
-    static constexpr int quietChecks = 4;
 
     // The choice given, or none when no window appeared within `appearWait` or Pro Tools showed the
     // import's outcome without it.

@@ -430,12 +430,12 @@ TEST_F(AutomationDialogs, MissingFilesTakesTheFirstOfferedChoiceInPreferenceOrde
 
 TEST_F(AutomationDialogs, MissingFilesReadsTheRadioBackAndReturnsNoneWhenNothingOpens) {
     const AXNode app = start();
-    // The Edit window with nothing in front: the wait ends after its quiet checks, not at the bound.
+    // The Edit window with nothing in front: the wait ends at its first check, not at the bound.
     const auto started = clock->now();
     EXPECT_EQ(run(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll, waitOf(10s, 500ms),
                                                standardWait())),
               std::nullopt);
-    EXPECT_EQ(clock->now() - started, (ProToolsMissingFiles::quietChecks - 1) * 500ms);
+    EXPECT_EQ(clock->now() - started, 0ms);
     EXPECT_EQ(lines("ProToolsMissingFiles").back(),
               "ProToolsMissingFiles: no Missing Files window: Pro Tools shows the import's outcome without it");
 
@@ -446,9 +446,8 @@ TEST_F(AutomationDialogs, MissingFilesReadsTheRadioBackAndReturnsNoneWhenNothing
               std::nullopt);
     EXPECT_EQ(lines("ProToolsMissingFiles").back(),
               "ProToolsMissingFiles: no Missing Files window within 10.0 seconds");
-    model->remove(alert);
 
-    // The window comes after a check that showed nothing in front: it is still answered.
+    // The window comes after a check that found another dialog in front: it is still answered.
     parkSleeps();
     std::optional<std::optional<MissingFilesChoice>> given;
     io.restart();
@@ -460,6 +459,7 @@ TEST_F(AutomationDialogs, MissingFilesReadsTheRadioBackAndReturnsNoneWhenNothing
         io.poll();
         std::this_thread::sleep_for(1ms);
     }
+    model->remove(alert);
     windows->raiseMissingFiles({{"Skip All"}, false, 0});
     clock->advance(500ms);
     for (int i = 0; i < 5000 && !given; ++i) {
@@ -718,6 +718,7 @@ TEST_F(AutomationDialogs, AWaitCutShortByCancellationIsAnAbortWithNoFailureOfIts
     } cases[] = {
         {"no Missing Files window yet",
          [this](const AXNode& app) {
+             windows->raiseFrameRateAlert(); // in front of the Edit window: the wait goes on
              return cancelledWhenParked(ProToolsMissingFiles::answer(app, MissingFilesChoice::skipAll,
                                                                      waitOf(10s, 500ms), standardWait()));
          },

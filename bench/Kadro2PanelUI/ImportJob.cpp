@@ -452,7 +452,11 @@ void printRequestTimes(const Requests& requests, std::chrono::steady_clock::time
         std::cerr << "  " << name << ": " << kinds[name].first << " requests, " << seconds << " s\n";
 }
 
-// The single-AAF job of the corpus file, each run into a fresh empty session; the analysis is not timed.
+// Where the corpus file's export put its media, beside it.
+constexpr const char* mediaFolder = "Audio Files";
+
+// The single-AAF job of the corpus file with its media, each run into a fresh empty session; the
+// analysis is not timed.
 void BM_LogicProJob(benchmark::State& state) {
     const auto source = testing::corpusDir() / "aaf/libaaf/aaf/LogicPro 10.7.4.5614.AAF";
     if (!fs::exists(source)) return state.SkipWithError("corpus not found (../shared/corpus)");
@@ -462,10 +466,13 @@ void BM_LogicProJob(benchmark::State& state) {
     std::vector<JobRun> runs;
     for (auto _ : state) {
         state.PauseTiming();
-        // A private copy each time: the job writes its renamed copy beside the file it reads.
+        // A private copy each time: the job writes its renamed copy beside the file it reads. Its media
+        // goes with it, in the folder beside it where the file's own export put it.
         const auto aaf = road.folder() / ("run" + std::to_string(++run)) / source.filename();
         fs::create_directories(aaf.parent_path());
         fs::copy_file(source, aaf);
+        fs::copy(source.parent_path() / mediaFolder, aaf.parent_path() / mediaFolder);
+        fs::permissions(aaf.parent_path() / mediaFolder, fs::perms::owner_all, fs::perm_options::add);
         road.openEmptySession();
         const auto analysed = road.analyse(aaf, settings);
         ImportJobBuilder::Request request;

@@ -74,9 +74,11 @@ private:
     template <class V> struct IsTextMap<std::map<std::string, V>> : std::true_type {};
 
     template <class T> void field(std::string_view key, const T& value) {
-        fields_.push_back({key, &value, [](BinaryPropertyListRecordWriter& w, const void* v, int depth) {
-                               return w.put(*static_cast<const T*>(v), depth);
-                           }});
+        // Stored in place, the room grown seldom: a reply of thousands of records gives each of their keys.
+        if (fieldCount_ == fields_.size()) fields_.resize(2 * fields_.size() + 32);
+        fields_[fieldCount_++] = {key, &value, [](BinaryPropertyListRecordWriter& w, const void* v, int depth) {
+                                      return w.put(*static_cast<const T*>(v), depth);
+                                  }};
     }
 
     template <class T> std::uint64_t put(const T& value, int depth) {
@@ -121,15 +123,15 @@ private:
 
     // The record's keys in text order, as a JSON dictionary holds them; a key given twice keeps its last.
     template <class T> std::uint64_t record(const T& value, int depth) {
-        const auto first = fields_.size();
+        const auto first = fieldCount_;
         fields(*this, value);
         static thread_local KeyOrder order; // of this kind of record
-        sortKeys(first, order);
+        const bool distinct = sortKeys(first, order);
         const auto index = list_.open(depth);
         const auto mark = list_.pendingMark();
-        const auto end = fields_.size();
+        const auto end = fieldCount_;
         for (auto i = first; i < end; ++i) {
-            if (i + 1 < end && fields_[i + 1].key == fields_[i].key) continue;
+            if (!distinct && i + 1 < end && fields_[i + 1].key == fields_[i].key) continue;
             const Field f = fields_[i];
             list_.enter(f.key);
             list_.pend(list_.text(f.key));
@@ -137,42 +139,40 @@ private:
             list_.leave();
         }
         list_.closeDictionary(index, mark);
-        fields_.resize(first);
+        fieldCount_ = first;
         return index;
     }
 
-    // The order a kind of record's keys were last sorted into, known by the keys' addresses: a
-    // `fields` function names its keys from the same texts in every record it writes.
+    // The order a kind of record's keys were last sorted into, known by the keys' addresses and
+    // lengths: a `fields` function names its keys from the same texts in every record it writes.
     struct KeyOrder {
-        std::vector<const char*> keys;    // as given
-        std::vector<std::uint32_t> order; // the positions as given, in key order, equal keys as given
+        std::vector<std::string_view> keys; // as given
+        std::vector<std::uint32_t> order;   // the positions as given, in key order, equal keys as given
+        bool distinct = true;               // no key given twice
     };
 
-    // The fields from `first` on in key order, equal keys as given. The order last found for the same
-    // keys is tried first and kept only when it proves right, one comparison a key; else they are sorted.
-    void sortKeys(std::size_t first, KeyOrder& known) {
-        const auto given = std::span(fields_).subspan(first);
+    // The fields from `first` on in key order, equal keys as given; whether their keys are distinct.
+    // The same keys as last time, text for text, take the order found then; else they are sorted.
+    bool sortKeys(std::size_t first, KeyOrder& known) {
+        const auto given = std::span(fields_).subspan(first, fieldCount_ - first);
         given_.assign(given.begin(), given.end());
-        const auto sameKeys = std::ranges::equal(known.keys, given_, {}, {}, [](const Field& f) { return f.key.data(); });
-        if (sameKeys && inKeyOrder(known.order)) return arrange(given, known.order);
+        const auto sameKeys = std::ranges::equal(known.keys, given_, [](std::string_view key, const Field& f) {
+            return key.data() == f.key.data() && key.size() == f.key.size();
+        });
+        if (sameKeys) {
+            arrange(given, known.order);
+            return known.distinct;
+        }
         known.keys.clear();
         known.order.clear();
         for (std::uint32_t i = 0; i < given_.size(); ++i) {
-            known.keys.push_back(given_[i].key.data());
+            known.keys.push_back(given_[i].key);
             known.order.push_back(i);
         }
         std::ranges::stable_sort(known.order, {}, [this](std::uint32_t i) { return given_[i].key; });
         arrange(given, known.order);
-    }
-
-    // Whether `order` puts the given fields in key order, equal keys as given.
-    bool inKeyOrder(const std::vector<std::uint32_t>& order) const {
-        for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-            const auto& a = given_[order[i]].key;
-            const auto& b = given_[order[i + 1]].key;
-            if (!(a < b || (a == b && order[i] < order[i + 1]))) return false;
-        }
-        return true;
+        known.distinct = std::ranges::adjacent_find(given, {}, &Field::key) == given.end();
+        return known.distinct;
     }
 
     void arrange(std::span<Field> into, const std::vector<std::uint32_t>& order) const {
@@ -180,7 +180,8 @@ private:
     }
 
     BinaryPropertyListWriter list_;
-    std::vector<Field> fields_; // of the records being written, innermost last
+    std::vector<Field> fields_;   // of the records being written, innermost last, the first `fieldCount_`
+    std::size_t fieldCount_ = 0;
     std::vector<Field> given_;  // one record's fields as given, while they are put in order
     std::deque<Json> kept_;     // values written through their JSON coding, alive until the end
 };

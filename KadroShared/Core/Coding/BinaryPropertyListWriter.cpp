@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace kadro::plist {
 
@@ -42,9 +43,40 @@ unsigned integerWidth(std::uint64_t bits) {
     return static_cast<std::int64_t>(bits) < 0 ? 8 : widthOf(bits);
 }
 
+// `value`'s low `width` bytes (1, 2, 4 or 8), most significant first.
 void putBigEndian(std::uint8_t*& at, std::uint64_t value, unsigned width) {
-    for (unsigned i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * (width - 1 - i)));
+    switch (width) {
+    case 1: *at = static_cast<std::uint8_t>(value); break;
+    case 2: {
+        const auto bytes = __builtin_bswap16(static_cast<std::uint16_t>(value));
+        std::memcpy(at, &bytes, 2);
+        break;
+    }
+    case 4: {
+        const auto bytes = __builtin_bswap32(static_cast<std::uint32_t>(value));
+        std::memcpy(at, &bytes, 4);
+        break;
+    }
+    default: {
+        const auto bytes = __builtin_bswap64(value);
+        std::memcpy(at, &bytes, 8);
+    }
+    }
     at += width;
+}
+
+// References of one width, the width chosen once for the run.
+template <unsigned Width, class Reference> void putReferences(std::uint8_t*& at, const Reference* refs, std::size_t n) {
+    using Word = std::conditional_t<Width == 1, std::uint8_t,
+                                    std::conditional_t<Width == 2, std::uint16_t,
+                                                       std::conditional_t<Width == 4, std::uint32_t, std::uint64_t>>>;
+    for (std::size_t i = 0; i < n; ++i, at += Width) {
+        Word word = static_cast<Word>(refs[i]);
+        if constexpr (Width == 2) word = __builtin_bswap16(word);
+        if constexpr (Width == 4) word = __builtin_bswap32(word);
+        if constexpr (Width == 8) word = __builtin_bswap64(word);
+        std::memcpy(at, &word, Width);
+    }
 }
 
 // A marker with its count: in the marker below 15, else as an integer object after it.
@@ -187,8 +219,15 @@ void BinaryPropertyListWriter::closeDictionary(std::uint64_t index, std::size_t 
     object.kind = Kind::dictionary;
     object.bits = references_.size();
     object.count = counted((pending_.size() - mark) / 2, "a dictionary of 2^32 entries or more");
-    for (auto k = mark; k < pending_.size(); k += 2) references_.push_back(pending_[k]);
-    for (auto v = mark + 1; v < pending_.size(); v += 2) references_.push_back(pending_[v]);
+    const std::size_t entries = object.count, start = references_.size();
+    references_.resize(start + 2 * entries);
+    Reference* keys = references_.data() + start;
+    Reference* values = keys + entries;
+    const Reference* pended = pending_.data() + mark;
+    for (std::size_t i = 0; i < entries; ++i) {
+        keys[i] = pended[2 * i];
+        values[i] = pended[2 * i + 1];
+    }
     pending_.resize(mark);
 }
 
@@ -320,9 +359,14 @@ void BinaryPropertyListWriter::writeObject(const Object& object, std::uint8_t*& 
     case Kind::array:
     case Kind::dictionary: {
         putMarker(at, object.kind == Kind::dictionary ? kDictionary : kArray, object.count);
-        const auto refs = object.kind == Kind::dictionary ? 2 * object.count : object.count;
-        for (std::size_t i = 0; i < refs; ++i) putBigEndian(at, references_[object.bits + i], referenceWidth_);
-        return;
+        const std::size_t refs = object.kind == Kind::dictionary ? 2 * object.count : object.count;
+        const Reference* first = references_.data() + object.bits;
+        switch (referenceWidth_) {
+        case 1: return putReferences<1>(at, first, refs);
+        case 2: return putReferences<2>(at, first, refs);
+        case 4: return putReferences<4>(at, first, refs);
+        default: return putReferences<8>(at, first, refs);
+        }
     }
     case Kind::boolean: *at++ = object.bits ? kTrue : kFalse; return;
     case Kind::integer: {

@@ -23,8 +23,20 @@ inline std::uint64_t wordHash(const void* data, std::size_t size) {
         std::memcpy(&word, bytes + at, sizeof word);
         mix(word);
     }
+    // The last 1 to 7 bytes as the low bytes of a word, read in fixed-size pieces (a copy of a size
+    // known only here is a call): two words of four that may overlap, or the first, middle and last byte.
     std::uint64_t tail = 0;
-    if (at < size) std::memcpy(&tail, bytes + at, size - at);
+    const std::size_t left = size - at;
+    const unsigned char* rest = bytes + at;
+    if (left >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, rest, sizeof low);
+        std::memcpy(&high, rest + left - 4, sizeof high);
+        tail = low | (std::uint64_t{high} << (8 * (left - 4)));
+    } else if (left > 0) {
+        tail = rest[0] | (std::uint64_t{rest[left / 2]} << (8 * (left / 2))) |
+               (std::uint64_t{rest[left - 1]} << (8 * (left - 1)));
+    }
     mix(tail);
     return hash ^ (hash >> 32);
 }
