@@ -9,7 +9,7 @@
 namespace norvi::editor {
 
 TrimHandleView::TrimHandleView(TrackCard& card, bool leading, QWidget* parent)
-    : QWidget(parent), card_(card), leading_(leading) {
+    : HoverTracking(parent), card_(card), leading_(leading) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
 }
@@ -23,14 +23,9 @@ void TrimHandleView::paintEvent(QPaintEvent*) {
     painter.fillPath(bar, ink);
 }
 
-void TrimHandleView::enterEvent(QEnterEvent*) {
-    card_.setTrimExpanding(true);
-    setCursor(Qt::SizeHorCursor);
-}
-
-void TrimHandleView::leaveEvent(QEvent*) {
-    card_.setTrimExpanding(false);
-    setCursor(Qt::ArrowCursor);
+void TrimHandleView::hoverChanged() {
+    card_.setTrimExpanding(isHovered());
+    setCursor(isHovered() ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }
 
 void TrimHandleView::mousePressEvent(QMouseEvent* event) {

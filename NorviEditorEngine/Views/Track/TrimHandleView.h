@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -10,7 +12,7 @@ class TrackCard;
 
 // One edge of a selected clip card: a 6-point hit zone that trims the clip's head or tail and, while
 // hovered, shows the handle bar in the card's ink with the resize cursor.
-class TrimHandleView final : public QWidget {
+class TrimHandleView final : public HoverTracking<QWidget> {
 public:
     TrimHandleView(TrackCard& card, bool leading, QWidget* parent);
 
@@ -19,8 +21,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -50,7 +50,7 @@ TemplateTrackPicker::Inputs pickerInputs(const SessionDataViewModel& model, cons
 } // namespace
 
 MatchTemplateRowView::MatchTemplateRowView(SessionDataViewModel& model, Row row, QWidget* parent)
-    : QWidget(parent), model_(model), row_(std::move(row)), dot_(new Dot(model.landedColour(row_))),
+    : HoverTracking(parent), model_(model), row_(std::move(row)), dot_(new Dot(model.landedColour(row_))),
       name_(new ElidedLine(QString::fromStdString(row_.name), Qt::ElideMiddle)), hover_(AppMotion::microFeedback(), *this) {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(16, 5, 16, 5);
@@ -125,16 +125,8 @@ void MatchTemplateRowView::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-void MatchTemplateRowView::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    isHovered_ = true;
-    hover_.moveTo(1);
-}
-
-void MatchTemplateRowView::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    isHovered_ = false;
-    hover_.moveTo(0);
+void MatchTemplateRowView::hoverChanged() {
+    hover_.moveTo(isHovered() ? 1 : 0);
 }
 
 void MatchTemplateRowView::paintEvent(QPaintEvent*) {
