@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAppIcon.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -20,9 +21,7 @@ PanelWelcomeOverlay::PanelWelcomeOverlay(QWidget& panel, std::function<void()> o
     setGeometry(panel.rect());
     panel.installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
-    auto* layout = new QVBoxLayout(content_);
-    layout->setContentsMargins(32, 32, 32, 32);
-    layout->setSpacing(11);
+    auto* layout = BoxLayouts::column(content_, {32, 32, 32, 32}, 11);
     auto* icon = new QLabel(content_);
     icon->setPixmap(PanelAppIcon::image().scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     icon->setFixedSize(60, 60);
