@@ -20,7 +20,7 @@ PanelHostingWidgetBase::PanelHostingWidgetBase(quillon::PanelCallbacks callbacks
       closing_(std::make_shared<quillon::PanelCloseRegistry>()),
       preferencesDomain_(std::move(preferencesDomain)), releaseGraph_(std::move(releaseGraph)) {
     // The root view follows the host's window; the widget itself publishes no size of its own.
-    auto* layout = BoxLayouts::column(this, {}, 0);
+    BoxLayouts::column(this, {}, 0);
     resize(static_cast<int>(std::lround(defaultSize.width)),
            static_cast<int>(std::lround(defaultSize.height)));
 }

@@ -158,7 +158,7 @@ private:
 class ProcessingCard : public QWidget {
 public:
     ProcessingCard() {
-        auto* layout = BoxLayouts::column(this, {16, 16, 16, 16}, 0);
+        BoxLayouts::column(this, {16, 16, 16, 16}, 0);
     }
     QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
 
@@ -334,7 +334,7 @@ ProcessingView::ProcessingView(ImportRun& run, std::function<void()> onStartNew,
         shownFraction_ = progressFrom_ + (progressTo_ - progressFrom_) * t;
         if (progress_) progress_->setValue(int(shownFraction_ * 1000));
     });
-    auto* layout = BoxLayouts::column(this, {}, 0);
+    BoxLayouts::column(this, {}, 0);
     rebuild();
 }
 

@@ -31,7 +31,7 @@ QStringList columnShape(const std::vector<SessionDataColumnModel::Block>& blocks
 
 SessionDataColumn::SessionDataColumn(SessionDataViewModel& model, QWidget* parent)
     : QWidget(parent), model_(model), refresh_(model, this, [this] { refresh(); }) {
-    auto* column = BoxLayouts::column(this, {}, 0);
+    BoxLayouts::column(this, {}, 0);
     refresh();
 }
 

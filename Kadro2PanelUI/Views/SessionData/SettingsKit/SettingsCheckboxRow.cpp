@@ -12,7 +12,7 @@ namespace kadro {
 
 SettingsCheckboxRow::SettingsCheckboxRow(const QString& label, std::optional<QString> hint, bool isOn, bool isEnabled,
                                          std::function<void(bool)> onChange, QWidget* parent)
-    : QAbstractButton(parent), box_(new SmallCheckbox(isOn)),
+    : HoverTracking(parent), box_(new SmallCheckbox(isOn)),
       frame_(new SettingsRowFrame(label, std::move(hint), 28, box_)), hover_(AppMotion::microFeedback(), *this) {
     frame_->fill(*this);
     setAccessibleName(label);
