@@ -28,25 +28,10 @@ void TrimHandleView::hoverChanged() {
     setCursor(isHovered() ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }
 
-void TrimHandleView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return event->ignore();
-    pressed_ = true;
-    pressGlobal_ = event->globalPosition();
-}
+void TrimHandleView::dragMoved(QMouseEvent& event) { card_.trimMoved(leading_, dragDistance(event)); }
 
-void TrimHandleView::mouseMoveEvent(QMouseEvent* event) {
-    if (pressed_) card_.trimMoved(leading_, event->globalPosition() - pressGlobal_);
-}
+void TrimHandleView::dragEnded(QMouseEvent& event) { card_.trimReleased(leading_, dragDistance(event)); }
 
-void TrimHandleView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pressed_ || event->button() != Qt::LeftButton) return;
-    pressed_ = false;
-    card_.trimReleased(leading_, event->globalPosition() - pressGlobal_);
-}
-
-void TrimHandleView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (pressed_) (pressed_ = false, card_.trimCancelled());
-}
+void TrimHandleView::dragCancelled() { card_.trimCancelled(); }
 
 } // namespace norvi::editor
