@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
