@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/LineClamp.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Notifications/HeightCappedScrollView.h"
@@ -100,9 +101,7 @@ QWidget* actionItem(NotificationListModel& model, const NotificationListModel::R
     if (row.isCustom) {
         auto* open = new QWidget(parent);
         open->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* layout = new QHBoxLayout(open);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(4);
+        auto* layout = BoxLayouts::row(open, {}, 4);
         auto* text = line("Open", PanelFont::of(TextStyle::callout, QFont::DemiBold), PanelColors::accent(),
                           1, 40, open);
         auto* symbol = new SymbolButton("arrow.up.left.and.arrow.down.right", 11, open);
@@ -120,9 +119,7 @@ QWidget* actionItem(NotificationListModel& model, const NotificationListModel::R
 
 QWidget* rowWidget(NotificationListModel& model, const NotificationListModel::Row& row, QWidget* parent) {
     auto* widget = new RowWidget(model, row, parent);
-    auto* outer = new QHBoxLayout(widget);
-    outer->setContentsMargins(16, 11, 16, 11);
-    outer->setSpacing(0);
+    auto* outer = BoxLayouts::row(widget, {16, 11, 16, 11}, 0);
     outer->addWidget(new UnreadDot(row.isUnread, widget), 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
@@ -212,9 +209,7 @@ void NotificationListView::rebuild() {
 
 QWidget* NotificationListView::makeList() {
     auto* rows = new QWidget;
-    auto* stack = new QVBoxLayout(rows);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    auto* stack = BoxLayouts::column(rows, {}, 0);
     bool first = true;
     for (const auto& row : model_->rows()) {
         if (!std::exchange(first, false)) stack->addWidget(divider(rows));
@@ -227,9 +222,7 @@ QWidget* NotificationListView::makeList() {
 
 QWidget* NotificationListView::makePage(const InAppNotification& notification) {
     auto* page = new QWidget(this);
-    auto* stack = new QVBoxLayout(page);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    auto* stack = BoxLayouts::column(page, {}, 0);
     const auto backLook = [](bool isEnabled, bool isPressed) {
         PlateLook look;
         look.text = PanelInk::label(isPressed ? 0.4 : 0.55);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Notifications/NotificationPopupOverlay.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/ScaleFadeEffect.h"
 #include "Kadro2PanelUI/Notifications/NotificationContentView.h"
 #include "Kadro2PanelUI/Notifications/TitlebarVeil.h"
@@ -106,9 +107,7 @@ NotificationPopupOverlay::NotificationPopupOverlay(QWidget& window, const InAppN
     setAttribute(Qt::WA_NoMousePropagation);
     setPalette(PanelColors::darkPalette());
     front_ = new QWidget(this);
-    auto* stack = new QVBoxLayout(front_);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    auto* stack = BoxLayouts::column(front_, {}, 8);
     stack->setSizeConstraint(QLayout::SetFixedSize);
     card_ = new Card(front_);
     auto* cardLayout = new QVBoxLayout(card_);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelGoogleButton.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelGoogleLogo.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelOrDivider.h"
@@ -43,9 +44,7 @@ protected:
 PanelGoogleButton::PanelGoogleButton(PanelAccess& access, PanelGoogleButtonModel::ErrorLine error, QWidget* parent)
     : QWidget(parent), model_(access, std::move(error)), logo_(new LogoButton(this)), waiting_(new QWidget(this)),
       refresh_(model_, this, [this] { refresh(); }) {
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
+    auto* rows = BoxLayouts::column(this, {}, 12);
     rows->addWidget(new PanelOrDivider(this));
     rows->addWidget(logo_, 0, Qt::AlignHCenter);
     auto* waitingRows = new QVBoxLayout(waiting_);

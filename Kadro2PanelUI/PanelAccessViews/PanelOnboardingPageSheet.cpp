@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/SheetVeil.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 
@@ -15,9 +16,7 @@ PanelOnboardingPageSheet::PanelOnboardingPageSheet(QUrl url, std::function<void(
     : QDialog(parent), onClose_(std::move(onClose)) {
     SheetVeil::install(*this);
     setFixedSize(960, 640);
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto* rows = BoxLayouts::column(this, {}, 0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(10, 10, 10, 10);
     bar->addStretch(1);

@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelSignInView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/EntranceRise.h"
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/PanelAccess/PanelAccess.h"
@@ -65,9 +66,7 @@ PanelSignInView::PanelSignInView(PanelAccess& access, QString leaveTitle, std::f
     auto* column = new QWidget(page);
     column->setMaximumWidth(360);
     centring->addWidget(column);
-    auto* rows = new QVBoxLayout(column);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(17);
+    auto* rows = BoxLayouts::column(column, {}, 17);
     rows->addStretch(1);
 
     title_ = new QLabel(column);
@@ -130,9 +129,7 @@ QLineEdit* PanelSignInView::makeField(Field field, const QString& placeholder, Q
 
 QWidget* PanelSignInView::buildFields(QWidget* parent) {
     auto* block = new QWidget(parent);
-    auto* rows = new QVBoxLayout(block);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(6);
+    auto* rows = BoxLayouts::column(block, {}, 6);
 
     nameRow_ = new PanelFitRow(8, 6, block);
     for (auto [field, placeholder] : {std::pair{Field::firstName, "First Name"}, {Field::lastName, "Last Name"}}) {
@@ -215,9 +212,7 @@ QWidget* PanelSignInView::buildForm(QWidget* parent) {
 
 QWidget* PanelSignInView::buildFooter(QWidget* parent, const QString& leaveTitle) {
     auto* footer = new QWidget(parent);
-    auto* rows = new QVBoxLayout(footer);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(7);
+    auto* rows = BoxLayouts::column(footer, {}, 7);
     if (onLeave_) {
         leave_ = new KadroCTAButton(leaveTitle, KadroCTAStyle{false, true}, footer);
         leave_->setFont(PanelFont::of(TextStyle::subheadline));

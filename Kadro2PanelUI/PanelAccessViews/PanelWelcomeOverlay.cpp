@@ -1,6 +1,8 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelWelcomeOverlay.h"
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
+#include "Kadro2PanelUI/Components/Support/ResizeWatch.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelAppIcon.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -17,12 +19,9 @@ namespace kadro {
 
 PanelWelcomeOverlay::PanelWelcomeOverlay(QWidget& panel, std::function<void()> onStart)
     : QWidget(&panel), onStart_(std::move(onStart)), content_(new QWidget(this)) {
-    setGeometry(panel.rect());
-    panel.installEventFilter(this);
+    ResizeWatch::cover(*this, panel);
     setFocusPolicy(Qt::StrongFocus);
-    auto* layout = new QVBoxLayout(content_);
-    layout->setContentsMargins(32, 32, 32, 32);
-    layout->setSpacing(11);
+    auto* layout = BoxLayouts::column(content_, {32, 32, 32, 32}, 11);
     auto* icon = new QLabel(content_);
     icon->setPixmap(PanelAppIcon::image().scaled(60, 60, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     icon->setFixedSize(60, 60);
@@ -45,11 +44,6 @@ PanelWelcomeOverlay::PanelWelcomeOverlay(QWidget& panel, std::function<void()> o
     });
     content_->setGraphicsEffect(new QGraphicsOpacityEffect(content_));
     setEntrance(0);
-}
-
-bool PanelWelcomeOverlay::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
 }
 
 void PanelWelcomeOverlay::setEntrance(double value) {

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Shell/PanelDragSource.h"
 
+#include "Kadro2PanelUI/Components/Support/ResizeWatch.h"
 #include "Kadro2PanelUI/Shell/PanelClipMimeData.h"
 #include "Kadro2PanelUI/Shell/PanelHostingWidgetBase.h"
 #include "NorviQuillonKit/Quillon/QuillonError.h"
@@ -17,19 +18,13 @@ PanelDragSource::PanelDragSource(QWidget* content, quillon::PanelDragClip clip, 
     : QWidget(content), content_(content), clip_(std::move(clip)), image_(std::move(image)), width_(width),
       startSession_([](QDrag& drag) { drag.exec(Qt::CopyAction); }) {
     setAttribute(Qt::WA_NoSystemBackground);
-    setGeometry(content->rect());
-    content->installEventFilter(this);
+    ResizeWatch::cover(*this, *content);
     raise();
 }
 
 PanelDragSource* panelDrag(QWidget* content, quillon::PanelDragClip clip, std::optional<QPixmap> image,
                            std::optional<int> width) {
     return new PanelDragSource(content, std::move(clip), std::move(image), width);
-}
-
-bool PanelDragSource::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == content_ && event->type() == QEvent::Resize) setGeometry(content_->rect());
-    return false;
 }
 
 QPixmap PanelDragSource::dragImage() {

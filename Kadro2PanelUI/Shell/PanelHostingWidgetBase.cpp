@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Shell/PanelHostingWidgetBase.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Platform/PanelDefaults.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
 
@@ -19,9 +20,7 @@ PanelHostingWidgetBase::PanelHostingWidgetBase(quillon::PanelCallbacks callbacks
       closing_(std::make_shared<quillon::PanelCloseRegistry>()),
       preferencesDomain_(std::move(preferencesDomain)), releaseGraph_(std::move(releaseGraph)) {
     // The root view follows the host's window; the widget itself publishes no size of its own.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    BoxLayouts::column(this, {}, 0);
     resize(static_cast<int>(std::lround(defaultSize.width)),
            static_cast<int>(std::lround(defaultSize.height)));
 }

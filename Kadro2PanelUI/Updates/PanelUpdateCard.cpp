@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 
@@ -47,9 +48,7 @@ PanelUpdateCard::PanelUpdateCard(const PanelUpdate& update, const QString& insta
                                  const QString& displayName, std::function<void()> onDownload,
                                  QWidget* parent)
     : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
+    auto* layout = BoxLayouts::column(this, {}, 14);
 
     auto* heading = new QVBoxLayout;
     heading->setSpacing(3);

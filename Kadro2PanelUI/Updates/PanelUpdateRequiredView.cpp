@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Updates/PanelUpdateRequiredView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Updates/PanelUpdateCard.h"
@@ -75,9 +76,7 @@ PanelUpdateRequiredView::PanelUpdateRequiredView(const PanelUpdateStore& store, 
     block->setFixedSize(blockSize);
     outer->addWidget(block, 0, 0, Qt::AlignCenter);
 
-    auto* stack = new QVBoxLayout(block);
-    stack->setContentsMargins(23, 23, 23, 23);
-    stack->setSpacing(20);
+    auto* stack = BoxLayouts::column(block, {23, 23, 23, 23}, 20);
 
     auto* header = new QVBoxLayout;
     header->setSpacing(12);

@@ -14,7 +14,7 @@ PressableCard::PressLook PressableCard::pressLook(bool pressed, bool reduceMotio
 }
 
 PressableCard::PressableCard(QWidget* parent)
-    : QAbstractButton(parent), highlight_(AppMotion::microFeedback(), *this),
+    : HoverTracking(parent), highlight_(AppMotion::microFeedback(), *this),
       press_(AppMotion::microFeedback(), *this) {
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
@@ -49,18 +49,7 @@ void PressableCard::paintEvent(QPaintEvent*) {
 
 bool PressableCard::hitButton(const QPoint& pos) const { return outline().contains(QPointF(pos)); }
 
-void PressableCard::enterEvent(QEnterEvent* event) {
-    setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void PressableCard::leaveEvent(QEvent* event) {
-    setHovered(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void PressableCard::setHovered(bool hovered) {
-    isHovered_ = hovered;
+void PressableCard::hoverChanged() {
     highlight_.moveTo(isHighlighted() ? 1 : 0);
 }
 

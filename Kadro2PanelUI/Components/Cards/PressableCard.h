@@ -3,13 +3,14 @@
 // feedback), dims when disabled, and while pressed its whole painting is scaled to 0.98 about its
 // centre (1 under Reduce Motion) and drawn at 0.85.
 #include "Kadro2PanelUI/Components/Cards/AnimatedLevel.h"
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
 
 #include <QAbstractButton>
 #include <QPainterPath>
 
 namespace kadro {
 
-class PressableCard : public QAbstractButton {
+class PressableCard : public norvi::editor::HoverTracking<QAbstractButton> {
 public:
     // The pressed style's scale and opacity.
     struct PressLook {
@@ -21,9 +22,8 @@ public:
 
     explicit PressableCard(QWidget* parent = nullptr);
 
-    bool isHovered() const { return isHovered_; }
     // Hovered and enabled: a disabled card never lights up.
-    bool isHighlighted() const { return isHovered_ && isEnabled(); }
+    bool isHighlighted() const { return isHovered() && isEnabled(); }
     // The whole card's opacity: 1 when enabled.
     double cardOpacity() const { return isEnabled() ? 1 : disabledOpacity(); }
     PressLook currentPressLook() const;
@@ -40,14 +40,10 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
     bool event(QEvent* event) override;
 
 private:
-    void setHovered(bool hovered);
-
-    bool isHovered_ = false;
     bool compact_ = true;
     AnimatedLevel highlight_;
     AnimatedLevel press_;

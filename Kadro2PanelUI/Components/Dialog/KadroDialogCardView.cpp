@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
 
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 
@@ -36,13 +37,9 @@ QLabel* textLine(const QString& text, TextStyle style) {
 KadroDialogCardView::KadroDialogCardView(KadroDialogCard& card, QWidget* parent) : QWidget(parent), card_(card) {
     setPalette(PanelColors::darkPalette());
     setFixedWidth(cardWidth);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 20, 16, 16);
-    outer->setSpacing(16);
+    auto* outer = BoxLayouts::column(this, {16, 20, 16, 16}, 16);
 
-    auto* text = new QVBoxLayout;
-    text->setContentsMargins(6, 0, 6, 0);
-    text->setSpacing(10);
+    auto* text = BoxLayouts::column(nullptr, {6, 0, 6, 0}, 10);
     text->addWidget(textLine(card_.title(), TextStyle::headline));
     if (const auto message = card_.shownMessage()) text->addWidget(textLine(*message, TextStyle::body));
     outer->addLayout(text);

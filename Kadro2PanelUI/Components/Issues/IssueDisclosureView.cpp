@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Components/Issues/IssueDisclosureView.h"
 
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/AppMotion.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -68,9 +69,7 @@ private:
 IssueDisclosureView::IssueDisclosureView(IssueDisclosure& model, QWidget* parent)
     : QWidget(parent), model_(model), refresh_(model, this, [this] { refresh(); }) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); // the sentence wraps in the width offered
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    auto* layout = BoxLayouts::column(this, {}, 6);
     if (!model_.canExpand()) {
         layout->addWidget(sentence(model_));
         return;

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -17,9 +18,7 @@ namespace {
 QWidget* line(const IssueList::Row& row, const QFont& font, const QColor& colour) {
     auto* widget = new QWidget;
     widget->setFixedHeight(IssueList::rowHeight);
-    auto* layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(IssueList::rowPadding, 0, IssueList::rowPadding, 0);
-    layout->setSpacing(IssueList::columnSpacing);
+    auto* layout = BoxLayouts::row(widget, {IssueList::rowPadding, 0, IssueList::rowPadding, 0}, IssueList::columnSpacing);
     auto cell = [&](const QString& text, int width) {
         auto* label = new ElidedLabel(text);
         label->setFont(font);
@@ -45,9 +44,7 @@ IssueListView::IssueListView(IssueList list, QWidget* parent)
     : QWidget(parent), list_(std::move(list)), scroll_(new QScrollArea), rows_(new QWidget) {
     setMaximumWidth(IssueList::maximumWidth);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = BoxLayouts::column(this, {}, 0);
 
     auto* header = line(IssueList::header(), PanelFont::of(TextStyle::caption, QFont::DemiBold),
                         PanelColors::secondaryLabel(*this));
@@ -62,9 +59,7 @@ IssueListView::IssueListView(IssueList list, QWidget* parent)
     divider->setVisible(!list_.rows().empty()); // with no rows it would lie over the plate's bottom edge
     layout->addWidget(divider);
 
-    auto* rowsLayout = new QVBoxLayout(rows_);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
+    auto* rowsLayout = BoxLayouts::column(rows_, {}, 0);
     for (const auto& row : list_.rows())
         rowsLayout->addWidget(line(row, PanelFont::of(TextStyle::caption), PanelColors::label(*this)));
     new CompactScrollers(rows_);

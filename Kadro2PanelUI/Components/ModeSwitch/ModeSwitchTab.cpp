@@ -8,7 +8,7 @@
 namespace kadro {
 
 ModeSwitchTab::ModeSwitchTab(ModeSwitch& model, int tab, QWidget* parent)
-    : QAbstractButton(parent), model_(model), tab_(tab) {
+    : HoverTracking(parent), model_(model), tab_(tab) {
     QFont font = PanelFont::of(TextStyle::callout, QFont::Medium);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
     setFont(font);
@@ -42,10 +42,9 @@ void ModeSwitchTab::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
-void ModeSwitchTab::enterEvent(QEnterEvent*) { model_.setHovered(tab_); }
-
-void ModeSwitchTab::leaveEvent(QEvent*) {
-    if (model_.hoveredTab() == tab_) model_.setHovered(std::nullopt);
+void ModeSwitchTab::hoverChanged() {
+    if (isHovered()) model_.setHovered(tab_);
+    else if (model_.hoveredTab() == tab_) model_.setHovered(std::nullopt);
 }
 
 } // namespace kadro

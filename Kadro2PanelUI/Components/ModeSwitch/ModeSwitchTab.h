@@ -1,5 +1,6 @@
 #pragma once
 #include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitch.h"
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
 
 #include <QAbstractButton>
 
@@ -7,7 +8,7 @@ namespace kadro {
 
 // One tab of a mode switch: its title on the switch's track (the switch draws the pill and the hover
 // plate behind it). A checkable button, so assistive tools read the active tab as selected.
-class ModeSwitchTab final : public QAbstractButton {
+class ModeSwitchTab final : public norvi::editor::HoverTracking<QAbstractButton> {
 public:
     ModeSwitchTab(ModeSwitch& model, int tab, QWidget* parent = nullptr);
 
@@ -18,8 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
     ModeSwitch& model_;

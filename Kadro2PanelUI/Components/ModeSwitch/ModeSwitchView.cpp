@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitchView.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/ModeSwitch/ModeSwitchTab.h"
 #include "Kadro2PanelUI/Style/AppMotion.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -21,9 +22,7 @@ QRectF between(const QRectF& a, const QRectF& b, double t) {
 
 ModeSwitchView::ModeSwitchView(ModeSwitch& model, QWidget* parent)
     : QWidget(parent), model_(model), shownTab_(model.activeTab()), refresh_(model, this, [this] { refresh(); }) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(ModeSwitch::inset, ModeSwitch::inset, ModeSwitch::inset, ModeSwitch::inset);
-    layout->setSpacing(0);
+    auto* layout = BoxLayouts::row(this, {ModeSwitch::inset, ModeSwitch::inset, ModeSwitch::inset, ModeSwitch::inset}, 0);
     for (int tab = 0; tab < model_.titles().size(); ++tab) {
         tabs_.push_back(new ModeSwitchTab(model_, tab));
         layout->addWidget(tabs_.back(), 1);

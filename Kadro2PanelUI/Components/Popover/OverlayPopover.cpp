@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Components/Popover/OverlayPopover.h"
 
+#include "Kadro2PanelUI/Components/Support/ResizeWatch.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 
 #include <QEvent>
@@ -72,7 +73,7 @@ OverlayPopover::OverlayPopover(QWidget& anchor, QWidget* content, Closed onClose
         other->dismiss();
     card_->setParent(this);
     setFocusPolicy(Qt::StrongFocus);
-    parentWidget()->installEventFilter(this);
+    ResizeWatch::follow(*parentWidget(), *this, [this] { place(); });
     place();
     show();
     raise();
@@ -107,11 +108,6 @@ void OverlayPopover::place() {
     const int y = below ? at.bottom() + 1 : at.top() - size.height();
     static_cast<PopoverCard*>(card_)->point(at.center().x() - x, below);
     card_->setGeometry(QRect(QPoint(x, y), size));
-}
-
-bool OverlayPopover::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) place();
-    return false;
 }
 
 void OverlayPopover::mousePressEvent(QMouseEvent* event) {

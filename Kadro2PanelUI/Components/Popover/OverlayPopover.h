@@ -25,7 +25,6 @@ public:
     static OverlayPopover* openIn(const QWidget& window);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

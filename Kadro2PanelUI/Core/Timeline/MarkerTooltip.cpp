@@ -12,7 +12,7 @@ namespace {
 // "CommentMarker" reads "Comment Marker"; blanks and tabs trimmed at both ends.
 std::string typeText(std::string kind) {
     for (std::size_t at = kind.find("Marker"); at != std::string::npos; at = kind.find("Marker", at + 7))
-        kind.insert(at, " ");
+        kind.insert(at, 1, ' ');
     const auto first = kind.find_first_not_of(" \t");
     if (first == std::string::npos) return "";
     return kind.substr(first, kind.find_last_not_of(" \t") - first + 1);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Shell/Graph/PersistentPanelHost.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Shell/Graph/Kadro2PanelGraph.h"
 
 #include <QVBoxLayout>
@@ -8,9 +9,7 @@ namespace kadro {
 
 PersistentPanelHost::PersistentPanelHost(std::shared_ptr<Kadro2PanelGraph> graph, QWidget* parent)
     : UndockGrowingView(parent), graph_(std::move(graph)), root_(graph_->controller()) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = BoxLayouts::column(this, {}, 0);
     if (!root_) return;
     // Out of the previous host, even while that one still exists.
     if (auto* previous = root_->parentWidget(); previous && previous->layout())

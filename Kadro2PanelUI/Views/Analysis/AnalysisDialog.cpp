@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLabel.h"
@@ -189,9 +190,7 @@ QWidget* dialogChip(const std::string& text, QColor colour) {
 
 QWidget* dialogPlaceholderRow() {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* layout = BoxLayouts::row(row, {}, 10);
     for (int width : {58, 0}) {
         auto* bar = new QWidget;
         bar->setFixedHeight(9);
@@ -222,9 +221,7 @@ AnalysisDialog::AnalysisDialog(std::shared_ptr<SessionAnalysis> analysis, std::f
     : QWidget(parent), analysis_(std::move(analysis)), onContinue_(std::move(onContinue)), onStop_(std::move(onStop)) {
     setFixedWidth(dialogWidth);
     setAttribute(Qt::WA_StyledBackground, false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(28, 26, 28, 26);
-    outer->setSpacing(0);
+    auto* outer = BoxLayouts::column(this, {28, 26, 28, 26}, 0);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
@@ -454,9 +451,7 @@ void AnalysisDialog::rebuildBody() {
 
 QWidget* AnalysisDialog::messageLine(const QString& symbol, const QString& text, const QColor& colour) {
     auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    auto* row = BoxLayouts::row(line, {}, 6);
     row->addWidget(new SymbolLabel(symbol, 14, colour), 0, Qt::AlignTop);
     row->addWidget(dialogText(text, PanelFont::of(TextStyle::callout), colour, true), 1);
     return line;
@@ -464,9 +459,7 @@ QWidget* AnalysisDialog::messageLine(const QString& symbol, const QString& text,
 
 QWidget* AnalysisDialog::infoPanel(const std::optional<DialogRows>& rows) {
     auto* panel = new AnalysisPanel(PanelColors::white(18 / 255.0));
-    auto* stack = new QVBoxLayout(panel);
-    stack->setContentsMargins(18, 15, 18, 17);
-    stack->setSpacing(14);
+    auto* stack = BoxLayouts::column(panel, {18, 15, 18, 17}, 14);
     stack->addWidget(dialogText("Session info", dialogTracked(TextStyle::subheadline, QFont::DemiBold, 0.8), PanelColors::tertiaryInk()));
     auto* columns = new QHBoxLayout;
     columns->setSpacing(36);
@@ -505,9 +498,7 @@ QWidget* AnalysisDialog::issuesPanel(const AAFCheckVerdict& verdict) {
     const QColor border = PanelColors::withOpacity(verdict.failItems.empty() ? AnalysisPalette::amber() : AnalysisPalette::red(), 0.35);
     auto* panel = new AnalysisPanel(border);
     panel->setFixedWidth(contentWidth);
-    auto* stack = new QVBoxLayout(panel);
-    stack->setContentsMargins(18, 13, 18, 14);
-    stack->setSpacing(10);
+    auto* stack = BoxLayouts::column(panel, {18, 13, 18, 14}, 10);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
     header->addWidget(dialogText("AAF check", dialogTracked(TextStyle::subheadline, QFont::DemiBold, 0.8), PanelColors::tertiaryInk()));
@@ -517,9 +508,7 @@ QWidget* AnalysisDialog::issuesPanel(const AAFCheckVerdict& verdict) {
     stack->addLayout(header);
 
     auto* list = new QWidget;
-    auto* rows = new QVBoxLayout(list);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(9);
+    auto* rows = BoxLayouts::column(list, {}, 9);
     const int textWidth = std::max(contentWidth - 52, 0);
     for (const auto& entry : verdict.issues()) {
         auto* row = new QHBoxLayout;
@@ -569,9 +558,7 @@ QWidget* AnalysisDialog::pager() {
     const int index = AnalysisDialogModel::clampedIndex(pagerIndex_, count);
     const auto& page = (*model_.pages)[std::size_t(index)];
     auto* box = new QWidget;
-    auto* stack = new QVBoxLayout(box);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    auto* stack = BoxLayouts::column(box, {}, 10);
     auto* nav = new QHBoxLayout;
     nav->setSpacing(4);
     const auto navButton = [&](const char* symbol, bool enabled, int to) {

@@ -1,35 +1,15 @@
 #include "Kadro2PanelUI/Views/Analysis/AnalysisLayer.h"
 
+#include "Kadro2PanelUI/Components/Support/ResizeWatch.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
 
-#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace kadro {
-
-namespace {
-
-// Gives the dialog the height of the scroll view less the padding above and below it, as the view resizes.
-class FitsToView final : public QObject {
-public:
-    FitsToView(AnalysisDialog* dialog, QWidget* view) : QObject(dialog), dialog_(dialog) {
-        view->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            dialog_->setRoom(std::max(0, static_cast<QWidget*>(watched)->height() - 2 * AnalysisLayer::padding));
-        return false;
-    }
-
-private:
-    AnalysisDialog* dialog_;
-};
-
-} // namespace
 
 QWidget* AnalysisLayer::make(AnalysisDialog* dialog, QWidget* parent) {
     auto* veil = new QWidget(parent);
@@ -47,7 +27,10 @@ QWidget* AnalysisLayer::make(AnalysisDialog* dialog, QWidget* parent) {
     holderLayout->setContentsMargins(0, padding, 0, padding);
     holderLayout->addWidget(dialog, 0, Qt::AlignHCenter);
     scroll->setWidget(holder);
-    new FitsToView(dialog, scroll->viewport());
+    // The dialog gets the height of the scroll view less the padding above and below it.
+    QWidget* view = scroll->viewport();
+    ResizeWatch::follow(*view, *dialog,
+                        [dialog, view] { dialog->setRoom(std::max(0, view->height() - 2 * padding)); });
     auto* veilLayout = new QVBoxLayout(veil);
     veilLayout->setContentsMargins(0, 0, 0, 0);
     veilLayout->addWidget(scroll);

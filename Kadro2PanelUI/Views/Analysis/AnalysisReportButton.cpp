@@ -28,7 +28,7 @@ AnalysisReportButton::Look AnalysisReportButton::look(State state) {
 
 AnalysisReportButton::AnalysisReportButton(std::shared_ptr<AAFReportExport> exporter, ReportSource report,
                                            QWidget* parent)
-    : QAbstractButton(parent), export_(std::move(exporter)), report_(std::move(report)) {
+    : HoverTracking(parent), export_(std::move(exporter)), report_(std::move(report)) {
     setToolTip("Save the AAF check as a PDF report");
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -62,17 +62,10 @@ QSize AnalysisReportButton::sizeHint() const {
     return {12 + 16 + 6 + metrics.horizontalAdvance(l.text) + 12, 32};
 }
 
-void AnalysisReportButton::enterEvent(QEnterEvent*) {
+void AnalysisReportButton::hoverChanged() {
     hoverEase_.stop();
     hoverEase_.setStartValue(hover_);
-    hoverEase_.setEndValue(1.0);
-    hoverEase_.start();
-}
-
-void AnalysisReportButton::leaveEvent(QEvent*) {
-    hoverEase_.stop();
-    hoverEase_.setStartValue(hover_);
-    hoverEase_.setEndValue(0.0);
+    hoverEase_.setEndValue(isHovered() ? 1.0 : 0.0);
     hoverEase_.start();
 }
 

@@ -3,6 +3,7 @@
 // (exporting, saved, failed) in its label. Thin over AAFReportExport.
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Views/Analysis/AAFReportExport.h"
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
 
 #include <QAbstractButton>
 #include <QVariantAnimation>
@@ -13,7 +14,7 @@
 
 namespace kadro {
 
-class AnalysisReportButton final : public QAbstractButton {
+class AnalysisReportButton final : public norvi::editor::HoverTracking<QAbstractButton> {
 public:
     using ReportSource = std::function<std::optional<AAFCheckReport>()>;
 
@@ -32,8 +33,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
     void press();

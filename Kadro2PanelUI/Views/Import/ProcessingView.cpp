@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Issues/IssueDisclosureView.h"
 #include "Kadro2PanelUI/Components/Issues/IssueListView.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Support/FadeVisibility.h"
 #include "Kadro2PanelUI/Components/Support/RollingLabel.h"
@@ -157,9 +158,7 @@ private:
 class ProcessingCard : public QWidget {
 public:
     ProcessingCard() {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(16, 16, 16, 16);
-        layout->setSpacing(0);
+        BoxLayouts::column(this, {16, 16, 16, 16}, 0);
     }
     QVBoxLayout* column() const { return static_cast<QVBoxLayout*>(layout()); }
 
@@ -335,9 +334,7 @@ ProcessingView::ProcessingView(ImportRun& run, std::function<void()> onStartNew,
         shownFraction_ = progressFrom_ + (progressTo_ - progressFrom_) * t;
         if (progress_) progress_->setValue(int(shownFraction_ * 1000));
     });
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    BoxLayouts::column(this, {}, 0);
     rebuild();
 }
 
@@ -380,12 +377,8 @@ void ProcessingView::rebuild() {
         return;
     }
     body_ = new QWidget(this);
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* content = new QVBoxLayout;
-    content->setContentsMargins(26, 30, 26, 0);
-    content->setSpacing(0);
+    auto* column = BoxLayouts::column(body_, {}, 0);
+    auto* content = BoxLayouts::column(nullptr, {26, 30, 26, 0}, 0);
     content->addWidget(header(*state, hadProgress));
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -484,9 +477,7 @@ QWidget* ProcessingView::progressRow(const ImportPanelState& state, bool moves) 
 QWidget* ProcessingView::bottomBar(const ImportPanelState& state) {
     auto* bar = new ProcessingBottomBar;
     bar->setObjectName(QStringLiteral("processingBottomBar"));
-    auto* line = new QHBoxLayout(bar);
-    line->setContentsMargins(30, 16, 30, 22);
-    line->setSpacing(12);
+    auto* line = BoxLayouts::row(bar, {30, 16, 30, 22}, 12);
     line->addStretch();
     // The last snapshot may show every step done before the runner lets the job go: no Stop then.
     if (run_.canStop() && !Shown::isFinished(state)) {
@@ -512,9 +503,7 @@ QWidget* ProcessingView::bottomBar(const ImportPanelState& state) {
 
 void ProcessingView::buildCutJob(const CutJobNotice& notice) {
     body_ = new QWidget(this);
-    auto* column = new QVBoxLayout(body_);
-    column->setContentsMargins(26, 30, 26, 0);
-    column->setSpacing(16);
+    auto* column = BoxLayouts::column(body_, {26, 30, 26, 0}, 16);
     column->addWidget(processingLabel(processingText(notice.title()), TextStyle::title2, PanelColors::label(*this),
                                       QFont::Bold));
     auto* lines = new QVBoxLayout;
@@ -535,9 +524,7 @@ void ProcessingView::buildCutJob(const CutJobNotice& notice) {
     column->addWidget(scroll, 1);
 
     auto* bar = new ProcessingBottomBar;
-    auto* buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(4, 16, 4, 22);
-    buttons->setSpacing(12);
+    auto* buttons = BoxLayouts::row(bar, {4, 16, 4, 22}, 12);
     buttons->addStretch();
     auto* later = new ChromeButton(QStringLiteral("Not now"));
     connect(later, &QAbstractButton::clicked, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
 #include "Kadro2PanelUI/PanelAccessViews/AccountWidgets.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -69,9 +70,7 @@ protected:
 
 QWidget* stepRow(int number, const char* text, QWidget* parent) {
     auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    auto* layout = BoxLayouts::row(row, {}, 10);
     layout->addWidget(new StepNumber(number, row), 0, Qt::AlignTop);
     auto* label = AccountWidgets::text(QString::fromUtf8(text), TextStyle::subheadline, Ink::primary, QFont::Normal, row);
     label->setWordWrap(true);
@@ -87,9 +86,7 @@ PanelAccessibilityGateView::PanelAccessibilityGateView(std::shared_ptr<Permissio
     : QWidget(parent), model_(std::move(permissions), std::move(open)) {
     auto* box = new QWidget(this);
     box->setFixedSize(boxWidth, boxHeight);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(23, 23, 23, 23);
-    column->setSpacing(20);
+    auto* column = BoxLayouts::column(box, {23, 23, 23, 23}, 20);
     column->addWidget(header());
     column->addWidget(card());
     column->addStretch(1);
@@ -102,9 +99,7 @@ PanelAccessibilityGateView::PanelAccessibilityGateView(std::shared_ptr<Permissio
 
 QWidget* PanelAccessibilityGateView::header() {
     auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = BoxLayouts::row(header, {}, 12);
     row->addWidget(new GateSymbol(header), 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -120,9 +115,7 @@ QWidget* PanelAccessibilityGateView::header() {
 
 QWidget* PanelAccessibilityGateView::card() {
     auto* card = new FlatCard(this);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(14);
+    auto* column = BoxLayouts::column(card, {20, 20, 20, 20}, 14);
     int number = 0;
     for (const char* step : PanelAccessibilityGateModel::steps) column->addWidget(stepRow(++number, step, card));
     button_ = new KadroCTAButton(PanelAccessibilityGateModel::buttonTitle, KadroCTAStyle{true, false}, card);
@@ -133,9 +126,7 @@ QWidget* PanelAccessibilityGateView::card() {
 
 QWidget* PanelAccessibilityGateView::waiting() {
     auto* line = new QWidget(this);
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = BoxLayouts::row(line, {}, 8);
     row->addWidget(new ActivitySpinner(14, line));
     auto* text = AccountWidgets::text(QString::fromUtf8(PanelAccessibilityGateModel::waitingText), TextStyle::footnote,
                                       Ink::secondary, QFont::Normal, line);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Root/PanelAnalysisScreen.h"
 
+#include "Kadro2PanelUI/Components/Support/ResizeWatch.h"
 #include "Kadro2PanelUI/Components/Support/ScaleFadeEffect.h"
 #include "Kadro2PanelUI/Style/AppMotion.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisDialog.h"
@@ -23,16 +24,7 @@ namespace {
 
 // Keeps `layer` over the whole of `under`, on top of its other children.
 void coverWhole(QWidget& layer, QWidget& under) {
-    struct Follow final : QObject {
-        QWidget* layer;
-        explicit Follow(QWidget* l) : QObject(l), layer(l) {}
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Resize) layer->setGeometry(static_cast<QWidget*>(watched)->rect());
-            return false;
-        }
-    };
-    layer.setGeometry(under.rect());
-    under.installEventFilter(new Follow(&layer));
+    ResizeWatch::cover(layer, under);
     layer.raise();
 }
 

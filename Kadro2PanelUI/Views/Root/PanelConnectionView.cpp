@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Root/PanelConnectionView.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -19,9 +20,7 @@ namespace kadro {
 PanelConnectionView::PanelConnectionView(std::shared_ptr<KadroPanelClient> client, QWidget* parent)
     : QWidget(parent), client_(std::move(client)), title_(new QLabel(this)), detail_(new QLabel(this)),
       progress_(new QProgressBar(this)), retry_(new QPushButton("Retry", this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(12);
+    auto* layout = BoxLayouts::column(this, {24, 24, 24, 24}, 12);
     layout->addStretch();
     progress_->setRange(0, 0); // busy
     progress_->setMaximumWidth(120);

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/PanelSurface.h"
 #include "Kadro2PanelUI/Notifications/NotificationBellButton.h"
 #include "Kadro2PanelUI/Notifications/PanelNotifications.h"
@@ -206,9 +207,7 @@ void PanelContentView::refresh() {
 QWidget* PanelContentView::makeToolbarRow(QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName("kadro.toolbarRow");
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(14, 12, 14, 12);
-    layout->setSpacing(10);
+    auto* layout = BoxLayouts::row(row, {14, 12, 14, 12}, 10);
     layout->addStretch();
     const auto& services = model_->services();
     auto* start = &model_->start();

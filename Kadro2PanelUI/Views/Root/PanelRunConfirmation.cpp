@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAStyle.h"
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogCardView.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 
@@ -57,12 +58,8 @@ PanelRunConfirmation::PanelRunConfirmation(RunConfirmation confirmation, std::fu
     setFixedWidth(cardWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 20, 16, 16);
-    layout->setSpacing(16);
-    auto* texts = new QVBoxLayout;
-    texts->setContentsMargins(6, 0, 6, 0);
-    texts->setSpacing(10);
+    auto* layout = BoxLayouts::column(this, {16, 20, 16, 16}, 16);
+    auto* texts = BoxLayouts::column(nullptr, {6, 0, 6, 0}, 10);
     texts->addWidget(wrapped(confirmation.title, TextStyle::headline, this));
     texts->addWidget(wrapped(confirmation.message, TextStyle::body, this));
     layout->addLayout(texts);

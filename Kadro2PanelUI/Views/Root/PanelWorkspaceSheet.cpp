@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/Root/PanelWorkspaceSheet.h"
 
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/PresentationFlag.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelOnboardingPageSheet.h"
 #include "Kadro2PanelUI/PanelAccessViews/PanelWorkspaceAccountGate.h"
@@ -71,9 +72,7 @@ void PanelWorkspaceSheet::refresh() {
 
 void PanelWorkspaceSheet::makeStack() {
     stack_ = new QWidget(sheet_);
-    auto* rows = new QVBoxLayout(stack_);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    auto* rows = BoxLayouts::column(stack_, {}, 0);
     rows->addWidget(builders_.divider(stack_));
     pages_ = new PageTransitionStack(*model_.services().navigator, stack_);
     rows->addWidget(pages_, 1);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/SessionData/HandleSizeField.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 
@@ -12,9 +13,7 @@ namespace kadro {
 
 HandleSizeField::HandleSizeField(std::int64_t value, HandleSizeFieldModel::Commit onCommit, QWidget* parent)
     : QWidget(parent), model_(value, std::move(onCommit)) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    auto* layout = BoxLayouts::row(this, {}, 6);
     box_ = new QLineEdit;
     box_->setFrame(false);
     box_->setFixedSize(70, 24);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/SessionData/SessionDataColumn.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Views/SessionData/HandleSizeField.h"
 #include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsBlock.h"
 #include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsCheckboxRow.h"
@@ -30,9 +31,7 @@ QStringList columnShape(const std::vector<SessionDataColumnModel::Block>& blocks
 
 SessionDataColumn::SessionDataColumn(SessionDataViewModel& model, QWidget* parent)
     : QWidget(parent), model_(model), refresh_(model, this, [this] { refresh(); }) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    BoxLayouts::column(this, {}, 0);
     refresh();
 }
 

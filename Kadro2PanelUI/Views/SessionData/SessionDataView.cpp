@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
@@ -24,9 +25,7 @@ namespace {
 // A column's title: a bold and a dim part on one line, the subtitle below.
 QWidget* sessionColumnTitle(const QString& bold, const QString& dim, const QString& subtitle) {
     auto* title = new QWidget;
-    auto* column = new QVBoxLayout(title);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = BoxLayouts::column(title, {}, 6);
     const QColor primary = PanelColors::label(*title), secondary = PanelColors::secondaryLabel(*title);
     auto* line = new QLabel(QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span>"
                                            "<span style=\"font-weight:500; color:%3\">%4</span>")
@@ -52,9 +51,7 @@ SessionDataView::SessionDataView(SessionDataViewModel& model, std::function<void
     : QWidget(parent), model_(model), onPrevious_(std::move(onPrevious)), onNext_(std::move(onNext)),
       actionTitle_(std::move(actionTitle)), canRun_(canRun), refresh_(model, this, [this] { refresh(); }) {
     setPalette(PanelColors::darkPalette());
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = BoxLayouts::column(this, {}, 0);
     column->addWidget(header());
     column->addWidget(columns(), 1);
     column->addWidget(bottomBar());
@@ -70,9 +67,7 @@ void SessionDataView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(),
 
 QWidget* SessionDataView::header() {
     auto* header = new QWidget;
-    auto* line = new QHBoxLayout(header);
-    line->setContentsMargins(30, 30, 30, 20);
-    line->setSpacing(32);
+    auto* line = BoxLayouts::row(header, {30, 30, 30, 20}, 32);
     // Organising the open session imports nothing.
     const bool imports = actionTitle_ == QStringLiteral("Import");
     line->addWidget(imports ? sessionColumnTitle(QStringLiteral("Import session data, "), QStringLiteral("set how it lands."),
@@ -89,9 +84,7 @@ QWidget* SessionDataView::header() {
 
 QWidget* SessionDataView::columns() {
     auto* box = new QWidget;
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(30, 0, 30, 24);
-    line->setSpacing(32);
+    auto* line = BoxLayouts::row(box, {30, 0, 30, 24}, 32);
     optionsScroll_ = new QScrollArea;
     optionsScroll_->setFrameShape(QFrame::NoFrame);
     optionsScroll_->setWidgetResizable(true);

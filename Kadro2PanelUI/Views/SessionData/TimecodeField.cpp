@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/SessionData/TimecodeField.h"
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 
@@ -17,9 +18,7 @@ namespace kadro {
 
 TimecodeField::TimecodeField(const QString& value, TimecodeFieldModel::Commit onCommit, QWidget* parent)
     : QWidget(parent), model_(std::move(onCommit)), value_(value) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 2, 8, 2);
-    layout->setSpacing(0);
+    auto* layout = BoxLayouts::row(this, {8, 2, 8, 2}, 0);
     const char* names[] = {"Hours", "Minutes", "Seconds", "Frames"};
     for (int i = 0; i < 4; ++i) {
         if (i > 0) layout->addWidget(new QLabel(QStringLiteral(":")));

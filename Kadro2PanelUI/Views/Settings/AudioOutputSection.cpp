@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/AudioOutputSection.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -18,9 +19,7 @@ namespace {
 
 QWidget* noDevicesLabel() {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    auto* row = BoxLayouts::row(box, {}, 5);
     const QColor secondary = PanelColors::white(0.55);
     row->addWidget(new SymbolLabel("speaker.slash", 14, secondary));
     row->addWidget(SettingsLabel::make(AudioOutputSection::noDevicesText, TextStyle::body, QFont::Normal, secondary));

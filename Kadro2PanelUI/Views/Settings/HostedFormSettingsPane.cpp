@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/Settings/HostedFormSettingsPane.h"
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -81,9 +82,7 @@ HostedFormSettingsPane::~HostedFormSettingsPane() = default;
 QWidget* HostedFormSettingsPane::makeFailureColumn() {
     auto* column = new QWidget;
     column->setFixedWidth(420);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(32, 32, 32, 32);
-    layout->setSpacing(12);
+    auto* layout = BoxLayouts::column(column, {32, 32, 32, 32}, 12);
     const QColor secondary = PanelColors::white(0.55);
     auto* symbol = new SymbolLabel("wifi.exclamationmark", 28, secondary);
     symbol->setFixedSize(28, 28);

@@ -3,6 +3,7 @@
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
 #include "Kadro2PanelUI/Components/Keyboard/PanelEscapeMonitor.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Components/Support/SheetVeil.h"
 #include "Kadro2PanelUI/PanelVersion.h"
@@ -50,9 +51,7 @@ PanelSettingsView::PanelSettingsView(SettingsWindowServices services, std::funct
     SettingsWindowStyle::apply(*this);
     SettingsWindowStyle::fillWithBackground(*this);
 
-    auto* window = new QVBoxLayout(this);
-    window->setContentsMargins(0, 0, 0, 0);
-    window->setSpacing(0);
+    auto* window = BoxLayouts::column(this, {}, 0);
     auto* main = new QHBoxLayout;
     main->setSpacing(0);
     main->addWidget(makeSidebar());
@@ -98,9 +97,7 @@ PanelSettingsView::~PanelSettingsView() {
 QWidget* PanelSettingsView::makeSidebar() {
     auto* sidebar = new QWidget;
     sidebar->setFixedWidth(sidebarWidth);
-    auto* rows = new QVBoxLayout(sidebar);
-    rows->setContentsMargins(6, 10, 6, 10);
-    rows->setSpacing(2);
+    auto* rows = BoxLayouts::column(sidebar, {6, 10, 6, 10}, 2);
     for (const auto& entry : SettingsWindowModel::sidebar()) {
         auto* row = new SettingsSidebarRow(entry.text, entry.symbol);
         if (entry.section)

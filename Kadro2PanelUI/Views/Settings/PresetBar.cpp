@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -47,9 +48,7 @@ PresetBar::FileChooser PresetBar::FileChooser::dialogs() {
 PresetBar::PresetBar(std::shared_ptr<SettingsPanelModel> model, FileChooser chooser, QWidget* parent)
     : QWidget(parent), model_(std::move(model)), chooser_(std::move(chooser)), button_(new ChromeButton({})),
       menu_(new QMenu(this)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 10, 20, 10);
-    row->setSpacing(8);
+    auto* row = BoxLayouts::row(this, {20, 10, 20, 10}, 8);
     auto* first = SettingsLabel::make("Your settings save themselves.", TextStyle::caption, QFont::Medium,
                                      PanelColors::white(0.55));
     first->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/SheetVeil.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowStyle.h"
@@ -25,9 +26,7 @@ SavePresetSheet::SavePresetSheet(std::function<void(const std::string&)> onSave,
     SettingsWindowStyle::apply(*this);
     SettingsWindowStyle::fillWithBackground(*this);
     setFixedWidth(320);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(12);
+    auto* column = BoxLayouts::column(this, {20, 20, 20, 20}, 12);
     auto* title = new QLabel("Save as preset");
     title->setFont(PanelFont::of(TextStyle::headline, QFont::DemiBold));
     column->addWidget(title);

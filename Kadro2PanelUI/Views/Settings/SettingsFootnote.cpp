@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -12,16 +13,12 @@
 namespace kadro {
 SettingsFootnote::SettingsFootnote(const QString& text, std::optional<QString> confirmation, QWidget* parent)
     : SettingsPaneItem(parent), text_(SettingsLabel::make(text, TextStyle::caption, QFont::Normal, PanelColors::tertiaryInk(), true)) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(1);
+    auto* column = BoxLayouts::column(this, {}, 1);
     column->addWidget(text_);
     if (!confirmation) return;
     const QColor green(50, 215, 75);
     confirmation_ = new QWidget;
-    auto* line = new QHBoxLayout(confirmation_);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
+    auto* line = BoxLayouts::row(confirmation_, {}, 0);
     const int side = PanelFont::pointSize(TextStyle::caption) + 1;
     line->addWidget(new SymbolLabel("checkmark.circle.fill", side, green));
     line->addWidget(SettingsLabel::make(" " + *confirmation, TextStyle::caption, QFont::DemiBold, green, true), 1);

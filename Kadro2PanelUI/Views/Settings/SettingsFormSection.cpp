@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsFormSection.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFootnote.h"
@@ -34,9 +35,7 @@ protected:
 
 SettingsFormSection::SettingsFormSection(std::optional<QString> header, QWidget* parent)
     : QWidget(parent), header_(std::move(header)), plate_(new Plate), rows_(new QVBoxLayout(plate_)) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
+    auto* column = BoxLayouts::column(this, {}, 6);
     if (header_) {
         auto* title = SettingsLabel::make(*header_, TextStyle::subheadline, QFont::DemiBold, PanelColors::white(0.85));
         title->setContentsMargins(4, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsPane.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsFormSection.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsPaneItem.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsWindowStyle.h"
@@ -17,9 +18,7 @@ SettingsPane::SettingsPane(QWidget* parent) : QScrollArea(parent), content_(new 
     SettingsWindowStyle::fillWithBackground(*this);
     viewport()->setAutoFillBackground(false);
     content_->setAutoFillBackground(false);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(20, 18, 20, 18);
-    column->setSpacing(20);
+    auto* column = BoxLayouts::column(content_, {20, 18, 20, 18}, 20);
     column->addStretch(1);
     setWidget(content_);
 }

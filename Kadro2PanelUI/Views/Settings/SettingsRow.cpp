@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/SettingsRow.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/SettingsLabel.h"
@@ -12,9 +13,7 @@ namespace kadro {
 
 SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, QWidget* control, QWidget* parent)
     : SettingsPaneItem(parent), title_(new QLabel(title)), control_(control) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = BoxLayouts::row(this, {}, 12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     title_->setFont(PanelFont::of(TextStyle::body));

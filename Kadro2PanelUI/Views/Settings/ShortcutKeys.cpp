@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/ShortcutKeys.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -51,9 +52,7 @@ std::vector<ShortcutKeys::Badges> ShortcutKeys::badges(std::string_view keys) {
 
 ShortcutKeys::ShortcutKeys(std::vector<Badges> alternatives, QWidget* parent)
     : QWidget(parent), alternatives_(std::move(alternatives)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    auto* row = BoxLayouts::row(this, {}, 6);
     for (std::size_t i = 0; i < alternatives_.size(); ++i) {
         if (i > 0) {
             row->addWidget(SettingsLabel::make("/", TextStyle::callout, QFont::Normal, PanelColors::tertiaryInk()));

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Cards/ActionCard.h"
 #include "Kadro2PanelUI/Components/Cards/StartIsCompact.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -20,18 +21,14 @@ namespace kadro {
 RecentAAFsSection::RecentAAFsSection(Open onOpen, QWidget* parent)
     : QWidget(parent), onOpen_(std::move(onOpen)), scroller_(new QScrollArea), row_(nullptr) {
     StartIsCompact::set(*this, false); // the list is shown on the wide screen only, in the roomy form
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    auto* column = BoxLayouts::column(this, {}, 10);
     auto* heading = new QLabel(QStringLiteral("Recent"));
     heading->setFont(PanelFont::of(TextStyle::title3, QFont::DemiBold));
     heading->setAccessibleDescription(QStringLiteral("heading"));
     column->addWidget(heading);
 
     auto* strip = new QWidget;
-    row_ = new QHBoxLayout(strip);
-    row_->setContentsMargins(1, 2, 1, 2);
-    row_->setSpacing(10);
+    row_ = BoxLayouts::row(strip, {1, 2, 1, 2}, 10);
     row_->addStretch();
     scroller_->setWidget(strip);
     scroller_->setWidgetResizable(true);

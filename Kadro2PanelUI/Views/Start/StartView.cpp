@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Cards/ImportAAFPanel.h"
 #include "Kadro2PanelUI/Components/Cards/StartIsCompact.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Layout/LayoutMove.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Platform/ProToolsFileTypes.h"
@@ -111,9 +112,7 @@ StartView::~StartView() = default;
 
 QWidget* StartView::makeTitleBlock() {
     auto* block = new QWidget;
-    auto* stack = new QVBoxLayout(block);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(8);
+    auto* stack = BoxLayouts::column(block, {}, 8);
     QFont titleFont = PanelFont::of(TextStyle::title2, QFont::DemiBold);
     titleFont.setPixelSize(26);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.6);

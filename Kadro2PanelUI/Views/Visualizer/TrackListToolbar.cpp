@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackListToolbar.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -57,9 +58,7 @@ TrackListToolbar::TrackListToolbar(std::shared_ptr<norvi::editor::MultiTrackEngi
       onToggleMarkers_(std::move(onToggleMarkers)), showsMarkers_(showsMarkers), add_(new CornerButton(this)),
       solo_(new CornerButton(this)), mute_(new CornerButton(this)), markers_(new CornerButton(this)),
       refresh_(*engine_, this, [this] { refresh(); }) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(6);
+    auto* row = BoxLayouts::row(this, {8, 0, 8, 0}, 6);
     row->addWidget(add_);
     row->addStretch(1);
     row->addWidget(solo_);

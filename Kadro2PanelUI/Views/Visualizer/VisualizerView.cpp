@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/PanelHomeButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Steps/NextButton.h"
 #include "Kadro2PanelUI/Components/Steps/StepBar.h"
@@ -77,9 +78,7 @@ VisualizerView::VisualizerView(VisualizerModel::Parts parts, bool keysEnabled, I
       projectRefresh_(parts.projectManager, this, [this] { refresh(); }),
       adapterRefresh_(parts.adapter, this, [this] { refresh(); }),
       interactionRefresh_(parts.interaction, this, [this] { refresh(); }) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = BoxLayouts::column(this, {}, 0);
     column->addWidget(makeHeader());
     if (callbacks_.trackActions && callbacks_.makeTrackSheetsHost) {
         sheetsHost_ = callbacks_.makeTrackSheetsHost(*this, *callbacks_.trackActions);
@@ -116,16 +115,12 @@ QWidget* VisualizerView::makeHeader() {
     band->setContentsMargins(0, 0, 0, 0);
     band->addWidget(scroll);
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(30, 7, 30, 7);
-    layout->setSpacing(10);
+    auto* layout = BoxLayouts::row(row, {30, 7, 30, 7}, 10);
 
     auto& parts = model_->parts();
     auto* title = new QWidget(row);
     title->setMaximumWidth(titleWidth);
-    auto* titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(titleSpacing);
+    auto* titleRow = BoxLayouts::row(title, {}, titleSpacing);
     source_ = new ChromeButton("", title);
     source_->setLeadingSymbol("doc", PanelFont::of(TextStyle::subheadline));
     source_->setToolTip("Source info");

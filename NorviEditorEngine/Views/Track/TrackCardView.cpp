@@ -13,7 +13,7 @@
 
 namespace norvi::editor {
 
-TrackCardView::TrackCardView(QWidget* parent) : QWidget(parent) {
+TrackCardView::TrackCardView(QWidget* parent) : LeftDragTracking(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
@@ -181,25 +181,16 @@ void TrackCardView::paintFace(QPainter& painter, const FaceKey& key, double opac
                             TrackCard::cornerRadius - inset);
 }
 
-void TrackCardView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return event->ignore();
-    pressed_ = true;
-    card_.bodyPressed(toContent(event->globalPosition()));
+void TrackCardView::dragBegan(QMouseEvent& event) { card_.bodyPressed(toContent(event.globalPosition())); }
+
+void TrackCardView::dragMoved(QMouseEvent& event) {
+    card_.bodyMoved(toContent(event.globalPosition()), PointerKeys::from(event.modifiers()));
 }
 
-void TrackCardView::mouseMoveEvent(QMouseEvent* event) {
-    if (pressed_) card_.bodyMoved(toContent(event->globalPosition()), PointerKeys::from(event->modifiers()));
+void TrackCardView::dragEnded(QMouseEvent& event) {
+    card_.bodyReleased(toContent(event.globalPosition()), PointerKeys::from(event.modifiers()));
 }
 
-void TrackCardView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pressed_ || event->button() != Qt::LeftButton) return;
-    pressed_ = false;
-    card_.bodyReleased(toContent(event->globalPosition()), PointerKeys::from(event->modifiers()));
-}
-
-void TrackCardView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (pressed_) (pressed_ = false, card_.bodyCancelled());
-}
+void TrackCardView::dragCancelled() { card_.bodyCancelled(); }
 
 } // namespace norvi::editor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Components/LeftDragTracking.h"
 #include "NorviEditorEngine/Views/Track/TrackCard.h"
 
 #include <QFont>
@@ -19,7 +20,7 @@ class WaveformCanvasView;
 // The widget of one clip card: the rounded surface, the name strip over its hairline, the waveform
 // (a canvas under the shape backend; left to the overlay under the metal one), the border, the trim
 // handles while selected and the lift while moved. Its gestures go to its `TrackCard`.
-class TrackCardView final : public QWidget {
+class TrackCardView final : public LeftDragTracking<QWidget> {
 public:
     explicit TrackCardView(QWidget* parent = nullptr);
     ~TrackCardView() override;
@@ -46,10 +47,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void dragBegan(QMouseEvent& event) override;
+    void dragMoved(QMouseEvent& event) override;
+    void dragEnded(QMouseEvent& event) override;
+    void dragCancelled() override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -74,7 +75,6 @@ private:
     WaveformCanvasView* canvas_ = nullptr;
     TrimHandleView* leading_ = nullptr;
     TrimHandleView* trailing_ = nullptr;
-    bool pressed_ = false;
     double fadeLevel_ = 1;
     // The surface, name strip and border as last drawn, kept between paints: a scroll moves the
     // card without drawing it again.

@@ -56,7 +56,7 @@ void fillMenu(QMenu& menu, const std::vector<TrackHeader::MenuItem>& items) {
 
 } // namespace
 
-TrackHeaderView::TrackHeaderView(QWidget* parent) : QWidget(parent) {
+TrackHeaderView::TrackHeaderView(QWidget* parent) : LeftDragTracking(parent) {
     header_.dropFaderFocus = [this] { faderField_->clearFocus(); };
     header_.dropNameFocus = [this] { nameField_->clearFocus(); };
     build();
@@ -257,24 +257,16 @@ void TrackHeaderView::paintEvent(QPaintEvent*) {
     }
 }
 
-void TrackHeaderView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return event->ignore();
-    pressed_ = true;
-    pressGlobal_ = event->globalPosition();
-    header_.dragPressed();
-}
+void TrackHeaderView::dragBegan(QMouseEvent&) { header_.dragPressed(); }
 
-void TrackHeaderView::mouseMoveEvent(QMouseEvent* event) {
-    if (!pressed_) return;
+void TrackHeaderView::dragMoved(QMouseEvent& event) {
     const double before = header_.dragOffset();
-    header_.dragMoved(event->globalPosition() - pressGlobal_);
+    header_.dragMoved(dragDistance(event));
     if (header_.dragOffset() != before) onOffsetChanged();
 }
 
-void TrackHeaderView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pressed_ || event->button() != Qt::LeftButton) return;
-    pressed_ = false;
-    header_.dragReleased(event->globalPosition() - pressGlobal_, PointerKeys::from(event->modifiers()));
+void TrackHeaderView::dragEnded(QMouseEvent& event) {
+    header_.dragReleased(dragDistance(event), PointerKeys::from(event.modifiers()));
     onOffsetChanged();
 }
 
@@ -290,13 +282,9 @@ void TrackHeaderView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) refresh();
 }
 
-void TrackHeaderView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (pressed_) {
-        pressed_ = false;
-        header_.dragCancelled();
-        onOffsetChanged();
-    }
+void TrackHeaderView::dragCancelled() {
+    header_.dragCancelled();
+    onOffsetChanged();
 }
 
 bool TrackHeaderView::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Components/LeftDragTracking.h"
 #include "NorviEditorEngine/Views/Track/TrackHeader.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class MuteSoloPicker;
 // category line with its channel badge, the mute and solo picker and, in rows of 76 points and more,
 // the fader with its dB field. It reorders by drag and offers the lane's context menu; everything
 // goes to its `TrackHeader`.
-class TrackHeaderView final : public QWidget {
+class TrackHeaderView final : public LeftDragTracking<QWidget> {
 public:
     explicit TrackHeaderView(QWidget* parent = nullptr);
 
@@ -42,13 +43,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragBegan(QMouseEvent& event) override;
+    void dragMoved(QMouseEvent& event) override;
+    void dragEnded(QMouseEvent& event) override;
+    void dragCancelled() override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     // The category line's ink follows the appearance of the palette the header is placed in.
     void changeEvent(QEvent* event) override;
 
@@ -71,8 +72,6 @@ private:
     QSlider* slider_ = nullptr;
     QLineEdit* faderField_ = nullptr;
     QLabel* dbLabel_ = nullptr;
-    QPointF pressGlobal_;
-    bool pressed_ = false;
     bool syncing_ = false;
 };
 

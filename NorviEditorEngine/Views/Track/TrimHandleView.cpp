@@ -9,7 +9,7 @@
 namespace norvi::editor {
 
 TrimHandleView::TrimHandleView(TrackCard& card, bool leading, QWidget* parent)
-    : QWidget(parent), card_(card), leading_(leading) {
+    : HoverTracking(parent), card_(card), leading_(leading) {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
 }
@@ -23,35 +23,15 @@ void TrimHandleView::paintEvent(QPaintEvent*) {
     painter.fillPath(bar, ink);
 }
 
-void TrimHandleView::enterEvent(QEnterEvent*) {
-    card_.setTrimExpanding(true);
-    setCursor(Qt::SizeHorCursor);
+void TrimHandleView::hoverChanged() {
+    card_.setTrimExpanding(isHovered());
+    setCursor(isHovered() ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }
 
-void TrimHandleView::leaveEvent(QEvent*) {
-    card_.setTrimExpanding(false);
-    setCursor(Qt::ArrowCursor);
-}
+void TrimHandleView::dragMoved(QMouseEvent& event) { card_.trimMoved(leading_, dragDistance(event)); }
 
-void TrimHandleView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return event->ignore();
-    pressed_ = true;
-    pressGlobal_ = event->globalPosition();
-}
+void TrimHandleView::dragEnded(QMouseEvent& event) { card_.trimReleased(leading_, dragDistance(event)); }
 
-void TrimHandleView::mouseMoveEvent(QMouseEvent* event) {
-    if (pressed_) card_.trimMoved(leading_, event->globalPosition() - pressGlobal_);
-}
-
-void TrimHandleView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pressed_ || event->button() != Qt::LeftButton) return;
-    pressed_ = false;
-    card_.trimReleased(leading_, event->globalPosition() - pressGlobal_);
-}
-
-void TrimHandleView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    if (pressed_) (pressed_ = false, card_.trimCancelled());
-}
+void TrimHandleView::dragCancelled() { card_.trimCancelled(); }
 
 } // namespace norvi::editor

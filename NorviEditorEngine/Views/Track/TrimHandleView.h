@@ -1,5 +1,8 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
+#include "NorviEditorEngine/Views/Components/LeftDragTracking.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -10,7 +13,7 @@ class TrackCard;
 
 // One edge of a selected clip card: a 6-point hit zone that trims the clip's head or tail and, while
 // hovered, shows the handle bar in the card's ink with the resize cursor.
-class TrimHandleView final : public QWidget {
+class TrimHandleView final : public HoverTracking<LeftDragTracking<QWidget>> {
 public:
     TrimHandleView(TrackCard& card, bool leading, QWidget* parent);
 
@@ -19,18 +22,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void hoverChanged() override;
+    void dragMoved(QMouseEvent& event) override;
+    void dragEnded(QMouseEvent& event) override;
+    void dragCancelled() override;
 
 private:
     TrackCard& card_;
     bool leading_;
-    QPointF pressGlobal_;
-    bool pressed_ = false;
 };
 
 } // namespace norvi::editor

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/AAFGroupHeader.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -10,9 +11,7 @@
 namespace kadro {
 
 AAFGroupHeader::AAFGroupHeader(const QString& name, QWidget* parent) : QWidget(parent) {
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(16, 14, 16, 6);
-    line->setSpacing(10);
+    auto* line = BoxLayouts::row(this, {16, 14, 16, 6}, 10);
     name_ = new QLabel(name);
     QFont font = PanelFont::of(TextStyle::subheadline, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
@@ -45,9 +46,7 @@ protected:
 
 MatchTemplateColumn::MatchTemplateColumn(SessionDataViewModel& model, QWidget* parent)
     : QWidget(parent), model_(model), refresh_(model, this, [this] { refresh(); }) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = BoxLayouts::column(this, {}, 0);
     column->addWidget(header());
     hint_ = new QLabel;
     hint_->setFont(PanelFont::of(TextStyle::subheadline));
@@ -75,9 +74,7 @@ QLabel* MatchTemplateColumn::columnTitle(const QString& title) {
 QWidget* MatchTemplateColumn::header() {
     auto* bar = new QWidget;
     bar->setFixedHeight(24 + 12);
-    auto* line = new QHBoxLayout(bar);
-    line->setContentsMargins(4, 0, 0, 12);
-    line->setSpacing(8);
+    auto* line = BoxLayouts::row(bar, {4, 0, 0, 12}, 8);
     auto* title = new QLabel(QStringLiteral("Track Matching"));
     title->setFont(PanelFont::of(TextStyle::headline, QFont::DemiBold));
     PanelColors::setTextColour(*title, PanelColors::secondaryLabel(*this));
@@ -112,9 +109,7 @@ QWidget* MatchTemplateColumn::listBox() {
     column->setSpacing(0);
     auto* titles = new QWidget;
     titles->setMinimumHeight(28);
-    auto* titleLine = new QHBoxLayout(titles);
-    titleLine->setContentsMargins(16, 4, 12, 4);
-    titleLine->setSpacing(36);
+    auto* titleLine = BoxLayouts::row(titles, {16, 4, 12, 4}, 36);
     titleLine->addWidget(columnTitle(QStringLiteral("Analyzed Track")), 1);
     titleLine->addWidget(columnTitle(QStringLiteral("Template Track")), 1);
     column->addWidget(titles);
@@ -126,9 +121,7 @@ QWidget* MatchTemplateColumn::listBox() {
     ClearScrollArea::apply(*scroll);
     auto* content = new QWidget;
     new CompactScrollers(content);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    auto* stack = BoxLayouts::column(content, {}, 0);
     list_ = new QVBoxLayout;
     list_->setSpacing(0);
     stack->addLayout(list_);

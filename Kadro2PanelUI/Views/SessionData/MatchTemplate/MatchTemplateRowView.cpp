@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/MatchTemplateRowView.h"
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/ElidedLine.h"
 #include "Kadro2PanelUI/Components/Support/RoundedClip.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
@@ -50,16 +51,12 @@ TemplateTrackPicker::Inputs pickerInputs(const SessionDataViewModel& model, cons
 } // namespace
 
 MatchTemplateRowView::MatchTemplateRowView(SessionDataViewModel& model, Row row, QWidget* parent)
-    : QWidget(parent), model_(model), row_(std::move(row)), dot_(new Dot(model.landedColour(row_))),
+    : HoverTracking(parent), model_(model), row_(std::move(row)), dot_(new Dot(model.landedColour(row_))),
       name_(new ElidedLine(QString::fromStdString(row_.name), Qt::ElideMiddle)), hover_(AppMotion::microFeedback(), *this) {
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(16, 5, 16, 5);
-    line->setSpacing(0);
+    auto* line = BoxLayouts::row(this, {16, 5, 16, 5}, 0);
     auto* track = new QWidget;
     track->setMinimumHeight(30);
-    auto* trackLine = new QHBoxLayout(track);
-    trackLine->setContentsMargins(0, 0, 0, 0);
-    trackLine->setSpacing(8);
+    auto* trackLine = BoxLayouts::row(track, {}, 8);
     trackLine->addWidget(dot_);
     trackLine->addWidget(name_, 1);
     line->addWidget(track, 1);
@@ -125,16 +122,8 @@ void MatchTemplateRowView::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-void MatchTemplateRowView::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    isHovered_ = true;
-    hover_.moveTo(1);
-}
-
-void MatchTemplateRowView::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    isHovered_ = false;
-    hover_.moveTo(0);
+void MatchTemplateRowView::hoverChanged() {
+    hover_.moveTo(isHovered() ? 1 : 0);
 }
 
 void MatchTemplateRowView::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 // menu assigns a destination to the row or the selection it belongs to.
 #include "Kadro2PanelUI/Components/Cards/AnimatedLevel.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataViewModel.h"
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
 
 #include <QWidget>
 
@@ -14,7 +15,7 @@ namespace kadro {
 class ElidedLine;
 class TemplateTrackPicker;
 
-class MatchTemplateRowView final : public QWidget {
+class MatchTemplateRowView final : public norvi::editor::HoverTracking<QWidget> {
 public:
     using Row = MatchTemplateRows::Row;
     static constexpr std::uint32_t uncolouredDot = 0xFF888888u;
@@ -25,7 +26,6 @@ public:
     void setRow(Row row);
     const Row& row() const { return row_; }
     bool isSelected() const;
-    bool isHovered() const { return isHovered_; }
     TemplateTrackPicker* picker() const { return picker_; }
     // A new context menu: the title line, "New Track", then the loaded template tracks.
     QMenu* assignMenu(QWidget* parent);
@@ -38,8 +38,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
     class Dot;
@@ -49,7 +48,6 @@ private:
     Dot* dot_;
     ElidedLine* name_;
     TemplateTrackPicker* picker_;
-    bool isHovered_ = false;
     AnimatedLevel hover_;
 };
 

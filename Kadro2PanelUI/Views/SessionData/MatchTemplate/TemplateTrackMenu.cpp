@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
@@ -105,12 +106,8 @@ TemplateTrackMenu::TemplateTrackMenu(const QString& firstTitle, std::optional<st
     setProperty(PanelSearchFocus::rootMark, true);
     new PanelSearchFocus(this);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(10, 8, 10, 8);
-    searchRow->setSpacing(6);
+    auto* column = BoxLayouts::column(this, {}, 0);
+    auto* searchRow = BoxLayouts::row(nullptr, {10, 8, 10, 8}, 6);
     searchRow->addWidget(new SymbolLabel(QStringLiteral("magnifyingglass"), 12, PanelColors::secondaryLabel(*this)));
     search_ = new QLineEdit;
     search_->setFrame(false);
@@ -131,9 +128,7 @@ TemplateTrackMenu::TemplateTrackMenu(const QString& firstTitle, std::optional<st
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ClearScrollArea::apply(*scroll);
     list_ = new QWidget;
-    rows_ = new QVBoxLayout(list_);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
+    rows_ = BoxLayouts::column(list_, {}, 0);
     scroll->setWidget(list_);
     column->addWidget(scroll);
 
@@ -179,9 +174,7 @@ void TemplateTrackMenu::fill() {
     switch (model_.body(query)) {
     case TemplateTrackMenuModel::Body::loading: {
         auto* line = new QWidget;
-        auto* row = new QHBoxLayout(line);
-        row->setContentsMargins(10, 8, 10, 8);
-        row->setSpacing(8);
+        auto* row = BoxLayouts::row(line, {10, 8, 10, 8}, 8);
         row->addWidget(new ActivitySpinner(12));
         note_ = new QLabel(QStringLiteral("Loading\u2026"));
         note_->setFont(PanelFont::of(TextStyle::callout));

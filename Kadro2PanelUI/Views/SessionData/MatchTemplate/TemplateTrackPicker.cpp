@@ -22,7 +22,7 @@ constexpr const char* missingHelp = "Not in the Pro Tools session: the track lan
 } // namespace
 
 TemplateTrackPicker::TemplateTrackPicker(Inputs inputs, Pick onPick, QWidget* parent)
-    : QAbstractButton(parent), inputs_(std::move(inputs)), onPick_(std::move(onPick)),
+    : HoverTracking(parent), inputs_(std::move(inputs)), onPick_(std::move(onPick)),
       hover_(AppMotion::microFeedback(), *this) {
     setFont(PanelFont::of(TextStyle::body));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -107,16 +107,8 @@ bool TemplateTrackPicker::event(QEvent* event) {
     return QAbstractButton::event(event);
 }
 
-void TemplateTrackPicker::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    isHovered_ = true;
-    hover_.moveTo(1);
-}
-
-void TemplateTrackPicker::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    isHovered_ = false;
-    hover_.moveTo(0);
+void TemplateTrackPicker::hoverChanged() {
+    hover_.moveTo(isHovered() ? 1 : 0);
 }
 
 void TemplateTrackPicker::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 #include "Kadro2PanelUI/Components/Popover/OverlayPopover.h"
 #include "Kadro2PanelUI/Core/Pipeline/MatchTemplateRows.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/TemplateTrackMenuModel.h"
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
 
 #include "KadroShared/Models/Template/TemplateTrack.h"
 
@@ -18,7 +19,7 @@ namespace kadro {
 
 class TemplateTrackMenu;
 
-class TemplateTrackPicker final : public QAbstractButton {
+class TemplateTrackPicker final : public norvi::editor::HoverTracking<QAbstractButton> {
 public:
     using Pick = std::function<void(const std::optional<std::string>&)>;
 
@@ -47,7 +48,6 @@ public:
     // New inputs; an open menu follows them.
     void setInputs(Inputs inputs);
     bool isPresented() const { return popover_ != nullptr; }
-    bool isHovered() const { return isHovered_; }
     TemplateTrackMenu* menu() const;
     // The label shown on the plate, and whether it is in the secondary style.
     QString label() const;
@@ -61,8 +61,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
     void present();
@@ -71,7 +70,6 @@ private:
     Inputs inputs_;
     Pick onPick_;
     QPointer<OverlayPopover> popover_;
-    bool isHovered_ = false;
     AnimatedLevel hover_;
 };
 

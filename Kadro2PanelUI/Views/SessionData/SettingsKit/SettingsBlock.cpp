@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/SessionData/SettingsKit/SettingsBlock.h"
 
 #include "Kadro2PanelUI/Components/Cards/CardPainting.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/RoundedClip.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -31,9 +32,7 @@ protected:
 
 SettingsBlock::SettingsBlock(const QString& title, const std::vector<QWidget*>& rows, QWidget* parent)
     : QWidget(parent), title_(title), card_(new SettingsCard) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 32);
-    column->setSpacing(0);
+    auto* column = BoxLayouts::column(this, {0, 0, 0, 32}, 0);
     if (!title_.isEmpty()) {
         auto* header = new QWidget;
         header->setAutoFillBackground(true);
@@ -50,9 +49,7 @@ SettingsBlock::SettingsBlock(const QString& title, const std::vector<QWidget*>& 
         line->addWidget(heading_);
         column->addWidget(header);
     }
-    cardRows_ = new QVBoxLayout(card_);
-    cardRows_->setContentsMargins(0, 0, 0, 0);
-    cardRows_->setSpacing(0);
+    cardRows_ = BoxLayouts::column(card_, {}, 0);
     for (auto* row : rows)
         cardRows_->addWidget(row);
     RoundedClip::outline(*card_, cardRadius, 1, settings_kit_look::cardBorder());

@@ -12,7 +12,7 @@ namespace kadro {
 
 SettingsCheckboxRow::SettingsCheckboxRow(const QString& label, std::optional<QString> hint, bool isOn, bool isEnabled,
                                          std::function<void(bool)> onChange, QWidget* parent)
-    : QAbstractButton(parent), box_(new SmallCheckbox(isOn)),
+    : HoverTracking(parent), box_(new SmallCheckbox(isOn)),
       frame_(new SettingsRowFrame(label, std::move(hint), 28, box_)), hover_(AppMotion::microFeedback(), *this) {
     frame_->fill(*this);
     setAccessibleName(label);
@@ -31,24 +31,13 @@ void SettingsCheckboxRow::setOn(bool isOn) {
 
 void SettingsCheckboxRow::setRowEnabled(bool isEnabled) { SettingsRowFrame::applyEnabled(*this, isEnabled); }
 
-void SettingsCheckboxRow::setHovered(bool hovered) {
-    isHovered_ = hovered;
-    hover_.moveTo(hovered && isEnabled() ? 1 : 0);
-}
-
-void SettingsCheckboxRow::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    setHovered(true);
-}
-
-void SettingsCheckboxRow::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    setHovered(false);
+void SettingsCheckboxRow::hoverChanged() {
+    hover_.moveTo(isHovered() && isEnabled() ? 1 : 0);
 }
 
 void SettingsCheckboxRow::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) setHovered(isHovered_);
+    if (event->type() == QEvent::EnabledChange) hoverChanged();
 }
 
 // The hover fill follows the card's rounded corners.

@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/PlateButton.h"
 #include "Kadro2PanelUI/Components/Dialog/KadroDialogModifier.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/ActivitySpinner.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
@@ -98,9 +99,7 @@ std::string CategoriesPage::templateDisplayName(const std::string& path) {
 
 QWidget* CategoriesPage::makeTemplateControl() {
     auto* control = new QWidget;
-    auto* line = new QHBoxLayout(control);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    auto* line = BoxLayouts::row(control, {}, 8);
 
     auto* factory = templateRowButton(QString::fromStdString(model_->factoryTemplateName()));
     factory->setTrailingSymbol("arrow.down.to.line", PanelFont::of(TextStyle::body));
@@ -118,9 +117,7 @@ QWidget* CategoriesPage::makeTemplateControl() {
     line->addWidget(templateName_);
 
     reading_ = new QWidget;
-    auto* readingLine = new QHBoxLayout(reading_);
-    readingLine->setContentsMargins(0, 0, 0, 0);
-    readingLine->setSpacing(6);
+    auto* readingLine = BoxLayouts::row(reading_, {}, 6);
     readingLine->addWidget(new ActivitySpinner(12));
     auto* readingText = new QLabel(QString::fromUtf8("Reading session\u2026"));
     readingText->setPalette(p);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryNameCell.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryTableModel.h"
@@ -46,9 +47,7 @@ void CategoryDisclosureButton::paintEvent(QPaintEvent*) {
 
 CategoryNameCell::CategoryNameCell(CategoryTableModel& table, const CategoryTableItem& item, QWidget* parent)
     : QWidget(parent), table_(table), row_(item.id) {
-    auto* line = new QHBoxLayout(this);
-    line->setContentsMargins(6, 0, 4, 0);
-    line->setSpacing(6);
+    auto* line = BoxLayouts::row(this, {6, 0, 4, 0}, 6);
     const auto row = row_;
     if (!row.isBucket()) {
         disclosure_ = new CategoryDisclosureButton(item.isOpen);

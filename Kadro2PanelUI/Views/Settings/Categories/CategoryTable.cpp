@@ -1,6 +1,7 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryTable.h"
 
 #include "Kadro2PanelUI/Components/Buttons/SymbolButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/QueuedRefresh.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -152,9 +153,7 @@ CategoryTable::CategoryTable(std::shared_ptr<SettingsPanelModel> model, std::fun
                                           const std::vector<CategoryTableItem>& shown) { table_.drop(text, at, shown); },
                                    this)),
       view_(new CategoryTableView(table_)) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    auto* column = BoxLayouts::column(this, {}, 2);
     auto* frame = new CategoryTableFrame;
     frame->setObjectName("categoryTableFrame");
     auto* inside = new QVBoxLayout(frame);
@@ -225,9 +224,7 @@ void CategoryTable::placeGrowingRows(double progress) {
 
 QWidget* CategoryTable::makeFooter() {
     auto* footer = new QWidget;
-    auto* line = new QHBoxLayout(footer);
-    line->setContentsMargins(10, 4, 10, 4);
-    line->setSpacing(6);
+    auto* line = BoxLayouts::row(footer, {10, 4, 10, 4}, 6);
     auto* add = new SymbolButton("plus", 12);
     add->setToolTip(QString::fromUtf8(CategoryTableModel::addHelp));
     add->setAccessibleName("Add subcategory");

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/ColorSwatchPicker.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Popover/PanelPopover.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -88,9 +89,7 @@ void ColorSwatchPicker::present() {
 
 QWidget* ColorSwatchPicker::makeContent() {
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(10);
+    auto* column = BoxLayouts::column(content, {12, 12, 12, 12}, 10);
     auto* grid = new QGridLayout;
     grid->setSpacing(3);
     for (std::size_t i = 0; i < ProToolsPalette::count; ++i) {

@@ -6,18 +6,18 @@ namespace kadro {
 
 DialogTextButton::DialogTextButton(const QString& title, bool isConfirm, std::function<void()> action,
                                    QWidget* parent)
-    : PlateButton(title,
-                  [this, isConfirm](bool enabled, bool pressed) {
-                      if (isConfirm) return KadroCTAStyle{true, false}.look(enabled, pressed);
-                      PlateLook look;
-                      look.text = PanelInk::label(0.55);
-                      look.fill = PanelInk::white(hoverFill());
-                      look.cornerRadius = 8;
-                      look.horizontalPadding = 12;
-                      look.minimumHeight = 30; // 13-point text and 7 above and below
-                      return look;
-                  },
-                  parent),
+    : HoverTracking(title,
+                    [this, isConfirm](bool enabled, bool pressed) {
+                        if (isConfirm) return KadroCTAStyle{true, false}.look(enabled, pressed);
+                        PlateLook look;
+                        look.text = PanelInk::label(0.55);
+                        look.fill = PanelInk::white(hoverFill());
+                        look.cornerRadius = 8;
+                        look.horizontalPadding = 12;
+                        look.minimumHeight = 30; // 13-point text and 7 above and below
+                        return look;
+                    },
+                    parent),
       isConfirm_(isConfirm), hover_(AppMotion::microFeedback(), *this) {
     setCursor(Qt::PointingHandCursor);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] {
@@ -25,20 +25,8 @@ DialogTextButton::DialogTextButton(const QString& title, bool isConfirm, std::fu
     });
 }
 
-void DialogTextButton::setHovered(bool hovered) {
-    if (hovered == isHovered_) return;
-    isHovered_ = hovered;
-    hover_.moveTo(hovered ? 1 : 0);
-}
-
-void DialogTextButton::enterEvent(QEnterEvent* event) {
-    PlateButton::enterEvent(event);
-    setHovered(true);
-}
-
-void DialogTextButton::leaveEvent(QEvent* event) {
-    PlateButton::leaveEvent(event);
-    setHovered(false);
+void DialogTextButton::hoverChanged() {
+    hover_.moveTo(isHovered() ? 1 : 0);
 }
 
 } // namespace kadro

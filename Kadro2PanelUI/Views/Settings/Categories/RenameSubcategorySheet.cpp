@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/RenameSubcategorySheet.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/DialogTextButton.h"
@@ -30,9 +31,7 @@ RenameSubcategorySheet::RenameSubcategorySheet(std::optional<std::string> catalo
       name_(new QLineEdit(QString::fromStdString(name))) {
     setPalette(PanelColors::darkPalette());
     setFixedWidth(sheetWidth);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(0);
+    auto* column = BoxLayouts::column(this, {20, 20, 20, 20}, 0);
     auto* title = new QLabel("Rename subcategory");
     title->setFont(PanelFont::of(TextStyle::title2, QFont::DemiBold));
     column->addWidget(title);

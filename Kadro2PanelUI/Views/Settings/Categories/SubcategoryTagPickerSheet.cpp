@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Settings/Categories/SubcategoryTagPickerSheet.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Layout/FlowArrangement.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -40,9 +41,7 @@ SubcategoryTagPickerSheet::SubcategoryTagPickerSheet(CategorySettings settings, 
       sections_(new QVBoxLayout) {
     setPalette(PanelColors::darkPalette());
     setFixedWidth(sheetWidth);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(0);
+    auto* column = BoxLayouts::column(this, {20, 20, 20, 20}, 0);
     auto* title = new QLabel(QString::fromUtf8("What lands in \u201C") +
                              QString::fromStdString(settings_.bucketName(bucketID_)) + QString::fromUtf8("\u201D?"));
     title->setFont(PanelFont::of(TextStyle::title2, QFont::DemiBold));
@@ -78,9 +77,7 @@ void SubcategoryTagPickerSheet::move(const Subcategory& tag, const std::string& 
 QWidget* SubcategoryTagPickerSheet::section(const QString& header, std::vector<TagPickerChip*> chips,
                                             const QString& placeholder) {
     auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(7);
+    auto* column = BoxLayouts::column(box, {}, 7);
     auto* head = new QLabel(header.toUpper());
     QFont f = PanelFont::of(TextStyle::caption, QFont::DemiBold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);

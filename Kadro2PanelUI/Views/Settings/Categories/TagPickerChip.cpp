@@ -28,7 +28,7 @@ QColor chipAccent(double opacity) { return PanelColors::withOpacity(PanelColors:
 
 TagPickerChip::TagPickerChip(const QString& label, std::optional<QString> owner, TagPickerChipKind kind,
                              std::function<void()> onTap, QWidget* parent)
-    : QAbstractButton(parent), kind_(kind), owner_(std::move(owner)), hover_(AppMotion::microFeedback(), *this) {
+    : HoverTracking(parent), kind_(kind), owner_(std::move(owner)), hover_(AppMotion::microFeedback(), *this) {
     setText(label);
     setFont(PanelFont::of(TextStyle::subheadline));
     setCursor(Qt::PointingHandCursor);
@@ -90,16 +90,8 @@ void TagPickerChip::paintEvent(QPaintEvent*) {
     }
 }
 
-void TagPickerChip::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    isHovered_ = true;
-    hover_.moveTo(1);
-}
-
-void TagPickerChip::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    isHovered_ = false;
-    hover_.moveTo(0);
+void TagPickerChip::hoverChanged() {
+    hover_.moveTo(isHovered() ? 1 : 0);
 }
 
 } // namespace kadro

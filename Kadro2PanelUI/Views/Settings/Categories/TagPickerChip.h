@@ -3,6 +3,7 @@
 // subcategory, "plus" for the others), its name and, for a tag held elsewhere, "· " and the holder.
 // Hovering deepens the fill and, on the other kinds, lights icon and rim in the accent colour.
 #include "Kadro2PanelUI/Components/Cards/AnimatedLevel.h"
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
 
 #include <QAbstractButton>
 
@@ -12,7 +13,7 @@ namespace kadro {
 
 enum class TagPickerChipKind { here, general, elsewhere };
 
-class TagPickerChip final : public QAbstractButton {
+class TagPickerChip final : public norvi::editor::HoverTracking<QAbstractButton> {
 public:
     struct Colours {
         QColor icon, fill, rim, label;
@@ -23,7 +24,6 @@ public:
 
     TagPickerChipKind kind() const { return kind_; }
     const std::optional<QString>& owner() const { return owner_; }
-    bool isHovered() const { return isHovered_; }
     // The chip's colours, not hovered or hovered.
     static Colours colours(TagPickerChipKind kind, bool hovered);
 
@@ -31,15 +31,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
     QString ownerText() const;
 
     TagPickerChipKind kind_;
     std::optional<QString> owner_;
-    bool isHovered_ = false;
     AnimatedLevel hover_;
 };
 

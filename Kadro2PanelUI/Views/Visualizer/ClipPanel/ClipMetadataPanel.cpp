@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/ClipMetadataPanel.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -40,9 +41,7 @@ QLabel* panelSectionLabel(const QString& title) {
 
 QWidget* panelSection(const QString& title, QVBoxLayout*& stack, int spacing) {
     auto* box = new QWidget;
-    stack = new QVBoxLayout(box);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(spacing);
+    stack = BoxLayouts::column(box, {}, spacing);
     stack->addWidget(panelSectionLabel(title));
     return box;
 }
@@ -94,9 +93,7 @@ void ClipMetadataPanel::setInputs(Inputs inputs) {
 void ClipMetadataPanel::build() {
     auto* column = new QWidget;
     column->setAutoFillBackground(false);
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(20, 20, 20, 24);
-    stack->setSpacing(0);
+    auto* stack = BoxLayouts::column(column, {20, 20, 20, 24}, 0);
     auto add = [&](QWidget* block, int bottom) {
         block->setFixedWidth(panelColumnWidth);
         stack->addWidget(block, 0, Qt::AlignLeft);
@@ -118,9 +115,7 @@ void ClipMetadataPanel::build() {
 
 QWidget* ClipMetadataPanel::header() {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = BoxLayouts::row(box, {}, 8);
     auto* dot = new QLabel;
     dot->setFixedSize(10, 10);
     dot->setPixmap(panelChip(inputs_.content.categoryColor, 10)); // alpha honoured
@@ -151,9 +146,7 @@ QWidget* ClipMetadataPanel::makeBanner(const std::string& warning) {
     fill.setAlpha(28);
     line.setAlpha(120);
     auto* plate = new RoundedPlate({fill, line, 1, 8});
-    auto* row = new QHBoxLayout(plate);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(8);
+    auto* row = BoxLayouts::row(plate, {12, 10, 12, 10}, 8);
     auto* icon = new SymbolLabel("exclamationmark.triangle.fill", 14, amber());
     icon->setFixedWidth(16);
     row->addWidget(icon, 0, Qt::AlignTop);
@@ -182,9 +175,7 @@ QWidget* ClipMetadataPanel::makeTrack() {
     QWidget* box = panelSection("TRACK", stack, 0);
     stack->addWidget(InfoRow::text("TRACK", QString::fromStdString(inputs_.content.trackName), label_ink::primary()));
     auto* category = new QWidget;
-    auto* line = new QHBoxLayout(category);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
+    auto* line = BoxLayouts::row(category, {}, 0);
     line->addStretch(1);
     auto* swatched = new QLabel;
     swatched->setPixmap(swatch(inputs_.content.categoryColor));

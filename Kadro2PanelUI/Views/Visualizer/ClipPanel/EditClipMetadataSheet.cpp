@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAButton.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
 #include "Kadro2PanelUI/Views/Visualizer/RoundedPlate.h"
@@ -40,9 +41,7 @@ EditClipMetadataSheet::EditClipMetadataSheet(OnSave onSave, std::function<void()
                                              const std::string& take, QWidget* parent)
     : VisualizerSheet(parent, onCancel), onSave_(std::move(onSave)) {
     auto* frame = new SheetFrame(340, PanelColors::grey(55.0 / 255));
-    auto* stack = new QVBoxLayout(frame);
-    stack->setContentsMargins(20, 20, 20, 20);
-    stack->setSpacing(0);
+    auto* stack = BoxLayouts::column(frame, {20, 20, 20, 20}, 0);
     stack->addWidget(SheetFrame::title("Edit metadata"));
     stack->addSpacing(16);
     scene_ = slateField(*stack, "Scene", scene);

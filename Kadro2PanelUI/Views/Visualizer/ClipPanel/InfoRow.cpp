@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/InfoRow.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Support/LineClamp.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/LabelInk.h"
@@ -11,9 +12,7 @@ namespace kadro {
 
 InfoRow::InfoRow(const QString& label, QWidget* value, QWidget* parent)
     : QWidget(parent), label_(new QLabel(label, this)), value_(value) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 6, 0, 6);
-    row->setSpacing(12);
+    auto* row = BoxLayouts::row(this, {0, 6, 0, 6}, 12);
     label_->setFont(PanelFont::of(TextStyle::subheadline));
     label_->setFixedWidth(96);
     label_->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/ClipPanel/MoveClipToTrackSheet.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/HairlineRule.h"
@@ -19,9 +20,7 @@ MoveClipToTrackSheet::MoveClipToTrackSheet(std::vector<Target> targets, std::fun
                                            const std::string& whenEmpty, QWidget* parent)
     : VisualizerSheet(parent, std::move(onCancel)), targets_(std::move(targets)) {
     auto* frame = new SheetFrame(320, PanelColors::grey(55.0 / 255));
-    auto* stack = new QVBoxLayout(frame);
-    stack->setContentsMargins(20, 20, 20, 20);
-    stack->setSpacing(0);
+    auto* stack = BoxLayouts::column(frame, {20, 20, 20, 20}, 0);
     stack->addWidget(SheetFrame::title("Move to track"));
     stack->addSpacing(12);
     if (targets_.empty()) {
@@ -38,9 +37,7 @@ MoveClipToTrackSheet::MoveClipToTrackSheet(std::vector<Target> targets, std::fun
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         ClearScrollArea::apply(*list_);
         auto* buttons = new QWidget;
-        auto* column = new QVBoxLayout(buttons);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
+        auto* column = BoxLayouts::column(buttons, {}, 8);
         for (const auto& target : targets_)
             column->addWidget(new PanelActionButton("", QString::fromStdString(target.name), target.colorARGB,
                                                     [onPick, id = target.id] {

@@ -18,7 +18,7 @@ double heatMix(double rest, double hot, double heat) { return rest + (hot - rest
 
 PanelActionButton::PanelActionButton(const QString& symbol, const QString& title, std::optional<std::uint32_t> swatch,
                                      std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), symbol_(symbol), swatch_(swatch), animation_(new QVariantAnimation(this)) {
+    : HoverTracking(parent), symbol_(symbol), swatch_(swatch), animation_(new QVariantAnimation(this)) {
     setText(title);
     setFont(PanelFont::of(TextStyle::body));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -37,18 +37,7 @@ QSize PanelActionButton::sizeHint() const {
     return {16 + 10 + fontMetrics().horizontalAdvance(text()) + 24, fontMetrics().height() + 20};
 }
 
-void PanelActionButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    setHovered(true);
-}
-
-void PanelActionButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    setHovered(false);
-}
-
-void PanelActionButton::setHovered(bool hovered) {
-    isHovered_ = hovered;
+void PanelActionButton::hoverChanged() {
     animation_->stop();
     animation_->setStartValue(heat_);
     animation_->setEndValue(isHot() ? 1.0 : 0.0);

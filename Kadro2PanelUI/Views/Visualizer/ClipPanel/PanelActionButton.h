@@ -1,6 +1,8 @@
 #pragma once
 // A full-width action of the clip inspector and the move sheet: an icon of the shared set, or a colour
 // chip, and a title on a plate that brightens while hovered. Drawn at 0.4 and never hot while disabled.
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
+
 #include <QAbstractButton>
 
 #include <cstdint>
@@ -11,30 +13,25 @@ class QVariantAnimation;
 
 namespace kadro {
 
-class PanelActionButton final : public QAbstractButton {
+class PanelActionButton final : public norvi::editor::HoverTracking<QAbstractButton> {
 public:
     PanelActionButton(const QString& symbol, const QString& title, std::optional<std::uint32_t> swatch,
                       std::function<void()> action, QWidget* parent = nullptr);
 
     const QString& symbol() const { return symbol_; }
     const std::optional<std::uint32_t>& swatch() const { return swatch_; }
-    bool isHovered() const { return isHovered_; }
     // Hovered and enabled.
-    bool isHot() const { return isHovered_ && isEnabled(); }
+    bool isHot() const { return isHovered() && isEnabled(); }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
-    void setHovered(bool hovered);
-
     QString symbol_;
     std::optional<std::uint32_t> swatch_;
-    bool isHovered_ = false;
     double heat_ = 0; // 0 rest, 1 hot, animated between
     QVariantAnimation* animation_;
 };

@@ -21,7 +21,7 @@ QColor mix(const QColor& from, const QColor& to, double level) {
 } // namespace
 
 OriginalToggleButton::OriginalToggleButton(bool isShowingOriginal, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent), isShowingOriginal_(isShowingOriginal) {
+    : HoverTracking(parent), isShowingOriginal_(isShowingOriginal) {
     setFixedSize(side, side);
     setFocusPolicy(Qt::NoFocus);
     hotLevel_ = isHot() ? 1 : 0;
@@ -41,9 +41,7 @@ void OriginalToggleButton::setShowingOriginal(bool showing) {
     refreshLook();
 }
 
-void OriginalToggleButton::setHovered(bool hovered) {
-    if (hovered == isHovered_) return;
-    isHovered_ = hovered;
+void OriginalToggleButton::hoverChanged() {
     refreshLook();
 }
 
@@ -54,16 +52,6 @@ void OriginalToggleButton::refreshLook() {
     hotFrom_ = hotLevel_;
     animation_.stop();
     animation_.start();
-}
-
-void OriginalToggleButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    setHovered(true);
-}
-
-void OriginalToggleButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    setHovered(false);
 }
 
 void OriginalToggleButton::paintEvent(QPaintEvent*) {

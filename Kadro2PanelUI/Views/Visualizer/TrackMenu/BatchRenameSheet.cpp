@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/BatchRenameSheet.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Components/Scrolling/ClearScrollArea.h"
 #include "Kadro2PanelUI/Components/Scrolling/CompactScrollers.h"
 #include "Kadro2PanelUI/Components/Support/SymbolLabel.h"
@@ -32,9 +33,7 @@ QLabel* batchPreviewName(const std::string& text, QFont font, const QColor& colo
 
 QWidget* batchPreviewRow(const std::string& current, const std::string& final) {
     auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 3, 0, 3);
-    line->setSpacing(8);
+    auto* line = BoxLayouts::row(row, {0, 3, 0, 3}, 8);
     line->addWidget(batchPreviewName(current, PanelFont::of(TextStyle::callout), form_look::tertiary()), 1);
     line->addSpacing(4);
     line->addWidget(new SymbolLabel("arrow.right", 10, form_look::tertiary()));
@@ -57,9 +56,7 @@ BatchRenameSheet::BatchRenameSheet(TrackActions::BatchRename request, OnRename o
       onCancel_(std::move(onCancel)) {
     auto* dialog = new TrackDialog("Rename " + QString::number(request_.trackIDs.size()) + " Tracks", 480);
     auto* boxes = new QWidget;
-    auto* stack = new QVBoxLayout(boxes);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(10);
+    auto* stack = BoxLayouts::column(boxes, {}, 10);
 
     auto* methodBox = new FormBox;
     methodMenu_ = FormMenu<Method>::make(
@@ -190,9 +187,7 @@ void BatchRenameSheet::showFields() {
 void BatchRenameSheet::showPreview() {
     const auto names = finalNames();
     auto* list = new QWidget;
-    auto* stack = new QVBoxLayout(list);
-    stack->setContentsMargins(16, 10, 16, 10);
-    stack->setSpacing(0);
+    auto* stack = BoxLayouts::column(list, {16, 10, 16, 10}, 0);
     for (std::size_t i = 0; i < request_.names.size(); ++i)
         stack->addWidget(batchPreviewRow(request_.names[i], i < names.size() ? names[i] : request_.names[i]));
     stack->addStretch(1);

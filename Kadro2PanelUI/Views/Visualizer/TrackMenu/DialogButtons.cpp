@@ -2,6 +2,7 @@
 
 #include "Kadro2PanelUI/Components/Buttons/ChromeButton.h"
 #include "Kadro2PanelUI/Components/Buttons/KadroCTAStyle.h"
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 
 #include <QHBoxLayout>
 #include <QShortcut>
@@ -18,9 +19,7 @@ DialogButtons::DialogButtons(const QString& primary, bool isEnabled, std::functi
                                    return look;
                                },
                                this)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(8);
+    auto* row = BoxLayouts::row(this, {0, 4, 0, 0}, 8);
     row->addStretch(1);
     row->addWidget(cancel_);
     row->addWidget(primary_);

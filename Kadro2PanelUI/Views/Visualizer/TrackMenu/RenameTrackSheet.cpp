@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/TrackMenu/RenameTrackSheet.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
 #include "Kadro2PanelUI/Views/Visualizer/RoundedPlate.h"
 #include "Kadro2PanelUI/Views/Visualizer/SheetFrame.h"
@@ -16,9 +17,7 @@ RenameTrackSheet::RenameTrackSheet(const std::string& name, std::function<void(c
                                    std::function<void()> onCancel, QWidget* parent)
     : VisualizerSheet(parent, onCancel), name_(name), field_(nullptr), buttons_(nullptr) {
     auto* frame = new SheetFrame(360, PanelColors::grey(38.0 / 255));
-    auto* stack = new QVBoxLayout(frame);
-    stack->setContentsMargins(24, 20, 24, 16);
-    stack->setSpacing(12);
+    auto* stack = BoxLayouts::column(frame, {24, 20, 24, 16}, 12);
     stack->addWidget(SheetFrame::title("Rename track"));
 
     auto* plate = new RoundedPlate({PanelColors::white(0.04)}, frame);

@@ -10,12 +10,12 @@
 
 namespace kadro {
 
-TransportButton::TransportButton(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
+TransportButton::TransportButton(Kind kind, QWidget* parent) : HoverTracking(parent), kind_(kind) {
     setFixedSize(width, height);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::NoFocus);
     AppMotion::microFeedback().drive(hoverAnimation_, this, [this](double progress) {
-        const double target = isHovered_ ? 1 : 0;
+        const double target = isHovered() ? 1 : 0;
         hoverLevel_ = hoverFrom_ + (target - hoverFrom_) * progress;
         update();
     });
@@ -40,7 +40,7 @@ QColor TransportButton::symbolColour() const {
 
 double TransportButton::targetRingOpacity() const {
     if (item_.isOn) return 1;
-    return kind_ == Kind::transport && isHovered_ && item_.isEnabled ? 1 : 0;
+    return kind_ == Kind::transport && isHovered() && item_.isEnabled ? 1 : 0;
 }
 
 double TransportButton::ringOpacity() const {
@@ -48,23 +48,11 @@ double TransportButton::ringOpacity() const {
     return kind_ == Kind::transport && item_.isEnabled ? hoverLevel_ : 0;
 }
 
-void TransportButton::setHovered(bool hovered) {
-    if (hovered == isHovered_) return;
-    isHovered_ = hovered;
+void TransportButton::hoverChanged() {
     hoverFrom_ = hoverLevel_;
     if (kind_ == Kind::tool) return;
     hoverAnimation_.stop();
     hoverAnimation_.start();
-}
-
-void TransportButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    setHovered(true);
-}
-
-void TransportButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    setHovered(false);
 }
 
 void TransportButton::paintEvent(QPaintEvent*) {

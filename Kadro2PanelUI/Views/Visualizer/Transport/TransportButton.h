@@ -3,12 +3,14 @@
 // while latched on. A transport button also shows the ring while hovered and enabled, fading over
 // 0.12 s, and dims its symbol when disabled; a tool button has no hover look and marks itself selected
 // while on.
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
+
 #include <QAbstractButton>
 #include <QVariantAnimation>
 
 namespace kadro {
 
-class TransportButton final : public QAbstractButton {
+class TransportButton final : public norvi::editor::HoverTracking<QAbstractButton> {
 public:
     enum class Kind { tool, transport };
     struct Item {
@@ -25,7 +27,6 @@ public:
 
     void setItem(Item item);
     const Item& item() const { return item_; }
-    bool isHovered() const { return isHovered_; }
     QColor symbolColour() const;
     // 1 while the ring shows, 0 while it is hidden; between the two while it fades.
     double ringOpacity() const;
@@ -35,15 +36,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
-    void setHovered(bool hovered);
-
     Kind kind_;
     Item item_;
-    bool isHovered_ = false;
     double hoverFrom_ = 0, hoverLevel_ = 0;
     QVariantAnimation hoverAnimation_;
 };

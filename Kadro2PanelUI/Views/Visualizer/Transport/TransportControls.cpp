@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/TransportControls.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -43,9 +44,7 @@ TransportControls::TransportControls(TransportController& transport, TimelineInt
         connect(button, &QAbstractButton::clicked, this, [this, i] { clicked(i); });
         buttons_.push_back(button);
     }
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    auto* row = BoxLayouts::row(this, {}, 10);
     row->addWidget(pill(tools_));
     row->addWidget(pill(buttons_));
     failure_->setFont(PanelFont::of(TextStyle::caption));
@@ -59,9 +58,7 @@ TransportControls::TransportControls(TransportController& transport, TimelineInt
 
 QWidget* TransportControls::pill(const std::vector<TransportButton*>& buttons) {
     auto* pill = new Pill(this);
-    auto* row = new QHBoxLayout(pill);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(2);
+    auto* row = BoxLayouts::row(pill, {8, 4, 8, 4}, 2);
     for (auto* button : buttons) {
         button->setParent(pill);
         row->addWidget(button, 0, Qt::AlignVCenter);

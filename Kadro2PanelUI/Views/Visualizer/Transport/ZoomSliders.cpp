@@ -1,5 +1,6 @@
 #include "Kadro2PanelUI/Views/Visualizer/Transport/ZoomSliders.h"
 
+#include "Kadro2PanelUI/Components/Layout/BoxLayouts.h"
 #include "Kadro2PanelUI/Platform/KeySigns.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Style/PanelFont.h"
@@ -43,9 +44,7 @@ ZoomSliders::ZoomSliders(VisualizerModel& model, QWidget* parent)
                                 [this](double value) { model_.setPointsPerSecond(std::exp(value)); }, logRange());
     vertical_ = new DotSlider([this] { return model_.verticalZoom(); },
                               [this](double value) { model_.setVerticalZoom(value); }, VisualizerModel::verticalZoomRange);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    auto* row = BoxLayouts::row(this, {}, 12);
     row->addWidget(group("arrow.left.and.right", horizontal_, 56, 120, "Horizontal zoom",
                          "Horizontal zoom: time (pinch, T / R)"));
     row->addWidget(group("arrow.up.and.down", vertical_, 48, 100, "Vertical zoom",
@@ -56,9 +55,7 @@ QWidget* ZoomSliders::group(const QString& icon, DotSlider* slider, int minimum,
                             const QString& tooltip) {
     auto* group = new QWidget(this);
     group->setToolTip(tooltip);
-    auto* row = new QHBoxLayout(group);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    auto* row = BoxLayouts::row(group, {}, 5);
     row->addWidget(new SymbolIcon(icon, group), 0, Qt::AlignVCenter);
     slider->setParent(group);
     slider->setAccessibleName(name);

@@ -9,7 +9,7 @@
 
 namespace norvi::editor {
 
-BarButton::BarButton(QWidget* parent) : QAbstractButton(parent) {
+BarButton::BarButton(QWidget* parent) : HoverTracking(parent) {
     setFixedSize(sizeHint());
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
@@ -85,15 +85,7 @@ void BarButton::setHovering(bool hovering) {
     hoverFade_.start();
 }
 
-void BarButton::enterEvent(QEnterEvent* event) {
-    QAbstractButton::enterEvent(event);
-    setHovering(isEnabled());
-}
-
-void BarButton::leaveEvent(QEvent* event) {
-    QAbstractButton::leaveEvent(event);
-    setHovering(false);
-}
+void BarButton::hoverChanged() { setHovering(isHovered() && isEnabled()); }
 
 void BarButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorviEditorEngine/Views/Components/HoverTracking.h"
 #include "NorviEditorEngine/Views/ControlBar/Bar/BarControl.h"
 #include "NorviEditorEngine/Views/ControlBar/Bar/BarControlStyle.h"
 
@@ -13,7 +14,7 @@ namespace norvi::editor {
 // entering an enabled control, cleared on leaving or on entering it while disabled, so a control
 // disabled under the pointer keeps its (dimmed) hover fill. A symbol that changes is replaced with a
 // shrink-and-grow crossfade (at once under reduce motion); the first symbol shows at once.
-class BarButton final : public QAbstractButton {
+class BarButton final : public HoverTracking<QAbstractButton> {
 public:
     explicit BarButton(QWidget* parent = nullptr);
 
@@ -30,8 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
     void setHovering(bool hovering);
