@@ -1,4 +1,4 @@
-// Timeline markers of MultiTrackEngine.
+#include "NorviEditorEngine/Core/Engine/EngineMarkers.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
 #include <algorithm>
@@ -6,55 +6,55 @@
 
 namespace norvi::editor {
 
-void MultiTrackEngine::setMarkers(std::vector<Marker> list) {
-    auto before = assign(markers, std::move(list));
-    noteUndoable("Marker", std::nullopt, std::move(before), std::nullopt, std::nullopt, std::nullopt);
+void EngineMarkers::set(std::vector<Marker> list) {
+    auto before = engine_.assign(engine_.markers, std::move(list));
+    engine_.noteUndoable("Marker", std::nullopt, std::move(before), std::nullopt, std::nullopt, std::nullopt);
 }
 
-void MultiTrackEngine::addMarker(double at) {
-    const double time = std::min(at > 0 ? at : 0.0, timelineDuration());
-    auto list = markers();
+void EngineMarkers::add(double at) {
+    const double time = std::min(at > 0 ? at : 0.0, engine_.timelineDuration());
+    auto list = engine_.markers();
     const auto later = std::find_if(list.begin(), list.end(), [&](const Marker& m) { return m.time > time; });
     list.insert(later, Marker{kadro::Uuid::random(), time, ""});
-    setMarkers(std::move(list));
+    set(std::move(list));
 }
 
-std::optional<double> MultiTrackEngine::nextMarkerTime(double after) const {
-    for (const auto& marker : markers())
+std::optional<double> EngineMarkers::nextTime(double after) const {
+    for (const auto& marker : engine_.markers())
         if (marker.time > after) return marker.time;
     return std::nullopt;
 }
 
-std::optional<double> MultiTrackEngine::previousMarkerTime(double before) const {
-    for (auto marker = markers().rbegin(); marker != markers().rend(); ++marker)
+std::optional<double> EngineMarkers::previousTime(double before) const {
+    for (auto marker = engine_.markers().rbegin(); marker != engine_.markers().rend(); ++marker)
         if (marker->time < before) return marker->time;
     return std::nullopt;
 }
 
-void MultiTrackEngine::removeNearestMarker(double to) {
-    if (markers().empty()) return;
+void EngineMarkers::removeNearest(double to) {
+    if (engine_.markers().empty()) return;
     const Marker* nearest = nullptr;
-    for (const auto& marker : markers())
+    for (const auto& marker : engine_.markers())
         if (!nearest || std::abs(marker.time - to) < std::abs(nearest->time - to)) nearest = &marker;
-    removeMarker(nearest->id);
+    remove(nearest->id);
 }
 
-void MultiTrackEngine::removeMarker(const kadro::Uuid& id) {
-    auto list = markers();
+void EngineMarkers::remove(const kadro::Uuid& id) {
+    auto list = engine_.markers();
     std::erase_if(list, [&](const Marker& m) { return m.id == id; });
-    setMarkers(std::move(list));
+    set(std::move(list));
 }
 
-void MultiTrackEngine::clearMarkers() {
-    setMarkers({});
+void EngineMarkers::clear() {
+    set({});
 }
 
-void MultiTrackEngine::renameMarker(const kadro::Uuid& id, const std::string& to) {
-    auto list = markers();
+void EngineMarkers::rename(const kadro::Uuid& id, const std::string& to) {
+    auto list = engine_.markers();
     const auto found = std::find_if(list.begin(), list.end(), [&](const Marker& m) { return m.id == id; });
     if (found == list.end()) return;
     found->name = to;
-    setMarkers(std::move(list));
+    set(std::move(list));
 }
 
 } // namespace norvi::editor

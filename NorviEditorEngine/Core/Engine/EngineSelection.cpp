@@ -1,4 +1,4 @@
-// Lane, clip and time-range selection and lane removal of MultiTrackEngine.
+#include "NorviEditorEngine/Core/Engine/EngineSelection.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
 #include <algorithm>
@@ -16,118 +16,123 @@ std::optional<std::size_t> positionOf(const std::vector<Track>& lanes, const kad
 
 } // namespace
 
-void MultiTrackEngine::selectTrack(std::optional<kadro::Uuid> id) {
-    assign(selectedTrackID, id);
-    assign(selectedTrackIDs, id ? UuidSet{*id} : UuidSet{});
+EngineSelection::EngineSelection(MultiTrackEngine& engine)
+    : engine_(engine), selLog_("NorviEditorEngine", "selection") {}
+
+void EngineSelection::selectTrack(std::optional<kadro::Uuid> id) {
+    engine_.assign(engine_.selectedTrackID, id);
+    engine_.assign(engine_.selectedTrackIDs,
+                   id ? MultiTrackEngine::UuidSet{*id} : MultiTrackEngine::UuidSet{});
     selDump("selectTrack(replace)");
 }
 
-void MultiTrackEngine::toggleTrackSelection(const kadro::Uuid& id) {
-    auto next = selectedTrackIDs();
+void EngineSelection::toggleTrackSelection(const kadro::Uuid& id) {
+    auto next = engine_.selectedTrackIDs();
     const bool added = !next.erase(id);
     if (added) next.insert(id);
-    assign(selectedTrackIDs, next);
+    engine_.assign(engine_.selectedTrackIDs, next);
     if (added) {
-        assign(selectedTrackID, std::optional(id));
-    } else if (selectedTrackID() == id) {
+        engine_.assign(engine_.selectedTrackID, std::optional(id));
+    } else if (engine_.selectedTrackID() == id) {
         // The first selected lane in lane order takes over the anchor.
         std::optional<kadro::Uuid> anchor;
-        for (const auto& track : tracks())
+        for (const auto& track : engine_.tracks())
             if (next.contains(track.id)) {
                 anchor = track.id;
                 break;
             }
         if (!anchor && !next.empty()) anchor = *next.begin(); // selected ids that name no lane
-        assign(selectedTrackID, anchor);
+        engine_.assign(engine_.selectedTrackID, anchor);
     }
     selDump("toggleTrackSelection(⌘)");
 }
 
-void MultiTrackEngine::selectTrackRange(const kadro::Uuid& to) {
-    if (!selectedTrackID()) return selectTrack(to);
-    const auto anchor = positionOf(tracks(), *selectedTrackID());
-    const auto target = positionOf(tracks(), to);
+void EngineSelection::selectTrackRange(const kadro::Uuid& to) {
+    if (!engine_.selectedTrackID()) return selectTrack(to);
+    const auto anchor = positionOf(engine_.tracks(), *engine_.selectedTrackID());
+    const auto target = positionOf(engine_.tracks(), to);
     if (!anchor || !target) return;
-    UuidSet range;
+    MultiTrackEngine::UuidSet range;
     for (auto i = std::min(*anchor, *target); i <= std::max(*anchor, *target); ++i)
-        range.insert(tracks()[i].id);
-    assign(selectedTrackIDs, std::move(range));
+        range.insert(engine_.tracks()[i].id);
+    engine_.assign(engine_.selectedTrackIDs, std::move(range));
     selDump("selectTrackRange(⇧)");
 }
 
-void MultiTrackEngine::clickTrack(const kadro::Uuid& id, bool command, bool shift) {
+void EngineSelection::clickTrack(const kadro::Uuid& id, bool command, bool shift) {
     if (command) return toggleTrackSelection(id);
     if (shift) return selectTrackRange(id);
     selectTrack(id);
 }
 
-void MultiTrackEngine::clickClip(const kadro::Uuid& id, bool command, bool shift) {
+void EngineSelection::clickClip(const kadro::Uuid& id, bool command, bool shift) {
     selLog_.notice(std::string("clickClip command=") + (command ? "true" : "false") +
                    " shift=" + (shift ? "true" : "false"));
     if (!command && !shift) return selectClip(id);
-    const Track* lane = laneHoldingClip(id);
+    const Track* lane = engine_.laneHoldingClip(id);
     if (!lane) return;
     const auto laneID = lane->id;
-    assign(selectedClipID, std::optional<kadro::Uuid>());
+    engine_.assign(engine_.selectedClipID, std::optional<kadro::Uuid>());
     if (command) return toggleTrackSelection(laneID);
     selectTrackRange(laneID);
 }
 
-void MultiTrackEngine::selectClip(std::optional<kadro::Uuid> id) {
-    assign(selectedClipID, id);
+void EngineSelection::selectClip(std::optional<kadro::Uuid> id) {
+    engine_.assign(engine_.selectedClipID, id);
     if (!id) return;
-    const Track* lane = laneHoldingClip(*id);
+    const Track* lane = engine_.laneHoldingClip(*id);
     if (!lane) return;
     const auto laneID = lane->id;
-    assign(selectedTrackID, std::optional(laneID));
-    assign(selectedTrackIDs, UuidSet{laneID});
+    engine_.assign(engine_.selectedTrackID, std::optional(laneID));
+    engine_.assign(engine_.selectedTrackIDs, MultiTrackEngine::UuidSet{laneID});
     selDump("selectClip(collapse)");
 }
 
-void MultiTrackEngine::selectRange(double from, double to) {
-    const TimeRange ordered(snapped(from), snapped(to));
-    const double limit = timelineDuration();
-    assign(selection, std::optional(TimeRange(std::clamp(ordered.start, 0.0, limit),
-                                              std::clamp(ordered.end, 0.0, limit))));
+void EngineSelection::selectRange(double from, double to) {
+    const TimeRange ordered(engine_.snapped(from), engine_.snapped(to));
+    const double limit = engine_.timelineDuration();
+    engine_.assign(engine_.selection, std::optional(TimeRange(std::clamp(ordered.start, 0.0, limit),
+                                                              std::clamp(ordered.end, 0.0, limit))));
 }
 
-void MultiTrackEngine::clearSelection() {
-    assign(selection, std::optional<TimeRange>());
+void EngineSelection::clearSelection() {
+    engine_.assign(engine_.selection, std::optional<TimeRange>());
 }
 
-void MultiTrackEngine::removeTrack(const kadro::Uuid& id) {
-    if (!positionOf(tracks(), id)) return;
-    ++orderVersion_;
+void EngineSelection::removeTrack(const kadro::Uuid& id) {
+    if (!positionOf(engine_.tracks(), id)) return;
+    ++engine_.orderVersion_;
     std::vector<Track> remaining;
-    remaining.reserve(tracks().size() - 1);
-    std::copy_if(tracks().begin(), tracks().end(), std::back_inserter(remaining),
+    remaining.reserve(engine_.tracks().size() - 1);
+    std::copy_if(engine_.tracks().begin(), engine_.tracks().end(), std::back_inserter(remaining),
                  [&](const Track& t) { return t.id != id; });
-    assignTracks(std::move(remaining));
-    dropLaneSelection(id);
-    if (selectedClipID() && !laneHoldingClip(*selectedClipID()))
-        assign(selectedClipID, std::optional<kadro::Uuid>());
-    dropLaneMix(id);
-    lanePeaks_.erase(id);
-    handOverLanes();
+    engine_.assignTracks(std::move(remaining));
+    dropLane(id);
+    if (engine_.selectedClipID() && !engine_.laneHoldingClip(*engine_.selectedClipID()))
+        engine_.assign(engine_.selectedClipID, std::optional<kadro::Uuid>());
+    engine_.mix_.dropLane(id);
+    engine_.lanePeaks_.erase(id);
+    engine_.handOverLanes();
 }
 
-void MultiTrackEngine::dropLaneSelection(const kadro::Uuid& id) {
-    if (selectedTrackID() == id) assign(selectedTrackID, std::optional<kadro::Uuid>());
-    auto selected = selectedTrackIDs();
+void EngineSelection::dropLane(const kadro::Uuid& id) {
+    if (engine_.selectedTrackID() == id)
+        engine_.assign(engine_.selectedTrackID, std::optional<kadro::Uuid>());
+    auto selected = engine_.selectedTrackIDs();
     selected.erase(id);
-    assign(selectedTrackIDs, std::move(selected));
+    engine_.assign(engine_.selectedTrackIDs, std::move(selected));
 }
 
-void MultiTrackEngine::selDump(const std::string& label) const {
+void EngineSelection::selDump(const std::string& label) const {
     std::string names;
-    for (const auto& track : tracks())
-        if (selectedTrackIDs().contains(track.id)) names += (names.empty() ? "" : "|") + track.name;
+    for (const auto& track : engine_.tracks())
+        if (engine_.selectedTrackIDs().contains(track.id)) names += (names.empty() ? "" : "|") + track.name;
     std::string anchor = "nil";
-    if (const auto& id = selectedTrackID()) {
-        const auto at = positionOf(tracks(), *id);
-        anchor = at ? tracks()[*at].name : "?";
+    if (const auto& id = engine_.selectedTrackID()) {
+        const auto at = positionOf(engine_.tracks(), *id);
+        anchor = at ? engine_.tracks()[*at].name : "?";
     }
-    selLog_.notice(label + " → selected=" + std::to_string(selectedTrackIDs().size()) + " [" + names +
+    selLog_.notice(label + " → selected=" + std::to_string(engine_.selectedTrackIDs().size()) + " [" + names +
                    "] anchor=" + anchor);
 }
 

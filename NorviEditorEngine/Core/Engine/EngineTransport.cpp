@@ -1,4 +1,4 @@
-// Transport, loop, follow and snap switches of MultiTrackEngine.
+#include "NorviEditorEngine/Core/Engine/EngineTransport.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
 #include <algorithm>
@@ -6,66 +6,67 @@
 
 namespace norvi::editor {
 
-void MultiTrackEngine::play() {
-    player_->play();
+void EngineTransport::play() {
+    engine_.player_->play();
     // Announced only when it changes: a play that starts tells nothing new.
-    if (auto failure = player_->isPlaying() ? std::nullopt : player_->outputFailure(); failure != outputFailure())
-        assign(outputFailure, std::move(failure));
-    assign(isPlaying, player_->isPlaying());
+    if (auto failure = engine_.player_->isPlaying() ? std::nullopt : engine_.player_->outputFailure();
+        failure != engine_.outputFailure())
+        engine_.assign(engine_.outputFailure, std::move(failure));
+    engine_.assign(engine_.isPlaying, engine_.player_->isPlaying());
 }
 
-void MultiTrackEngine::pause() {
-    player_->pause();
-    assign(isPlaying, player_->isPlaying());
+void EngineTransport::pause() {
+    engine_.player_->pause();
+    engine_.assign(engine_.isPlaying, engine_.player_->isPlaying());
 }
 
-void MultiTrackEngine::stop() {
-    player_->stop();
-    assign(isPlaying, player_->isPlaying());
+void EngineTransport::stop() {
+    engine_.player_->stop();
+    engine_.assign(engine_.isPlaying, engine_.player_->isPlaying());
 }
 
-void MultiTrackEngine::seek(double toTime) {
-    player_->seek(toTime);
-    assign(isPlaying, player_->isPlaying());
+void EngineTransport::seek(double toTime) {
+    engine_.player_->seek(toTime);
+    engine_.assign(engine_.isPlaying, engine_.player_->isPlaying());
 }
 
-void MultiTrackEngine::seekBy(double delta) {
+void EngineTransport::seekBy(double delta) {
     if (!std::isfinite(delta)) return;
-    const double t = std::max(player_->currentTime() + delta, 0.0);
-    player_->seek(std::min(t, timelineDuration()));
-    assign(isPlaying, player_->isPlaying());
+    const double t = std::max(engine_.player_->currentTime() + delta, 0.0);
+    engine_.player_->seek(std::min(t, engine_.timelineDuration()));
+    engine_.assign(engine_.isPlaying, engine_.player_->isPlaying());
 }
 
-void MultiTrackEngine::toggleLooping() {
-    assign(isLooping, !isLooping());
+void EngineTransport::toggleLooping() {
+    engine_.assign(engine_.isLooping, !engine_.isLooping());
 }
 
-std::optional<TimeRange> MultiTrackEngine::loopRange() const {
-    return isLooping() ? selection() : std::nullopt;
+std::optional<TimeRange> EngineTransport::loopRange() const {
+    return engine_.isLooping() ? engine_.selection() : std::nullopt;
 }
 
-void MultiTrackEngine::toggleFollowPlayhead() {
-    assign(isFollowingPlayhead, !isFollowingPlayhead());
+void EngineTransport::toggleFollowPlayhead() {
+    engine_.assign(engine_.isFollowingPlayhead, !engine_.isFollowingPlayhead());
 }
 
-void MultiTrackEngine::setFollowingPlayhead(bool following) {
-    assign(isFollowingPlayhead, following);
+void EngineTransport::setFollowingPlayhead(bool following) {
+    engine_.assign(engine_.isFollowingPlayhead, following);
 }
 
-void MultiTrackEngine::setSnapInterval(double seconds) {
-    assign(snapInterval, seconds >= 0 ? seconds : 0.0); // NaN fails the test too
+void EngineTransport::setSnapInterval(double seconds) {
+    engine_.assign(engine_.snapInterval, seconds >= 0 ? seconds : 0.0); // NaN fails the test too
 }
 
-void MultiTrackEngine::toggleSnap() {
-    assign(isSnapEnabled, !isSnapEnabled());
+void EngineTransport::toggleSnap() {
+    engine_.assign(engine_.isSnapEnabled, !engine_.isSnapEnabled());
 }
 
-void MultiTrackEngine::setSnapEnabled(bool enabled) {
-    assign(isSnapEnabled, enabled);
+void EngineTransport::setSnapEnabled(bool enabled) {
+    engine_.assign(engine_.isSnapEnabled, enabled);
 }
 
-void MultiTrackEngine::setOutputDevice(const std::optional<std::string>& uid) {
-    player_->setOutputDevice(uid);
+void EngineTransport::setOutputDevice(const std::optional<std::string>& uid) {
+    engine_.player_->setOutputDevice(uid);
 }
 
 } // namespace norvi::editor
