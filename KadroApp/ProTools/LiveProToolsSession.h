@@ -123,14 +123,6 @@ private:
     // executor; the AAF's import and the template's (LiveProToolsSessionImport.cpp).
     asio::awaitable<void> importWatchingAlerts(norvi::protools::PTSLSessionImport request,
                                                norvi::protools::PTSLExtensionClient::StatusHandler onStatus);
-    // Of `names`, those the track list still shows; with `waiting`, until they are gone or the
-    // track-gone wait ends.
-    asio::awaitable<std::vector<std::string>> present(std::vector<std::string> names, bool waiting);
-    asio::awaitable<std::vector<std::string>> deleteThroughMenu(std::vector<std::string> remaining);
-    asio::awaitable<void> clearClips(std::string onTrack);
-    asio::awaitable<bool> deleteThroughTrackMenu(std::string name);
-    asio::awaitable<bool> isGone(std::string name);
-    asio::awaitable<void> linkEditSelectionOnMain();
     // One audio track of `channelCount` channels at `insertion` of `reference`.
     asio::awaitable<void> createPlacedTrack(std::string named, std::int64_t channelCount,
                                             norvi::protools::PTSLTrackInsertionPoint insertion,

@@ -82,8 +82,8 @@ TEST_F(MultiTrackEngineClipMoves, DeletingKeepsOrClearsTheSelectedClip) {
     engine->deleteClip(kadro::Uuid::random());
     EXPECT_EQ(engine->tracks().size(), 4u);
 
-    engine->clickTrack(lanes[2], true, false); // lanes B, C and D selected beside the clip
-    engine->clickTrack(lanes[3], true, false);
+    engine->laneSelection().clickTrack(lanes[2], true, false); // lanes B, C and D selected beside the clip
+    engine->laneSelection().clickTrack(lanes[3], true, false);
     engine->deleteSelection();
     EXPECT_FALSE(engine->selectedClipID()) << "the selected clip was deleted";
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "C", "D"})) << "only the clip's lane went";
@@ -91,9 +91,9 @@ TEST_F(MultiTrackEngineClipMoves, DeletingKeepsOrClearsTheSelectedClip) {
 
 TEST_F(MultiTrackEngineClipMoves, DeletingSelectedLanesUndoesInOneStep) {
     const auto before = engine->tracks();
-    engine->clickTrack(lanes[0], false, false);
-    engine->clickTrack(lanes[2], true, false);
-    engine->clickTrack(lanes[3], true, false);
+    engine->laneSelection().clickTrack(lanes[0], false, false);
+    engine->laneSelection().clickTrack(lanes[2], true, false);
+    engine->laneSelection().clickTrack(lanes[3], true, false);
     engine->deleteSelection();
     EXPECT_EQ(names(), (std::vector<std::string>{"B"}));
     settle();
@@ -131,8 +131,8 @@ TEST_F(MultiTrackEngineClipMoves, AMoveFindsItsPlaceByStartAndTheSelectionFollow
     const auto late = clipAt(3, 5);     // D: 0-2, 5-6
     const auto touching = clipAt(2, 2); // C: 0-2, 2-3; it touches D's first clip only at 2
     const auto before = engine->tracks();
-    engine->clickTrack(lanes[0], false, false);
-    engine->clickTrack(lanes[1], true, false);
+    engine->laneSelection().clickTrack(lanes[0], false, false);
+    engine->laneSelection().clickTrack(lanes[1], true, false);
     engine->selectClip(touching);
     engine->toggleMute(lanes[2]);
     engine->clearUndoHistory();

@@ -64,7 +64,7 @@ TEST_F(MultiTrackEngineEditing, ClickRules) {
     for (std::size_t i = 0; i < clicks.size(); ++i) {
         const auto& c = clicks[i];
         if (c.kind == track)
-            engine->clickTrack(lanes[std::size_t(c.lane)], c.command, c.shift);
+            engine->laneSelection().clickTrack(lanes[std::size_t(c.lane)], c.command, c.shift);
         else
             engine->clickClip(clipOf(c.lane), c.command, c.shift);
         EXPECT_EQ(engine->selectedTrackIDs(), laneSet(c.selected)) << "click " << i;
@@ -78,7 +78,7 @@ TEST_F(MultiTrackEngineEditing, ClickRules) {
 TEST_F(MultiTrackEngineEditing, SelectionLogLinesAndQuietCases) {
     kadro::testing::LogCapture capture;
     engine->selectTrack(lanes[1]);
-    engine->clickTrack(lanes[3], true, false);
+    engine->laneSelection().clickTrack(lanes[3], true, false);
     engine->selectTrackRange(kadro::Uuid::random()); // no such lane: nothing, not logged
     const auto unknownClip = kadro::Uuid::random();
     engine->clickClip(unknownClip, true, false);
@@ -116,12 +116,12 @@ TEST_F(MultiTrackEngineEditing, RangeSelectionSnapsAndStaysOnTheTimeline) {
 }
 
 TEST_F(MultiTrackEngineEditing, RemovingLanesTakesTheirSelectionAndMix) {
-    engine->clickTrack(lanes[2], false, false);
-    engine->clickTrack(lanes[4], true, false);
-    engine->clickTrack(lanes[5], true, false); // anchor
-    engine->selectClip(clipOf(2));             // collapses to lane 2
-    engine->clickTrack(lanes[4], true, false);
-    engine->clickTrack(lanes[5], true, false);
+    engine->laneSelection().clickTrack(lanes[2], false, false);
+    engine->laneSelection().clickTrack(lanes[4], true, false);
+    engine->laneSelection().clickTrack(lanes[5], true, false); // anchor
+    engine->selectClip(clipOf(2));                             // collapses to lane 2
+    engine->laneSelection().clickTrack(lanes[4], true, false);
+    engine->laneSelection().clickTrack(lanes[5], true, false);
     engine->toggleMute(lanes[6]);
     engine->toggleSolo(lanes[5]);
     engine->setFaderDB(-12, lanes[5]);
@@ -143,7 +143,7 @@ TEST_F(MultiTrackEngineEditing, RemovingLanesTakesTheirSelectionAndMix) {
     engine->undo();
     EXPECT_EQ(engine->tracks().size(), 7u);
     EXPECT_TRUE(engine->soloedTrackIDs().contains(lanes[5]));
-    EXPECT_EQ(engine->faderDBFor(lanes[5]), -12);
+    EXPECT_EQ(engine->mix().faderDBFor(lanes[5]), -12);
     EXPECT_EQ(engine->selectedTrackID(), lanes[5]) << "the selection from before the removal";
     EXPECT_EQ(engine->lanePeaks().levels().size(), 7u);
 
@@ -182,28 +182,28 @@ TEST_F(MultiTrackEngineEditing, Markers) {
     EXPECT_EQ(engine->markers()[1].id, list[2].id) << "a tie goes to the earlier one";
     engine->removeNearestMarker(100);
     EXPECT_EQ(engine->markers().back().time, 1);
-    engine->renameMarker(list[0].id, "Top");
+    engine->markerEdits().rename(list[0].id, "Top");
     EXPECT_EQ(engine->markers()[0], (Marker{list[0].id, 0, "Top"}));
     pass();
     const auto steps = engine->history().undoStack().size();
 
     int published = 0;
     engine->markers.subscribe([&](const std::vector<Marker>&) { ++published; });
-    engine->renameMarker(kadro::Uuid::random(), "x");
+    engine->markerEdits().rename(kadro::Uuid::random(), "x");
     EXPECT_EQ(published, 0) << "no such marker: not assigned";
-    engine->removeMarker(kadro::Uuid::random());
-    engine->renameMarker(list[0].id, "Top");
+    engine->markerEdits().remove(kadro::Uuid::random());
+    engine->markerEdits().rename(list[0].id, "Top");
     pass();
     EXPECT_EQ(published, 2);
     EXPECT_EQ(engine->history().undoStack().size(), steps) << "nothing changed: no step";
 
-    engine->clearMarkers();
+    engine->markerEdits().clear();
     EXPECT_FALSE(engine->nextMarkerTime(-1));
     EXPECT_FALSE(engine->previousMarkerTime(10));
     pass();
     published = 0;
     engine->removeNearestMarker(0);
-    engine->clearMarkers();
+    engine->markerEdits().clear();
     pass();
     EXPECT_EQ(published, 1) << "an empty list is cleared again, removal assigns nothing";
     EXPECT_EQ(engine->history().undoStack().size(), steps + 1);

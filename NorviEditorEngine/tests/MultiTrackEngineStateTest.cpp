@@ -61,7 +61,7 @@ TEST_F(MultiTrackEngineState, StartsWithTheDefaultsAndCallsNothing) {
     EXPECT_FALSE(engine->canUndo());
     EXPECT_FALSE(engine->undoActionName());
     EXPECT_EQ(engine->orderVersion(), 0);
-    EXPECT_FALSE(engine->normalizeTargetDBFS());
+    EXPECT_FALSE(engine->mix().normalizeTargetDBFS());
     EXPECT_TRUE(engine->history().isEnabled());
     EXPECT_TRUE(player->calls.empty());
     EXPECT_TRUE(loader->started().empty());
@@ -228,7 +228,7 @@ TEST_F(MultiTrackEngineState, MuteSoloAndSelectionToggles) {
     engine->clearAllMutes();
 
     for (const auto& id : ids)
-        engine->clickTrack(id, true, false);
+        engine->laneSelection().clickTrack(id, true, false);
     engine->toggleMute(ids[1]);
     EXPECT_EQ(engine->mutedTrackIDs(), MultiTrackEngine::UuidSet(ids.begin(), ids.end()))
         << "the whole selection";
@@ -237,17 +237,17 @@ TEST_F(MultiTrackEngineState, MuteSoloAndSelectionToggles) {
 
     engine->selectTrack(ids[0]);
     engine->toggleMute(std::nullopt);
-    engine->clickTrack(ids[1], true, false);
-    engine->toggleMuteForSelection();
+    engine->laneSelection().clickTrack(ids[1], true, false);
+    engine->mix().toggleMuteForSelection();
     EXPECT_EQ(engine->mutedTrackIDs(), (MultiTrackEngine::UuidSet{ids[0], ids[1]}));
-    engine->toggleMuteForSelection();
+    engine->mix().toggleMuteForSelection();
     EXPECT_TRUE(engine->mutedTrackIDs().empty());
-    engine->toggleSoloForSelection();
-    engine->performGlobalSolo();
+    engine->mix().toggleSoloForSelection();
+    engine->mix().performGlobalSolo();
     EXPECT_FALSE(engine->hasAnySolo()) << "all soloed: unsolo them";
     engine->selectTrack(ids[2]);
     engine->toggleSolo(std::nullopt);
-    engine->performGlobalSolo();
+    engine->mix().performGlobalSolo();
     EXPECT_FALSE(engine->hasAnySolo()) << "one selected lane: clear every solo";
 
     settle();
@@ -261,12 +261,12 @@ TEST_F(MultiTrackEngineState, MuteSoloAndSelectionToggles) {
 
 TEST_F(MultiTrackEngineState, FadersNormalisationAndDisplayScale) {
     const auto ids = addLanes({"A", "B"});
-    EXPECT_EQ(engine->faderDBFor(ids[0]), 0);
+    EXPECT_EQ(engine->mix().faderDBFor(ids[0]), 0);
     engine->setFaderDB(20, ids[0]);
-    EXPECT_EQ(engine->faderDBFor(ids[0]), 12);
+    EXPECT_EQ(engine->mix().faderDBFor(ids[0]), 12);
     EXPECT_NEAR(gains()[0], 3.981, 1e-3);
     engine->setFaderDB(-75, ids[1]);
-    EXPECT_EQ(engine->faderDBFor(ids[1]), -60);
+    EXPECT_EQ(engine->mix().faderDBFor(ids[1]), -60);
     EXPECT_EQ(gains()[1], 0);
     engine->setFaderDB(-6, kadro::Uuid::random());
     EXPECT_EQ(engine->faderDB().size(), 2u) << "no lane, no entry";
@@ -276,21 +276,21 @@ TEST_F(MultiTrackEngineState, FadersNormalisationAndDisplayScale) {
     const auto faint = wav("faint.wav", spans(8000, {{1.0, 0.001f}}));
     const auto silent = wav("silent.wav", spans(8000, {{1.0, 0}}));
     run(engine->addTracks({placement("q", quiet), placement("f", faint), placement("s", silent)}));
-    engine->setNormalizeTargetDBFS(-23.0f);
+    engine->mix().setNormalizeTargetDBFS(-23.0f);
     EXPECT_NEAR(gains()[0], std::pow(10.0, -3.0 / 20), 1e-4);
     player->calls.clear();
-    engine->setNormalizeTargetDBFS(-23.0f);
+    engine->mix().setNormalizeTargetDBFS(-23.0f);
     EXPECT_TRUE(player->calls.empty()) << "the same target pushes nothing";
-    engine->setNormalizeTargetDBFS(-12.0f);
+    engine->mix().setNormalizeTargetDBFS(-12.0f);
     EXPECT_NEAR(gains()[1], std::pow(10.0, 24.0 / 20), 1e-2) << "the boost stops at +24 dB";
     EXPECT_EQ(gains()[2], 1) << "a silent lane is left alone";
-    engine->setNormalizeTargetDBFS(NAN);
-    engine->setNormalizeTargetDBFS(std::nullopt);
+    engine->mix().setNormalizeTargetDBFS(NAN);
+    engine->mix().setNormalizeTargetDBFS(std::nullopt);
     EXPECT_EQ(gains(), (std::vector<float>{1, 1, 1}));
 
-    engine->setWaveformScaleTargetDBFS(-6.0f);
+    engine->mix().setWaveformScaleTargetDBFS(-6.0f);
     EXPECT_NEAR(engine->waveformDisplayScale(), 0.501, 1e-3);
-    engine->setWaveformScaleTargetDBFS(std::nullopt);
+    engine->mix().setWaveformScaleTargetDBFS(std::nullopt);
     EXPECT_EQ(engine->waveformDisplayScale(), 1.0f);
 }
 
@@ -351,16 +351,16 @@ TEST_F(MultiTrackEngineState, TransportFollowsThePlayer) {
 }
 
 TEST_F(MultiTrackEngineState, SwitchesLoopRangeAndTimelineLength) {
-    EXPECT_FALSE(engine->loopRange());
+    EXPECT_FALSE(engine->transport().loopRange());
     engine->toggleLooping();
-    EXPECT_FALSE(engine->loopRange()) << "no selection";
+    EXPECT_FALSE(engine->transport().loopRange()) << "no selection";
     const auto tone = wav("tone.wav", spans(8000, {{30.5, 0.2f}}));
     run(engine->addTracks({placement("late", tone), placement("early", tone, 0, 12.0)}));
     EXPECT_EQ(engine->timelineDuration(), 30.5);
     engine->selectRange(2, 6);
-    EXPECT_EQ(engine->loopRange(), TimeRange(2, 6));
+    EXPECT_EQ(engine->transport().loopRange(), TimeRange(2, 6));
     engine->toggleLooping();
-    EXPECT_FALSE(engine->loopRange());
+    EXPECT_FALSE(engine->transport().loopRange());
 
     for (const auto& [asked, stored] :
          std::vector<std::pair<double, double>>{{-1, 0}, {NAN, 0}, {0.25, 0.25}}) {
@@ -370,6 +370,6 @@ TEST_F(MultiTrackEngineState, SwitchesLoopRangeAndTimelineLength) {
     engine->toggleSnap();
     EXPECT_FALSE(engine->isSnapEnabled());
     engine->setSnapEnabled(true);
-    engine->toggleFollowPlayhead();
+    engine->transport().toggleFollowPlayhead();
     EXPECT_FALSE(engine->isFollowingPlayhead());
 }

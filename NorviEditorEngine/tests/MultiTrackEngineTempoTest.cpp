@@ -91,11 +91,11 @@ TEST_F(MultiTrackEngineTempo, GridIntervalsAndSignatureChanges) {
     }
     EXPECT_EQ(engine->tempo().bpm(), 77);
     EXPECT_EQ(engine->tempoSource(), TempoSource::user) << "a signature keeps who set the tempo";
-    engine->setBeatsPerBar(0);
+    engine->tempoGrid().setBeatsPerBar(0);
     EXPECT_EQ(engine->tempo().signature(), TimeSignature(1, 4));
     engine->setBPM(0);
     EXPECT_EQ(engine->tempo().bpm(), 1);
-    engine->applyDetectedBPM(-3);
+    engine->tempoGrid().applyDetectedBPM(-3);
     EXPECT_EQ(engine->tempo().bpm(), 1);
     EXPECT_EQ(engine->tempoSource(), TempoSource::detected);
     EXPECT_TRUE(waiting->sleeps().empty()) << "no lanes: no detection";
@@ -135,7 +135,9 @@ TEST_F(MultiTrackEngineTempo, AResetDuringARunAppliesNothing) {
     addLane(clickFile(100));
     engine->setBPM(100);
     engine->isDetectingTempo.subscribe([&](const bool& on) {
-        if (on) asio::post(main, [&] { engine->resetTempoDetection(); }); // runs while the analysis is out
+        if (on)
+            asio::post(main,
+                       [&] { engine->tempoGrid().resetTempoDetection(); }); // runs while the analysis is out
     });
     detectAfter([&] { engine->setTimeSignature(TimeSignature(3, 4)); });
     settle();

@@ -68,7 +68,7 @@ TEST_F(MultiTrackEditor, TheFirstUpdateHostsAllAndAColourOnlyUpdateNothing) {
     EXPECT_EQ(lanes().hostings(), 1);
     EXPECT_EQ(gutter().hostings(), 1);
     EXPECT_TRUE(layout().lastLanesSignature && layout().lastGutterSignature);
-    EXPECT_EQ(layout().zoomRequestsRun(), 0) << "ticks of 0 ask for no zoom";
+    EXPECT_EQ(layout().timelineZoom().zoomRequestsRun(), 0) << "ticks of 0 ask for no zoom";
 
     MultiTrackTimelineView recoloured = view->bridge();
     recoloured.playheadColor = QColor(Qt::red);
@@ -114,14 +114,14 @@ TEST_F(MultiTrackEditor, TwoTicksInOneTurnZoomOnce) {
     options.zoomToFitTick = 2;
     view->setOptions(options);
     settleAll();
-    EXPECT_EQ(layout().zoomRequestsRun(), 1);
+    EXPECT_EQ(layout().timelineZoom().zoomRequestsRun(), 1);
     view->setOptions(options);
     settleAll();
-    EXPECT_EQ(layout().zoomRequestsRun(), 1) << "the same tick again asks nothing";
+    EXPECT_EQ(layout().timelineZoom().zoomRequestsRun(), 1) << "the same tick again asks nothing";
     options.zoomToSelectionTick = 5;
     view->setOptions(options);
     settleAll();
-    EXPECT_EQ(layout().zoomRequestsRun(), 2);
+    EXPECT_EQ(layout().timelineZoom().zoomRequestsRun(), 2);
 }
 
 TEST_F(MultiTrackEditor, TheBackendIsResolvedOnceFromTheEnvironment) {

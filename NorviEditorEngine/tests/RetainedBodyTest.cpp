@@ -127,7 +127,7 @@ TEST_F(RetainedBody, EachChangeOfWhatTheLanesDrawPaintsTheKeptPixelsAnew) {
          }},
         {"selection", [&] { shared->selectClip(clips[2]); }},
         {"range", [&] { shared->selectRange(1.5, 3.0); }},
-        {"vertical zoom", [&] { layout().applyVerticalZoom(1.5, 0, 0); }},
+        {"vertical zoom", [&] { layout().timelineZoom().applyVerticalZoom(1.5, 0, 0); }},
         {"palette",
          [&] {
              QPalette palette = view->palette();

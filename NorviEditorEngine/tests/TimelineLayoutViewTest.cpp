@@ -245,8 +245,8 @@ TEST_F(TimelineLayout, PinchAxisIsFixedAtItsStartAndKeepsTheFocalTime) {
         << "the row under the pointer stays under it";
     view->bodyScroll().magnify(0.2, pointer, false, false);
     EXPECT_DOUBLE_EQ(view->verticalZoom, 1.5) << "rows until the gesture ends";
-    view->applyVerticalZoom(9, 0, 0);
-    view->applyVerticalZoom(9, 0, 0);
+    view->timelineZoom().applyVerticalZoom(9, 0, 0);
+    view->timelineZoom().applyVerticalZoom(9, 0, 0);
     EXPECT_EQ(view->verticalZoom, 4);
     view->bodyScroll().onVerticalMagnify = nullptr;
     view->bodyScroll().magnify(0.2, pointer, true, true);
@@ -257,43 +257,43 @@ TEST_F(TimelineLayout, ZoomStepsFitsAndTheRightEdge) {
     shape(100, 100, 4);
     std::vector<double> written;
     view->setPointsPerSecond = [&](double pps) { written.push_back(pps); };
-    view->animateZoom(100.4, 50, 500);
-    EXPECT_FALSE(view->isZooming()) << "within 0.5 points per second: at once";
+    view->timelineZoom().animateZoom(100.4, 50, 500);
+    EXPECT_FALSE(view->timelineZoom().isZooming()) << "within 0.5 points per second: at once";
     EXPECT_EQ(written.back(), 100.4);
     EXPECT_FALSE(view->isSynchronousPresentation());
     step(0.15);
     EXPECT_TRUE(view->isSynchronousPresentation()) << "restored 0.15 s after the last step";
 
     view->bodyScroll().scrollTo(QPointF(3000, 0));
-    view->animatedZoom(1.5);
-    EXPECT_TRUE(view->isZooming());
+    view->timelineZoom().animatedZoom(1.5);
+    EXPECT_TRUE(view->timelineZoom().isZooming());
     const double centre = (3000 + 500) / 100.4;
     step(0.2);
-    EXPECT_FALSE(view->isZooming());
+    EXPECT_FALSE(view->timelineZoom().isZooming());
     EXPECT_NEAR(view->pointsPerSecond, 150.6, 1e-9);
     EXPECT_NEAR((view->bodyScroll().origin().x() + 500) / view->pointsPerSecond, centre, 1e-6);
 
-    view->animateZoom(80, 100, 0);
+    view->timelineZoom().animateZoom(80, 100, 0);
     step(0.2);
     const QRectF visible = view->bodyScroll().visibleRect();
     EXPECT_EQ(visible.right(), view->bodyScroll().documentSize().width()) << "no gap at the right edge";
 
     view->setSelection(TimeRange(10, 10.01));
-    view->performZoomToSelection();
+    view->timelineZoom().performZoomToSelection();
     step(0.2);
     EXPECT_EQ(view->pointsPerSecond, 20000) << "stops at the top of the range";
     EXPECT_NEAR(view->bodyScroll().origin().x(), 10 * 20000, 1e-6)
         << "the selection's start at the left edge";
 
     view->duration = 50;
-    view->performZoomToFit();
+    view->timelineZoom().performZoomToFit();
     step(0.2);
     EXPECT_NEAR(view->pointsPerSecond, 1000 / (50 * 1.02), 1e-9);
     EXPECT_EQ(view->bodyScroll().origin().x(), 0);
     view->duration = 0;
     written.clear();
-    view->performZoomToFit();
-    view->animatedZoom(2);
+    view->timelineZoom().performZoomToFit();
+    view->timelineZoom().animatedZoom(2);
     EXPECT_TRUE(written.empty()) << "nothing to fit";
 }
 
@@ -301,7 +301,7 @@ TEST_F(TimelineLayout, HandScrollWhilePlayingEndsFollowing) {
     addLongLanes(1);
     shape(30, 100);
     view->setPlaying(true);
-    view->animatedZoom(1.5);
+    view->timelineZoom().animatedZoom(1.5);
     step(0.2);
     view->revealPlayhead(false);
     EXPECT_TRUE(view->isFollowing) << "the view's own scrolls keep following";

@@ -295,7 +295,7 @@ TEST_F(TrackList, DecibelTextsCommitOnReturn) {
         type(field, QString::fromUtf8(c.typed));
         QTest::keyClick(&field, Qt::Key_Return);
         settleAll();
-        EXPECT_FLOAT_EQ(shared->faderDBFor(tracks[0].id), c.level) << c.typed;
+        EXPECT_FLOAT_EQ(shared->mix().faderDBFor(tracks[0].id), c.level) << c.typed;
         EXPECT_EQ(header(0).faderField()->text().toStdString(), c.shown) << c.typed;
     }
     shared->setFaderDB(-6, tracks[0].id);
@@ -321,13 +321,13 @@ TEST_F(TrackList, FocusLossCommitsOnlyTypedText) {
     settleAll();
     header(1).faderField()->setFocus(); // left untouched
     settleAll();
-    EXPECT_FLOAT_EQ(shared->faderDBFor(tracks[0].id), -6.04f);
+    EXPECT_FLOAT_EQ(shared->mix().faderDBFor(tracks[0].id), -6.04f);
     type(field, "-12");
     QTest::keyClick(&field, Qt::Key_Escape);
     settleAll();
     EXPECT_FALSE(field.hasFocus());
     EXPECT_EQ(field.text(), "-6.0");
-    EXPECT_FLOAT_EQ(shared->faderDBFor(tracks[0].id), -6.04f) << "Escape changes no level";
+    EXPECT_FLOAT_EQ(shared->mix().faderDBFor(tracks[0].id), -6.04f) << "Escape changes no level";
     field.setFocus();
     settleAll();
     shared->setFaderDB(-20, tracks[0].id); // from elsewhere while focused
@@ -335,17 +335,17 @@ TEST_F(TrackList, FocusLossCommitsOnlyTypedText) {
     EXPECT_EQ(field.text(), "-6.0") << "the field keeps its text";
     header(1).faderField()->setFocus();
     settleAll();
-    EXPECT_FLOAT_EQ(shared->faderDBFor(tracks[0].id), -20) << "untyped text is not committed over it";
+    EXPECT_FLOAT_EQ(shared->mix().faderDBFor(tracks[0].id), -20) << "untyped text is not committed over it";
     type(field, "-3");
     QTest::mousePress(header(0).slider(), Qt::LeftButton, {}, QPoint(2, header(0).slider()->height() / 2));
     QTest::mouseRelease(header(0).slider(), Qt::LeftButton, {}, QPoint(2, header(0).slider()->height() / 2));
     settleAll();
     EXPECT_FALSE(field.hasFocus()) << "a slider drag takes the focus";
-    EXPECT_NE(shared->faderDBFor(tracks[0].id), -3) << "and drops the typed text";
+    EXPECT_NE(shared->mix().faderDBFor(tracks[0].id), -3) << "and drops the typed text";
     type(field, "-9");
     header(1).faderField()->setFocus();
     settleAll();
-    EXPECT_FLOAT_EQ(shared->faderDBFor(tracks[0].id), -9) << "typed text is committed on focus loss";
+    EXPECT_FLOAT_EQ(shared->mix().faderDBFor(tracks[0].id), -9) << "typed text is committed on focus loss";
 }
 
 TEST_F(TrackList, TheFaderSliderAndReset) {
@@ -353,14 +353,14 @@ TEST_F(TrackList, TheFaderSliderAndReset) {
     makeView();
     header(0).slider()->setValue(500);
     settleAll();
-    EXPECT_NEAR(shared->faderDBFor(tracks[0].id), FaderLevel::decibelsAtPosition(0.5f), 1e-4);
+    EXPECT_NEAR(shared->mix().faderDBFor(tracks[0].id), FaderLevel::decibelsAtPosition(0.5f), 1e-4);
     std::unique_ptr<QMenu> menu(header(0).makeContextMenu());
     QAction* reset = item(*menu, "Reset Fader to 0.0 dB");
     ASSERT_NE(reset, nullptr);
     EXPECT_TRUE(reset->isEnabled());
     QTest::mouseDClick(header(0).decibelLabel(), Qt::LeftButton);
     settleAll();
-    EXPECT_EQ(shared->faderDBFor(tracks[0].id), 0);
+    EXPECT_EQ(shared->mix().faderDBFor(tracks[0].id), 0);
     EXPECT_EQ(header(0).faderField()->text(), "0.0");
     std::unique_ptr<QMenu> again(header(0).makeContextMenu());
     EXPECT_FALSE(item(*again, "Reset Fader to 0.0 dB")->isEnabled());

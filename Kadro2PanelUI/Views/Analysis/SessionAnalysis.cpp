@@ -3,7 +3,6 @@
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include "Kadro2PanelUI/Core/AAF/AAFCheckCorrections.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisRateNotice.h"
 
 #include "KadroShared/Core/Async/AsyncQueue.h"
@@ -59,9 +58,7 @@ SessionAnalysis::SessionAnalysis(AnalysisSource source, Services services)
     : source_(std::move(source)), services_(std::move(services)), fileSize_(analysisFileSize(source_)),
       pages_(analysisPages(source_)) {}
 
-SessionAnalysis::~SessionAnalysis() {
-    for (const auto& task : checkTasks_) task.cancel();
-}
+SessionAnalysis::~SessionAnalysis() = default;
 
 void SessionAnalysis::start() {
     if (runTask_) return;
@@ -71,7 +68,7 @@ void SessionAnalysis::start() {
 void SessionAnalysis::cancel() {
     isCancelled_ = true;
     if (runTask_) runTask_->cancel();
-    for (const auto& task : checkTasks_) task.cancel();
+    checks_.cancel();
 }
 
 asio::awaitable<void> SessionAnalysis::run(std::shared_ptr<SessionAnalysis> self) {
@@ -280,34 +277,8 @@ void SessionAnalysis::startClockRead() {
         self->objectWillChange();
         self->sessionClock_ = std::move(clock);
     };
-    checkTasks_.push_back(spawn(MainExecutor::get(), read(weak_from_this(), services_.openSessionClock),
-                                "[Analysis] session clock"));
-}
-
-void SessionAnalysis::startCheck(const fs::path& of, const morvane::AAFSessionPayload& with, Delivery delivery) {
-    checkTasks_.push_back(spawn(MainExecutor::get(),
-                                checkTask(weak_from_this(), services_.reader, requests_, services_.clock, of, with,
-                                          std::move(delivery)),
-                                "[Analysis] check"));
-}
-
-asio::awaitable<void> SessionAnalysis::checkTask(std::weak_ptr<SessionAnalysis> weak,
-                                                 std::shared_ptr<AAFSessionReading> reader,
-                                                 std::shared_ptr<AsyncSemaphore> requests, std::shared_ptr<Clock> clock,
-                                                 fs::path url, morvane::AAFSessionPayload payload, Delivery delivery) {
-    const auto started = clock->now();
-    std::optional<morvane::AAFCheckResult> result;
-    try {
-        auto permit = co_await requests->acquire();
-        result = co_await reader->check(url);
-    } catch (const std::exception& e) {
-        Log::general().info("[Analysis] " + url.filename().string() + ": AAF check unavailable: " + e.what());
-    }
-    const double seconds = std::chrono::duration<double>(clock->now() - started).count();
-    auto self = weak.lock();
-    if (!self || self->isCancelled_) co_return;
-    if (result) result = AAFCheckCorrections::applied(*result, payload);
-    delivery(std::move(result), seconds);
+    checks_.keep(spawn(MainExecutor::get(), read(weak_from_this(), services_.openSessionClock),
+                       "[Analysis] session clock"));
 }
 
 asio::awaitable<std::optional<Project>> SessionAnalysis::classify(Project project) {

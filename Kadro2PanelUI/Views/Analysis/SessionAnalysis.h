@@ -9,6 +9,7 @@
 #include "Kadro2PanelUI/Core/PTX/ProToolsSessionMapper.h"
 #include "Kadro2PanelUI/Core/ProTools/OpenSessionClock.h"
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManaging.h"
+#include "Kadro2PanelUI/Views/Analysis/AnalysisChecks.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisExtractionNotes.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisInfoRows.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisPhase.h"
@@ -19,7 +20,6 @@
 #include "KadroApp/Classification/ProjectClassifying.h"
 #include "KadroApp/PTX/AudioFileConverting.h"
 #include "KadroApp/ProTools/ProToolsSessionLoading.h"
-#include "KadroShared/Core/Async/AsyncSemaphore.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
@@ -131,7 +131,6 @@ public:
     std::optional<AAFCheckReport> checkReport(std::chrono::system_clock::time_point at) const;
 
 private:
-    using Delivery = std::function<void(std::optional<morvane::AAFCheckResult>, double seconds)>;
     struct MultiRun;
 
     static asio::awaitable<void> run(std::shared_ptr<SessionAnalysis> self);
@@ -155,13 +154,6 @@ private:
 
     // Reads the open session's clock in a task of its own, when the service is there.
     void startClockRead();
-    // Starts one file check in a task of its own; `delivery` runs on the main thread unless the
-    // analysis is gone or cancelled.
-    void startCheck(const std::filesystem::path& of, const morvane::AAFSessionPayload& with, Delivery delivery);
-    static asio::awaitable<void> checkTask(std::weak_ptr<SessionAnalysis> weak, std::shared_ptr<AAFSessionReading> reader,
-                                           std::shared_ptr<AsyncSemaphore> requests, std::shared_ptr<Clock> clock,
-                                           std::filesystem::path url, morvane::AAFSessionPayload payload,
-                                           Delivery delivery);
     // The classified project; none when it failed (the analysis then has failed) or was cancelled.
     asio::awaitable<std::optional<Project>> classify(Project project);
     asio::awaitable<void> finish(Project original, Project classified, std::string name,
@@ -180,7 +172,7 @@ private:
 
     AnalysisSource source_;
     Services services_;
-    std::shared_ptr<AsyncSemaphore> requests_ = std::make_shared<AsyncSemaphore>(concurrentRequests);
+    AnalysisChecks checks_{services_.reader, services_.clock, concurrentRequests};
     std::optional<std::int64_t> fileSize_;
 
     AnalysisPhase phase_;
@@ -198,7 +190,6 @@ private:
 
     std::optional<double> checkSeconds_;
     std::optional<TaskHandle> runTask_;
-    std::vector<TaskHandle> checkTasks_;
     bool isCancelled_ = false;
     bool holdsNothingToImport_ = false;
 };

@@ -59,7 +59,7 @@ asio::awaitable<void> SessionAnalysis::runAAF(std::filesystem::path url) {
     startClockRead();
     const auto unextracted = AAFSessionMapper::project(first);
     load(unextracted, unextracted);
-    startCheck(url, first, [weak = weak_from_this()](std::optional<morvane::AAFCheckResult> result, double seconds) {
+    checks_.start(url, first, [weak = weak_from_this()](std::optional<morvane::AAFCheckResult> result, double seconds) {
         auto self = weak.lock();
         if (!self) return;
         self->objectWillChange();

@@ -108,7 +108,7 @@ asio::awaitable<void> SessionAnalysis::readAll(MultiRun& run) {
                 } catch (const std::exception&) {
                     slot.reset(); // skipped below
                 }
-            }(services_.reader, requests_, run.plan.entries[i].path, run.slots[i]),
+            }(services_.reader, checks_.requests(), run.plan.entries[i].path, run.slots[i]),
             "[Analysis] multi-AAF read");
     co_await children.join();
 }
@@ -123,7 +123,7 @@ void SessionAnalysis::startChecks(MultiRun& run) {
             continue;
         }
         updatePage(i, [&](SessionAnalysisPage& page) { page.info = run.slots[i]; });
-        startCheck(entry.path, *run.slots[i],
+        checks_.start(entry.path, *run.slots[i],
                    [weak = weak_from_this(), i](std::optional<morvane::AAFCheckResult> result, double) {
                        auto self = weak.lock();
                        if (!self) return;

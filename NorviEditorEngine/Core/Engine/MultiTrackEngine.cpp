@@ -17,11 +17,10 @@ MultiTrackEngine::Runtime MultiTrackEngine::Runtime::standard() {
 MultiTrackEngine::MultiTrackEngine(std::shared_ptr<const AudioFileLoading> loader,
                                    std::shared_ptr<MultiTrackPlaying> player, std::int64_t baseBinSize,
                                    std::int64_t maximumConcurrentDecodes, Runtime runtime)
-    : life_(std::make_shared<Life>(Life{this})), runtime_(std::move(runtime)), loader_(std::move(loader)),
-      player_(std::move(player)), baseBinSize_(baseBinSize),
+    : life_(std::make_shared<EngineLife>(EngineLife{this})), runtime_(std::move(runtime)),
+      loader_(std::move(loader)), player_(std::move(player)), baseBinSize_(baseBinSize),
       decodeBatchWidth_(maximumConcurrentDecodes >= 2 ? maximumConcurrentDecodes : 1),
-      decodeGate_(std::make_shared<TrackDecodeGate>(runtime_.workers, decodeBatchWidth_)),
-      selLog_("NorviEditorEngine", "selection") {}
+      decodeGate_(std::make_shared<TrackDecodeGate>(runtime_.workers, decodeBatchWidth_)) {}
 
 // Tasks still running find the engine gone through their weak reference and end without effect.
 MultiTrackEngine::~MultiTrackEngine() = default;
@@ -53,7 +52,7 @@ void MultiTrackEngine::reindexLanes() {
 
 void MultiTrackEngine::handOverLanes() {
     player_->setTracks(tracks());
-    pushGains();
+    mix_.pushGains();
 }
 
 void MultiTrackEngine::clearTracks() {
@@ -62,14 +61,14 @@ void MultiTrackEngine::clearTracks() {
     assign(selectedClipID, std::optional<kadro::Uuid>());
     assign(selectedTrackID, std::optional<kadro::Uuid>());
     assign(selectedTrackIDs, UuidSet());
-    assignMuted({});
-    assignSoloed({});
-    assignFaderDB({});
+    mix_.assignMuted({});
+    mix_.assignSoloed({});
+    mix_.assignFaderDB({});
     lanePeaks_.clear();
     handOverLanes();
     history_.setRestoring(wasRestoring);
     clearUndoHistory();
-    resetTempoDetection();
+    tempoGrid_.resetTempoDetection();
 }
 
 double MultiTrackEngine::snapped(double time) const {

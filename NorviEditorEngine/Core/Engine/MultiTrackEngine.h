@@ -1,12 +1,17 @@
 #pragma once
-#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Clock.h"
 #include "KadroShared/Core/Async/Executor.h"
-#include "KadroShared/Core/Async/TaskHandle.h"
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Managers/ObservableObject.h"
 #include "KadroShared/Core/Utils/LogChannel.h"
 #include "NorviEditorEngine/Core/Analysis/TempoEstimate.h"
+#include "NorviEditorEngine/Core/Engine/EngineLife.h"
+#include "NorviEditorEngine/Core/Engine/EngineLoading.h"
+#include "NorviEditorEngine/Core/Engine/EngineMarkers.h"
+#include "NorviEditorEngine/Core/Engine/EngineMix.h"
+#include "NorviEditorEngine/Core/Engine/EngineSelection.h"
+#include "NorviEditorEngine/Core/Engine/EngineTempo.h"
+#include "NorviEditorEngine/Core/Engine/EngineTransport.h"
 #include "NorviEditorEngine/Core/Engine/LanePeaks.h"
 #include "NorviEditorEngine/Core/Engine/Published.h"
 #include "NorviEditorEngine/Core/Engine/ResolvedClip.h"
@@ -39,11 +44,13 @@ namespace norvi::editor {
 // The editor's one state holder: lanes and clips, selection, mix, transport switches, markers, tempo
 // and grid, and the undo history. Main thread only; decodes and tempo analysis run on the worker pool
 // and hand their results back. Every published field sends each assigned value (equal ones too) to
-// its subscribers, and the engine its will-change notification, before the value is stored.
+// its subscribers, and the engine its will-change notification, before the value is stored. The mix,
+// transport, selection, markers, tempo and loading are parts of their own, reached directly or through
+// the calls forwarded here.
 class MultiTrackEngine final : public kadro::ObservableObject {
 public:
-    enum class GridMode { seconds, musical };
-    enum class TempoSource { none, detected, user };
+    using GridMode = EngineTempo::GridMode;
+    using TempoSource = EngineTempo::TempoSource;
 
     // Where the engine runs, sleeps and decodes.
     struct Runtime {
@@ -53,9 +60,6 @@ public:
         // The main executor, the continuous clock and the shared worker pool.
         static Runtime standard();
     };
-
-    // One file's decode: its model or the error that ended it.
-    struct DecodeResult;
 
     template <class T> using Field = Published<T, MultiTrackEngine>;
     using UuidSet = std::unordered_set<kadro::Uuid>;
@@ -107,6 +111,17 @@ public:
     const LanePeaks& lanePeaks() const noexcept { return lanePeaks_; }
     const SnapshotHistory& history() const noexcept { return history_; }
 
+    // The parts.
+    EngineMix& mix() noexcept { return mix_; }
+    const EngineMix& mix() const noexcept { return mix_; }
+    EngineTransport& transport() noexcept { return transport_; }
+    EngineSelection& laneSelection() noexcept { return laneSelection_; }
+    EngineMarkers& markerEdits() noexcept { return markerEdits_; }
+    const EngineMarkers& markerEdits() const noexcept { return markerEdits_; }
+    EngineTempo& tempoGrid() noexcept { return tempoGrid_; }
+    const EngineTempo& tempoGrid() const noexcept { return tempoGrid_; }
+    EngineLoading& loading() noexcept { return loading_; }
+
     // Lanes.
     void clearTracks();
     // Every clip in lane order with its lane's name, fader gain, mute and solo; built on each call.
@@ -142,65 +157,51 @@ public:
     void perform(TimelineShortcut shortcut, double nudge);
 
     // Mix.
-    void toggleMute(std::optional<kadro::Uuid> id);
-    void toggleSolo(std::optional<kadro::Uuid> id);
-    void toggleMuteForSelection();
-    void toggleSoloForSelection();
-    void performGlobalMute();
-    void performGlobalSolo();
-    void clearAllMutes();
-    void clearAllSolos();
+    void toggleMute(std::optional<kadro::Uuid> id) { mix_.toggleMute(id); }
+    void toggleSolo(std::optional<kadro::Uuid> id) { mix_.toggleSolo(id); }
+    void clearAllMutes() { mix_.clearAllMutes(); }
+    void clearAllSolos() { mix_.clearAllSolos(); }
     bool hasAnyMute() const { return !mutedTrackIDs().empty(); }
     bool hasAnySolo() const { return !soloedTrackIDs().empty(); }
-    void setFaderDB(float db, const kadro::Uuid& id);
-    float faderDBFor(const kadro::Uuid& id) const;
-    const std::optional<float>& normalizeTargetDBFS() const noexcept { return normalizeTargetDBFS_; }
-    void setNormalizeTargetDBFS(std::optional<float> target);
-    const std::optional<float>& waveformScaleTargetDBFS() const noexcept { return waveformScaleTargetDBFS_; }
-    void setWaveformScaleTargetDBFS(std::optional<float> target);
+    void setFaderDB(float db, const kadro::Uuid& id) { mix_.setFaderDB(db, id); }
 
     // Transport and switches.
-    void play();
-    void pause();
-    void stop();
-    void seek(double toTime);
-    void seekBy(double delta);
+    void play() { transport_.play(); }
+    void pause() { transport_.pause(); }
+    void stop() { transport_.stop(); }
+    void seek(double toTime) { transport_.seek(toTime); }
+    void seekBy(double delta) { transport_.seekBy(delta); }
     double currentTime() const { return player_->currentTime(); }
     // The latest clip end; worked out once for each assignment of the lanes.
     double timelineDuration() const noexcept { return timelineDuration_; }
-    void toggleLooping();
-    std::optional<TimeRange> loopRange() const;
-    void toggleFollowPlayhead();
-    void setFollowingPlayhead(bool following);
-    void setSnapInterval(double seconds);
-    void toggleSnap();
-    void setSnapEnabled(bool enabled);
-    void setOutputDevice(const std::optional<std::string>& uid);
+    void toggleLooping() { transport_.toggleLooping(); }
+    void setFollowingPlayhead(bool following) { transport_.setFollowingPlayhead(following); }
+    void setSnapInterval(double seconds) { transport_.setSnapInterval(seconds); }
+    void toggleSnap() { transport_.toggleSnap(); }
+    void setSnapEnabled(bool enabled) { transport_.setSnapEnabled(enabled); }
+    void setOutputDevice(const std::optional<std::string>& uid) { transport_.setOutputDevice(uid); }
 
     // Selection and lane removal.
-    void selectTrack(std::optional<kadro::Uuid> id);
-    void toggleTrackSelection(const kadro::Uuid& id);
-    void selectTrackRange(const kadro::Uuid& to);
-    void clickTrack(const kadro::Uuid& id, bool command, bool shift);
-    void clickClip(const kadro::Uuid& id, bool command, bool shift);
-    void selectClip(std::optional<kadro::Uuid> id);
-    void selectRange(double from, double to);
-    void clearSelection();
-    void removeTrack(const kadro::Uuid& id);
-    // Writes the lane selection to the "selection" log channel under `label`.
-    void selDump(const std::string& label) const;
-    // The selection events' channel, written at the default level.
-    const kadro::LogChannel& selLog() const noexcept { return selLog_; }
+    void selectTrack(std::optional<kadro::Uuid> id) { laneSelection_.selectTrack(id); }
+    void toggleTrackSelection(const kadro::Uuid& id) { laneSelection_.toggleTrackSelection(id); }
+    void selectTrackRange(const kadro::Uuid& to) { laneSelection_.selectTrackRange(to); }
+    void clickClip(const kadro::Uuid& id, bool command, bool shift) {
+        laneSelection_.clickClip(id, command, shift);
+    }
+    void selectClip(std::optional<kadro::Uuid> id) { laneSelection_.selectClip(id); }
+    void selectRange(double from, double to) { laneSelection_.selectRange(from, to); }
+    void clearSelection() { laneSelection_.clearSelection(); }
+    void removeTrack(const kadro::Uuid& id) { laneSelection_.removeTrack(id); }
+    const kadro::LogChannel& selLog() const noexcept { return laneSelection_.selLog(); }
 
     // Markers.
-    void setMarkers(std::vector<Marker> list);
-    void addMarker(double at);
-    std::optional<double> nextMarkerTime(double after) const;
-    std::optional<double> previousMarkerTime(double before) const;
-    void removeNearestMarker(double to);
-    void removeMarker(const kadro::Uuid& id);
-    void clearMarkers();
-    void renameMarker(const kadro::Uuid& id, const std::string& to);
+    void setMarkers(std::vector<Marker> list) { markerEdits_.set(std::move(list)); }
+    void addMarker(double at) { markerEdits_.add(at); }
+    std::optional<double> nextMarkerTime(double after) const { return markerEdits_.nextTime(after); }
+    std::optional<double> previousMarkerTime(double before) const {
+        return markerEdits_.previousTime(before);
+    }
+    void removeNearestMarker(double to) { markerEdits_.removeNearest(to); }
 
     // Undo history.
     void undo();
@@ -211,36 +212,38 @@ public:
     void setUndoEnabled(bool enabled);
 
     // Tempo and grid.
-    void setBPM(double bpm);
-    void applyDetectedBPM(double bpm);
-    void setTimeSignature(TimeSignature signature);
-    void setBeatsPerBar(int beats);
-    void setGridMode(GridMode mode);
-    void setGridDivision(GridDivision division);
-    double gridLineInterval() const;
-    asio::awaitable<void> detectTempo(bool applying);
-    void scheduleAutomaticTempoDetection();
-    void resetTempoDetection();
+    void setBPM(double bpm) { tempoGrid_.setBPM(bpm); }
+    void setTimeSignature(TimeSignature signature) { tempoGrid_.setTimeSignature(signature); }
+    void setGridMode(GridMode mode) { tempoGrid_.setGridMode(mode); }
+    void setGridDivision(GridDivision division) { tempoGrid_.setGridDivision(division); }
+    double gridLineInterval() const { return tempoGrid_.gridLineInterval(); }
+    asio::awaitable<void> detectTempo(bool applying) { return tempoGrid_.detectTempo(applying); }
 
     // Loading. None throws: a failed file is reported in `loadError`.
-    asio::awaitable<void> addTracks(std::vector<TrackPlacement> placements);
+    asio::awaitable<void> addTracks(std::vector<TrackPlacement> placements) {
+        return loading_.addTracks(std::move(placements));
+    }
     asio::awaitable<void> addTrack(std::string name, TrackCategory category,
-                                   std::vector<ClipPlacement> clips);
+                                   std::vector<ClipPlacement> clips) {
+        return loading_.addTrack(std::move(name), std::move(category), std::move(clips));
+    }
     asio::awaitable<void> addTrack(std::filesystem::path url, std::string name, double startTime,
-                                   bool splitOnSilence, bool trimLeadingSilence, TrackCategory category);
-    // The lane's clips (sorted by start) with every overlap cut: a later clip wins over an earlier one.
-    static std::vector<TrackClip> resolvingOverlaps(std::vector<TrackClip> clips);
-
+                                   bool splitOnSilence, bool trimLeadingSilence, TrackCategory category) {
+        return loading_.addTrack(std::move(url), std::move(name), startTime, splitOnSilence,
+                                 trimLeadingSilence, std::move(category));
+    }
     // A file's identity: its lexically normal absolute path.
-    static std::filesystem::path standardizedPath(const std::filesystem::path& path);
+    static std::filesystem::path standardizedPath(const std::filesystem::path& path) {
+        return EngineLoading::standardizedPath(path);
+    }
 
 private:
-    struct Life {
-        MultiTrackEngine* engine;
-    };
-    using Weak = std::weak_ptr<Life>;
-    struct PendingFlush;
-    class LoadRun;
+    friend class EngineLoading;
+    friend class EngineMarkers;
+    friend class EngineMix;
+    friend class EngineSelection;
+    friend class EngineTempo;
+    friend class EngineTransport;
 
     // Publication.
     template <class T> T assign(Field<T>& field, T value) {
@@ -250,23 +253,16 @@ private:
     // The lane peaks follow the new list, except for a pure reordering (`Peaks::keep`).
     enum class Peaks { refresh, keep };
     void assignTracks(std::vector<Track> next, Peaks peaks = Peaks::refresh);
-    void assignMuted(UuidSet next);
-    void assignSoloed(UuidSet next);
-    void assignFaderDB(LevelMap next);
 
     // Lanes.
     void reindexLanes();
     void handOverLanes(); // the player's setTracks, then the gain push
-    void pushGains();
     double snapped(double time) const;
     const Track* laneHoldingClip(const kadro::Uuid& clipID) const;
     // The lane list with the lane at `lane` replaced by one holding `clips`.
     std::vector<Track> withClips(std::size_t lane, std::vector<TrackClip> clips) const;
     // Replaces the clip at (`lane`, `clip`) and hands the lanes over.
     void commitClip(std::size_t lane, std::size_t clip, TrackClip edited);
-    // Forget a removed lane's mute, solo and fader entries (each by an assignment), or its selection.
-    void dropLaneMix(const kadro::Uuid& id);
-    void dropLaneSelection(const kadro::Uuid& id);
     // Replaces the lane list in a new order and hands it over.
     void commitOrder(std::vector<Track> order);
 
@@ -282,45 +278,24 @@ private:
     void stepHistory(SnapshotHistory::Stack from, SnapshotHistory::Stack to);
     double uptimeSeconds() const;
 
-    // Tempo detection.
-    static asio::awaitable<void> runTempoDetection(Weak weak, bool applying, bool respectingUserLock,
-                                                   bool requiringBelief);
-    static asio::awaitable<void> automaticDetection(Weak weak, std::shared_ptr<kadro::Clock> clock);
-    void cancelTempoDetectionTask();
-
-    // Loading.
-    static asio::awaitable<DecodeResult> decode(std::shared_ptr<TrackDecodeGate> gate,
-                                                std::shared_ptr<const AudioFileLoading> loader,
-                                                std::filesystem::path file, std::int64_t baseBinSize,
-                                                kadro::Executor workers, kadro::CancelToken load);
-    std::optional<Track> makeTrack(const TrackPlacement& placement,
-                                   const std::map<std::filesystem::path, TrackModel>& models) const;
-    asio::awaitable<void> appendCoalescing(std::vector<Track> lanes);
-    static asio::awaitable<void> flush(Weak weak, std::shared_ptr<PendingFlush> batch,
-                                       std::shared_ptr<kadro::Clock> clock);
-    void publishBatch(std::vector<Track> batch);
-
-    std::shared_ptr<Life> life_;
+    std::shared_ptr<EngineLife> life_;
     Runtime runtime_;
     std::shared_ptr<const AudioFileLoading> loader_;
     std::shared_ptr<MultiTrackPlaying> player_;
     std::int64_t baseBinSize_;
     std::int64_t decodeBatchWidth_;
     std::shared_ptr<TrackDecodeGate> decodeGate_;
-    kadro::LogChannel selLog_;
+    EngineSelection laneSelection_{*this};
 
     std::int64_t orderVersion_ = 0;
-    std::optional<float> normalizeTargetDBFS_;
-    std::optional<float> waveformScaleTargetDBFS_;
+    EngineMix mix_{*this};
+    EngineTransport transport_{*this};
+    EngineMarkers markerEdits_{*this};
     LanePeaks lanePeaks_;
     double timelineDuration_ = 0;
 
-    std::vector<Track> pendingAppends_;
-    std::shared_ptr<PendingFlush> pendingFlush_;
-
-    std::optional<kadro::TaskHandle> tempoDetectionTask_;
-    std::uint64_t detectionRuns_ = 0;  // the newest run owns `isDetectingTempo`
-    std::uint64_t detectionEpoch_ = 0; // raised by every cancel, which a run may learn of only later
+    EngineLoading loading_{*this};
+    EngineTempo tempoGrid_{*this};
 
     SnapshotHistory history_;
 };

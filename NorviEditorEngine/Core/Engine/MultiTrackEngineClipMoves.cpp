@@ -45,8 +45,8 @@ void MultiTrackEngine::deleteClip(const kadro::Uuid& id) {
         auto remaining = tracks();
         remaining.erase(remaining.begin() + std::ptrdiff_t(*lane));
         assignTracks(std::move(remaining));
-        dropLaneSelection(laneID);
-        dropLaneMix(laneID);
+        laneSelection_.dropLane(laneID);
+        mix_.dropLane(laneID);
     }
     if (selectedClipID() == id) assign(selectedClipID, std::optional<kadro::Uuid>());
     handOverLanes();
@@ -84,9 +84,9 @@ bool MultiTrackEngine::moveClip(const kadro::Uuid& id, const kadro::Uuid& toTrac
         auto remaining = tracks();
         remaining.erase(remaining.begin() + std::ptrdiff_t(*source));
         assignTracks(std::move(remaining));
-        dropLaneMix(sourceID);
+        mix_.dropLane(sourceID);
         lanePeaks_.erase(sourceID);
-        dropLaneSelection(sourceID);
+        laneSelection_.dropLane(sourceID);
     }
     if (selectedClipID() == id) {
         assign(selectedTrackID, std::optional(toTrackID));

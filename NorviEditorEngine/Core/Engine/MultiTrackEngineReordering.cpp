@@ -41,8 +41,8 @@ void MultiTrackEngine::moveTrack(const kadro::Uuid& id, std::int64_t by) {
     const auto& lanes = tracks();
     const auto lane = std::find_if(lanes.begin(), lanes.end(), [&](const Track& t) { return t.id == id; });
     const bool inSelection = selectedTrackIDs().contains(id);
-    selDump("moveTrack(" + (lane == lanes.end() ? std::string("?") : lane->name) +
-            ", by: " + std::to_string(by) + ") inSelection=" + (inSelection ? "true" : "false"));
+    laneSelection_.selDump("moveTrack(" + (lane == lanes.end() ? std::string("?") : lane->name) + ", by: " +
+                           std::to_string(by) + ") inSelection=" + (inSelection ? "true" : "false"));
     if (selectedTrackIDs().size() > 1 && inSelection) return moveSelection(by);
     if (lane == lanes.end()) return;
     const auto from = std::int64_t(lane - lanes.begin());
@@ -75,9 +75,9 @@ void MultiTrackEngine::moveSelection(std::int64_t by) {
     const auto insertAt = clampedPosition(*top, by, std::int64_t(rest.size()));
     auto order = rest;
     order.insert(order.begin() + insertAt, block.begin(), block.end());
-    selLog_.notice("moveSelection by=" + std::to_string(by) + " top=" + std::to_string(*top) +
-                   " insertAt=" + std::to_string(insertAt) + " before=[" + joinedNames(tracks()) +
-                   "] after=[" + joinedNames(order) + "]");
+    laneSelection_.selLog().notice("moveSelection by=" + std::to_string(by) + " top=" + std::to_string(*top) +
+                                   " insertAt=" + std::to_string(insertAt) + " before=[" +
+                                   joinedNames(tracks()) + "] after=[" + joinedNames(order) + "]");
     commitOrder(std::move(order));
 }
 

@@ -49,7 +49,7 @@ void MultiTrackEngine::perform(TimelineShortcut shortcut, double nudge) {
     case S::deleteNearestMarker:
         return removeNearestMarker(playhead());
     case S::toggleFollow:
-        return toggleFollowPlayhead();
+        return transport_.toggleFollowPlayhead();
     case S::toggleLoop:
         return toggleLooping();
     case S::zoomIn:
@@ -61,7 +61,7 @@ void MultiTrackEngine::perform(TimelineShortcut shortcut, double nudge) {
     case S::clearSelection:
         return clearSelection();
     case S::soloSelection:
-        return toggleSoloForSelection();
+        return mix_.toggleSoloForSelection();
     case S::toggleSnap:
         return toggleSnap();
     }

@@ -34,7 +34,7 @@ void MultiTrackEngine::noteUndoable(const std::string& name, std::optional<std::
                                    faderBefore ? std::move(*faderBefore) : faderDB(), selectedTrackID(),
                                    selectedTrackIDs(), selectedClipID(), selection(),
                                    history_.groupName().value_or(name), key, uptimeSeconds()});
-    asio::post(runtime_.main, [weak = Weak(life_)] {
+    asio::post(runtime_.main, [weak = WeakEngine(life_)] {
         if (auto life = weak.lock()) life->engine->commitPendingUndo();
     });
 }
@@ -57,9 +57,9 @@ void MultiTrackEngine::applyUndoSnapshot(TimelineSnapshot snapshot) {
     history_.setRestoring(true);
     assignTracks(std::move(snapshot.tracks));
     setMarkers(snapshot.markers);
-    assignMuted(snapshot.mutedTrackIDs);
-    assignSoloed(snapshot.soloedTrackIDs);
-    assignFaderDB(snapshot.faderDB);
+    mix_.assignMuted(snapshot.mutedTrackIDs);
+    mix_.assignSoloed(snapshot.soloedTrackIDs);
+    mix_.assignFaderDB(snapshot.faderDB);
     assign(selectedTrackID, snapshot.selectedTrackID);
     assign(selectedTrackIDs, snapshot.selectedTrackIDs);
     assign(selectedClipID, snapshot.selectedClipID);

@@ -38,10 +38,10 @@ template <class T> std::size_t hashCombine(std::size_t seed, const T& value) {
 
 MultiTrackLayoutView::MultiTrackLayoutView(MultiTrackEngine::Runtime runtime, QWidget* parent)
     : QWidget(parent), runtime_(std::move(runtime)), timers_(runtime_.main, runtime_.clock),
-      restorePresentation_(runtime_.main, runtime_.clock), zoomTimer_(runtime_.main, runtime_.clock),
-      dragScrollTimer_(runtime_.main, runtime_.clock), glide_(runtime_.main, runtime_.clock),
-      seekDone_(runtime_.main, runtime_.clock), pausedSeekDone_(runtime_.main, runtime_.clock),
-      loopBackDone_(runtime_.main, runtime_.clock), autoScrollDone_(runtime_.main, runtime_.clock),
+      restorePresentation_(runtime_.main, runtime_.clock), dragScrollTimer_(runtime_.main, runtime_.clock),
+      glide_(runtime_.main, runtime_.clock), seekDone_(runtime_.main, runtime_.clock),
+      pausedSeekDone_(runtime_.main, runtime_.clock), loopBackDone_(runtime_.main, runtime_.clock),
+      autoScrollDone_(runtime_.main, runtime_.clock),
       selectionFade_(runtime_.main, runtime_.clock, selectionFadeSeconds, easeInOutCubic),
       clipOverrides_(std::make_shared<ClipRenderOverrideStore>()),
       windows_(runtime_.main, runtime_.clock, [this] { updateRowVirtualization(); }),
@@ -86,10 +86,10 @@ void MultiTrackLayoutView::setUp() {
         place(t, false);
     };
 
-    bodyScroll_->onMagnify = [this](double m, QPointF at) { zoom(m, at); };
+    bodyScroll_->onMagnify = [this](double m, QPointF at) { zoom_.zoom(m, at); };
     bodyScroll_->onVerticalMagnify = [this](double m, QPointF at) {
         const double docY = bodyScroll_->mapFrom(window(), at.toPoint()).y() + bodyScroll_->origin().y();
-        applyVerticalZoom((m + 1) * verticalZoom, docY, docY - bodyScroll_->origin().y());
+        zoom_.applyVerticalZoom((m + 1) * verticalZoom, docY, docY - bodyScroll_->origin().y());
     };
 
     rulerScroll_->wheelTarget = bodyScroll_;
@@ -110,9 +110,9 @@ void MultiTrackLayoutView::setUp() {
     waveformOverlay_->setOverrides(clipOverrides_);
     clipOverrides_->onChange = [this] { waveformOverlay_->update(); };
 
-    bodyScroll_->onBoundsChanged = [this] { bodyScrolled(); };
-    rulerScroll_->onBoundsChanged = [this] { rulerScrolled(); };
-    gutterScroll_->onBoundsChanged = [this] { gutterScrolled(); };
+    bodyScroll_->onBoundsChanged = [this] { scrolls_.bodyScrolled(); };
+    rulerScroll_->onBoundsChanged = [this] { scrolls_.rulerScrolled(); };
+    gutterScroll_->onBoundsChanged = [this] { scrolls_.gutterScrolled(); };
     setUpRetainedBody();
     refreshTrackListHeader();
     setFocusPolicy(Qt::ClickFocus);
@@ -121,8 +121,9 @@ void MultiTrackLayoutView::setUp() {
 
 void MultiTrackLayoutView::tearDown() {
     if (driver_) driver_->stop();
-    for (ViewTimer* timer : {&zoomTimer_, &dragScrollTimer_, &restorePresentation_, &glide_, &seekDone_,
-                             &pausedSeekDone_, &loopBackDone_, &autoScrollDone_})
+    zoom_.stop();
+    for (ViewTimer* timer : {&dragScrollTimer_, &restorePresentation_, &glide_, &seekDone_, &pausedSeekDone_,
+                             &loopBackDone_, &autoScrollDone_})
         timer->stop();
     if (clipOverrides_) clipOverrides_->onChange = nullptr;
     keys_.remove();
@@ -177,21 +178,6 @@ void MultiTrackLayoutView::setResolvedWaveformBackend(waveform_backend::Resolved
     refreshRetainedBody();
 }
 
-// Layout.
-
-void MultiTrackLayoutView::setNeedsLayout() {
-    if (needsLayout_) return;
-    needsLayout_ = true;
-    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
-}
-
-void MultiTrackLayoutView::layoutIfNeeded() {
-    if (!needsLayout_ && size() == laidOutSize_) return;
-    needsLayout_ = false;
-    laidOutSize_ = size();
-    layoutPass();
-}
-
 // The system accent at 18 %, from the view's own palette.
 void MultiTrackLayoutView::refreshTintColor() {
     QColor tint = palette().color(QPalette::Highlight);
@@ -204,7 +190,7 @@ void MultiTrackLayoutView::refreshTintColor() {
 bool MultiTrackLayoutView::event(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) refreshTintColor();
     if (event->type() == QEvent::LayoutRequest) {
-        layoutIfNeeded();
+        layout_.layoutIfNeeded();
         return true;
     }
     return QWidget::event(event);
@@ -212,56 +198,7 @@ bool MultiTrackLayoutView::event(QEvent* event) {
 
 void MultiTrackLayoutView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    needsLayout_ = true;
-    layoutIfNeeded();
-}
-
-void MultiTrackLayoutView::layoutPass() {
-    const double W = width(), H = height(), gw = gutterWidth_, rh = rulerHeight_;
-    const int bodyW = int(std::max(0.0, W - gw)), bodyH = int(std::max(0.0, H - rh));
-    corner_->setGeometry(0, 0, int(gw), int(rh));
-    if (cornerHeader_) cornerHeader_->setGeometry(corner_->rect());
-    rulerScroll_->setGeometry(int(gw), 0, bodyW, int(rh));
-    gutterScroll_->setGeometry(0, int(rh), int(gw), bodyH);
-    bodyScroll_->setGeometry(int(gw), int(rh), bodyW, bodyH);
-    playheadClip_->setGeometry(int(gw), 0, bodyW, int(H));
-    sizeBody(contentWidth_, lanesHeight_);
-    refreshGrid();
-    gutterScroll_->setDocumentSize(QSizeF(gw, std::max(0.0, lanesHeight_ + trailingHeight_)));
-    gutterHost_->setFrame(QRectF(0, 0, gw, std::max(0.0, lanesHeight_)));
-    trailingGutterHost_->setFrame(QRectF(0, lanesHeight_, gw, std::max(0.0, trailingHeight_)));
-    positionSelection();
-    updateRowVirtualization();
-    updateColumnVirtualization();
-    if (!isPlaying_) refreshPlayhead();
-}
-
-void MultiTrackLayoutView::sizeBody(double contentWidth, double lanesHeight) {
-    bodyScroll_->setDocumentSize(
-        QSizeF(std::max(0.0, contentWidth), std::max(0.0, lanesHeight + trailingHeight_)));
-    lanesHost_->setFrame(QRectF(0, 0, bodyScroll_->documentSize().width(), std::max(0.0, lanesHeight)));
-    lanesHost_->refresh();
-    const double rulerWidth =
-        std::max(bodyScroll_->documentSize().width(), std::max(0.0, width() - gutterWidth_));
-    rulerScroll_->setDocumentSize(QSizeF(rulerWidth, rulerHeight_));
-    ruler_->setGeometry(rulerScroll_->rect());
-    ruler_->setVisibleRect(rulerScroll_->visibleRect());
-}
-
-void MultiTrackLayoutView::refreshGrid() {
-    const QRectF visible = bodyScroll_->visibleRect();
-    for (GridlineView* grid : {gridView_, frontGridView_}) {
-        grid->setGeometry(bodyScroll_->geometry());
-        grid->setContentOffsetX(visible.x());
-        grid->setPointsPerSecond(pointsPerSecond);
-    }
-    gridView_->setContentOffsetY(visible.y());
-    refreshTrailingLanes();
-    waveformOverlay_->setGeometry(bodyScroll_->geometry());
-    retainedBody_->setGeometry(bodyScroll_->geometry());
-    waveformOverlay_->setPointsPerSecond(pointsPerSecond);
-    waveformOverlay_->setContentOffsetX(visible.x());
-    waveformOverlay_->setContentOffsetY(visible.y());
+    layout_.layoutNow();
 }
 
 void MultiTrackLayoutView::showSelectionTint(double lo, double hi) {
@@ -285,17 +222,6 @@ void MultiTrackLayoutView::placeTint() {
         return showSelectionTint(previewRange_->start, previewRange_->end);
     }
     positionSelection();
-}
-
-void MultiTrackLayoutView::refreshTrailingLanes() {
-    const bool shown = trailingHeight_ > 0;
-    trailingGutterHost_->setVisible(shown);
-    if (!shown) return trailingBodyHost_->hide();
-    const QRectF visible = bodyScroll_->visibleRect();
-    trailingBodyHost_->setFrame(
-        QRectF(visible.x(), lanesHeight_, std::max(0.0, visible.width()), trailingHeight_));
-    trailingBodyHost_->refresh();
-    trailingGutterHost_->refresh();
 }
 
 // Track list header and re-host statistics.

@@ -6,10 +6,12 @@
 #include "NorviEditorEngine/Models/Waveform/WaveformRenderingBackend.h"
 #include "NorviEditorEngine/Views/Motion/ClockFade.h"
 #include "NorviEditorEngine/Views/Motion/ViewTimer.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/PaneScrollSync.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/RehostStatistics.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineKeys.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineLayout.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineWindows.h"
-#include "NorviEditorEngine/Views/Timeline/MultiTrack/ZoomGlide.h"
+#include "NorviEditorEngine/Views/Timeline/MultiTrack/TimelineZoom.h"
 
 #include <QWidget>
 
@@ -38,7 +40,7 @@ class WaveformMetalOverlayView;
 // waveform overlay. It scrolls and zooms around a focal point, keeps the playhead with playback (glides,
 // loops, follow, scrub, drag auto-scroll), answers the timeline's keys while focus is in its branch and
 // decides which rows and columns are built. Holds the engine weakly; main thread only. Delays and
-// timers run on the engine's runtime.
+// timers run on the engine's runtime. Its layout, scroll synchronisation and zoom are parts of their own.
 class MultiTrackLayoutView final : public QWidget {
 public:
     using DriverFactory = std::function<std::unique_ptr<PlayheadDriving>(QWidget* view)>;
@@ -107,8 +109,8 @@ public:
     std::weak_ptr<MultiTrackLayoutView*> weakHandle() const { return self_; }
 
     // Layout.
-    void setNeedsLayout();
-    void layoutIfNeeded();
+    void setNeedsLayout() { layout_.setNeedsLayout(); }
+    void layoutIfNeeded() { layout_.layoutIfNeeded(); }
     void tearDown();
 
     // What the timeline bridge compares its inputs against: the signatures of the contents it hosted
@@ -116,11 +118,6 @@ public:
     std::optional<std::size_t> lastLanesSignature, lastGutterSignature, lastTrailingSignature;
     std::optional<std::int64_t> lastClipsSignature;
     int lastZoomTick = 0, lastFitTick = 0;
-    // Runs the zoom after the current turn; a request made before then replaces the pending one.
-    void requestZoomToSelection();
-    void requestZoomToFit();
-    // How many deferred zoom requests have run.
-    int zoomRequestsRun() const noexcept { return zoomRequestsRun_; }
 
     // Track list header and re-host statistics.
     void refreshTrackListHeader();
@@ -132,15 +129,12 @@ public:
     void commitSelectRange(double from, double to);
     void performSeek(double toTime, bool animated);
 
-    // Scrolling and zoom.
-    void zoom(double magnification, QPointF locationInWindow);
-    void applyZoom(double toPPS, double focalTime, double viewportX);
-    void animateZoom(double toPPS, double focalTime, double viewportX);
-    void animatedZoom(double factor);
-    void performZoomToSelection();
-    void performZoomToFit();
-    void applyVerticalZoom(double toFactor, double focalDocY, double viewportY);
-    bool isZooming() const { return zoomTimer_.isActive(); }
+    // Zoom.
+    TimelineZoom& timelineZoom() { return zoom_; }
+    const TimelineZoom& timelineZoom() const { return zoom_; }
+    void applyZoom(double toPPS, double focalTime, double viewportX) {
+        zoom_.applyZoom(toPPS, focalTime, viewportX);
+    }
     bool isSynchronousPresentation() const;
 
     // Playhead.
@@ -180,14 +174,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend class PaneScrollSync;
+    friend class TimelineLayout;
+    friend class TimelineZoom;
+
     void setUp();
-    void layoutPass();
-    void sizeBody(double contentWidth, double lanesHeight);
-    void refreshGrid();
     void positionSelection();
     void placeTint();
     void refreshTintColor();
-    void refreshTrailingLanes();
     void showSelectionTint(double lo, double hi);
     void suspendSynchronousPresentation();
     void setUpRetainedBody();
@@ -197,13 +191,6 @@ private:
     bool retainsBody() const;
     std::shared_ptr<MultiTrackEngine> engine() const { return engine_.lock(); }
     double now() const { return timers_.now(); }
-
-    // Scroll synchronisation.
-    void bodyScrolled();
-    void rulerScrolled();
-    void gutterScrolled();
-    void scrollBody(QPointF to);
-    void zoomTick();
 
     // Playhead.
     double playerTime() const;
@@ -223,8 +210,8 @@ private:
     MultiTrackEngine::Runtime runtime_;
     std::weak_ptr<MultiTrackEngine> engine_;
     ViewTimer timers_; // the clock reader and the zoom-restore delay
-    ViewTimer restorePresentation_, zoomTimer_, dragScrollTimer_, glide_, seekDone_, pausedSeekDone_,
-        loopBackDone_, autoScrollDone_;
+    ViewTimer restorePresentation_, dragScrollTimer_, glide_, seekDone_, pausedSeekDone_, loopBackDone_,
+        autoScrollDone_;
     // A cleared selection's tint fades out (0.2 s ease-in-out) where it was.
     ClockFade selectionFade_;
     bool fadesInNextSelection_ = false; // the selection a commit asked for fades in as it arrives
@@ -254,15 +241,14 @@ private:
     double bottomContentInset_ = 0;
     std::optional<TimeRange> selection_;
     std::optional<TimeRange> previewRange_; // a range being dragged, shown over the committed one
-    bool needsLayout_ = false;
-    QSize laidOutSize_; // a hidden widget gets no resize events
     std::optional<std::size_t> lastTrackListHeaderSignature_;
 
     RehostStatistics rehosts_;
 
     TimelineWindows windows_;
-    std::uint64_t zoomRequest_ = 0, fitRequest_ = 0;
-    int zoomRequestsRun_ = 0;
+    TimelineLayout layout_{*this};
+    PaneScrollSync scrolls_{*this};
+    TimelineZoom zoom_{*this, runtime_.main, runtime_.clock};
 
     TimelineKeys keys_;
 
@@ -271,8 +257,7 @@ private:
     bool isAnimatingLoopBack_ = false, isAnimatingSeek_ = false, isAnimatingPausedSeek_ = false;
     static constexpr double handleWidth = 12;
     double smoothedTime_ = 0, lastTickHost_ = 0;
-    bool isSyncing_ = false, isAutoScrolling_ = false;
-    ZoomGlide zoomGlide_;
+    bool isAutoScrolling_ = false;
 
     std::shared_ptr<MultiTrackLayoutView*> self_; // weak handles of queued work
 };

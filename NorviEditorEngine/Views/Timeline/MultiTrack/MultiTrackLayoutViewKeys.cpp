@@ -20,7 +20,7 @@ void MultiTrackLayoutView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return; // a minimised window keeps its view
     keys_.remove();
-    zoomTimer_.stop();
+    zoom_.stop();
     endDragAutoScroll();
 }
 
@@ -42,15 +42,17 @@ void MultiTrackLayoutView::dispatch(TimelineShortcut action) {
     const double halfHeight = bodyScroll_->height() / 2.0;
     switch (action) {
     case TimelineShortcut::zoomIn:
-        return animatedZoom(1.5);
+        return zoom_.animatedZoom(1.5);
     case TimelineShortcut::zoomOut:
-        return animatedZoom(2.0 / 3.0);
+        return zoom_.animatedZoom(2.0 / 3.0);
     case TimelineShortcut::zoomToSelection:
-        return performZoomToSelection();
+        return zoom_.performZoomToSelection();
     case TimelineShortcut::verticalZoomIn:
-        return applyVerticalZoom(verticalZoom * 1.25, bodyScroll_->origin().y() + halfHeight, halfHeight);
+        return zoom_.applyVerticalZoom(verticalZoom * 1.25, bodyScroll_->origin().y() + halfHeight,
+                                       halfHeight);
     case TimelineShortcut::verticalZoomOut:
-        return applyVerticalZoom(verticalZoom * 0.8, bodyScroll_->origin().y() + halfHeight, halfHeight);
+        return zoom_.applyVerticalZoom(verticalZoom * 0.8, bodyScroll_->origin().y() + halfHeight,
+                                       halfHeight);
     case TimelineShortcut::clearSelection:
         if (const auto engine = this->engine()) engine->clearSelection();
         return;

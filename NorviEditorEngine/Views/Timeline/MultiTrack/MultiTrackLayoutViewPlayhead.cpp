@@ -185,7 +185,7 @@ void MultiTrackLayoutView::revealPlayhead(bool animated) {
     target = std::clamp(target, 0.0, std::max(0.0, bodyScroll_->documentSize().width() - w));
     if (target == o) return;
     if (animated) return autoScroll(target);
-    scrollBody(QPointF(target, bodyScroll_->origin().y()));
+    scrolls_.scrollBody(QPointF(target, bodyScroll_->origin().y()));
 }
 
 void MultiTrackLayoutView::setFollowing(bool following) {

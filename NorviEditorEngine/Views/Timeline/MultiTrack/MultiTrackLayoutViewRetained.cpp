@@ -66,7 +66,7 @@ std::size_t MultiTrackLayoutView::retainedSignature() const {
 // the waveforms' inputs changed since their last frame: then the layers paint themselves.
 bool MultiTrackLayoutView::retainsBody() const {
     if (!isPlaying_ || backend_ != waveform_backend::Resolved::metal) return false;
-    if (isZooming() || isSelectionFading() || !trailingBodyHost_->isHidden()) return false;
+    if (zoom_.isZooming() || isSelectionFading() || !trailingBodyHost_->isHidden()) return false;
     if (waveformOverlay_->isVisible() && !waveformOverlay_->isKeptFrameCurrent()) return false;
     const auto* lanes = dynamic_cast<const MultiTrackLanesPane*>(lanesHost_->content());
     return !lanes || !lanes->isInMotion();

@@ -204,11 +204,11 @@ void MultiTrackTimelineView::pushTimeline(MultiTrackLayoutView& view) const {
     view.setPlaying(engine->isPlaying());
     if (zoomToSelectionTick != view.lastZoomTick) {
         view.lastZoomTick = zoomToSelectionTick;
-        view.requestZoomToSelection();
+        view.timelineZoom().requestZoomToSelection();
     }
     if (zoomToFitTick != view.lastFitTick) {
         view.lastFitTick = zoomToFitTick;
-        view.requestZoomToFit();
+        view.timelineZoom().requestZoomToFit();
     }
 }
 

@@ -1,5 +1,4 @@
-// Track loading of MultiTrackEngine: each distinct file of a load decoded once, at most the decode
-// width at a time, lanes built and appended in placement order as soon as their files have settled.
+#include "NorviEditorEngine/Core/Engine/EngineLoading.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
 // GCC 12 reports Asio's coroutine frame allocator as a mismatched new/delete pair: a known false positive.
@@ -8,10 +7,12 @@
 #include "KadroShared/Core/Async/CancelSource.h"
 #include "KadroShared/Core/Async/RunOn.h"
 #include "KadroShared/Core/Async/TaskGroup.h"
+#include "NorviEditorEngine/Core/Engine/LaneNames.h"
 #include "NorviEditorEngine/Core/Engine/MainWaitList.h"
 
 #include <algorithm>
 #include <asio/this_coro.hpp>
+#include <chrono>
 #include <deque>
 #include <limits>
 #include <set>
@@ -19,24 +20,33 @@
 
 namespace norvi::editor {
 
-struct MultiTrackEngine::DecodeResult {
+struct EngineLoading::DecodeResult {
     std::filesystem::path file;
     std::optional<TrackModel> model;
     std::exception_ptr error;
+};
+
+struct EngineLoading::PendingFlush {
+    bool isPublished = false;
+    MainWaitList published;
 };
 
 namespace {
 
 // Decode results handed to the load on the main executor, in order of completion.
 struct DecodeResults {
-    std::deque<MultiTrackEngine::DecodeResult> ready;
+    std::deque<EngineLoading::DecodeResult> ready;
     MainWaitList arrived;
 };
 
 constexpr double silenceMinimum = 0.5; // seconds
 constexpr double segmentMinimum = 0.3;
 
-asio::awaitable<void> deliverDecode(asio::awaitable<MultiTrackEngine::DecodeResult> decoding,
+constexpr auto firstAppendPause = std::chrono::milliseconds(10);
+constexpr auto furtherAppendPause = std::chrono::milliseconds(40);
+constexpr auto appendGathering = std::chrono::nanoseconds(299'999'999); // no new pause begins after this
+
+asio::awaitable<void> deliverDecode(asio::awaitable<EngineLoading::DecodeResult> decoding,
                                     std::shared_ptr<DecodeResults> results) {
     auto result = co_await std::move(decoding);
     results->ready.push_back(std::move(result));
@@ -45,22 +55,22 @@ asio::awaitable<void> deliverDecode(asio::awaitable<MultiTrackEngine::DecodeResu
 
 bool allSettled(const TrackPlacement& placement, const std::set<std::filesystem::path>& settled) {
     return std::all_of(placement.clips.begin(), placement.clips.end(), [&](const ClipPlacement& clip) {
-        return settled.contains(MultiTrackEngine::standardizedPath(clip.fileURL));
+        return settled.contains(EngineLoading::standardizedPath(clip.fileURL));
     });
 }
 
 } // namespace
 
-std::filesystem::path MultiTrackEngine::standardizedPath(const std::filesystem::path& path) {
+std::filesystem::path EngineLoading::standardizedPath(const std::filesystem::path& path) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path, error);
     return (error ? path : absolute).lexically_normal();
 }
 
-asio::awaitable<MultiTrackEngine::DecodeResult>
-MultiTrackEngine::decode(std::shared_ptr<TrackDecodeGate> gate,
-                         std::shared_ptr<const AudioFileLoading> loader, std::filesystem::path file,
-                         std::int64_t baseBinSize, kadro::Executor workers, kadro::CancelToken load) {
+asio::awaitable<EngineLoading::DecodeResult>
+EngineLoading::decode(std::shared_ptr<TrackDecodeGate> gate, std::shared_ptr<const AudioFileLoading> loader,
+                      std::filesystem::path file, std::int64_t baseBinSize, kadro::Executor workers,
+                      kadro::CancelToken load) {
     co_await gate->acquire();
     DecodeResult result{file, std::nullopt, nullptr};
     const auto state =
@@ -81,11 +91,11 @@ MultiTrackEngine::decode(std::shared_ptr<TrackDecodeGate> gate,
     co_return result;
 }
 
-asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> placements) {
+asio::awaitable<void> EngineLoading::addTracks(std::vector<TrackPlacement> placements) {
     if (placements.empty()) co_return;
     const bool throwing = co_await asio::this_coro::throw_if_cancelled();
     co_await asio::this_coro::throw_if_cancelled(false); // a cancelled load still ends in order
-    beginUndoGroup("Add Tracks");
+    engine_.beginUndoGroup("Add Tracks");
 
     std::vector<std::filesystem::path> files;
     std::set<std::filesystem::path> seen;
@@ -95,18 +105,19 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
                 files.push_back(std::move(file));
 
     auto results = std::make_shared<DecodeResults>();
-    kadro::TaskGroup group(runtime_.main);
+    kadro::TaskGroup group(engine_.runtime_.main);
     std::size_t nextFile = 0;
     std::size_t outstanding = 0;
     kadro::CancelSource cancelled; // seen by decodes at once, before their task's own cancellation arrives
     // Starts the next file's decode as a child of the group.
-    const auto startNext = [&files, &nextFile, &outstanding, &group, &results, &cancelled, gate = decodeGate_,
-                            loader = loader_, bin = baseBinSize_, workers = runtime_.workers] {
+    const auto startNext = [&files, &nextFile, &outstanding, &group, &results, &cancelled,
+                            gate = engine_.decodeGate_, loader = engine_.loader_, bin = engine_.baseBinSize_,
+                            workers = engine_.runtime_.workers] {
         auto decoding = decode(gate, loader, files[nextFile++], bin, workers, cancelled.token());
         group.spawn(deliverDecode(std::move(decoding), results), "decode");
         ++outstanding;
     };
-    while (nextFile < files.size() && std::int64_t(nextFile) < decodeBatchWidth_)
+    while (nextFile < files.size() && std::int64_t(nextFile) < engine_.decodeBatchWidth_)
         startNext();
 
     std::map<std::filesystem::path, TrackModel> models;
@@ -128,7 +139,7 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
             if (nextFile < files.size()) startNext();
             settled.insert(result.file);
             if (result.error)
-                assign(loadError, result.error);
+                engine_.assign(engine_.loadError, result.error);
             else
                 models.insert_or_assign(result.file, std::move(*result.model));
         }
@@ -142,34 +153,35 @@ asio::awaitable<void> MultiTrackEngine::addTracks(std::vector<TrackPlacement> pl
     }
     auto joining = group.join();
     co_await std::move(joining);
-    endUndoGroup();
+    engine_.endUndoGroup();
     co_await asio::this_coro::throw_if_cancelled(throwing);
 }
 
-asio::awaitable<void> MultiTrackEngine::addTrack(std::string name, TrackCategory category,
-                                                 std::vector<ClipPlacement> clips) {
+asio::awaitable<void> EngineLoading::addTrack(std::string name, TrackCategory category,
+                                              std::vector<ClipPlacement> clips) {
     std::vector<TrackPlacement> one{TrackPlacement{std::move(name), std::move(category), std::move(clips)}};
     auto load = addTracks(std::move(one));
     co_await std::move(load);
 }
 
-asio::awaitable<void> MultiTrackEngine::addTrack(std::filesystem::path url, std::string name,
-                                                 double startTime, bool splitOnSilence,
-                                                 bool trimLeadingSilence, TrackCategory category) {
+asio::awaitable<void> EngineLoading::addTrack(std::filesystem::path url, std::string name, double startTime,
+                                              bool splitOnSilence, bool trimLeadingSilence,
+                                              TrackCategory category) {
     const bool throwing = co_await asio::this_coro::throw_if_cancelled();
     co_await asio::this_coro::throw_if_cancelled(
         false); // the decode runs on even when the caller is cancelled
-    beginUndoGroup("Add Track");
+    engine_.beginUndoGroup("Add Track");
     auto results = std::make_shared<DecodeResults>();
-    auto decoding = decode(decodeGate_, loader_, standardizedPath(url), baseBinSize_, runtime_.workers, {});
-    kadro::spawn(runtime_.main, deliverDecode(std::move(decoding), results), "decode");
+    auto decoding = decode(engine_.decodeGate_, engine_.loader_, standardizedPath(url), engine_.baseBinSize_,
+                           engine_.runtime_.workers, {});
+    kadro::spawn(engine_.runtime_.main, deliverDecode(std::move(decoding), results), "decode");
     while (results->ready.empty()) {
         auto arrival = results->arrived.wait();
         co_await std::move(arrival);
     }
     auto result = std::move(results->ready.front());
     if (result.error) {
-        assign(loadError, result.error);
+        engine_.assign(engine_.loadError, result.error);
     } else {
         const TrackClip whole(kadro::Uuid::random(), name, startTime, url, std::move(*result.model), 0);
         std::vector<TrackClip> clips{whole};
@@ -181,13 +193,13 @@ asio::awaitable<void> MultiTrackEngine::addTrack(std::filesystem::path url, std:
         auto append = appendCoalescing({std::move(lane)});
         co_await std::move(append);
     }
-    endUndoGroup();
+    engine_.endUndoGroup();
     co_await asio::this_coro::throw_if_cancelled(throwing);
 }
 
 std::optional<Track>
-MultiTrackEngine::makeTrack(const TrackPlacement& placement,
-                            const std::map<std::filesystem::path, TrackModel>& models) const {
+EngineLoading::makeTrack(const TrackPlacement& placement,
+                         const std::map<std::filesystem::path, TrackModel>& models) const {
     std::vector<const ClipPlacement*> order;
     for (const auto& clip : placement.clips)
         order.push_back(&clip);
@@ -206,7 +218,7 @@ MultiTrackEngine::makeTrack(const TrackPlacement& placement,
                  placement.category);
 }
 
-std::vector<TrackClip> MultiTrackEngine::resolvingOverlaps(std::vector<TrackClip> clips) {
+std::vector<TrackClip> EngineLoading::resolvingOverlaps(std::vector<TrackClip> clips) {
     double boundary = std::numeric_limits<double>::infinity();
     std::vector<bool> kept(clips.size(), false);
     for (std::size_t i = clips.size(); i-- > 0;) {
@@ -223,6 +235,63 @@ std::vector<TrackClip> MultiTrackEngine::resolvingOverlaps(std::vector<TrackClip
     for (std::size_t i = 0; i < clips.size(); ++i)
         if (kept[i]) survivors.push_back(std::move(clips[i]));
     return survivors;
+}
+
+asio::awaitable<void> EngineLoading::appendCoalescing(std::vector<Track> lanes) {
+    pendingAppends_.insert(pendingAppends_.end(), std::make_move_iterator(lanes.begin()),
+                           std::make_move_iterator(lanes.end()));
+    const bool starts = !pendingFlush_;
+    if (starts) pendingFlush_ = std::make_shared<PendingFlush>();
+    const auto batch = pendingFlush_;
+    // The flush may run at once, up to its first real pause.
+    if (starts)
+        kadro::spawn(engine_.runtime_.main, flush(WeakEngine(engine_.life_), batch, engine_.runtime_.clock),
+                     "lane append");
+    if (batch->isPublished) co_return;
+    auto published = batch->published.wait();
+    co_await std::move(published);
+}
+
+asio::awaitable<void> EngineLoading::flush(WeakEngine weak, std::shared_ptr<PendingFlush> batch,
+                                           std::shared_ptr<kadro::Clock> clock) {
+    const auto start = clock->now();
+    const auto waiting = [&weak]() -> std::optional<std::size_t> {
+        const auto life = weak.lock();
+        return life ? std::optional(life->engine->loading_.pendingAppends_.size()) : std::nullopt;
+    };
+    if (auto noted = waiting()) {
+        co_await clock->sleep(firstAppendPause);
+        for (auto now = waiting(); now && *now != *noted && clock->now() - start <= appendGathering;
+             now = waiting()) {
+            noted = now;
+            co_await clock->sleep(furtherAppendPause);
+        }
+    }
+    const auto life = weak.lock();
+    if (!life) co_return; // the engine is gone, and with it whoever waits for this batch
+    EngineLoading& loading = life->engine->loading_;
+    auto lanes = std::exchange(loading.pendingAppends_, {});
+    loading.pendingFlush_.reset();
+    if (!lanes.empty()) loading.publishBatch(std::move(lanes));
+    batch->isPublished = true;
+    batch->published.resumeAll();
+}
+
+void EngineLoading::publishBatch(std::vector<Track> batch) {
+    const auto base = std::int64_t(engine_.tracks().size());
+    std::unordered_set<std::string> taken;
+    for (const auto& track : engine_.tracks())
+        taken.insert(LaneNames::nameKey(track.name));
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        batch[i].name = LaneNames::uniqueTrackName(batch[i].name, taken);
+        taken.insert(LaneNames::nameKey(batch[i].name));
+        batch[i].index = base + std::int64_t(i);
+    }
+    auto next = engine_.tracks();
+    next.insert(next.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+    engine_.assignTracks(std::move(next));
+    engine_.handOverLanes();
+    engine_.tempoGrid_.scheduleAutomaticTempoDetection();
 }
 
 } // namespace norvi::editor

@@ -1,4 +1,4 @@
-// Tempo, time signature, grid and tempo detection of MultiTrackEngine.
+#include "NorviEditorEngine/Core/Engine/EngineTempo.h"
 #include "NorviEditorEngine/Core/Engine/MultiTrackEngine.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
@@ -45,57 +45,59 @@ std::optional<TempoEstimate> estimateTempo(const DetectionInput& input, const ka
 
 } // namespace
 
-void MultiTrackEngine::setBPM(double bpm) {
-    assign(tempo, Tempo(std::max(bpm, 1.0), tempo().signature()));
-    assign(tempoSource, TempoSource::user);
+void EngineTempo::setBPM(double bpm) {
+    engine_.assign(engine_.tempo, Tempo(std::max(bpm, 1.0), engine_.tempo().signature()));
+    engine_.assign(engine_.tempoSource, TempoSource::user);
 }
 
-void MultiTrackEngine::applyDetectedBPM(double bpm) {
-    assign(tempo, Tempo(std::max(bpm, 1.0), tempo().signature()));
-    assign(tempoSource, TempoSource::detected);
+void EngineTempo::applyDetectedBPM(double bpm) {
+    engine_.assign(engine_.tempo, Tempo(std::max(bpm, 1.0), engine_.tempo().signature()));
+    engine_.assign(engine_.tempoSource, TempoSource::detected);
 }
 
-void MultiTrackEngine::setTimeSignature(TimeSignature signature) {
-    assign(tempo, Tempo(tempo().bpm(), signature));
-    if (4 * Tempo::ticksPerQuarter / signature.noteValue() < gridDivision().cellTicks(Tempo::ticksPerQuarter))
-        assign(gridDivision, GridDivision::note(signature.noteValue()));
+void EngineTempo::setTimeSignature(TimeSignature signature) {
+    engine_.assign(engine_.tempo, Tempo(engine_.tempo().bpm(), signature));
+    if (4 * Tempo::ticksPerQuarter / signature.noteValue() <
+        engine_.gridDivision().cellTicks(Tempo::ticksPerQuarter))
+        engine_.assign(engine_.gridDivision, GridDivision::note(signature.noteValue()));
     scheduleAutomaticTempoDetection();
 }
 
-void MultiTrackEngine::setBeatsPerBar(int beats) {
+void EngineTempo::setBeatsPerBar(int beats) {
     setTimeSignature(TimeSignature(beats, 4));
 }
 
-void MultiTrackEngine::setGridMode(GridMode mode) {
-    assign(gridMode, mode);
+void EngineTempo::setGridMode(GridMode mode) {
+    engine_.assign(engine_.gridMode, mode);
 }
 
-void MultiTrackEngine::setGridDivision(GridDivision division) {
-    assign(gridDivision, division);
+void EngineTempo::setGridDivision(GridDivision division) {
+    engine_.assign(engine_.gridDivision, division);
 }
 
-double MultiTrackEngine::gridLineInterval() const {
-    if (gridMode() == GridMode::seconds) return snapInterval();
-    return gridDivision().quarters(Tempo::ticksPerQuarter) * tempo().secondsPerQuarter();
+double EngineTempo::gridLineInterval() const {
+    if (engine_.gridMode() == GridMode::seconds) return engine_.snapInterval();
+    return engine_.gridDivision().quarters(Tempo::ticksPerQuarter) * engine_.tempo().secondsPerQuarter();
 }
 
-void MultiTrackEngine::cancelTempoDetectionTask() {
+void EngineTempo::cancelTempoDetectionTask() {
     if (tempoDetectionTask_) tempoDetectionTask_->cancel();
     ++detectionEpoch_;
 }
 
-asio::awaitable<void> MultiTrackEngine::detectTempo(bool applying) {
+asio::awaitable<void> EngineTempo::detectTempo(bool applying) {
     cancelTempoDetectionTask();
     auto [finished, done] = kadro::OneShot<bool>::make();
-    auto run = [](Weak weak, bool applying, kadro::OneShot<bool>::Promise finished) -> asio::awaitable<void> {
+    auto run = [](WeakEngine weak, bool applying,
+                  kadro::OneShot<bool>::Promise finished) -> asio::awaitable<void> {
         auto detection = runTempoDetection(weak, applying, false, false);
         co_await std::move(detection);
         finished.resume(true);
     };
-    auto body = run(Weak(life_), applying, finished);
-    const auto task = kadro::spawn(runtime_.main, std::move(body), "tempo detection");
+    auto body = run(WeakEngine(engine_.life_), applying, finished);
+    const auto task = kadro::spawn(engine_.runtime_.main, std::move(body), "tempo detection");
     tempoDetectionTask_ = task;
-    const Weak weak = life_;
+    const WeakEngine weak = engine_.life_;
     auto finishing = done.wait();
     co_await std::move(finishing);
     const auto life = weak.lock();
@@ -103,14 +105,14 @@ asio::awaitable<void> MultiTrackEngine::detectTempo(bool applying) {
         tempoDetectionTask_.reset();
 }
 
-void MultiTrackEngine::scheduleAutomaticTempoDetection() {
-    if (!isAutoTempoDetectionEnabled || tracks().empty()) return;
+void EngineTempo::scheduleAutomaticTempoDetection() {
+    if (!engine_.isAutoTempoDetectionEnabled || engine_.tracks().empty()) return;
     cancelTempoDetectionTask();
-    auto body = automaticDetection(Weak(life_), runtime_.clock);
-    tempoDetectionTask_ = kadro::spawn(runtime_.main, std::move(body), "automatic tempo detection");
+    auto body = automaticDetection(WeakEngine(engine_.life_), engine_.runtime_.clock);
+    tempoDetectionTask_ = kadro::spawn(engine_.runtime_.main, std::move(body), "automatic tempo detection");
 }
 
-asio::awaitable<void> MultiTrackEngine::automaticDetection(Weak weak, std::shared_ptr<kadro::Clock> clock) {
+asio::awaitable<void> EngineTempo::automaticDetection(WeakEngine weak, std::shared_ptr<kadro::Clock> clock) {
     co_await clock->sleep(automaticDetectionDelay);
     const auto state =
         co_await asio::this_coro::cancellation_state; // not awaited inside a condition (GCC 12)
@@ -119,16 +121,16 @@ asio::awaitable<void> MultiTrackEngine::automaticDetection(Weak weak, std::share
     co_await std::move(run);
 }
 
-void MultiTrackEngine::resetTempoDetection() {
+void EngineTempo::resetTempoDetection() {
     cancelTempoDetectionTask();
     tempoDetectionTask_.reset();
-    assign(tempoSource, TempoSource::none);
-    assign(tempoEstimate, std::optional<TempoEstimate>());
-    assign(isDetectingTempo, false);
+    engine_.assign(engine_.tempoSource, TempoSource::none);
+    engine_.assign(engine_.tempoEstimate, std::optional<TempoEstimate>());
+    engine_.assign(engine_.isDetectingTempo, false);
 }
 
-asio::awaitable<void> MultiTrackEngine::runTempoDetection(Weak weak, bool applying, bool respectingUserLock,
-                                                          bool requiringBelief) {
+asio::awaitable<void> EngineTempo::runTempoDetection(WeakEngine weak, bool applying, bool respectingUserLock,
+                                                     bool requiringBelief) {
     std::uint64_t run = 0;
     std::uint64_t epoch = 0;
     DetectionInput input;
@@ -139,8 +141,8 @@ asio::awaitable<void> MultiTrackEngine::runTempoDetection(Weak weak, bool applyi
         MultiTrackEngine& engine = *life->engine;
         input = detectionInput(engine.tracks(), engine.tempo().signature());
         workers = engine.runtime_.workers;
-        run = ++engine.detectionRuns_;
-        epoch = engine.detectionEpoch_;
+        run = ++engine.tempoGrid_.detectionRuns_;
+        epoch = engine.tempoGrid_.detectionEpoch_;
         engine.assign(engine.isDetectingTempo, true);
     }
     auto analyse = [input = std::move(input)](kadro::CancelToken cancel) {
@@ -152,13 +154,13 @@ asio::awaitable<void> MultiTrackEngine::runTempoDetection(Weak weak, bool applyi
     auto life = weak.lock();
     if (!life) co_return;
     MultiTrackEngine& engine = *life->engine;
-    const bool cancelled = kadro::isCancelled(state) || engine.detectionEpoch_ != epoch;
-    if (run == engine.detectionRuns_) engine.assign(engine.isDetectingTempo, false);
+    const bool cancelled = kadro::isCancelled(state) || engine.tempoGrid_.detectionEpoch_ != epoch;
+    if (run == engine.tempoGrid_.detectionRuns_) engine.assign(engine.isDetectingTempo, false);
     if (cancelled || !result) co_return;
     engine.assign(engine.tempoEstimate, result);
     const bool unlocked = !respectingUserLock || engine.tempoSource() != TempoSource::user;
     const bool believed = !requiringBelief || result->confidence >= TempoEstimate::mediumConfidenceThreshold;
-    if (applying && unlocked && believed) engine.applyDetectedBPM(result->bpm);
+    if (applying && unlocked && believed) engine.tempoGrid_.applyDetectedBPM(result->bpm);
 }
 
 } // namespace norvi::editor
