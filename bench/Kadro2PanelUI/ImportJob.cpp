@@ -407,6 +407,18 @@ ImportJob builtJob(ImportJobBuilder::Request request) {
     return std::get<ImportJob>(job);
 }
 
+// The single-AAF import of `aaf` as analysed, onto the user's template.
+ImportJobBuilder::Request singleAAFRequest(const fs::path& aaf, const Road::Analysed& analysed,
+                                           const ImportSettings& settings) {
+    ImportJobBuilder::Request request;
+    request.aafPaths = {aaf.string()};
+    request.original = analysed.original;
+    request.edited = analysed.classified;
+    request.importSettings = settings;
+    useTemplate(request);
+    return request;
+}
+
 // A session of eight tracks of clips that each play their own missing source.
 fs::path madeUpSession(std::int64_t clips, const fs::path& folder) {
     const auto scenario = morvane::fixtures::LargeSessions::clips(clips);
@@ -468,13 +480,7 @@ void BM_LogicProJob(benchmark::State& state) {
         fs::copy_file(source, aaf);
         road.openEmptySession();
         const auto analysed = road.analyse(aaf, settings);
-        ImportJobBuilder::Request request;
-        request.aafPaths = {aaf.string()};
-        request.original = analysed.original;
-        request.edited = analysed.classified;
-        request.importSettings = settings;
-        useTemplate(request);
-        const auto job = builtJob(request);
+        const auto job = builtJob(singleAAFRequest(aaf, analysed, settings));
         state.ResumeTiming();
         runs.push_back(road.timedRun(job));
         state.PauseTiming();
@@ -588,13 +594,8 @@ void BM_ReelJob(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         road.openEmptySession();
-        ImportJobBuilder::Request request;
-        request.aafPaths = {aaf.string()};
-        request.original = analysed.original;
-        request.edited = analysed.classified;
+        auto request = singleAAFRequest(aaf, analysed, settings);
         moved = moveClips(analysed.original, *request.edited, state.range(0));
-        request.importSettings = settings;
-        useTemplate(request);
         const auto job = builtJob(request);
         state.ResumeTiming();
         runs.push_back(road.timedRun(job));
