@@ -24,8 +24,7 @@
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
-#include "StandIns/ProTools/UI/StandInEditWindow.h"
-#include "StandIns/ProTools/UI/StandInGestureWindows.h"
+#include "StandIns/ProTools/UI/StandInProgramWindows.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
@@ -258,11 +257,7 @@ public:
         model_ = std::make_shared<standin::UIModel>(workspace_, standIn_.host(),
                                                     [started] { return std::chrono::steady_clock::now() - started; });
         const auto proTools = model_->launchProTools();
-        gestures_ = std::make_shared<standin::StandInGestureWindows>(model_, standIn_.host());
-        gestures_->install();
-        editWindow_ = std::make_shared<standin::StandInEditWindow>(
-            model_, standIn_.host(), *model_->applicationElementOf(proTools.processIdentifier));
-        editWindow_->install();
+        windows_.emplace(model_, standIn_.host(), proTools.processIdentifier);
         ui_ = std::make_unique<standin::UISocketServer>(model_, true, [this](const auto& served) {
             const std::lock_guard lock(uiMutex_);
             ++uiRequests_;
@@ -386,8 +381,7 @@ private:
     standin::ProToolsStandIn standIn_;
     std::shared_ptr<standin::StandInWorkspace> workspace_ = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<standin::UIModel> model_;
-    std::shared_ptr<standin::StandInGestureWindows> gestures_;
-    std::shared_ptr<standin::StandInEditWindow> editWindow_;
+    std::optional<standin::StandInProgramWindows> windows_;
     norvi::analytics::testing::FakeAnalyticsService analytics_;
     std::mutex uiMutex_;
     std::int64_t uiRequests_ = 0;
