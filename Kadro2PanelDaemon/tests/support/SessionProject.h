@@ -41,8 +41,8 @@ inline Project sessionProject(const standin::StandInSession& session) {
 
 // The organise of `reel` after a classification: `original` as read, `edited` as classified; without
 // template tracks (a caller that matches a template sets them).
-inline ImportJob organiseJob(const ProToolsSessionIdentity& reel, const ImportSettings& settings, Project original,
-                             Project edited) {
+inline ImportJob organiseJob(const ProToolsSessionIdentity& reel, const ImportSettings& settings,
+                             Project original, Project edited) {
     ImportJob job;
     job.id = Uuid::random();
     job.kind = ImportJob::Kind::zedizove;
