@@ -144,14 +144,7 @@ TEST_P(ClosingTable, TheJobsSessionAndAnOrganiseOverIt) {
             << "\nTracks after the import (categories as the organise below classifies them):\n\n"
             << tracksTable(before, categoriesOf(classified.project, settings)) << "\n";
 
-    ImportJob organise;
-    organise.id = Uuid::random();
-    organise.kind = ImportJob::Kind::zedizove;
-    organise.targetSession = closingReel;
-    organise.importSettings = settings;
-    organise.importsTemplateTracks = false;
-    organise.original = project;
-    organise.edited = classified.project;
+    ImportJob organise = organiseJob(closingReel, settings, project, classified.project);
     requestsBefore = road.standIn.host().requests().size();
     client->command(KadroCommand::runJob, 41, organise);
     const auto organised = client->answer(41).value<ImportOutcome>();

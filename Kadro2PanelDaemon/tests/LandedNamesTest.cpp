@@ -204,14 +204,9 @@ struct NamesRun {
         client->command(KadroCommand::classify, nextID, PanelClassification{project, settings, Uuid::random()});
         const auto classified = client->answer(nextID++).value<ClassificationResult>();
         EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
-        ImportJob job;
-        job.id = Uuid::random();
-        job.kind = ImportJob::Kind::zedizove;
-        job.targetSession = namesReel;
-        job.importSettings = settings;
+        ImportJob job = organiseJob(namesReel, settings, project, classified.project);
+        job.importsTemplateTracks = true;
         withFactoryTemplate(job);
-        job.original = project;
-        job.edited = classified.project;
         return run(job);
     }
 };

@@ -133,14 +133,7 @@ TEST_P(OrganiseLoneMono, ALoneMonoTrackGetsNoSideSuffix) {
     client->command(KadroCommand::classify, 2, PanelClassification{project, settings, Uuid::random()});
     const auto classified = client->answer(2).value<ClassificationResult>();
     ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
-    ImportJob organise;
-    organise.id = Uuid::random();
-    organise.kind = ImportJob::Kind::zedizove;
-    organise.targetSession = loneMonoReel;
-    organise.importSettings = settings;
-    organise.importsTemplateTracks = false;
-    organise.original = project;
-    organise.edited = classified.project;
+    const ImportJob organise = organiseJob(loneMonoReel, settings, project, classified.project);
     client->command(KadroCommand::runJob, 3, organise);
     const auto outcome = client->answer(3).value<ImportOutcome>();
     for (const auto& step : outcome.progress.steps)

@@ -85,14 +85,7 @@ Organised organiseSession(quillon::testing::PanelTestClient& client, RoadStandIn
     client.command(KadroCommand::classify, id, PanelClassification{out.project, settings, Uuid::random()});
     out.classified = client.answer(id).value<ClassificationResult>();
     EXPECT_FALSE(out.classified.failure.has_value()) << out.classified.failure.value_or("");
-    ImportJob organise;
-    organise.id = Uuid::random();
-    organise.kind = ImportJob::Kind::zedizove;
-    organise.targetSession = reel;
-    organise.importSettings = settings;
-    organise.importsTemplateTracks = false;
-    organise.original = out.project;
-    organise.edited = out.classified.project;
+    const ImportJob organise = organiseJob(reel, settings, out.project, out.classified.project);
     client.command(KadroCommand::runJob, id + 1, organise);
     const auto outcome = client.answer(id + 1).value<ImportOutcome>();
     for (const auto& step : outcome.progress.steps)

@@ -3,6 +3,7 @@
 // names exactly; an empty track whose name says nothing keeps its colour too; organising again changes nothing.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 #include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
+#include "Kadro2PanelDaemon/tests/support/SessionProject.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
@@ -66,18 +67,12 @@ ImportOutcome organise(quillon::testing::PanelTestClient& client, RoadStandIn& r
     client.command(KadroCommand::classify, id, PanelClassification{project, settings, Uuid::random()});
     const auto classified = client.answer(id).value<ClassificationResult>();
     EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
-    ImportJob job;
-    job.id = Uuid::random();
-    job.kind = ImportJob::Kind::zedizove;
-    job.targetSession = organiseReel;
-    job.importSettings = settings;
+    ImportJob job = organiseJob(organiseReel, settings, project, classified.project);
     job.importsTemplateTracks = withTemplate;
     if (withTemplate) {
         job.templatePath = "/Templates/Template.ptx";
         job.templateTrackNames.assign(templateNames.begin(), templateNames.end() - 1);
     }
-    job.original = project;
-    job.edited = classified.project;
     client.command(KadroCommand::runJob, id + 1, job);
     return client.answer(id + 1).value<ImportOutcome>();
 }

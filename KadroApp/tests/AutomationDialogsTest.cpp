@@ -56,14 +56,7 @@ class AutomationDialogs : public AutomationFixture {
 protected:
     // Pro Tools in front over a session of three tracks, "A" and "B" selected.
     AXNode start() {
-        openSession([](standin::StandInSession& s) {
-            for (const char* name : {"A", "B", "C"}) {
-                standin::StandInTrack t;
-                t.name = name;
-                t.selected = std::string(name) != "C";
-                s.tracks.push_back(t);
-            }
-        });
+        openThreeTracksTwoSelected();
         const AXNode app = launchProTools();
         windows = std::make_shared<Windows>(model, standIn.host());
         windows->install();

@@ -58,6 +58,17 @@ protected:
         return node(*model->applicationElementOf(app.processIdentifier));
     }
     Id menuItem(const std::vector<std::string>& path) { return model->menuItem(path).value(); }
+    // A session of the tracks "A", "B" and "C", "A" and "B" selected.
+    void openThreeTracksTwoSelected() {
+        openSession([](standin::StandInSession& s) {
+            for (const char* name : {"A", "B", "C"}) {
+                standin::StandInTrack t;
+                t.name = name;
+                t.selected = std::string(name) != "C";
+                s.tracks.push_back(t);
+            }
+        });
+    }
 
     std::vector<std::string> lines(std::string_view prefix = {}) const {
         return log.messages(prefix, "automation");

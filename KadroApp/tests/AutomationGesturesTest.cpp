@@ -38,20 +38,9 @@ protected:
         server.start(UIAutomationSocket::folder());
     }
 
-    // A session of "A", "B" (selected) and "C".
-    void openTracks() {
-        openSession([](standin::StandInSession& s) {
-            for (const char* name : {"A", "B", "C"}) {
-                standin::StandInTrack t;
-                t.name = name;
-                t.selected = std::string(name) != "C";
-                s.tracks.push_back(t);
-            }
-        });
-    }
-    // Pro Tools in front over those tracks; the automator over the socket.
+    // Pro Tools in front over three tracks, "A" and "B" selected; the automator over the socket.
     std::shared_ptr<AXProToolsUIAutomator> start() {
-        openTracks();
+        openThreeTracksTwoSelected();
         launchProTools();
         windows = std::make_shared<Windows>(model, standIn.host());
         windows->install();
@@ -170,7 +159,7 @@ TEST_F(AutomationGestures, WidthDuplicateAndColourShowInTheTrackList) {
     EXPECT_EQ(ptslTracks()[0].format, TrackFormat::stereo);
 
     // The copies, with the count typed after an ignored write.
-    openTracks();
+    openThreeTracksTwoSelected();
     Windows::DuplicateScenario typed;
     typed.countField = Windows::DuplicateScenario::CountField::ignoresWrites;
     typed.missingOptions = {"Markers"};
@@ -187,7 +176,7 @@ TEST_F(AutomationGestures, WidthDuplicateAndColourShowInTheTrackList) {
         {Way::clickedGrid, ProToolsPaletteClick::clickedGrid},
         {Way::clickedV1Offset, ProToolsPaletteClick::clickedV1Offset}};
     for (const auto& [way, click] : ways) {
-        openTracks();
+        openThreeTracksTwoSelected();
         windows->setPaletteScenario({way});
         EXPECT_EQ(run(ui->colorSelection(2, 14)), click);
         tracks = ptslTracks();

@@ -26,6 +26,14 @@ AudioClassificationRequest clipRequest(const std::filesystem::path& file,
     return AudioClassificationRequest{EntityID<Clip>{Uuid::random()}, file, start, end};
 }
 
+// Requests for clip1.wav ... clip<count>.wav in `folder`, whole.
+std::vector<AudioClassificationRequest> numberedClips(const std::filesystem::path& folder, int count) {
+    std::vector<AudioClassificationRequest> requests;
+    for (int i = 1; i <= count; ++i)
+        requests.push_back(clipRequest(folder / ("clip" + std::to_string(i) + ".wav")));
+    return requests;
+}
+
 struct ProgressLog {
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
     AudioClassifying::Progress callback() {
@@ -138,9 +146,7 @@ TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
     ClassifierRig c;
     GatedStream gated;
     auto classifier = c.make(4, gated.source());
-    std::vector<AudioClassificationRequest> requests;
-    for (int i = 1; i <= 5; ++i)
-        requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
+    const auto requests = numberedClips(c.resources.path(), 5);
     ProgressLog progress;
     std::optional<Results> results;
     asio::co_spawn(c.loop.context(), classifyInto(results, classifier, requests, progress.callback()),
@@ -193,9 +199,7 @@ TEST(CoreMLAudioClassifier, CancelledBatchStartsNoNewClip) {
     ClassifierRig c;
     GatedStream gated;
     auto classifier = c.make(1, gated.source());
-    std::vector<AudioClassificationRequest> requests;
-    for (int i = 1; i <= 3; ++i)
-        requests.push_back(clipRequest(c.resources / ("clip" + std::to_string(i) + ".wav")));
+    const auto requests = numberedClips(c.resources.path(), 3);
     ProgressLog progress;
     std::optional<Results> results;
     asio::cancellation_signal cancel;

@@ -22,6 +22,14 @@ asio::awaitable<void> untilReleased(OneShot<bool>::Future released) {
     co_await released.wait();
 }
 
+// The progress of a remote run: its one step, "importing".
+JobProgress remoteImporting() {
+    JobProgress snapshot;
+    snapshot.steps.resize(1);
+    snapshot.steps[0].id = "importing";
+    return snapshot;
+}
+
 // A remote run that reports `snapshot`, then ends with it and one warning.
 asio::awaitable<ImportOutcome> reportThenEnd(JobProgress snapshot, JobRunner::ProgressCallback progress) {
     co_await progress(snapshot);
@@ -106,9 +114,7 @@ TEST_F(JobRunnerTest, AdmitsOneJobAtATimeAndKeepsTheFinalSnapshot) {
 
 TEST_F(JobRunnerTest, RemoteRunReplacesThePipelineAndPublishesItsSnapshots) {
     JobRunner runner(session);
-    JobProgress remoteSnapshot;
-    remoteSnapshot.steps.resize(1);
-    remoteSnapshot.steps[0].id = "importing";
+    const JobProgress remoteSnapshot = remoteImporting();
     runner.remoteRun = [&remoteSnapshot](ImportJob, JobRunner::ProgressCallback progress) {
         return reportThenEnd(remoteSnapshot, std::move(progress));
     };
@@ -137,9 +143,7 @@ TEST_F(JobRunnerTest, AJobWithoutAPipelineRunsOnlyRemotely) {
 
 TEST_F(JobRunnerTest, RemoteFailurePassesThroughAndLeavesTheRunnerIdle) {
     JobRunner runner(session);
-    JobProgress last;
-    last.steps.resize(1);
-    last.steps[0].id = "importing";
+    const JobProgress last = remoteImporting();
     runner.remoteRun = [&last](ImportJob, JobRunner::ProgressCallback progress) {
         return reportThenFail(last, std::move(progress));
     };

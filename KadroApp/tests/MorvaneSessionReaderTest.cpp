@@ -2,6 +2,7 @@
 // and the two reading errors with their log lines.
 #include "KadroApp/AAF/MorvaneSessionReader.h"
 #include "KadroApp/AAF/ExtractionFolders.h"
+#include "KadroApp/KadroAppFixtures/LinkedClipScenarios.h"
 #include "KadroApp/KadroAppFixtures/TestLoop.h"
 
 #include "KadroShared/Core/Coding/JsonText.h"
@@ -313,18 +314,6 @@ TEST_F(SessionReaderOnAFullDisk, RefusesTheExtractionNamingTheFolder) {
 
 namespace kadro::testing {
 namespace {
-
-// Twenty clips, each of its own linked source beside the AAF.
-morvane::fixtures::FixtureScenario twentyLinkedClips() {
-    morvane::fixtures::FixtureScenario scenario;
-    scenario.name = "TwentyClips";
-    scenario.rate = morvane::fixtures::FixtureFrameRate::ndf(25);
-    morvane::fixtures::ScenarioTrack track{"Dialog", {}};
-    for (int i = 0; i < 20; ++i)
-        track.clips.push_back({"take" + std::to_string(i) + ".wav", "", i * 96000, 48000, 24000}); // cut: written anew
-    scenario.tracks = {track};
-    return scenario;
-}
 
 std::uintmax_t folderBytes(const fs::path& folder) {
     std::uintmax_t bytes = 0;

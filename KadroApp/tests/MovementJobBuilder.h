@@ -23,11 +23,7 @@ public:
     // A track of both projects; the edited one named `editedName` when given.
     EntityID<Track> track(const std::string& proToolsName, std::int64_t channels = 1,
                           std::string editedName = {}) {
-        Track t;
-        t.id = EntityID<Track>{Uuid::random()};
-        t.name = t.proToolsName = proToolsName;
-        t.channelCount = channels;
-        t.category = ClipCategory::sfx;
+        Track t = sfxTrack(proToolsName, channels);
         job.original.tracks.push_back(t);
         if (!editedName.empty()) t.name = editedName;
         job.edited.tracks.push_back(t);
@@ -35,13 +31,18 @@ public:
     }
     // A track only the edited project has.
     EntityID<Track> newTrack(const std::string& name, std::int64_t channels) {
+        const Track t = sfxTrack(name, channels);
+        job.edited.tracks.push_back(t);
+        return t.id;
+    }
+    // A new effects track named `name` in the session too.
+    static Track sfxTrack(const std::string& name, std::int64_t channels) {
         Track t;
         t.id = EntityID<Track>{Uuid::random()};
         t.name = t.proToolsName = name;
         t.channelCount = channels;
         t.category = ClipCategory::sfx;
-        job.edited.tracks.push_back(t);
-        return t.id;
+        return t;
     }
     // A clip placed on the named track in both projects.
     EntityID<Clip> clip(const std::string& name, const std::string& onTrack, std::int64_t start,

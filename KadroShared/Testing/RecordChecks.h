@@ -41,6 +41,23 @@ template <class T> void expectDecodingFailure(const Json& json, const std::strin
     }
 }
 
+// A value a record refuses: where it goes in a good document (a JSON pointer), and the key path the
+// refusal names.
+struct BadValue {
+    const char* pointer;
+    Json value;
+    const char* keyPath;
+};
+
+// Each bad value, set on its own into `good`, fails decoding T at its key path.
+template <class T> void expectBadValuesFail(const Json& good, std::initializer_list<BadValue> badValues) {
+    for (const auto& bad : badValues) {
+        Json j = good;
+        j[Json::json_pointer(bad.pointer)] = bad.value;
+        expectDecodingFailure<T>(j, bad.keyPath);
+    }
+}
+
 // Removing any one of `keys` from `json` fails the decoding at that key.
 template <class T>
 void expectEachKeyRequired(const Json& json, std::initializer_list<const char*> keys, const std::string& prefix = {}) {

@@ -1,10 +1,12 @@
 #include "KadroShared/Models/Settings/CategorySettings.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 
 namespace kadro {
 namespace {
 
+using testing::expectDecodingFailure;
 using C = ClipCategory;
 using Cell = ProToolsPaletteCell;
 
@@ -163,12 +165,7 @@ TEST(CategorySettings, FailuresNameTheKey) {
           Case{R"({"categoryRows":{"sfx":{"proToolsColor":{"row":1}}}})",
                "categoryRows.sfx.proToolsColor.column"},
           Case{R"({"categoryRows":{"sfx":{"isMonoToStereo":"yes"}}})", "categoryRows.sfx.isMonoToStereo"}}) {
-        try {
-            decoded(c.json);
-            ADD_FAILURE() << c.json << " decoded";
-        } catch (const DecodingError& e) {
-            EXPECT_EQ(e.keyPath(), c.keyPath) << c.json;
-        }
+        expectDecodingFailure<CategorySettings>(Json::parse(c.json), c.keyPath);
     }
 }
 

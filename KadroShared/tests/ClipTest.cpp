@@ -6,6 +6,7 @@
 namespace kadro {
 namespace {
 
+using testing::expectBadValuesFail;
 using testing::expectDecodingFailure;
 using testing::expectEachKeyRequired;
 
@@ -44,20 +45,15 @@ TEST(Clip, OptionalKeysLeftOutAndRequiredKeysChecked) {
 }
 
 TEST(Clip, BadValuesFail) {
-    struct Case {
-        const char* key;
-        Json value;
-        const char* keyPath;
-    };
-    for (const auto& c : {Case{"fileURL", "not a url", "fileURL"}, Case{"fileURL", "/Volumes/Media/a.wav", "fileURL"},
-                          Case{"fileURL", "file:///a%2.wav", "fileURL"}, Case{"mediaType", "Audio", "mediaType"},
-                          Case{"id", "clip-1", "id"}, Case{"metadata", Json{{"SCENE", 12}}, "metadata.SCENE"},
-                          Case{"sourceChannel", "1", "sourceChannel"},
-                          Case{"durationSamples", 9223372036854775808.0, "durationSamples"}}) {
-        Json j = sampleClipJson();
-        j[c.key] = c.value;
-        expectDecodingFailure<Clip>(j, c.keyPath);
-    }
+    expectBadValuesFail<Clip>(sampleClipJson(),
+                              {{"/fileURL", "not a url", "fileURL"},
+                               {"/fileURL", "/Volumes/Media/a.wav", "fileURL"},
+                               {"/fileURL", "file:///a%2.wav", "fileURL"},
+                               {"/mediaType", "Audio", "mediaType"},
+                               {"/id", "clip-1", "id"},
+                               {"/metadata", Json{{"SCENE", 12}}, "metadata.SCENE"},
+                               {"/sourceChannel", "1", "sourceChannel"},
+                               {"/durationSamples", 9223372036854775808.0, "durationSamples"}});
 }
 
 TEST(Clip, MetadataValueTrimsAndMatchesExactly) {

@@ -1,9 +1,12 @@
 #include "KadroShared/Core/Coding/Coding.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 
 namespace kadro {
 namespace {
+
+using testing::expectDecodingFailure;
 
 enum class Shade { light, dark };
 
@@ -66,12 +69,7 @@ TEST(Coding, FailuresNameTheKey) {
                    Case{R"({"name":"a","routes":{"not-a-uuid":"x"}})", "routes.not-a-uuid"},
                    Case{R"({"name":"a","routes":{"6BA7B810-9DAD-11D1-80B4-00C04FD430C8":3}})",
                         "routes.6BA7B810-9DAD-11D1-80B4-00C04FD430C8"}}) {
-        try {
-            decode<Swatch>(Json::parse(c.json));
-            ADD_FAILURE() << c.json << " decoded";
-        } catch (const DecodingError& e) {
-            EXPECT_EQ(e.keyPath(), c.keyPath) << c.json;
-        }
+        expectDecodingFailure<Swatch>(Json::parse(c.json), c.keyPath);
     }
     EXPECT_THROW(decode<std::vector<Swatch>>(Json::parse(R"([{"name":"a"},{}])")), DecodingError);
 }

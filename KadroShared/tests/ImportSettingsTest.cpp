@@ -1,11 +1,13 @@
 #include "KadroShared/Models/Settings/ImportSettings.h"
 #include "KadroShared/Core/Coding/PropertyList.h"
+#include "KadroShared/Testing/RecordChecks.h"
 
 #include <gtest/gtest.h>
 
 namespace kadro {
 namespace {
 
+using testing::expectDecodingFailure;
 using Style = ImportSettings::NamingStyle;
 
 TEST(ImportSettings, KeyedForm) {
@@ -65,12 +67,7 @@ TEST(ImportSettings, DecodingFailures) {
                    Case{R"({"createsBackup":"yes"})", "createsBackup"},
                    Case{R"({"categorySettings":{"order":["Music"]}})", "categorySettings.order[0]"},
                    Case{R"({"categorySettings":[]})", "categorySettings"}}) {
-        try {
-            decode<ImportSettings>(Json::parse(c.json));
-            ADD_FAILURE() << c.json << " decoded";
-        } catch (const DecodingError& e) {
-            EXPECT_EQ(e.keyPath(), c.keyPath) << c.json;
-        }
+        expectDecodingFailure<ImportSettings>(Json::parse(c.json), c.keyPath);
     }
 }
 

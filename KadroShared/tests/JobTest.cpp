@@ -11,6 +11,7 @@
 namespace kadro {
 namespace {
 
+using testing::expectBadValuesFail;
 using testing::expectDecodingFailure;
 using testing::expectEachKeyRequired;
 using testing::kTrackID;
@@ -80,23 +81,16 @@ TEST(ImportJob, RequiredKeysAndDefaults) {
 }
 
 TEST(ImportJob, BadValuesFailTheWholeJob) {
-    struct Case {
-        const char* pointer;
-        Json value;
-        const char* keyPath;
-    };
-    for (const auto& c : {Case{"/kind", "SingleAAF", "kind"}, Case{"/id", "job-1", "id"},
-                          Case{"/splitCategories", Json{"speech", "Music"}, "splitCategories[1]"},
-                          Case{"/trackRoutings", Json{{"DX", "DX 1"}}, "trackRoutings.DX"},
-                          Case{"/edited/tracks/0/category", "dialog", "edited.tracks[0].category"},
-                          Case{"/targetSession", Json{{"name", "Mix"}}, "targetSession.path"},
-                          Case{"/templateTracks/0/kind", "basicFolder", "templateTracks[0].kind"},
-                          Case{"/multiAAFManifest", Json::object(), "multiAAFManifest.entries"},
-                          Case{"/createdAt", "yesterday", "createdAt"}}) {
-        Json j = sampleJobJson();
-        j[Json::json_pointer(c.pointer)] = c.value;
-        expectDecodingFailure<ImportJob>(j, c.keyPath);
-    }
+    expectBadValuesFail<ImportJob>(sampleJobJson(),
+                                   {{"/kind", "SingleAAF", "kind"},
+                                    {"/id", "job-1", "id"},
+                                    {"/splitCategories", Json{"speech", "Music"}, "splitCategories[1]"},
+                                    {"/trackRoutings", Json{{"DX", "DX 1"}}, "trackRoutings.DX"},
+                                    {"/edited/tracks/0/category", "dialog", "edited.tracks[0].category"},
+                                    {"/targetSession", Json{{"name", "Mix"}}, "targetSession.path"},
+                                    {"/templateTracks/0/kind", "basicFolder", "templateTracks[0].kind"},
+                                    {"/multiAAFManifest", Json::object(), "multiAAFManifest.entries"},
+                                    {"/createdAt", "yesterday", "createdAt"}});
 }
 
 // Reads a binary property list with Python's plistlib and prints the type of "createdAt".

@@ -6,6 +6,7 @@
 namespace kadro {
 namespace {
 
+using testing::expectBadValuesFail;
 using testing::expectDecodingFailure;
 using testing::expectEachKeyRequired;
 using testing::kClipID;
@@ -52,19 +53,12 @@ TEST(MultiAAFManifest, EveryMemberRequired) {
 }
 
 TEST(MultiAAFManifest, BadValuesFail) {
-    struct Case {
-        const char* pointer;
-        Json value;
-        const char* keyPath;
-    };
-    for (const auto& c : {Case{"/importMode", "Consolidated", "importMode"},
-                          Case{"/entries/0/clipOriginTrack", Json{{"clip-1", "A1"}}, "entries[0].clipOriginTrack.clip-1"},
-                          Case{"/entries/0/originalTrackIDs/A1", "A1", "entries[0].originalTrackIDs.A1"},
-                          Case{"/entries/0/placements/0/isCarrier", "true", "entries[0].placements[0].isCarrier"}}) {
-        Json j = sampleManifestJson();
-        j[Json::json_pointer(c.pointer)] = c.value;
-        expectDecodingFailure<MultiAAFManifest>(j, c.keyPath);
-    }
+    expectBadValuesFail<MultiAAFManifest>(
+        sampleManifestJson(),
+        {{"/importMode", "Consolidated", "importMode"},
+         {"/entries/0/clipOriginTrack", Json{{"clip-1", "A1"}}, "entries[0].clipOriginTrack.clip-1"},
+         {"/entries/0/originalTrackIDs/A1", "A1", "entries[0].originalTrackIDs.A1"},
+         {"/entries/0/placements/0/isCarrier", "true", "entries[0].placements[0].isCarrier"}});
 }
 
 TEST(MultiAAFManifest, OriginTakesTheFirstEntryHoldingTheClip) {

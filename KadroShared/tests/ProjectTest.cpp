@@ -8,6 +8,7 @@
 namespace kadro {
 namespace {
 
+using testing::expectBadValuesFail;
 using testing::expectDecodingFailure;
 using testing::expectEachKeyRequired;
 using testing::kClipID;
@@ -83,21 +84,13 @@ TEST(Project, EveryKeyRequired) {
 }
 
 TEST(Project, BadValuesFailTheWholeProject) {
-    struct Case {
-        const char* pointer;
-        Json value;
-        const char* keyPath;
-    };
-    for (const auto& c : {Case{"/tracks/0/channel", "Left", "tracks[0].channel"},
-                          Case{"/tracks/0/category", "Speech", "tracks[0].category"},
-                          Case{"/tracks/0/mediaType", "midi", "tracks[0].mediaType"},
-                          Case{"/tracks/0/clips/0/startSample", "48000", "tracks[0].clips[0].startSample"},
-                          Case{"/tracks/0/isAutoCreated", 0, "tracks[0].isAutoCreated"},
-                          Case{"/frameRate", "25", "frameRate"}}) {
-        Json j = sampleProjectJson();
-        j[Json::json_pointer(c.pointer)] = c.value;
-        expectDecodingFailure<Project>(j, c.keyPath);
-    }
+    expectBadValuesFail<Project>(
+        sampleProjectJson(), {{"/tracks/0/channel", "Left", "tracks[0].channel"},
+                              {"/tracks/0/category", "Speech", "tracks[0].category"},
+                              {"/tracks/0/mediaType", "midi", "tracks[0].mediaType"},
+                              {"/tracks/0/clips/0/startSample", "48000", "tracks[0].clips[0].startSample"},
+                              {"/tracks/0/isAutoCreated", 0, "tracks[0].isAutoCreated"},
+                              {"/frameRate", "25", "frameRate"}});
     Json j = sampleProjectJson();
     j["clips"]["clip-1"] = j["clips"][kClipID];
     expectDecodingFailure<Project>(j, "clips.clip-1");

@@ -27,6 +27,8 @@
 
 namespace norvi::protools {
 
+namespace values = PTSLReplyValues;
+
 namespace {
 
 // The log line of a track-list reply without a usable "track_list".

@@ -52,6 +52,18 @@ template <class E> struct VersionedTokenRow {
 // says which of them is the raw value.
 template <class E> struct VersionedTokens;
 
+enum class RawToken : bool { legacy, modern };
+
+// What every VersionedTokens specialisation has besides its rows:
+//   template <> struct VersionedTokens<Kind> : VersionedTokenTable<Kind, RawToken::legacy> {
+//       static constexpr std::array rows{Row{E::a, "A", "Kind_A"}, ...};
+//   };
+template <class Enum, RawToken raw> struct VersionedTokenTable {
+    using E = Enum;
+    using Row = VersionedTokenRow<Enum>;
+    static constexpr bool rawIsModern = raw == RawToken::modern;
+};
+
 template <class E>
 concept VersionedVocabulary = requires {
     VersionedTokens<E>::rows;

@@ -13,6 +13,8 @@
 #include "Kadro2PanelUI/Core/AAF/AAFSessionMapper.h"
 #include "Kadro2PanelUI/Views/Import/CutJobNotice.h"
 
+#include "KadroApp/KadroAppFixtures/LinkedClipScenarios.h"
+
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
 
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
@@ -180,18 +182,6 @@ private:
     int standIns_ = 0;
     std::uint64_t nextID_ = 1;
 };
-
-// Twenty clips, each of its own linked WAV beside the AAF.
-morvane::fixtures::FixtureScenario twentyLinkedClips() {
-    morvane::fixtures::FixtureScenario scenario;
-    scenario.name = "TwentyClips";
-    scenario.rate = morvane::fixtures::FixtureFrameRate::ndf(25);
-    morvane::fixtures::ScenarioTrack track{"Dialog", {}};
-    for (int i = 0; i < 20; ++i)
-        track.clips.push_back({"take" + std::to_string(i) + ".wav", "", i * 96000, 48000, 24000});
-    scenario.tracks = {track};
-    return scenario;
-}
 
 struct Read {
     std::optional<morvane::AAFSessionPayload> payload;
@@ -461,7 +451,7 @@ private:
 RowText diskAt(std::uintmax_t kb, bool damaged) {
     RowText row{std::string(damaged ? "failing" : "full") + " disk, " + std::to_string(kb) + " kB free", "", "", ""};
     Programs p;
-    const auto aaf = morvane::fixtures::FixtureWriter::write(twentyLinkedClips(), p.folder() / "aaf").aaf;
+    const auto aaf = morvane::fixtures::FixtureWriter::write(kadro::testing::twentyLinkedClips(), p.folder() / "aaf").aaf;
     p.daemon().makePrivateFolder(p.importRoot());
     {
         SmallDisk disk(p.importRoot(), kb * 1024, damaged, p.folder().path());

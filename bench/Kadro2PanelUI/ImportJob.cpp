@@ -24,8 +24,7 @@
 #include "StandIns/ProTools/Fixtures/TemplateFixtures.h"
 #include "StandIns/ProTools/Host/ReceivedRequest.h"
 #include "StandIns/ProTools/ProToolsStandIn.h"
-#include "StandIns/ProTools/UI/StandInEditWindow.h"
-#include "StandIns/ProTools/UI/StandInGestureWindows.h"
+#include "StandIns/ProTools/UI/StandInProgramWindows.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
@@ -258,11 +257,7 @@ public:
         model_ = std::make_shared<standin::UIModel>(workspace_, standIn_.host(),
                                                     [started] { return std::chrono::steady_clock::now() - started; });
         const auto proTools = model_->launchProTools();
-        gestures_ = std::make_shared<standin::StandInGestureWindows>(model_, standIn_.host());
-        gestures_->install();
-        editWindow_ = std::make_shared<standin::StandInEditWindow>(
-            model_, standIn_.host(), *model_->applicationElementOf(proTools.processIdentifier));
-        editWindow_->install();
+        windows_.emplace(model_, standIn_.host(), proTools.processIdentifier);
         ui_ = std::make_unique<standin::UISocketServer>(model_, true, [this](const auto& served) {
             const std::lock_guard lock(uiMutex_);
             ++uiRequests_;
@@ -386,8 +381,7 @@ private:
     standin::ProToolsStandIn standIn_;
     std::shared_ptr<standin::StandInWorkspace> workspace_ = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<standin::UIModel> model_;
-    std::shared_ptr<standin::StandInGestureWindows> gestures_;
-    std::shared_ptr<standin::StandInEditWindow> editWindow_;
+    std::optional<standin::StandInProgramWindows> windows_;
     norvi::analytics::testing::FakeAnalyticsService analytics_;
     std::mutex uiMutex_;
     std::int64_t uiRequests_ = 0;
@@ -405,6 +399,18 @@ ImportJob builtJob(ImportJobBuilder::Request request) {
     auto job = ImportJobBuilder::job(request);
     if (!std::holds_alternative<ImportJob>(job)) throw std::runtime_error("no job was made");
     return std::get<ImportJob>(job);
+}
+
+// The single-AAF import of `aaf` as analysed, onto the user's template.
+ImportJobBuilder::Request singleAAFRequest(const fs::path& aaf, const Road::Analysed& analysed,
+                                           const ImportSettings& settings) {
+    ImportJobBuilder::Request request;
+    request.aafPaths = {aaf.string()};
+    request.original = analysed.original;
+    request.edited = analysed.classified;
+    request.importSettings = settings;
+    useTemplate(request);
+    return request;
 }
 
 // A session of eight tracks of clips that each play their own missing source.
@@ -475,13 +481,7 @@ void BM_LogicProJob(benchmark::State& state) {
         fs::permissions(aaf.parent_path() / mediaFolder, fs::perms::owner_all, fs::perm_options::add);
         road.openEmptySession();
         const auto analysed = road.analyse(aaf, settings);
-        ImportJobBuilder::Request request;
-        request.aafPaths = {aaf.string()};
-        request.original = analysed.original;
-        request.edited = analysed.classified;
-        request.importSettings = settings;
-        useTemplate(request);
-        const auto job = builtJob(request);
+        const auto job = builtJob(singleAAFRequest(aaf, analysed, settings));
         state.ResumeTiming();
         runs.push_back(road.timedRun(job));
         state.PauseTiming();
@@ -595,13 +595,8 @@ void BM_ReelJob(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         road.openEmptySession();
-        ImportJobBuilder::Request request;
-        request.aafPaths = {aaf.string()};
-        request.original = analysed.original;
-        request.edited = analysed.classified;
+        auto request = singleAAFRequest(aaf, analysed, settings);
         moved = moveClips(analysed.original, *request.edited, state.range(0));
-        request.importSettings = settings;
-        useTemplate(request);
         const auto job = builtJob(request);
         state.ResumeTiming();
         runs.push_back(road.timedRun(job));

@@ -7,8 +7,7 @@
 #include "NorviAnalyticsKit/AnalyticsTesting/FakeAnalyticsService.h"
 
 #include "StandIns/ProTools/ProToolsStandIn.h"
-#include "StandIns/ProTools/UI/StandInEditWindow.h"
-#include "StandIns/ProTools/UI/StandInGestureWindows.h"
+#include "StandIns/ProTools/UI/StandInProgramWindows.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
@@ -16,6 +15,7 @@
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
 
 #include <memory>
+#include <optional>
 
 namespace kadro::testing {
 
@@ -26,12 +26,7 @@ struct RoadStandIn {
         openEmpty(reel);
         model = std::make_shared<standin::UIModel>(workspace, standIn.host(), [] { return Duration{}; });
         const auto proTools = model->launchProTools();
-        // The windows the program opens for the gestures scripting lacks (Duplicate Tracks among them).
-        gestures = std::make_shared<standin::StandInGestureWindows>(model, standIn.host());
-        gestures->install();
-        editWindow = std::make_shared<standin::StandInEditWindow>(
-            model, standIn.host(), *model->applicationElementOf(proTools.processIdentifier));
-        editWindow->install();
+        windows.emplace(model, standIn.host(), proTools.processIdentifier);
         ui = std::make_unique<standin::UISocketServer>(model, true);
         ui->start(daemon.useStandIn(standIn.port(), analytics.host()));
     }
@@ -58,8 +53,7 @@ struct RoadStandIn {
     standin::ProToolsStandIn standIn;
     std::shared_ptr<standin::StandInWorkspace> workspace = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<standin::UIModel> model;
-    std::shared_ptr<standin::StandInGestureWindows> gestures;
-    std::shared_ptr<standin::StandInEditWindow> editWindow;
+    std::optional<standin::StandInProgramWindows> windows;
     norvi::analytics::testing::FakeAnalyticsService analytics;
     std::unique_ptr<standin::UISocketServer> ui;
 };

@@ -6,6 +6,7 @@
 
 #include "KadroShared/Core/Coding/Uuid.h"
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
+#include "KadroShared/Models/Jobs/ImportJob.h"
 #include "KadroShared/Models/Project/Project.h"
 
 namespace kadro::testing {
@@ -36,6 +37,21 @@ inline Project sessionProject(const standin::StandInSession& session) {
         project.tracks.push_back(std::move(track));
     }
     return project;
+}
+
+// The organise of `reel` after a classification: `original` as read, `edited` as classified; without
+// template tracks (a caller that matches a template sets them).
+inline ImportJob organiseJob(const ProToolsSessionIdentity& reel, const ImportSettings& settings,
+                             Project original, Project edited) {
+    ImportJob job;
+    job.id = Uuid::random();
+    job.kind = ImportJob::Kind::zedizove;
+    job.targetSession = reel;
+    job.importSettings = settings;
+    job.importsTemplateTracks = false;
+    job.original = std::move(original);
+    job.edited = std::move(edited);
+    return job;
 }
 
 } // namespace kadro::testing

@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -10,12 +10,12 @@ struct BodyRenameTargetClip {
     std::string clip_name;
     std::string new_name;
     bool rename_file;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyRenameTargetClip& b) {
-    e("clip_name", b.clip_name);
-    e("new_name", b.new_name);
-    e("rename_file", b.rename_file);
-}
+    static constexpr std::tuple keys{
+        BodyKey{"clip_name", &BodyRenameTargetClip::clip_name},
+        BodyKey{"new_name", &BodyRenameTargetClip::new_name},
+        BodyKey{"rename_file", &BodyRenameTargetClip::rename_file},
+    };
+};
 
 } // namespace norvi::protools

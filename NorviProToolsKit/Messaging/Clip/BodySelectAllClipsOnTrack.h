@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -8,10 +8,8 @@ namespace norvi::protools {
 // SelectAllClipsOnTrack.
 struct BodySelectAllClipsOnTrack {
     std::string track_name;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodySelectAllClipsOnTrack& b) {
-    e("track_name", b.track_name);
-}
+    static constexpr std::tuple keys{BodyKey{"track_name", &BodySelectAllClipsOnTrack::track_name}};
+};
 
 } // namespace norvi::protools

@@ -1,17 +1,16 @@
 #pragma once
 #include "NorviProToolsKit/Messaging/Color/Enums/PTSLColorPaletteTarget.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 namespace norvi::protools {
 
 // GetColorPalette.
 struct BodyGetColorPalette {
     PTSLColorPaletteTarget color_palette_target;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyGetColorPalette& b) {
-    e("color_palette_target", b.color_palette_target);
-}
+    static constexpr std::tuple keys{
+        BodyKey{"color_palette_target", &BodyGetColorPalette::color_palette_target}};
+};
 
 } // namespace norvi::protools

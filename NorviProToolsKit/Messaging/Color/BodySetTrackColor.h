@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <cstdint>
 #include <string>
@@ -11,11 +11,9 @@ namespace norvi::protools {
 struct BodySetTrackColor {
     std::vector<std::string> track_names;
     std::int64_t color_index;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodySetTrackColor& b) {
-    e("track_names", b.track_names);
-    e("color_index", b.color_index);
-}
+    static constexpr std::tuple keys{BodyKey{"track_names", &BodySetTrackColor::track_names},
+                                     BodyKey{"color_index", &BodySetTrackColor::color_index}};
+};
 
 } // namespace norvi::protools

@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -11,11 +11,9 @@ struct BodyConnection {
     std::string application_name;
 
     bool operator==(const BodyConnection&) const = default;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyConnection& b) {
-    e("company_name", b.company_name);
-    e("application_name", b.application_name);
-}
+    static constexpr std::tuple keys{BodyKey{"company_name", &BodyConnection::company_name},
+                                     BodyKey{"application_name", &BodyConnection::application_name}};
+};
 
 } // namespace norvi::protools

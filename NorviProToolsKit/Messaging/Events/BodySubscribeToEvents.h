@@ -12,22 +12,18 @@ struct BodySubscribeToEvents {
     struct Subscription {
         std::string event_id;
         std::string event_data_json;
+
+        static constexpr std::tuple keys{BodyKey{"event_id", &Subscription::event_id},
+                                         BodyKey{"event_data_json", &Subscription::event_data_json}};
     };
 
     // Session opened, created and closed, each without event data.
     static const std::vector<Subscription>& sessionLifecycle();
 
     std::vector<Subscription> events;
+
+    static constexpr std::tuple keys{BodyKey{"events", &BodySubscribeToEvents::events}};
 };
-
-inline void encodeFields(kadro::KeyedEncoder& e, const BodySubscribeToEvents::Subscription& s) {
-    e("event_id", s.event_id);
-    e("event_data_json", s.event_data_json);
-}
-
-inline void encodeFields(kadro::KeyedEncoder& e, const BodySubscribeToEvents& b) {
-    e("events", encodeObjects(b.events));
-}
 
 inline const std::vector<BodySubscribeToEvents::Subscription>& BodySubscribeToEvents::sessionLifecycle() {
     static const std::vector<Subscription> list{

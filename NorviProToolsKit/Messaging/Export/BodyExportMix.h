@@ -39,21 +39,21 @@ struct BodyExportMix {
         copy.end_time.reset();
         return copy;
     }
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyExportMix& b) {
-    e("file_name", b.file_name);
-    e("file_type", b.file_type);
-    e("audio_info", encodeObject(b.audio_info));
-    e("video_info", encodeObject(b.video_info));
-    e("location_info", encodeObject(b.location_info));
-    e("offline_bounce", b.offline_bounce);
-    e("mix_source_list", encodeObjects(b.mix_source_list));
-    e.optional("preset_path", b.preset_path);
-    if (b.dolby_atmos_info) e("dolby_atmos_info", encodeObject(*b.dolby_atmos_info));
-    if (b.audio_encoding_options) e("audio_encoding_options", encodeObject(*b.audio_encoding_options));
-    if (b.start_time) e("start_time", encodeObject(*b.start_time));
-    if (b.end_time) e("end_time", encodeObject(*b.end_time));
-}
+    static constexpr std::tuple keys{
+        BodyKey{"file_name", &BodyExportMix::file_name},
+        BodyKey{"file_type", &BodyExportMix::file_type},
+        BodyKey{"audio_info", &BodyExportMix::audio_info},
+        BodyKey{"video_info", &BodyExportMix::video_info},
+        BodyKey{"location_info", &BodyExportMix::location_info},
+        BodyKey{"offline_bounce", &BodyExportMix::offline_bounce},
+        BodyKey{"mix_source_list", &BodyExportMix::mix_source_list},
+        BodyKey{"preset_path", &BodyExportMix::preset_path},
+        BodyKey{"dolby_atmos_info", &BodyExportMix::dolby_atmos_info},
+        BodyKey{"audio_encoding_options", &BodyExportMix::audio_encoding_options},
+        BodyKey{"start_time", &BodyExportMix::start_time},
+        BodyKey{"end_time", &BodyExportMix::end_time},
+    };
+};
 
 } // namespace norvi::protools

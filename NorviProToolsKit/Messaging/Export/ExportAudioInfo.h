@@ -6,7 +6,7 @@
 #include "NorviProToolsKit/Messaging/Session/Enums/PTSLBitDepth.h"
 #include "NorviProToolsKit/Messaging/Session/Enums/PTSLSampleRate.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,16 +22,16 @@ struct ExportAudioInfo {
     PTSLDeliveryFormat delivery_format;
     std::optional<PTSLCompressionType> compression_type;
     std::optional<std::int64_t> sample_rate_custom;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const ExportAudioInfo& a) {
-    e("export_format", a.export_format);
-    e("bit_depth", a.bit_depth);
-    e("sample_rate", a.sample_rate);
-    e("pad_to_frame_boundary", a.pad_to_frame_boundary);
-    e("delivery_format", a.delivery_format);
-    e.optional("compression_type", a.compression_type);
-    e.optional("sample_rate_custom", a.sample_rate_custom);
-}
+    static constexpr std::tuple keys{
+        BodyKey{"export_format", &ExportAudioInfo::export_format},
+        BodyKey{"bit_depth", &ExportAudioInfo::bit_depth},
+        BodyKey{"sample_rate", &ExportAudioInfo::sample_rate},
+        BodyKey{"pad_to_frame_boundary", &ExportAudioInfo::pad_to_frame_boundary},
+        BodyKey{"delivery_format", &ExportAudioInfo::delivery_format},
+        BodyKey{"compression_type", &ExportAudioInfo::compression_type},
+        BodyKey{"sample_rate_custom", &ExportAudioInfo::sample_rate_custom},
+    };
+};
 
 } // namespace norvi::protools

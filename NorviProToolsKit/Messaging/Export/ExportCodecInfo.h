@@ -11,11 +11,9 @@ namespace norvi::protools {
 struct ExportCodecInfo {
     std::string codec_name;
     std::vector<PTSLPropertyContainer> property_list;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const ExportCodecInfo& c) {
-    e("codec_name", c.codec_name);
-    e("property_list", encodeObjects(c.property_list));
-}
+    static constexpr std::tuple keys{BodyKey{"codec_name", &ExportCodecInfo::codec_name},
+                                     BodyKey{"property_list", &ExportCodecInfo::property_list}};
+};
 
 } // namespace norvi::protools

@@ -15,13 +15,13 @@ struct ExportDolbyAtmosInfo {
     std::string timecode_value;
     std::int64_t frame_rate;
     std::vector<PTSLPropertyContainer> property_list;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const ExportDolbyAtmosInfo& d) {
-    e("add_first_frame_of_action", d.add_first_frame_of_action);
-    e("timecode_value", d.timecode_value);
-    e("frame_rate", d.frame_rate);
-    e("property_list", encodeObjects(d.property_list));
-}
+    static constexpr std::tuple keys{
+        BodyKey{"add_first_frame_of_action", &ExportDolbyAtmosInfo::add_first_frame_of_action},
+        BodyKey{"timecode_value", &ExportDolbyAtmosInfo::timecode_value},
+        BodyKey{"frame_rate", &ExportDolbyAtmosInfo::frame_rate},
+        BodyKey{"property_list", &ExportDolbyAtmosInfo::property_list},
+    };
+};
 
 } // namespace norvi::protools

@@ -3,7 +3,7 @@
 #include "NorviProToolsKit/Messaging/Import/Enums/PTSLMediaDestination.h"
 #include "NorviProToolsKit/Messaging/Import/Enums/PTSLMediaLocation.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <cstdint>
 
@@ -18,16 +18,17 @@ struct ExportImportOptions {
     PTSLTripleBool remove_existing_video_tracks;
     PTSLTripleBool remove_existing_video_clips;
     PTSLTripleBool clear_destination_video_track_playlist;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const ExportImportOptions& o) {
-    e("import_destination", o.import_destination);
-    e("import_location", o.import_location);
-    e("gaps_between_clips", o.gaps_between_clips);
-    e("import_audio_from_file", o.import_audio_from_file);
-    e("remove_existing_video_tracks", o.remove_existing_video_tracks);
-    e("remove_existing_video_clips", o.remove_existing_video_clips);
-    e("clear_destination_video_track_playlist", o.clear_destination_video_track_playlist);
-}
+    static constexpr std::tuple keys{
+        BodyKey{"import_destination", &ExportImportOptions::import_destination},
+        BodyKey{"import_location", &ExportImportOptions::import_location},
+        BodyKey{"gaps_between_clips", &ExportImportOptions::gaps_between_clips},
+        BodyKey{"import_audio_from_file", &ExportImportOptions::import_audio_from_file},
+        BodyKey{"remove_existing_video_tracks", &ExportImportOptions::remove_existing_video_tracks},
+        BodyKey{"remove_existing_video_clips", &ExportImportOptions::remove_existing_video_clips},
+        BodyKey{"clear_destination_video_track_playlist",
+                &ExportImportOptions::clear_destination_video_track_playlist},
+    };
+};
 
 } // namespace norvi::protools

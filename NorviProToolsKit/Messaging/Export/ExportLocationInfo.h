@@ -15,13 +15,13 @@ struct ExportLocationInfo {
     std::string directory;
     PTSLTripleBool import_after_bounce;
     std::optional<ExportImportOptions> import_options;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const ExportLocationInfo& l) {
-    e("file_destination", l.file_destination);
-    e("directory", l.directory);
-    e("import_after_bounce", l.import_after_bounce);
-    if (l.import_options) e("import_options", encodeObject(*l.import_options));
-}
+    static constexpr std::tuple keys{
+        BodyKey{"file_destination", &ExportLocationInfo::file_destination},
+        BodyKey{"directory", &ExportLocationInfo::directory},
+        BodyKey{"import_after_bounce", &ExportLocationInfo::import_after_bounce},
+        BodyKey{"import_options", &ExportLocationInfo::import_options},
+    };
+};
 
 } // namespace norvi::protools

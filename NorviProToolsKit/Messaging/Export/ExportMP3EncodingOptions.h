@@ -2,7 +2,7 @@
 #include "NorviProToolsKit/Messaging/Export/Enums/PTSLMP3BitRate.h"
 #include "NorviProToolsKit/Messaging/Export/Enums/PTSLMP3Quality.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 namespace norvi::protools {
 
@@ -10,11 +10,9 @@ namespace norvi::protools {
 struct ExportMP3EncodingOptions {
     PTSLMP3BitRate bit_rate;
     PTSLMP3Quality quality;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const ExportMP3EncodingOptions& o) {
-    e("bit_rate", o.bit_rate);
-    e("quality", o.quality);
-}
+    static constexpr std::tuple keys{BodyKey{"bit_rate", &ExportMP3EncodingOptions::bit_rate},
+                                     BodyKey{"quality", &ExportMP3EncodingOptions::quality}};
+};
 
 } // namespace norvi::protools

@@ -1,7 +1,7 @@
 #pragma once
 #include "NorviProToolsKit/Messaging/Export/Enums/PTSLExportSourceType.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -11,11 +11,9 @@ namespace norvi::protools {
 struct ExportSource {
     PTSLExportSourceType source_type;
     std::string name;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const ExportSource& s) {
-    e("source_type", s.source_type);
-    e("name", s.name);
-}
+    static constexpr std::tuple keys{BodyKey{"source_type", &ExportSource::source_type},
+                                     BodyKey{"name", &ExportSource::name}};
+};
 
 } // namespace norvi::protools

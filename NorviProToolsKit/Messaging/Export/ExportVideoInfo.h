@@ -14,13 +14,13 @@ struct ExportVideoInfo {
     std::optional<PTSLVideoExportOption> export_option;
     std::optional<PTSLTripleBool> replace_timecode_track;
     std::optional<ExportCodecInfo> codec_info;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const ExportVideoInfo& v) {
-    e("include_video", v.include_video);
-    e.optional("export_option", v.export_option);
-    e.optional("replace_timecode_track", v.replace_timecode_track);
-    if (v.codec_info) e("codec_info", encodeObject(*v.codec_info));
-}
+    static constexpr std::tuple keys{
+        BodyKey{"include_video", &ExportVideoInfo::include_video},
+        BodyKey{"export_option", &ExportVideoInfo::export_option},
+        BodyKey{"replace_timecode_track", &ExportVideoInfo::replace_timecode_track},
+        BodyKey{"codec_info", &ExportVideoInfo::codec_info},
+    };
+};
 
 } // namespace norvi::protools

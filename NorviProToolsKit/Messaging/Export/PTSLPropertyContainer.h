@@ -1,7 +1,7 @@
 #pragma once
 #include "NorviProToolsKit/Messaging/Export/Enums/PTSLPropertyValueType.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -12,12 +12,12 @@ struct PTSLPropertyContainer {
     std::string container_name;
     PTSLPropertyValueType type;
     std::string value;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const PTSLPropertyContainer& p) {
-    e("container_name", p.container_name);
-    e("type", p.type);
-    e("value", p.value);
-}
+    static constexpr std::tuple keys{
+        BodyKey{"container_name", &PTSLPropertyContainer::container_name},
+        BodyKey{"type", &PTSLPropertyContainer::type},
+        BodyKey{"value", &PTSLPropertyContainer::value},
+    };
+};
 
 } // namespace norvi::protools

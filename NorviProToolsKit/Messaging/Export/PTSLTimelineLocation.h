@@ -1,7 +1,7 @@
 #pragma once
 #include "NorviProToolsKit/Messaging/Session/Enums/PTSLTimelineLocationType.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -11,11 +11,9 @@ namespace norvi::protools {
 struct PTSLTimelineLocation {
     std::string location;
     PTSLTimelineLocationType time_type;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const PTSLTimelineLocation& l) {
-    e("location", l.location);
-    e("time_type", l.time_type);
-}
+    static constexpr std::tuple keys{BodyKey{"location", &PTSLTimelineLocation::location},
+                                     BodyKey{"time_type", &PTSLTimelineLocation::time_type}};
+};
 
 } // namespace norvi::protools

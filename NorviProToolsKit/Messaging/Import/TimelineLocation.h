@@ -1,7 +1,7 @@
 #pragma once
 #include "NorviProToolsKit/Messaging/Session/Enums/PTSLTimelineLocationType.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -11,11 +11,9 @@ namespace norvi::protools {
 struct TimelineLocation {
     PTSLTimelineLocationType time_type;
     std::string location;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const TimelineLocation& l) {
-    e("time_type", l.time_type);
-    e("location", l.location);
-}
+    static constexpr std::tuple keys{BodyKey{"time_type", &TimelineLocation::time_type},
+                                     BodyKey{"location", &TimelineLocation::location}};
+};
 
 } // namespace norvi::protools

@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <optional>
 #include <string>
@@ -12,13 +12,13 @@ struct TrackDataToImport {
     bool clip_gain;
     bool clips_and_media;
     bool volume_automation;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const TrackDataToImport& t) {
-    e.optional("track_data_preset_path", t.track_data_preset_path);
-    e("clip_gain", t.clip_gain);
-    e("clips_and_media", t.clips_and_media);
-    e("volume_automation", t.volume_automation);
-}
+    static constexpr std::tuple keys{
+        BodyKey{"track_data_preset_path", &TrackDataToImport::track_data_preset_path},
+        BodyKey{"clip_gain", &TrackDataToImport::clip_gain},
+        BodyKey{"clips_and_media", &TrackDataToImport::clips_and_media},
+        BodyKey{"volume_automation", &TrackDataToImport::volume_automation},
+    };
+};
 
 } // namespace norvi::protools

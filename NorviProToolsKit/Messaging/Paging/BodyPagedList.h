@@ -9,10 +9,8 @@ struct BodyPagedList {
     BodyPagedList(std::int64_t limit, std::int64_t offset) : pagination_request{limit, offset} {}
 
     Pagination pagination_request;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyPagedList& b) {
-    e("pagination_request", encodeObject(b.pagination_request));
-}
+    static constexpr std::tuple keys{BodyKey{"pagination_request", &BodyPagedList::pagination_request}};
+};
 
 } // namespace norvi::protools

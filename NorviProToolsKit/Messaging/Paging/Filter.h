@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -9,11 +9,9 @@ namespace norvi::protools {
 struct Filter {
     std::string filter;
     bool is_inverted;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const Filter& f) {
-    e("filter", f.filter);
-    e("is_inverted", f.is_inverted);
-}
+    static constexpr std::tuple keys{BodyKey{"filter", &Filter::filter},
+                                     BodyKey{"is_inverted", &Filter::is_inverted}};
+};
 
 } // namespace norvi::protools

@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <cstdint>
 
@@ -9,11 +9,9 @@ namespace norvi::protools {
 struct Pagination {
     std::int64_t limit;
     std::int64_t offset;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const Pagination& p) {
-    e("limit", p.limit);
-    e("offset", p.offset);
-}
+    static constexpr std::tuple keys{BodyKey{"limit", &Pagination::limit},
+                                     BodyKey{"offset", &Pagination::offset}};
+};
 
 } // namespace norvi::protools

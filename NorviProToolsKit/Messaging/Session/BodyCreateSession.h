@@ -4,7 +4,7 @@
 #include "NorviProToolsKit/Messaging/Session/Enums/PTSLSampleRate.h"
 #include "NorviProToolsKit/Messaging/Session/Enums/PTSLSessionFileType.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -23,20 +23,20 @@ struct BodyCreateSession {
     bool create_from_template;
     std::string template_group;
     std::string template_name;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyCreateSession& b) {
-    e("session_name", b.session_name);
-    e("session_location", b.session_location);
-    e("file_type", b.file_type);
-    e("sample_rate", b.sample_rate);
-    e("bit_depth", b.bit_depth);
-    e("input_output_settings", b.input_output_settings);
-    e("is_interleaved", b.is_interleaved);
-    e("is_cloud_project", b.is_cloud_project);
-    e("create_from_template", b.create_from_template);
-    e("template_group", b.template_group);
-    e("template_name", b.template_name);
-}
+    static constexpr std::tuple keys{
+        BodyKey{"session_name", &BodyCreateSession::session_name},
+        BodyKey{"session_location", &BodyCreateSession::session_location},
+        BodyKey{"file_type", &BodyCreateSession::file_type},
+        BodyKey{"sample_rate", &BodyCreateSession::sample_rate},
+        BodyKey{"bit_depth", &BodyCreateSession::bit_depth},
+        BodyKey{"input_output_settings", &BodyCreateSession::input_output_settings},
+        BodyKey{"is_interleaved", &BodyCreateSession::is_interleaved},
+        BodyKey{"is_cloud_project", &BodyCreateSession::is_cloud_project},
+        BodyKey{"create_from_template", &BodyCreateSession::create_from_template},
+        BodyKey{"template_group", &BodyCreateSession::template_group},
+        BodyKey{"template_name", &BodyCreateSession::template_name},
+    };
+};
 
 } // namespace norvi::protools

@@ -1,7 +1,7 @@
 #pragma once
 #include "NorviProToolsKit/Envelope/PTSLVersion.h"
 
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <optional>
 #include <string>
@@ -22,8 +22,18 @@ struct BodyExportSessionInfoAsText {
     std::optional<std::string> location_type;        // modern hosts
     std::optional<std::string> track_offset_options; // older hosts
     std::string text_as_file_format;
-};
 
-void encodeFields(kadro::KeyedEncoder& e, const BodyExportSessionInfoAsText& b);
+    static constexpr std::tuple keys{
+        BodyKey{"output_type", &BodyExportSessionInfoAsText::output_type},
+        BodyKey{"include_track_edls", &BodyExportSessionInfoAsText::include_track_edls},
+        BodyKey{"include_clip_list", &BodyExportSessionInfoAsText::include_clip_list},
+        BodyKey{"include_file_list", &BodyExportSessionInfoAsText::include_file_list},
+        BodyKey{"include_markers", &BodyExportSessionInfoAsText::include_markers},
+        BodyKey{"include_plugin_list", &BodyExportSessionInfoAsText::include_plugin_list},
+        BodyKey{"location_type", &BodyExportSessionInfoAsText::location_type},
+        BodyKey{"track_offset_options", &BodyExportSessionInfoAsText::track_offset_options},
+        BodyKey{"text_as_file_format", &BodyExportSessionInfoAsText::text_as_file_format},
+    };
+};
 
 } // namespace norvi::protools

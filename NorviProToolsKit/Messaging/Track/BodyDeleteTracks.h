@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 #include <vector>
@@ -9,10 +9,8 @@ namespace norvi::protools {
 // DeleteTracks; an empty list is written as [].
 struct BodyDeleteTracks {
     std::vector<std::string> track_names;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyDeleteTracks& b) {
-    e("track_names", b.track_names);
-}
+    static constexpr std::tuple keys{BodyKey{"track_names", &BodyDeleteTracks::track_names}};
+};
 
 } // namespace norvi::protools

@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 
@@ -9,11 +9,9 @@ namespace norvi::protools {
 struct BodyRenameTargetTrack {
     std::string current_name;
     std::string new_name;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyRenameTargetTrack& b) {
-    e("current_name", b.current_name);
-    e("new_name", b.new_name);
-}
+    static constexpr std::tuple keys{BodyKey{"current_name", &BodyRenameTargetTrack::current_name},
+                                     BodyKey{"new_name", &BodyRenameTargetTrack::new_name}};
+};
 
 } // namespace norvi::protools

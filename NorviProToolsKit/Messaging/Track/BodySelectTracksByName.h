@@ -16,12 +16,12 @@ struct BodySelectTracksByName {
     std::vector<std::string> track_names;
     PTSLSelectionMode selection_mode;
     Pagination pagination_request{0, 0};
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodySelectTracksByName& b) {
-    e("track_names", b.track_names);
-    e("selection_mode", b.selection_mode);
-    e("pagination_request", encodeObject(b.pagination_request));
-}
+    static constexpr std::tuple keys{
+        BodyKey{"track_names", &BodySelectTracksByName::track_names},
+        BodyKey{"selection_mode", &BodySelectTracksByName::selection_mode},
+        BodyKey{"pagination_request", &BodySelectTracksByName::pagination_request},
+    };
+};
 
 } // namespace norvi::protools

@@ -20,12 +20,12 @@ struct BodyTrackMessage {
     std::vector<Filter> track_filter_list;
     bool is_filter_list_additive = true;
     Pagination pagination_request{0, 0};
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyTrackMessage& b) {
-    e("track_filter_list", encodeObjects(b.track_filter_list));
-    e("is_filter_list_additive", b.is_filter_list_additive);
-    e("pagination_request", encodeObject(b.pagination_request));
-}
+    static constexpr std::tuple keys{
+        BodyKey{"track_filter_list", &BodyTrackMessage::track_filter_list},
+        BodyKey{"is_filter_list_additive", &BodyTrackMessage::is_filter_list_additive},
+        BodyKey{"pagination_request", &BodyTrackMessage::pagination_request},
+    };
+};
 
 } // namespace norvi::protools

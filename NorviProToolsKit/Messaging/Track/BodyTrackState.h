@@ -1,5 +1,5 @@
 #pragma once
-#include "KadroShared/Core/Coding/Coding.h"
+#include "NorviProToolsKit/Messaging/BodyEncoding.h"
 
 #include <string>
 #include <vector>
@@ -10,11 +10,9 @@ namespace norvi::protools {
 struct BodyTrackState {
     std::vector<std::string> track_names;
     bool enabled;
-};
 
-inline void encodeFields(kadro::KeyedEncoder& e, const BodyTrackState& b) {
-    e("track_names", b.track_names);
-    e("enabled", b.enabled);
-}
+    static constexpr std::tuple keys{BodyKey{"track_names", &BodyTrackState::track_names},
+                                     BodyKey{"enabled", &BodyTrackState::enabled}};
+};
 
 } // namespace norvi::protools

@@ -2,8 +2,6 @@
 
 #include "StandIns/ProTools/Session/SessionFile.h"
 #include "StandIns/ProTools/SessionText/SessionInfoTextWriter.h"
-#include "StandIns/ProTools/UI/StandInEditWindow.h"
-#include "StandIns/ProTools/UI/StandInGestureWindows.h"
 #include "StandIns/ProTools/UI/UIModel.h"
 #include "StandIns/ProTools/UI/UISocketServer.h"
 #include "StandIns/ProTools/Workspace/StandInWorkspace.h"
@@ -190,11 +188,7 @@ void StandInProgram::startUserInterface(const std::filesystem::path& folder) {
     // Pro Tools is this process: the process table finds its bundle and version by its identifier.
     const auto proTools = model_->launchProTools(true, "com.avid.ProTools", ::getpid());
     workspace_->install(proTools.bundleIdentifier, ownBundle());
-    gestures_ = std::make_shared<StandInGestureWindows>(model_, standIn_.host());
-    gestures_->install();
-    editWindow_ = std::make_shared<StandInEditWindow>(
-        model_, standIn_.host(), *model_->applicationElementOf(proTools.processIdentifier));
-    editWindow_->install();
+    windows_.emplace(model_, standIn_.host(), proTools.processIdentifier);
     if (options_.untrusted) model_->setTrusted(false);
     ui_ = std::make_unique<UISocketServer>(
         model_, options_.testMode, [this](const UISocketServer::ServedRequest& request) {

@@ -8,6 +8,7 @@
 #include "StandIns/ProTools/Program/ProgramLog.h"
 #include "StandIns/ProTools/Program/ProgramOptions.h"
 #include "StandIns/ProTools/Program/SessionDump.h"
+#include "StandIns/ProTools/UI/StandInProgramWindows.h"
 
 #include <filesystem>
 #include <memory>
@@ -15,8 +16,6 @@
 
 namespace standin {
 
-class StandInEditWindow;
-class StandInGestureWindows;
 class StandInWorkspace;
 class UIModel;
 class UISocketServer;
@@ -50,8 +49,7 @@ private:
     ProToolsStandIn standIn_;
     std::shared_ptr<StandInWorkspace> workspace_;
     std::shared_ptr<UIModel> model_;
-    std::shared_ptr<StandInGestureWindows> gestures_;
-    std::shared_ptr<StandInEditWindow> editWindow_;
+    std::optional<StandInProgramWindows> windows_;
     std::unique_ptr<UISocketServer> ui_;
 };
 

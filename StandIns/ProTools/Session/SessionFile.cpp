@@ -33,109 +33,117 @@ StandInTrack::Format formatNamed(const json& text) {
     throw std::invalid_argument("unknown value " + text.dump());
 }
 
-json trackJSON(const StandInTrack& t) {
-    return {{"name", t.name},
-            {"kind", nameOf(t.kind, trackKinds)},
-            {"format", StandInTrack::width(t.format).name},
-            {"ticks", t.ticks},
-            {"parent", t.parent},
-            {"color", t.colorIndex ? json(*t.colorIndex) : json()},
-            {"selected", t.selected},
-            {"soloed", t.soloed},
-            {"muted", t.muted},
-            {"soloSafe", t.soloSafe},
-            {"open", t.open},
-            {"widthUnknown", t.widthUnknown}};
+// Writes a record's keys into one object of the file.
+struct KeyWriter {
+    static constexpr bool reading = false;
+    json out = json::object();
+
+    template <class T> void required(const char* key, const T& value) { out[key] = value; }
+    template <class T> void optional(const char* key, const T& value) { out[key] = value; }
+    // None is written as null.
+    void nullable(const char* key, const std::optional<std::int64_t>& value) {
+        out[key] = value ? json(*value) : json();
+    }
+    template <class E, std::size_t N>
+    void named(const char* key, E value, const std::array<const char*, N>& names) {
+        out[key] = nameOf(value, names);
+    }
+    void width(const char* key, StandInTrack::Format format) { out[key] = StandInTrack::width(format).name; }
+};
+
+// Reads them back: a required key must be there; another the file leaves out keeps the record's default.
+struct KeyReader {
+    static constexpr bool reading = true;
+    const json& in;
+
+    template <class T> void required(const char* key, T& value) { value = in.at(key).get<T>(); }
+    template <class T> void optional(const char* key, T& value) {
+        if (in.contains(key)) value = in[key].get<T>();
+    }
+    void nullable(const char* key, std::optional<std::int64_t>& value) {
+        if (in.contains(key) && !in[key].is_null()) value = in[key].get<std::int64_t>();
+    }
+    template <class E, std::size_t N>
+    void named(const char* key, E& value, const std::array<const char*, N>& names) {
+        value = valueOf<E>(in.at(key), names);
+    }
+    void width(const char* key, StandInTrack::Format& format) { format = formatNamed(in.at(key)); }
+};
+
+// A record as the writer (const) or the reader sees it.
+template <class Keys, class R> using KeysOf = std::conditional_t<Keys::reading, R, const R>;
+
+// Each record's keys, once for both directions.
+template <class Keys> void keys(Keys& k, KeysOf<Keys, StandInTrack>& t) {
+    k.required("name", t.name);
+    k.named("kind", t.kind, trackKinds);
+    k.width("format", t.format);
+    k.optional("ticks", t.ticks);
+    k.optional("parent", t.parent);
+    k.nullable("color", t.colorIndex);
+    k.optional("selected", t.selected);
+    k.optional("soloed", t.soloed);
+    k.optional("muted", t.muted);
+    k.optional("soloSafe", t.soloSafe);
+    k.optional("open", t.open);
+    k.optional("widthUnknown", t.widthUnknown);
 }
 
-StandInTrack trackOf(const json& j) {
-    StandInTrack t;
-    t.name = j.at("name");
-    t.kind = valueOf<StandInTrack::Kind>(j.at("kind"), trackKinds);
-    t.format = formatNamed(j.at("format"));
-    t.ticks = j.value("ticks", false);
-    t.parent = j.value("parent", "");
-    if (j.contains("color") && !j["color"].is_null()) t.colorIndex = j["color"].get<std::int64_t>();
-    t.selected = j.value("selected", false);
-    t.soloed = j.value("soloed", false);
-    t.muted = j.value("muted", false);
-    t.soloSafe = j.value("soloSafe", false);
-    t.open = j.value("open", true);
-    t.widthUnknown = j.value("widthUnknown", false);
-    return t;
+template <class Keys> void keys(Keys& k, KeysOf<Keys, StandInClip>& c) {
+    k.required("name", c.name);
+    k.required("file", c.fileId);
+    k.required("track", c.track);
+    k.required("start", c.start);
+    k.required("sourceStart", c.sourceStart);
+    k.required("sourceEnd", c.sourceEnd);
+    k.optional("clipId", c.clipId);
+    k.optional("channel", c.channel);
 }
 
-json clipJSON(const StandInClip& c) {
-    return {{"name", c.name},
-            {"file", c.fileId},
-            {"track", c.track},
-            {"start", c.start},
-            {"sourceStart", c.sourceStart},
-            {"sourceEnd", c.sourceEnd},
-            {"clipId", c.clipId},
-            {"channel", c.channel}};
+template <class Keys> void keys(Keys& k, KeysOf<Keys, StandInFade>& f) {
+    k.named("kind", f.kind, fadeKinds);
+    k.required("track", f.track);
+    k.required("start", f.start);
+    k.required("end", f.end);
+    k.optional("channel", f.channel);
 }
 
-StandInClip clipOf(const json& j) {
-    StandInClip c;
-    c.name = j.at("name");
-    c.fileId = j.at("file");
-    c.track = j.at("track");
-    c.start = j.at("start");
-    c.sourceStart = j.at("sourceStart");
-    c.sourceEnd = j.at("sourceEnd");
-    c.clipId = j.value("clipId", "");
-    c.channel = j.value("channel", 1);
-    return c;
+template <class Keys> void keys(Keys& k, KeysOf<Keys, StandInMemoryLocation>& m) {
+    k.required("number", m.number);
+    k.required("name", m.name);
+    k.required("start", m.start);
+    if constexpr (Keys::reading) m.end = m.start; // a location without an end is a point
+    k.optional("end", m.end);
+    k.optional("marker", m.isMarker);
+    k.optional("track", m.trackName);
+    k.optional("color", m.colorIndex);
+    k.optional("comment", m.comment);
 }
 
-json fadeJSON(const StandInFade& f) {
-    return {{"kind", nameOf(f.kind, fadeKinds)},
-            {"track", f.track},
-            {"start", f.start},
-            {"end", f.end},
-            {"channel", f.channel}};
+template <class R> json recordJSON(const R& record) {
+    KeyWriter writer;
+    keys(writer, record);
+    return std::move(writer.out);
 }
 
-StandInFade fadeOf(const json& j) {
-    StandInFade f;
-    f.kind = valueOf<StandInFade::Kind>(j.at("kind"), fadeKinds);
-    f.track = j.at("track");
-    f.start = j.at("start");
-    f.end = j.at("end");
-    f.channel = j.value("channel", 1);
-    return f;
+template <class R> R recordOf(const json& j) {
+    KeyReader reader{j};
+    R record;
+    keys(reader, record);
+    return record;
 }
 
-json locationJSON(const StandInMemoryLocation& m) {
-    return {{"number", m.number},   {"name", m.name},       {"start", m.start},      {"end", m.end},
-            {"marker", m.isMarker}, {"track", m.trackName}, {"color", m.colorIndex}, {"comment", m.comment}};
-}
-
-StandInMemoryLocation locationOf(const json& j) {
-    StandInMemoryLocation m;
-    m.number = j.at("number");
-    m.name = j.at("name");
-    m.start = j.at("start");
-    m.end = j.value("end", m.start);
-    m.isMarker = j.value("marker", true);
-    m.trackName = j.value("track", "");
-    m.colorIndex = j.value("color", 0);
-    m.comment = j.value("comment", "");
-    return m;
-}
-
-template <class T, class F> json listJSON(const std::vector<T>& items, F encode) {
+template <class T> json listJSON(const std::vector<T>& items) {
     json out = json::array();
     for (const auto& item : items)
-        out.push_back(encode(item));
+        out.push_back(recordJSON(item));
     return out;
 }
 
-template <class F> auto listOf(const json& j, const char* key, F decode) {
-    std::vector<decltype(decode(json()))> out;
+template <class T> std::vector<T> listOf(const json& j, const char* key) {
+    std::vector<T> out;
     for (const auto& item : j.value(key, json::array()))
-        out.push_back(decode(item));
+        out.push_back(recordOf<T>(item));
     return out;
 }
 
@@ -159,10 +167,10 @@ json SessionFile::encode(const StandInSession& s) {
             {"start", s.start},
             {"positionsFromTimecodeZero", s.positionsFromTimecodeZero},
             {"fileLocations", s.fileLocations},
-            {"tracks", listJSON(s.tracks, trackJSON)},
-            {"clips", listJSON(s.clips, clipJSON)},
-            {"fades", listJSON(s.fades, fadeJSON)},
-            {"memoryLocations", listJSON(s.memoryLocations, locationJSON)}};
+            {"tracks", listJSON(s.tracks)},
+            {"clips", listJSON(s.clips)},
+            {"fades", listJSON(s.fades)},
+            {"memoryLocations", listJSON(s.memoryLocations)}};
 }
 
 StandInSession SessionFile::decode(const json& j, const std::string& path) {
@@ -182,11 +190,11 @@ StandInSession SessionFile::decode(const json& j, const std::string& path) {
         s.positionsFromTimecodeZero = j.value("positionsFromTimecodeZero", false);
         s.fileLocations = j.value("fileLocations", std::vector<std::string>{});
         // Tracks get this session's own ids; members follow their folder as they were written.
-        for (auto track : listOf(j, "tracks", trackOf))
+        for (auto track : listOf<StandInTrack>(j, "tracks"))
             s.addTrack(std::move(track));
-        s.clips = listOf(j, "clips", clipOf);
-        s.fades = listOf(j, "fades", fadeOf);
-        s.memoryLocations = listOf(j, "memoryLocations", locationOf);
+        s.clips = listOf<StandInClip>(j, "clips");
+        s.fades = listOf<StandInFade>(j, "fades");
+        s.memoryLocations = listOf<StandInMemoryLocation>(j, "memoryLocations");
         s.path = path;
         return s;
     } catch (const StandInRefusal& refused) {

@@ -142,3 +142,57 @@ TEST_F(SessionFiles, FilesThatAreNotOursCannotBeRead) {
     }
     EXPECT_EQ(SessionFile::encode(session()), before);
 }
+
+// A file that gives only the required keys reads with each record's defaults (a location without an
+// end ends where it starts); every key written reads back as it was.
+TEST(SessionFileRecords, KeysLeftOutTakeTheirDefaultsAndWrittenOnesReadBack) {
+    using nlohmann::json;
+    const json bare{{"format", SessionFile::formatMark},
+                    {"name", "Bare"},
+                    {"sampleRate", 48000},
+                    {"timecodeRate", {{"fps", 25}}},
+                    {"tracks",
+                     {{{"name", "DX"}, {"kind", "basicFolder"}, {"format", "none"}},
+                      {{"name", "A"}, {"kind", "audio"}, {"format", "5.1"}, {"color", nullptr}}}},
+                    {"clips",
+                     {{{"name", "c"},
+                       {"file", "f"},
+                       {"track", "A"},
+                       {"start", 1},
+                       {"sourceStart", 2},
+                       {"sourceEnd", 3}}}},
+                    {"fades", {{{"kind", "cross"}, {"track", "A"}, {"start", 4}, {"end", 5}}}},
+                    {"memoryLocations", {{{"number", 7}, {"name", "M"}, {"start", 9}}}}};
+    const auto read = SessionFile::decode(bare, "bare.ptx");
+    ASSERT_EQ(read.tracks.size(), 2u);
+    EXPECT_TRUE(read.tracks[0].open);
+    EXPECT_EQ(read.tracks[1].format, StandInTrack::Format::fiveOne);
+    EXPECT_EQ(read.tracks[1].colorIndex, std::nullopt);
+    EXPECT_FALSE(read.tracks[1].ticks || read.tracks[1].selected || read.tracks[1].widthUnknown);
+    EXPECT_EQ(read.clips, (std::vector<StandInClip>{{"c", "f", "A", 1, 2, 3, "", 1}}));
+    EXPECT_EQ(read.fades, (std::vector<StandInFade>{{StandInFade::Kind::cross, "A", 4, 5, 1}}));
+    EXPECT_EQ(read.memoryLocations, (std::vector<StandInMemoryLocation>{{7, "M", 9, 9, true, "", 0, ""}}));
+
+    StandInSession full = read;
+    full.tracks[0].open = false;
+    full.tracks[1] = {.name = "A",
+                      .id = full.tracks[1].id,
+                      .kind = StandInTrack::Kind::aux,
+                      .format = StandInTrack::Format::stereo,
+                      .ticks = true,
+                      .colorIndex = 3,
+                      .selected = true,
+                      .soloed = true,
+                      .muted = true,
+                      .soloSafe = true,
+                      .widthUnknown = true};
+    full.clips[0].clipId = "id-1";
+    full.clips[0].channel = 2;
+    full.fades[0].channel = 2;
+    full.memoryLocations[0] = {7, "M", 9, 12, false, "A", 4, "note"};
+    const auto again = SessionFile::decode(SessionFile::encode(full), "full.ptx");
+    EXPECT_EQ(again.tracks, full.tracks);
+    EXPECT_EQ(again.clips, full.clips);
+    EXPECT_EQ(again.fades, full.fades);
+    EXPECT_EQ(again.memoryLocations, full.memoryLocations);
+}

@@ -14,16 +14,13 @@ enum class PTSLAudioMediaOptions : std::uint8_t {
     forceToTargetFormat
 };
 
-template <> struct VersionedTokens<PTSLAudioMediaOptions> {
-    using E = PTSLAudioMediaOptions;
-    static constexpr bool rawIsModern = false;
+template <>
+struct VersionedTokens<PTSLAudioMediaOptions> : VersionedTokenTable<PTSLAudioMediaOptions, RawToken::legacy> {
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::linkToSource, "LinkToSourceAudio", "AMOptions_LinkToSourceAudio"},
-        VersionedTokenRow<E>{E::copyFromSource, "CopyFromSourceAudio", "AMOptions_CopyFromSourceAudio"},
-        VersionedTokenRow<E>{E::consolidateFromSource, "ConsolidateFromSourceAudio",
-                             "AMOptions_ConsolidateFromSourceAudio"},
-        VersionedTokenRow<E>{E::forceToTargetFormat, "ForceToTargetSessionFormat",
-                             "AMOptions_ForceToTargetSessionFormat"},
+        Row{E::linkToSource, "LinkToSourceAudio", "AMOptions_LinkToSourceAudio"},
+        Row{E::copyFromSource, "CopyFromSourceAudio", "AMOptions_CopyFromSourceAudio"},
+        Row{E::consolidateFromSource, "ConsolidateFromSourceAudio", "AMOptions_ConsolidateFromSourceAudio"},
+        Row{E::forceToTargetFormat, "ForceToTargetSessionFormat", "AMOptions_ForceToTargetSessionFormat"},
     };
 };
 

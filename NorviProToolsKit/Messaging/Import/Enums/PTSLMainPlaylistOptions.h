@@ -9,15 +9,14 @@ namespace norvi::protools {
 // What happens to the main playlists of matched tracks. Its raw value is the legacy token.
 enum class PTSLMainPlaylistOptions : std::uint8_t { replaceExisting, overlayNew, doNotImport };
 
-template <> struct VersionedTokens<PTSLMainPlaylistOptions> {
-    using E = PTSLMainPlaylistOptions;
-    static constexpr bool rawIsModern = false;
+template <>
+struct VersionedTokens<PTSLMainPlaylistOptions>
+    : VersionedTokenTable<PTSLMainPlaylistOptions, RawToken::legacy> {
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::replaceExisting, "ImportReplaceExistingPlaylists",
-                             "MPOptions_ImportReplaceExistingPlaylists"},
-        VersionedTokenRow<E>{E::overlayNew, "ImportOverlayNewOnExistingPlaylists",
-                             "MPOptions_ImportOverlayNewOnExistingPlaylists"},
-        VersionedTokenRow<E>{E::doNotImport, "DoNotImport", "MPOptions_DoNotImport"},
+        Row{E::replaceExisting, "ImportReplaceExistingPlaylists", "MPOptions_ImportReplaceExistingPlaylists"},
+        Row{E::overlayNew, "ImportOverlayNewOnExistingPlaylists",
+            "MPOptions_ImportOverlayNewOnExistingPlaylists"},
+        Row{E::doNotImport, "DoNotImport", "MPOptions_DoNotImport"},
     };
 };
 

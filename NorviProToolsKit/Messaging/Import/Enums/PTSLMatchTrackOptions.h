@@ -9,13 +9,12 @@ namespace norvi::protools {
 // Whether imported tracks are matched to existing ones. Its raw value is the legacy token.
 enum class PTSLMatchTrackOptions : std::uint8_t { none, matchTracks, importAsNewTrack };
 
-template <> struct VersionedTokens<PTSLMatchTrackOptions> {
-    using E = PTSLMatchTrackOptions;
-    static constexpr bool rawIsModern = false;
+template <>
+struct VersionedTokens<PTSLMatchTrackOptions> : VersionedTokenTable<PTSLMatchTrackOptions, RawToken::legacy> {
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::none, "MT_None", "MTOptions_None"},
-        VersionedTokenRow<E>{E::matchTracks, "MT_MatchTracks", "MTOptions_MatchTracks"},
-        VersionedTokenRow<E>{E::importAsNewTrack, "MT_ImportAsNewTrack", "MTOptions_ImportAsNewTrack"},
+        Row{E::none, "MT_None", "MTOptions_None"},
+        Row{E::matchTracks, "MT_MatchTracks", "MTOptions_MatchTracks"},
+        Row{E::importAsNewTrack, "MT_ImportAsNewTrack", "MTOptions_ImportAsNewTrack"},
     };
 };
 

@@ -9,13 +9,12 @@ namespace norvi::protools {
 // Which point of an imported clip lands on the spot position. Its raw value is the legacy token.
 enum class PTSLSpotLocationType : std::uint8_t { start, syncPoint, end };
 
-template <> struct VersionedTokens<PTSLSpotLocationType> {
-    using E = PTSLSpotLocationType;
-    static constexpr bool rawIsModern = false;
+template <>
+struct VersionedTokens<PTSLSpotLocationType> : VersionedTokenTable<PTSLSpotLocationType, RawToken::legacy> {
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::start, "Start", "SLType_Start"},
-        VersionedTokenRow<E>{E::syncPoint, "SyncPoint", "SLType_SyncPoint"},
-        VersionedTokenRow<E>{E::end, "End", "SLType_End"},
+        Row{E::start, "Start", "SLType_Start"},
+        Row{E::syncPoint, "SyncPoint", "SLType_SyncPoint"},
+        Row{E::end, "End", "SLType_End"},
     };
 };
 

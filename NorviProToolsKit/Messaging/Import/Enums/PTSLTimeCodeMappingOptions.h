@@ -13,15 +13,15 @@ enum class PTSLTimeCodeMappingOptions : std::uint8_t {
     mapStartTimeCodeTo
 };
 
-template <> struct VersionedTokens<PTSLTimeCodeMappingOptions> {
-    using E = PTSLTimeCodeMappingOptions;
-    static constexpr bool rawIsModern = true;
+template <>
+struct VersionedTokens<PTSLTimeCodeMappingOptions>
+    : VersionedTokenTable<PTSLTimeCodeMappingOptions, RawToken::modern> {
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::maintainAbsolute, "MaintainAbsoluteTimeCodeValues",
-                             "TCMOptions_MaintainAbsoluteTimeCodeValues"},
-        VersionedTokenRow<E>{E::maintainRelative, "MaintainRelativeTimeCodeValues",
-                             "TCMOptions_MaintainRelativeTimeCodeValues"},
-        VersionedTokenRow<E>{E::mapStartTimeCodeTo, "MapStartTimeCodeTo", "TCMOptions_MapStartTimeCodeTo"},
+        Row{E::maintainAbsolute, "MaintainAbsoluteTimeCodeValues",
+            "TCMOptions_MaintainAbsoluteTimeCodeValues"},
+        Row{E::maintainRelative, "MaintainRelativeTimeCodeValues",
+            "TCMOptions_MaintainRelativeTimeCodeValues"},
+        Row{E::mapStartTimeCodeTo, "MapStartTimeCodeTo", "TCMOptions_MapStartTimeCodeTo"},
     };
 };
 

@@ -9,12 +9,11 @@ namespace norvi::protools {
 // How a source session's video media is treated. Its raw value is the modern token.
 enum class PTSLVideoMediaOptions : std::uint8_t { linkToSource, copyFromSource };
 
-template <> struct VersionedTokens<PTSLVideoMediaOptions> {
-    using E = PTSLVideoMediaOptions;
-    static constexpr bool rawIsModern = true;
+template <>
+struct VersionedTokens<PTSLVideoMediaOptions> : VersionedTokenTable<PTSLVideoMediaOptions, RawToken::modern> {
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::linkToSource, "LinkToSourceVideo", "VMOptions_LinkToSourceVideo"},
-        VersionedTokenRow<E>{E::copyFromSource, "CopyFromSourceVideo", "VMOptions_CopyFromSourceVideo"},
+        Row{E::linkToSource, "LinkToSourceVideo", "VMOptions_LinkToSourceVideo"},
+        Row{E::copyFromSource, "CopyFromSourceVideo", "VMOptions_CopyFromSourceVideo"},
     };
 };
 

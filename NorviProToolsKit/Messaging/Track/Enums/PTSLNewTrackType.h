@@ -9,12 +9,11 @@ namespace norvi::protools {
 // The kind of tracks to create. Its raw value is the legacy token.
 enum class PTSLNewTrackType : std::uint8_t { audio, basicFolder };
 
-template <> struct VersionedTokens<PTSLNewTrackType> {
-    using E = PTSLNewTrackType;
-    static constexpr bool rawIsModern = false;
+template <>
+struct VersionedTokens<PTSLNewTrackType> : VersionedTokenTable<PTSLNewTrackType, RawToken::legacy> {
     static constexpr std::array rows{
-        VersionedTokenRow<E>{E::audio, "TT_Audio", "TType_Audio"},
-        VersionedTokenRow<E>{E::basicFolder, "TT_BasicFolder", "TType_BasicFolder"},
+        Row{E::audio, "TT_Audio", "TType_Audio"},
+        Row{E::basicFolder, "TT_BasicFolder", "TType_BasicFolder"},
     };
 };
 
