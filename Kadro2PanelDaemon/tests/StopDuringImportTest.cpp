@@ -105,7 +105,7 @@ TEST_P(StopDuringImport, TheCancelledWaitOrCallIsNoFailureAndTheJobReadsStopped)
         importStopReel, standin::StandInTimecodeRate(25),
         standin::TimelinePosition::labelSamples("01:00:00:00", 48000, standin::StandInTimecodeRate(25)));
     // A dialog in front of the Edit window keeps the Missing Files wait going until the stop.
-    if (duringWait) side.gestures->raiseMessageWindow("", "The session's disk is almost full.", {"OK"});
+    if (duringWait) side.windows->gestures->raiseMessageWindow("", "The session's disk is almost full.", {"OK"});
     if (!duringWait) {
         standin::ScriptedReply held;
         held.delay = std::chrono::minutes(2);
