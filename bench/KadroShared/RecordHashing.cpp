@@ -1,5 +1,7 @@
 // Hashing project records as sets of them do: 10,000 clips with a few metadata entries each, 100 tracks
-// of 100 placed clips, and 10,000 clip movements put in a set.
+// of 100 placed clips, and 10,000 clip movements put in a set; comparing 10,000 pairs of session
+// identities, whose texts compare as Unicode texts.
+#include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
 #include "KadroShared/Models/Project/Clip.h"
 #include "KadroShared/Models/Project/ClipMovement.h"
 #include "KadroShared/Models/Project/Track.h"
@@ -8,6 +10,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,10 +77,28 @@ void MovementSet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(records.size()) * 2);
 }
 
+void CompareIdentities(benchmark::State& state) {
+    std::vector<std::pair<ProToolsSessionIdentity, ProToolsSessionIdentity>> pairs;
+    for (int i = 0; i < 10'000; ++i) {
+        ProToolsSessionIdentity a{"Reel " + std::to_string(i), "/Sessions/Reel " + std::to_string(i) + ".ptx"};
+        auto b = a;
+        if (i % 3 == 0) b.path += "x";
+        if (i % 5 == 0) b.name = "Caf\u00e9 " + std::to_string(i), a.name = "Cafe\u0301 " + std::to_string(i);
+        pairs.emplace_back(a, b);
+    }
+    for (auto _ : state) {
+        int equal = 0;
+        for (const auto& [a, b] : pairs) equal += a == b;
+        benchmark::DoNotOptimize(equal);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(pairs.size()));
+}
+
 } // namespace
 
 BENCHMARK(HashClips)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HashTracks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MovementSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CompareIdentities)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
