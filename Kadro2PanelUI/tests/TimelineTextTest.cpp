@@ -36,6 +36,11 @@ TEST(TimecodeFormatter, PrintsTheReadoutsOfTheTable) {
         // A start before zero: each field truncated toward zero, with its sign.
         {0, "-01:00:00:00", 25, "-1:00:00:00"},     {0, "-01:00:30:00", 25, "00:-59:-30:00"},
         {1.5, "00:-1:00:00", 25, "00:00:-58:00"},
+        // An hour past an hour's start: frame-count labels at the pulled-down rates lag real time.
+        {3600, "01:00:00:00", 23.976, "01:59:56:09"}, {3600, "01:00:00:00", 24, "02:00:00:00"},
+        {3600, "01:00:00:00", 25, "02:00:00:00"},     {3600, "01:00:00:00", 29.97, "01:59:56:12"},
+        {3600, "01:00:00;00", 29.97, "02:00:00;00"},  {3600, "01:00:00;00", 59.94, "02:00:00;00"},
+        {3599.9, "01:00:00;00", 29.97, "01:59:59;27"}, {12345.678, "10:00:00:12", 23.976, "13:25:33:19"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start + " + " + std::to_string(c.time) + " at " + std::to_string(c.rate));
@@ -45,6 +50,8 @@ TEST(TimecodeFormatter, PrintsTheReadoutsOfTheTable) {
     EXPECT_DOUBLE_EQ(TimecodeFormatter::startOffset("01:00:00:12", 0), 3600.48);
     EXPECT_DOUBLE_EQ(TimecodeFormatter::startOffset("01:00:00:12", -1), 3600.48);
     EXPECT_DOUBLE_EQ(TimecodeFormatter::startOffset("01:00:00:30", 25), 3601.2);
+    EXPECT_DOUBLE_EQ(TimecodeFormatter::startOffset("01:00:00:00", 29.97), 3603.6036036036039);
+    EXPECT_DOUBLE_EQ(TimecodeFormatter::startOffset("01:00:00;00", 59.94), 3600);
 }
 
 TEST(MarkerTimecode, PrintsAndOffsetsTheMarkersOfTheTable) {

@@ -158,6 +158,10 @@ TEST(AudioClassificationRequest, CacheKey) {
     EXPECT_NE(first, second);
     EXPECT_NE((AudioClassificationRequest{a, "/a/b.wav", 0, std::nullopt}),
               (AudioClassificationRequest{a, "/a/b.wav", std::nullopt, std::nullopt}));
+    // Paths compare by their elements: requests equal as paths hash alike.
+    const AudioClassificationRequest doubled{a, "/a//b.wav", 0, 48000};
+    EXPECT_EQ(doubled, first);
+    EXPECT_EQ(std::hash<AudioClassificationRequest>{}(doubled), std::hash<AudioClassificationRequest>{}(first));
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 namespace kadro {
 namespace {
 
@@ -81,6 +84,38 @@ TEST(Clip, EqualityCoversMetadata) {
     EXPECT_EQ(std::hash<Clip>{}(a), std::hash<Clip>{}(b));
     b.metadata["TAKE"] = "4";
     EXPECT_NE(a, b);
+}
+
+// The hash comes from the field table: each field on its own moves it, an empty optional differs from
+// an empty text and a key from its value.
+TEST(Clip, HashFollowsEveryFieldOfTheTable) {
+    const auto base = decode<Clip>(sampleClipJson());
+    const std::vector<void (*)(Clip&)> changes = {
+        [](Clip& c) { c.id = EntityID<Clip>{Uuid::random()}; },
+        [](Clip& c) { c.name += "x"; },
+        [](Clip& c) { c.fileURL.reset(); },
+        [](Clip& c) { c.fileURL = ""; },
+        [](Clip& c) { c.mediaType = MediaType::video; },
+        [](Clip& c) { ++c.durationSamples; },
+        [](Clip& c) { ++c.channelCount; },
+        [](Clip& c) { c.sourceInSamples.reset(); },
+        [](Clip& c) { ++*c.sourceOutSamples; },
+        [](Clip& c) { c.metadata.erase("TAKE"); },
+        [](Clip& c) { c.metadata = {{"SCENE", "TAKE"}, {"3", "12"}, {"bext_description", "sSCENE=12"}}; },
+        [](Clip& c) { c.subcategoryID.reset(); },
+        [](Clip& c) { c.sourceAAFName = "Reel2.aaf"; },
+        [](Clip& c) { c.originalTrackName = "A2"; },
+        [](Clip& c) { c.sourceMobID.reset(); },
+        [](Clip& c) { c.sourceChannel = 2; },
+        [](Clip& c) { c.sourceMediaName = "other.wav"; },
+    };
+    std::set<std::size_t> seen{std::hash<Clip>{}(base)};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        Clip changed = base;
+        changes[i](changed);
+        EXPECT_NE(changed, base) << i;
+        EXPECT_TRUE(seen.insert(std::hash<Clip>{}(changed)).second) << "change " << i;
+    }
 }
 
 } // namespace

@@ -40,6 +40,9 @@ TEST(Diagnostics, TextsCompareCanonically) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, (ProToolsVersion{"caf\xC3\xA9", "b\xC3\xA9", ProToolsVersion::Source::running}));
     EXPECT_NE(a, (ProToolsVersion{"Caf\xC3\xA9", std::nullopt, ProToolsVersion::Source::running}));
+    EXPECT_NE((ProToolsVersion{"Caf\xC3\xA9", std::nullopt, ProToolsVersion::Source::running}), a);
+    EXPECT_NE(a, (ProToolsVersion{"Caf\xC3\xA9", "b\xC3\xA9", ProToolsVersion::Source::installed}));
+    EXPECT_NE((RuntimeEnvironment{"1", "2", "3", "x", a}), (RuntimeEnvironment{"1", "2", "3", "x", std::nullopt}));
     EXPECT_EQ((RuntimeEnvironment{"1", "2", "Caf\xC3\xA9", "x", a}), (RuntimeEnvironment{"1", "2", "Cafe\xCC\x81", "x", b}));
 }
 

@@ -49,6 +49,8 @@ TEST(SessionIdentity, EqualityAndHashFollowCanonicalText) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(std::hash<Id>{}(a), std::hash<Id>{}(b));
     EXPECT_NE(a, (Id{"Caf\u00e9", "/p/"})); // equality is not the same-session rule
+    EXPECT_NE(a, (Id{"Caf\u00e9", "/p", true}));
+    EXPECT_NE(std::hash<Id>{}(a), std::hash<Id>{}(Id{"Caf\u00e9", "/p", true}));
     std::unordered_set<Id> set{a, b};
     EXPECT_EQ(set.size(), 1u);
 }

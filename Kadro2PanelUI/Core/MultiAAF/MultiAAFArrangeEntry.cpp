@@ -68,14 +68,5 @@ KADRO_RECORD_FIELDS(MultiAAFArrangeEntry);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::MultiAAFArrangeEntry::Metadata>::operator()(
-    const kadro::MultiAAFArrangeEntry::Metadata& m) const noexcept {
-    const double frameRate = m.frameRate == 0 ? 0.0 : m.frameRate; // 0 and -0 alike
-    return kadro::hashValues(m.durationSamples, m.sampleRate, frameRate, m.trackCount, m.clipCount, m.sizeBytes,
-                             m.startTimecode);
-}
-
-std::size_t std::hash<kadro::MultiAAFArrangeEntry>::operator()(const kadro::MultiAAFArrangeEntry& e) const noexcept {
-    return kadro::hashValues(e.id, e.path, e.name, e.metadata, e.startSample,
-                             std::string(kadro::enumText(e.linkMode)), e.dropFrame);
-}
+KADRO_RECORD_HASH(kadro::MultiAAFArrangeEntry::Metadata);
+KADRO_RECORD_HASH(kadro::MultiAAFArrangeEntry);

@@ -27,7 +27,7 @@ std::int64_t readoutStartFrame(const std::string& startTimecode, double frameRat
 } // namespace
 
 double TimecodeFormatter::startOffset(const std::string& startTimecode, double frameRate) {
-    return double(readoutStartFrame(startTimecode, frameRate)) / readoutRate(frameRate);
+    return TimecodeClock::frameSeconds(readoutStartFrame(startTimecode, frameRate), readoutRate(frameRate));
 }
 
 std::array<std::int64_t, 4> TimecodeFormatter::parts(double time, const std::string& startTimecode,

@@ -49,7 +49,4 @@ std::size_t std::hash<kadro::MultiAAFStagingTrack::Action>::operator()(
     return kadro::hashValues(static_cast<int>(a.kind), a.to);
 }
 
-std::size_t
-std::hash<kadro::MultiAAFStagingTrack>::operator()(const kadro::MultiAAFStagingTrack& t) const noexcept {
-    return kadro::hashValues(t.name, t.entryIndex, t.action);
-}
+KADRO_RECORD_HASH(kadro::MultiAAFStagingTrack);

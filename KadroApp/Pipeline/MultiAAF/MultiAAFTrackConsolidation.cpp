@@ -13,7 +13,4 @@ KADRO_RECORD_FIELDS(MultiAAFTrackConsolidation);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::MultiAAFTrackConsolidation>::operator()(
-    const kadro::MultiAAFTrackConsolidation& c) const noexcept {
-    return kadro::hashValues(c.originalTrackName, c.fromTrack, c.toTrack);
-}
+KADRO_RECORD_HASH(kadro::MultiAAFTrackConsolidation);

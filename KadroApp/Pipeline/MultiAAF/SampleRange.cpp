@@ -12,6 +12,4 @@ KADRO_RECORD_FIELDS(SampleRange);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::SampleRange>::operator()(const kadro::SampleRange& r) const noexcept {
-    return kadro::hashValues(r.start, r.end);
-}
+KADRO_RECORD_HASH(kadro::SampleRange);

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,3 +34,7 @@ struct Date {
 };
 
 } // namespace kadro
+
+template <> struct std::hash<kadro::Date> {
+    std::size_t operator()(kadro::Date d) const noexcept { return std::hash<std::int64_t>{}(d.microsSinceReference); }
+};

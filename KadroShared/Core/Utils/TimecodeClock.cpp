@@ -39,7 +39,7 @@ std::int64_t TimecodeClock::dropped(double frameRate, bool dropFrame) {
 }
 
 std::int64_t TimecodeClock::firstSample(std::int64_t frame, std::int64_t sampleRate, double frameRate) {
-    return nearest((static_cast<double>(frame) / frameRate) * static_cast<double>(sampleRate));
+    return nearest(frameSeconds(frame, frameRate) * static_cast<double>(sampleRate));
 }
 
 std::int64_t TimecodeClock::firstSample(std::int64_t frame, std::int64_t sampleRate, const FrameRate& rate) {
@@ -78,6 +78,10 @@ std::int64_t TimecodeClock::frameNearest(double seconds, double frameRate) {
     return nearest(seconds * frameRate);
 }
 
+double TimecodeClock::frameSeconds(std::int64_t frame, double frameRate) {
+    return static_cast<double>(frame) / frameRate;
+}
+
 std::optional<std::int64_t> TimecodeClock::countedFrame(const TimecodeLabel& label, double frameRate) {
     return TimecodeCount::frames(label, numbering(frameRate), dropped(frameRate, label.dropFrame));
 }
@@ -100,7 +104,7 @@ std::int64_t TimecodeClock::samplesOfFrames(double frames, std::int64_t sampleRa
 }
 
 std::int64_t TimecodeClock::framesOnClock(std::int64_t frames, const FrameRate& from, const FrameRate& to) {
-    return frameNearest(static_cast<double>(frames) / from.value(), to.value());
+    return frameNearest(frameSeconds(frames, from.value()), to.value());
 }
 
 std::optional<std::int64_t> TimecodeClock::countedSamples(const TimecodeLabel& label, std::int64_t sampleRate,
@@ -108,7 +112,7 @@ std::optional<std::int64_t> TimecodeClock::countedSamples(const TimecodeLabel& l
     const auto frame = countedFrame(label, frameRate), origin = countedFrame(from, frameRate);
     const auto after = frame && origin ? checkedSub(*frame, *origin) : std::nullopt;
     if (!after) return std::nullopt;
-    const double samples = (static_cast<double>(*after) / frameRate) * static_cast<double>(sampleRate);
+    const double samples = frameSeconds(*after, frameRate) * static_cast<double>(sampleRate);
     if (!(std::abs(samples) < 9.2e18)) return std::nullopt;
     return nearest(samples);
 }
@@ -127,9 +131,9 @@ std::optional<TimecodeLabel> TimecodeClock::countedLabel(std::int64_t sample, st
 
 std::int64_t TimecodeClock::frameHoldingSeconds(double seconds, double frameRate) {
     auto k = floorSaturated(seconds * frameRate);
-    if (k < std::numeric_limits<std::int64_t>::max() && static_cast<double>(k + 1) / frameRate <= seconds)
+    if (k < std::numeric_limits<std::int64_t>::max() && frameSeconds(k + 1, frameRate) <= seconds)
         ++k;
-    if (k > std::numeric_limits<std::int64_t>::min() && static_cast<double>(k) / frameRate > seconds) --k;
+    if (k > std::numeric_limits<std::int64_t>::min() && frameSeconds(k, frameRate) > seconds) --k;
     return k;
 }
 

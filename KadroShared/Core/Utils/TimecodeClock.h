@@ -56,6 +56,8 @@ struct TimecodeClock {
     static std::int64_t frameHoldingTruncated(std::int64_t sample, std::int64_t sampleRate, double frameRate);
     // The nearest whole frame of a count of seconds.
     static std::int64_t frameNearest(double seconds, double frameRate);
+    // The time in seconds where frame `frame` starts; `frameRate` above 0.
+    static double frameSeconds(std::int64_t frame, double frameRate);
 
     // The frame a label names in frame-count form; none beyond 64 bits.
     static std::optional<std::int64_t> countedFrame(const TimecodeLabel& label, double frameRate);

@@ -22,5 +22,5 @@ std::string AudioClassificationRequest::cacheKey() const {
 
 std::size_t std::hash<kadro::AudioClassificationRequest>::operator()(
     const kadro::AudioClassificationRequest& r) const noexcept {
-    return kadro::hashValues(r.clipID, r.fileURL.native(), r.startSample, r.endSample);
+    return kadro::hashValues(r.clipID, r.fileURL, r.startSample, r.endSample);
 }

@@ -15,6 +15,4 @@ KADRO_RECORD_FIELDS(Subcategory);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::Subcategory>::operator()(const kadro::Subcategory& s) const noexcept {
-    return kadro::hashValues(s.id, s.name, s.category, s.reliability, s.isNamingCritical);
-}
+KADRO_RECORD_HASH(kadro::Subcategory);

@@ -1,13 +1,11 @@
 #include "KadroShared/Models/Diagnostics/ProToolsVersion.h"
 
-#include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/CanonicalFields.h"
 
 namespace kadro {
 
 bool ProToolsVersion::operator==(const ProToolsVersion& other) const {
-    if (source != other.source || bundleVersion.has_value() != other.bundleVersion.has_value()) return false;
-    if (bundleVersion && !UnicodeText::canonicallyEqual(*bundleVersion, *other.bundleVersion)) return false;
-    return UnicodeText::canonicallyEqual(shortVersion, other.shortVersion);
+    return canonicallyEqualFields(*this, other);
 }
 
 std::string ProToolsVersion::logDescription() const {

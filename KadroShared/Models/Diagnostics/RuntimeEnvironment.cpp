@@ -1,14 +1,11 @@
 #include "KadroShared/Models/Diagnostics/RuntimeEnvironment.h"
 
-#include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/CanonicalFields.h"
 
 namespace kadro {
 
 bool RuntimeEnvironment::operator==(const RuntimeEnvironment& other) const {
-    return UnicodeText::canonicallyEqual(appVersion, other.appVersion) &&
-           UnicodeText::canonicallyEqual(appBuild, other.appBuild) &&
-           UnicodeText::canonicallyEqual(macOSVersion, other.macOSVersion) &&
-           UnicodeText::canonicallyEqual(architecture, other.architecture) && proTools == other.proTools;
+    return canonicallyEqualFields(*this, other);
 }
 
 std::array<std::string, 2> RuntimeEnvironment::logLines() const {

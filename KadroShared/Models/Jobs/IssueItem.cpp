@@ -13,6 +13,4 @@ KADRO_RECORD_FIELDS(IssueItem);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::IssueItem>::operator()(const kadro::IssueItem& i) const noexcept {
-    return kadro::hashValues(i.track, i.clip, i.timecode);
-}
+KADRO_RECORD_HASH(kadro::IssueItem);

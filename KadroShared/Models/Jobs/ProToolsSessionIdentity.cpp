@@ -1,12 +1,12 @@
 #include "KadroShared/Models/Jobs/ProToolsSessionIdentity.h"
 
 #include "KadroShared/Core/Utils/UnicodeText.h"
+#include "KadroShared/Models/Project/CanonicalFields.h"
 
 namespace kadro {
 
 bool ProToolsSessionIdentity::operator==(const ProToolsSessionIdentity& other) const {
-    return pathUnreadable == other.pathUnreadable && UnicodeText::canonicallyEqual(name, other.name) &&
-           UnicodeText::canonicallyEqual(path, other.path);
+    return canonicallyEqualFields(*this, other);
 }
 
 bool ProToolsSessionIdentity::isSameSession(const ProToolsSessionIdentity& as) const {
@@ -33,8 +33,5 @@ KADRO_RECORD_FIELDS(ProToolsSessionIdentity);
 
 std::size_t
 std::hash<kadro::ProToolsSessionIdentity>::operator()(const kadro::ProToolsSessionIdentity& id) const {
-    std::hash<std::string> text;
-    std::size_t h = text(kadro::UnicodeText::normalized(id.name));
-    h ^= text(kadro::UnicodeText::normalized(id.path)) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h ^ static_cast<std::size_t>(id.pathUnreadable);
+    return kadro::canonicalFieldsHash(id);
 }

@@ -13,6 +13,4 @@ KADRO_RECORD_FIELDS(MultiAAFTrackPlacement);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::MultiAAFTrackPlacement>::operator()(const kadro::MultiAAFTrackPlacement& p) const noexcept {
-    return kadro::hashValues(p.classifiedTrackName, p.mergedTrackName, p.isCarrier);
-}
+KADRO_RECORD_HASH(kadro::MultiAAFTrackPlacement);

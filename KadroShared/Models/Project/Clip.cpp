@@ -60,10 +60,4 @@ KADRO_RECORD_FIELDS(Clip);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::Clip>::operator()(const kadro::Clip& c) const noexcept {
-    std::size_t seed = kadro::hashValues(c.id, c.name, c.fileURL, c.mediaType, c.durationSamples, c.channelCount,
-                                         c.sourceInSamples, c.sourceOutSamples, c.subcategoryID, c.sourceAAFName,
-                                         c.originalTrackName, c.sourceMobID, c.sourceChannel, c.sourceMediaName);
-    for (const auto& [k, v] : c.metadata) kadro::hashCombine(seed, kadro::hashValues(k, v));
-    return seed;
-}
+KADRO_RECORD_HASH(kadro::Clip);

@@ -17,7 +17,4 @@ KADRO_RECORD_FIELDS(ClipMovement);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::ClipMovement>::operator()(const kadro::ClipMovement& m) const noexcept {
-    return kadro::hashValues(m.clipID, m.clipName, m.startSample, m.sourceTrackID, m.sourceTrackName, m.targetTrackID,
-                             m.targetTrackName);
-}
+KADRO_RECORD_HASH(kadro::ClipMovement);

@@ -13,6 +13,4 @@ KADRO_RECORD_FIELDS(Marker);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::Marker>::operator()(const kadro::Marker& m) const noexcept {
-    return kadro::hashValues(m.comment, m.positionSamples, m.kind);
-}
+KADRO_RECORD_HASH(kadro::Marker);

@@ -12,6 +12,4 @@ KADRO_RECORD_FIELDS(PlacedClip);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::PlacedClip>::operator()(const kadro::PlacedClip& p) const noexcept {
-    return kadro::hashValues(p.clipID, p.startSample);
-}
+KADRO_RECORD_HASH(kadro::PlacedClip);

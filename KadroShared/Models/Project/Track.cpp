@@ -22,10 +22,4 @@ KADRO_RECORD_FIELDS(Track);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::Track>::operator()(const kadro::Track& t) const noexcept {
-    std::size_t seed = kadro::hashValues(t.id, t.name, t.proToolsName, t.category, t.mediaType, t.channelCount,
-                                         t.channel, t.stereoPairID, t.sourceAAFName, t.isAutoCreated,
-                                         t.sourceTrackIndex);
-    for (const auto& p : t.clips) kadro::hashCombine(seed, std::hash<kadro::PlacedClip>{}(p));
-    return seed;
-}
+KADRO_RECORD_HASH(kadro::Track);

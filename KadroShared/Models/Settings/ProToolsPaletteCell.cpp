@@ -1,5 +1,7 @@
 #include "KadroShared/Models/Settings/ProToolsPaletteCell.h"
 
+#include "KadroShared/Models/Project/Hashing.h"
+
 namespace kadro {
 
 template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsPaletteCell>& r) {
@@ -9,3 +11,5 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsPaletteC
 KADRO_RECORD_FIELDS(ProToolsPaletteCell);
 
 } // namespace kadro
+
+KADRO_RECORD_HASH(kadro::ProToolsPaletteCell);

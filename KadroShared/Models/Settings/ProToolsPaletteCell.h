@@ -19,8 +19,5 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, ProToolsPaletteC
 } // namespace kadro
 
 template <> struct std::hash<kadro::ProToolsPaletteCell> {
-    std::size_t operator()(const kadro::ProToolsPaletteCell& cell) const noexcept {
-        std::size_t h = std::hash<std::int64_t>{}(cell.row);
-        return h ^ (std::hash<std::int64_t>{}(cell.column) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-    }
+    std::size_t operator()(const kadro::ProToolsPaletteCell& cell) const noexcept;
 };

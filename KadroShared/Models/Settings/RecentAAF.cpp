@@ -1,5 +1,7 @@
 #include "KadroShared/Models/Settings/RecentAAF.h"
 
+#include "KadroShared/Models/Project/Hashing.h"
+
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
@@ -62,3 +64,5 @@ std::string RecentAAF::currentTimeZone() {
 }
 
 } // namespace kadro
+
+KADRO_RECORD_HASH(kadro::RecentAAF);

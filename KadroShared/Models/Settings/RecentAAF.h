@@ -29,10 +29,5 @@ template <class Fields> void fields(Fields& f, FieldsOf<Fields, RecentAAF>& r);
 } // namespace kadro
 
 template <> struct std::hash<kadro::RecentAAF> {
-    std::size_t operator()(const kadro::RecentAAF& r) const noexcept {
-        std::size_t h = std::hash<std::string>{}(r.path);
-        h ^= std::hash<std::int64_t>{}(r.lastOpenedAt.microsSinceReference) + 0x9e3779b97f4a7c15ULL +
-             (h << 6) + (h >> 2);
-        return h ^ (std::hash<std::int64_t>{}(r.trackCount) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-    }
+    std::size_t operator()(const kadro::RecentAAF& r) const noexcept;
 };

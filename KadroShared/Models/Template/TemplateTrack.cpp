@@ -14,6 +14,4 @@ KADRO_RECORD_FIELDS(TemplateTrack);
 
 } // namespace kadro
 
-std::size_t std::hash<kadro::TemplateTrack>::operator()(const kadro::TemplateTrack& t) const noexcept {
-    return kadro::hashValues(t.name, t.colorARGB, t.kind, t.parentFolder);
-}
+KADRO_RECORD_HASH(kadro::TemplateTrack);
