@@ -31,7 +31,7 @@
 #include "KadroShared/Models/Settings/StyledTrackNames.h"
 #include "KadroShared/Models/Template/TemplateTrack.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <csignal>

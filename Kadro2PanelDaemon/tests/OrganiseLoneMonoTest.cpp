@@ -10,6 +10,7 @@
 #include "KadroShared/Core/Utils/StereoSuffix.h"
 #include "KadroShared/Core/Utils/UnicodeText.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
+#include "KadroShared/Models/Jobs/ImportJob.h"
 #include "KadroShared/Models/Jobs/ImportOutcome.h"
 #include "KadroShared/Models/Panel/PanelClassification.h"
 #include "KadroShared/Models/Panel/PanelTrust.h"

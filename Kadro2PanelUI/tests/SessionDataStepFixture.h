@@ -7,6 +7,7 @@
 #include "KadroShared/Core/Async/OneShot.h"
 
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <tuple>
 

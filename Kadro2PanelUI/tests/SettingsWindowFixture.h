@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <thread>
 

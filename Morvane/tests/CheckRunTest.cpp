@@ -125,7 +125,7 @@ TEST(CheckRun, UnopenableFilesThrowAndDamagedOnesAreNotCompleteAAFs) {
         Recorder seen;
         const auto r = AAFCheckRun::check(file.path, seen.callback());
         EXPECT_EQ(seen.seen, allFour) << file.path;
-        EXPECT_EQ(r.overall.status, kadro::OverallStatus::fail) << file.path;
+        EXPECT_EQ(r.overall.status, morvane::OverallStatus::fail) << file.path;
         EXPECT_EQ(r.overall.summaryText, "Not a valid/complete AAF file") << file.path;
         ASSERT_EQ(r.summary.size(), 1u);
         EXPECT_EQ(r.summary[0].explanation, morvane::AAFParseError::truncated().userMessage()) << file.path;

@@ -2,6 +2,7 @@
 // the property streams over python3-olefile): fade ins, fade outs and cross fades on every track of
 // the corpus AAFs that carry or claim fades, and of the crossfades fixture.
 #include "KadroShared/Testing/Corpus.h"
+#include "KadroShared/Testing/RequiredTool.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
 #include "Morvane/MorvaneFixtures/PipelineFixtures.h"

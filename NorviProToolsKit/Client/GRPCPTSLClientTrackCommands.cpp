@@ -51,7 +51,7 @@ asio::awaitable<std::vector<kadro::Json>> GRPCPTSLClient::trackListEntries(Track
     const auto response = co_await std::move(work);
     const auto reply = PTSLReplyBody::parse(response.bodyJSON);
     // A session without tracks may leave the list out.
-    const auto* list = values::objectList(reply, "track_list");
+    const auto* list = PTSLReplyValues::objectList(reply, "track_list");
     if (!list) {
         PTSLLog::error(fmt::format(fmt::runtime(missingTrackListLine(static_cast<int>(listing))),
                                    PTSLReplyBody::excerpt(response.bodyJSON, 500)));

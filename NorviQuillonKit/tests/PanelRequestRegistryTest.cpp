@@ -4,6 +4,7 @@
 
 #include "KadroShared/Core/Async/ManualClock.h"
 
+#include <asio/bind_cancellation_slot.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <gtest/gtest.h>

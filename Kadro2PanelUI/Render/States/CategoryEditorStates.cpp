@@ -6,6 +6,7 @@
 #include "Kadro2PanelUI/Core/Services/Audio/AudioOutputDeviceList.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoriesPage.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryTable.h"
 #include "Kadro2PanelUI/Views/Settings/Categories/CategoryTemplateTrackButton.h"

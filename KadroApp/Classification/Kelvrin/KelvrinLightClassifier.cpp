@@ -7,6 +7,7 @@
 #include "KadroApp/Classification/Kelvrin/KelvrinError.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinLightOutput.h"
 #include "KadroApp/Classification/Kelvrin/KelvrinNumbers.h"
+#include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/HelperProcess.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"

@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Utils/NumberText.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace kadro {
 

@@ -4,8 +4,7 @@
 #include "NorviQuillonKit/Shim/Host/HostEffectGUI.h"
 
 #include <QPointer>
-
-class QWidget;
+#include <QWidget>
 
 namespace kadro::shim {
 
