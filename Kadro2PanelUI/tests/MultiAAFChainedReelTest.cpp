@@ -209,6 +209,10 @@ TEST_P(MultiAAFChainedReel, StartsAtTheSessionLabelWhereTheReelBeforeEnds) {
     EXPECT_NEAR(placed[0], r.frameStart(r.startFrame()), 1);
     EXPECT_GE(placed[1], r.frameStart(end));
     EXPECT_LE(placed[1] * r.num, r.endTimesNum(reel)) << "after the reel's end";
+    // A job counted already (as its journal keeps it) moves no further when counted again.
+    const auto again = MultiAAFLabelPositions::counted(counted);
+    EXPECT_EQ(again.edited, counted.edited);
+    EXPECT_EQ(again.multiAAFManifest, counted.multiAAFManifest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, MultiAAFChainedReel,

@@ -55,6 +55,9 @@ ImportJob MultiAAFLabelPositions::counted(ImportJob job) {
     if (!by) return job;
     movedBack(job.edited, *job.multiAAFManifest, *by);
     movedBack(job.original, *job.multiAAFManifest, *by);
+    // The positions are label positions now: a job counted twice must not move them again.
+    for (auto& e : job.multiAAFManifest->entries)
+        e.startSampleReal.reset();
     return job;
 }
 
