@@ -55,6 +55,7 @@ TEST_F(PointerTracking, EnterAndLeaveSetTheHoverFlagAndTellTheWidget) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&probe, &leave);
     EXPECT_FALSE(probe.isHovered());
+    probe.setHovered(false); // no change: the widget's animation is not restarted
     EXPECT_EQ(probe.steps, (PointerSteps{"hovered", "left"}));
 }
 

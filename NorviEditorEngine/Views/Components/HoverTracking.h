@@ -12,8 +12,9 @@ public:
     using Base::Base;
 
     bool isHovered() const noexcept { return isHovered_; }
-    // Sets the flag as the pointer would, and lets the subclass follow.
+    // Sets the flag as the pointer would, and lets the subclass follow a change.
     void setHovered(bool hovered) {
+        if (hovered == isHovered_) return;
         isHovered_ = hovered;
         hoverChanged();
     }
