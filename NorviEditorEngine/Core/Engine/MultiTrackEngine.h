@@ -120,7 +120,6 @@ public:
     const EngineMarkers& markerEdits() const noexcept { return markerEdits_; }
     EngineTempo& tempoGrid() noexcept { return tempoGrid_; }
     const EngineTempo& tempoGrid() const noexcept { return tempoGrid_; }
-    EngineLoading& loading() noexcept { return loading_; }
 
     // Lanes.
     void clearTracks();

@@ -60,10 +60,9 @@ void TimelineZoom::animateZoom(double toPPS, double focalTime, double viewportX)
 
 void TimelineZoom::tick() {
     const double u = glide_.progress(view_.now());
-    applyZoom(glide_.scaleAt(u), glide_.focalTime, glide_.viewportX);
-    if (u < 1) return;
-    applyZoom(glide_.toPPS, glide_.focalTime, glide_.viewportX);
-    timer_.stop();
+    // The last frame lands on the target exactly, in one pass.
+    applyZoom(u < 1 ? glide_.scaleAt(u) : glide_.toPPS, glide_.focalTime, glide_.viewportX);
+    if (u >= 1) timer_.stop();
 }
 
 void TimelineZoom::animatedZoom(double factor) {
