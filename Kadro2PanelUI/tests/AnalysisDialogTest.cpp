@@ -47,14 +47,6 @@ morvane::AAFCheckResult dialogCheck(int fails, int warns) {
     return r;
 }
 
-morvane::AAFSessionPayload dialogPayload(const std::string& name) {
-    morvane::AAFSessionPayload p;
-    p.info.name = name;
-    p.info.sampleRate = 48000;
-    p.info.durationSeconds = 1;
-    return p;
-}
-
 // A multi-AAF plan of these AAFs, each at /m/<name>.
 MultiAAFArrangePlan planOf(std::initializer_list<const char*> names) {
     MultiAAFArrangePlan plan;
@@ -70,7 +62,7 @@ MultiAAFArrangePlan planOf(std::initializer_list<const char*> names) {
 
 // A payload that fills both columns of the facts, one value long enough to wrap.
 morvane::AAFSessionPayload fullPayload(const std::string& name) {
-    auto p = dialogPayload(name);
+    auto p = sessionNamed(name);
     p.info.bitDepth = 24;
     p.info.timelineFPS = 25;
     p.info.timecodeStart = "01:00:00:00";
@@ -133,8 +125,8 @@ struct DialogAnalysis : ::testing::Test {
         return a;
     }
     std::shared_ptr<SessionAnalysis> singleAAF(int fails, int warns, bool holdExtraction = true) {
-        reader->sessions["a.aaf"] = dialogPayload("Reel A");
-        reader->extractions["a.aaf"] = dialogPayload("Reel A");
+        reader->sessions["a.aaf"] = sessionNamed("Reel A");
+        reader->extractions["a.aaf"] = sessionNamed("Reel A");
         reader->checks["a.aaf"] = dialogCheck(fails, warns);
         if (holdExtraction) reader->gates.hold("extract:a.aaf");
         auto a = analysisOf(AnalysisSource::aaf("/m/a.aaf"));
@@ -167,9 +159,9 @@ TEST_F(DialogAnalysis, LayoutKeyFollowsPagesIssuesSkipsFailureRunningAndCheck) {
     ASSERT_TRUE(pumpUntil([&] { return failing->isFailed(); }));
     EXPECT_EQ(AnalysisDialogModel::of(*failing, true, true).layoutKey, (Key{-1, 0, 0, 1, 0, 0, 0}));
 
-    reader->sessions["p.aaf"] = dialogPayload("P");
+    reader->sessions["p.aaf"] = sessionNamed("P");
     reader->gates.hold("extract:p.aaf");
-    reader->extractions["p.aaf"] = dialogPayload("P");
+    reader->extractions["p.aaf"] = sessionNamed("P");
     auto multi = analysisOf(AnalysisSource::multiAAF(planOf({"p.aaf", "q.aaf"})));
     ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == AnalysisPhase::Kind::extracting; }));
     EXPECT_EQ(AnalysisDialogModel::of(*multi, true, true).layoutKey, (Key{2, 0, 1, 0, 1, 0, 0}));
@@ -216,9 +208,9 @@ TEST_F(DialogAnalysis, SessionClockLineAsksForReviewUntilTheStartIsMapped) {
 // Two AAFs, one at 23.976 fps, against a 25 fps session: the multi-AAF dialog names that AAF with its rate
 // before Import and asks for review.
 TEST_F(DialogAnalysis, AMultiAAFRunNamesTheAAFAtAnotherRateThanTheSession) {
-    auto film = dialogPayload("Reel F");
+    auto film = sessionNamed("Reel F");
     film.info.timelineFPS = 24000.0 / 1001;
-    reader->sessions["p.aaf"] = reader->extractions["p.aaf"] = dialogPayload("P");
+    reader->sessions["p.aaf"] = reader->extractions["p.aaf"] = sessionNamed("P");
     reader->sessions["f.aaf"] = reader->extractions["f.aaf"] = film;
     reader->gates.hold("extract:p.aaf");
     sessionClock = OpenSessionClock{FrameRate::orDefault(25, false), "01:00:00:00"};
@@ -416,7 +408,7 @@ TEST_F(DialogAnalysis, TextsStandApartAndWholeAtTheSizeTheDialogAsksFor) {
 }
 
 TEST_F(DialogAnalysis, PagerEnds) {
-    auto multi = heldMulti({"p.aaf", "q.aaf", "r.aaf"}, dialogPayload);
+    auto multi = heldMulti({"p.aaf", "q.aaf", "r.aaf"}, sessionNamed);
     ASSERT_TRUE(pumpUntil([&] { return multi->phase().kind == AnalysisPhase::Kind::extracting; }));
     auto dialog = dialogOf(multi);
     QApplication::processEvents();
@@ -481,7 +473,7 @@ TEST_F(DialogAnalysis, MainButtonAndReportButtonRules) {
     running->cancel();
 
     reader = std::make_shared<FakeAAFReader>();
-    reader->sessions["a.aaf"] = dialogPayload("Reel A");
+    reader->sessions["a.aaf"] = sessionNamed("Reel A");
     reader->checks["a.aaf"] = dialogCheck(1, 0);
     auto failed = analysisOf(AnalysisSource::aaf("/m/a.aaf"));
     ASSERT_TRUE(pumpUntil([&] { return failed->isFailed() && failed->check(); }));
@@ -510,7 +502,7 @@ TEST_F(DialogAnalysis, ChildrenThatComeAndGoFadeWithTheLayoutAnimation) {
     for (const bool reduce : {false, true}) {
         norvi::editor::ReduceMotion::set(reduce);
         reader = std::make_shared<FakeAAFReader>();
-        reader->sessions["a.aaf"] = dialogPayload("Reel A");
+        reader->sessions["a.aaf"] = sessionNamed("Reel A");
         reader->checks["a.aaf"] = dialogCheck(0, 0);
         reader->gates.hold("extract:a.aaf"); // no extraction to give: it fails once let through
         auto analysis = analysisOf(AnalysisSource::aaf("/m/a.aaf"));

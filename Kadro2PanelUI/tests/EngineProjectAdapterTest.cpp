@@ -20,6 +20,21 @@ protected:
         }
         return s;
     }
+    // Speech tracks "A" and "B" of `s`, each with one clip of the tone: A's at `aAt`, B's at `bAt`.
+    std::pair<EntityID<Track>, EntityID<Track>> speechPair(ProjectSketch& s, std::int64_t aAt, std::int64_t bAt,
+                                                           std::int64_t length) {
+        const auto a = s.track("A", ClipCategory::speech);
+        const auto b = s.track("B", ClipCategory::speech);
+        playing(s, a, file, aAt, length);
+        playing(s, b, file, bAt, length);
+        return {a, b};
+    }
+    // Loads `project` and makes the adapter over it; its lanes' IDs.
+    std::vector<Uuid> adopt(const Project& project) {
+        load(project);
+        makeAdapter();
+        return laneIDs();
+    }
     void SetUp() override {
         TimelineBridgeTest::SetUp();
         file = tone("tone.wav");
@@ -63,9 +78,7 @@ TEST_F(EngineProjectAdapterTest, AnEmptyPlanIsAdoptedAsAPlanWithoutLanes) {
 
 TEST_F(EngineProjectAdapterTest, PatchesOrderAndCategoryInPlaceKeepingTheSelection) {
     auto s = sketchOf(3);
-    load(s.project);
-    makeAdapter();
-    const auto ids = laneIDs();
+    const auto ids = adopt(s.project);
     bridgeEngine->selectTrack(ids[0]);
     bridgeEngine->toggleTrackSelection(ids[1]);
 
@@ -83,13 +96,8 @@ TEST_F(EngineProjectAdapterTest, PatchesOrderAndCategoryInPlaceKeepingTheSelecti
 TEST_F(EngineProjectAdapterTest, ATwoMicrosecondShiftRebuildsWithMuteAndSoloWhileOneMicrosecondDoesNot) {
     ProjectSketch s;
     s.project.sampleRate = 1000000;
-    const auto a = s.track("A", ClipCategory::speech);
-    const auto b = s.track("B", ClipCategory::speech);
-    playing(s, a, file, 0, 1000000);
-    playing(s, b, file, 0, 1000000);
-    load(s.project);
-    makeAdapter();
-    const auto ids = laneIDs();
+    const auto [a, b] = speechPair(s, 0, 0, 1000000);
+    const auto ids = adopt(s.project);
     bridgeEngine->toggleMute(ids[0]);
     bridgeEngine->toggleSolo(ids[1]);
 
@@ -119,9 +127,7 @@ TEST_F(EngineProjectAdapterTest, SixtyFourClipMovesArePatchedAndSixtyFiveRebuilt
         const auto b = s.track("B", ClipCategory::speech);
         for (int i = 0; i <= moved; ++i) playing(s, a, file, std::int64_t(i) * 48000, 24000);
         playing(s, b, file, std::int64_t(moved + 2) * 48000, 24000);
-        load(s.project);
-        makeAdapter();
-        const auto ids = laneIDs();
+        const auto ids = adopt(s.project);
         auto& from = s.trackRef(a).clips;
         auto& to = s.trackRef(b).clips;
         to.insert(to.end(), from.begin() + 1, from.end());
@@ -137,13 +143,8 @@ TEST_F(EngineProjectAdapterTest, SixtyFourClipMovesArePatchedAndSixtyFiveRebuilt
 
 TEST_F(EngineProjectAdapterTest, AOneClipSwapEndsInAnAddedLaneThatKeepsItsMute) {
     ProjectSketch s;
-    const auto a = s.track("A", ClipCategory::speech);
-    const auto b = s.track("B", ClipCategory::speech);
-    playing(s, a, file, 0, 24000);
-    playing(s, b, file, 3 * 48000, 24000);
-    load(s.project);
-    makeAdapter();
-    const auto ids = laneIDs();
+    const auto [a, b] = speechPair(s, 0, 3 * 48000, 24000);
+    const auto ids = adopt(s.project);
     bridgeEngine->toggleMute(ids[1]);
 
     std::swap(s.trackRef(a).clips, s.trackRef(b).clips);
@@ -160,13 +161,8 @@ TEST_F(EngineProjectAdapterTest, AOneClipSwapEndsInAnAddedLaneThatKeepsItsMute) 
 
 TEST_F(EngineProjectAdapterTest, AnOverlappingSwapIsRebuilt) {
     ProjectSketch s;
-    const auto a = s.track("A", ClipCategory::speech);
-    const auto b = s.track("B", ClipCategory::speech);
-    playing(s, a, file, 0, 48000);
-    playing(s, b, file, 24000, 48000);
-    load(s.project);
-    makeAdapter();
-    const auto ids = laneIDs();
+    const auto [a, b] = speechPair(s, 0, 24000, 48000);
+    const auto ids = adopt(s.project);
     std::swap(s.trackRef(a).clips, s.trackRef(b).clips);
     load(s.project);
     quiesce();
@@ -183,9 +179,7 @@ TEST_F(EngineProjectAdapterTest, EightAddedLanesLoadQuietlyAndNineShowTheLoading
         auto s = sketchOf(1 + added);
         const Project full = s.project;
         s.project.tracks.resize(1);
-        load(s.project);
-        makeAdapter();
-        const auto first = laneIDs();
+        const auto first = adopt(s.project);
         std::vector<bool> seen;
         const auto token = adapter->isRebuilding.subscribe([&](bool value) { seen.push_back(value); });
         load(full);
@@ -251,9 +245,7 @@ TEST_F(EngineProjectAdapterTest, PlannedNamesArePushedOnce) {
 
 TEST_F(EngineProjectAdapterTest, ResyncBringsNewCategoryColoursWithoutAProjectChange) {
     auto s = sketchOf(1);
-    load(s.project);
-    makeAdapter();
-    const auto ids = laneIDs();
+    const auto ids = adopt(s.project);
     settings = settings.coloring(ClipCategory::speech, 0xFF1969A4);
     adapter->resync();
     quiesce();

@@ -4,6 +4,7 @@
 #include "Kadro2PanelUI/DaemonClient/KadroPanelClient.h"
 
 #include "KadroShared/Testing/BuildPaths.h"
+#include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/ScopedEnvironment.h"
 #include "KadroShared/Testing/ScratchFolder.h"
 
@@ -52,6 +53,16 @@ protected:
     ScopedEnvironment temporary{"TMPDIR", folder.path().c_str()};
     ScopedEnvironment runtime{"XDG_RUNTIME_DIR", nullptr};
     ScopedEnvironment idle{"KADRO_IDLE_TIMEOUT_S", "2"};
+};
+
+// The same over the corpus's AAFs; skipped when the corpus is absent.
+class LaidOutCorpusDaemonTest : public LaidOutDaemonTest {
+protected:
+    void SetUp() override {
+        if (corpusDir().empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
+    }
+
+    const std::filesystem::path corpusAAFs = corpusDir() / "aaf/libaaf/aaf";
 };
 
 } // namespace kadro::testing

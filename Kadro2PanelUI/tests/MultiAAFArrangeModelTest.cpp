@@ -11,7 +11,6 @@
 #include "KadroShared/Core/Utils/TimecodeLabel.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
-#include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/LogCapture.h"
 #include "KadroShared/Testing/WaitUntil.h"
 
@@ -93,14 +92,13 @@ template <class Done> void pumpUntil(Done done) {
     ASSERT_TRUE(kadro::testing::pumpUntil<QCoreApplication>(done, 60s));
 }
 
-class MultiAAFArrangeModelDaemonTest : public LaidOutDaemonTest {
+class MultiAAFArrangeModelDaemonTest : public LaidOutCorpusDaemonTest {
 protected:
     void SetUp() override {
-        corpus = corpusDir();
-        if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
-        corpus /= "aaf/libaaf/aaf";
+        LaidOutCorpusDaemonTest::SetUp();
+        if (IsSkipped()) return;
         fs::create_directories(folder / "media");
-        fs::copy_file(corpus / "MC_TC_24.aaf", folder / "media" / "Reel 2.AAF");
+        fs::copy_file(corpusAAFs / "MC_TC_24.aaf", folder / "media" / "Reel 2.AAF");
         std::ofstream(folder / "media" / "notes.aaf") << "not an AAF\n";
         std::ofstream(folder / "media" / "tone.wav") << "RIFF";
         client = KadroPanelClient::make(laidOutConfiguration());
@@ -111,7 +109,6 @@ protected:
 
     std::shared_ptr<AAFSessionReading> reader() { return std::make_shared<DaemonAAFReader>(client); }
 
-    fs::path corpus;
     std::shared_ptr<KadroPanelClient> client;
 };
 
@@ -119,9 +116,9 @@ TEST_F(MultiAAFArrangeModelDaemonTest, ReadsTheAAFsAndNamesTheUnreadableOnes) {
     LogCapture log;
     auto model = makeModel(reader());
     StatusTrail trail(*model);
-    const MultiAAFArrangeModel::Paths urls{corpus / "MC_TC_25.aaf", folder / "media" / "tone.wav",
+    const MultiAAFArrangeModel::Paths urls{corpusAAFs / "MC_TC_25.aaf", folder / "media" / "tone.wav",
                                            folder / "media" / "Reel 2.AAF", folder / "media" / "notes.aaf",
-                                           corpus / "DR_Empty.aaf", corpus / "PT_WAV_External.aaf"};
+                                           corpusAAFs / "DR_Empty.aaf", corpusAAFs / "PT_WAV_External.aaf"};
     runOnMain(model->open(urls));
 
     std::vector<Text> expected{std::nullopt};
@@ -132,7 +129,7 @@ TEST_F(MultiAAFArrangeModelDaemonTest, ReadsTheAAFsAndNamesTheUnreadableOnes) {
     const auto& a = model->arrangement();
     EXPECT_EQ(names(a), (std::vector<std::string>{"MC_TC_25.aaf", "Reel 2.AAF", "PT_WAV_External.aaf"})) << daemonLog();
     EXPECT_EQ(a.entries[0].startSample, 172'800'000);
-    EXPECT_EQ(a.entries[0].metadata.sizeBytes, std::int64_t(fs::file_size(corpus / "MC_TC_25.aaf")));
+    EXPECT_EQ(a.entries[0].metadata.sizeBytes, std::int64_t(fs::file_size(corpusAAFs / "MC_TC_25.aaf")));
     EXPECT_EQ(a.entries[1].linkMode, LinkMode::chain);
     EXPECT_EQ(a.distinctFrameRates(), (std::vector<double>{25, 24, 30}));
     EXPECT_EQ(a.normalizationTargetFrameRate, 25);
@@ -152,13 +149,13 @@ TEST_F(MultiAAFArrangeModelDaemonTest, ReadsTheAAFsAndNamesTheUnreadableOnes) {
 TEST_F(MultiAAFArrangeModelDaemonTest, SessionStartBeforeOrAfterTheReadPullsTheFirstEntry) {
     const std::int64_t later = 172'800'000 + 10 * 48000;
     auto before = makeModel(reader(), sessionStartOf("01:00:10:00"));
-    runOnMain(before->open({corpus / "MC_TC_25.aaf", corpus / "MC_TC_24.aaf"}));
+    runOnMain(before->open({corpusAAFs / "MC_TC_25.aaf", corpusAAFs / "MC_TC_24.aaf"}));
     EXPECT_EQ(before->arrangement().sessionStartTimecode, "01:00:10:00");
     EXPECT_EQ(before->arrangement().entries.at(0).startSample, later);
 
     auto released = std::make_shared<bool>(false);
     auto after = makeModel(reader(), sessionStartOf("01:00:10:00", released));
-    runOnMain(after->open({corpus / "MC_TC_25.aaf", corpus / "MC_TC_24.aaf"}));
+    runOnMain(after->open({corpusAAFs / "MC_TC_25.aaf", corpusAAFs / "MC_TC_24.aaf"}));
     const auto& entries = after->arrangement().entries;
     EXPECT_EQ(entries.at(0).startSample, 172'800'000);
     const auto chained = entries.at(1).startSample;
@@ -169,7 +166,7 @@ TEST_F(MultiAAFArrangeModelDaemonTest, SessionStartBeforeOrAfterTheReadPullsTheF
 
     // A later start moves nothing; an unparsable one is only recorded.
     auto early = makeModel(reader(), sessionStartOf("00:59:00:00", released));
-    runOnMain(early->open({corpus / "MC_TC_25.aaf"}));
+    runOnMain(early->open({corpusAAFs / "MC_TC_25.aaf"}));
     pumpUntil([&] { return early->arrangement().sessionStartTimecode.has_value(); });
     EXPECT_EQ(early->arrangement().entries.at(0).startSample, 172'800'000);
 }
@@ -179,7 +176,7 @@ TEST_F(MultiAAFArrangeModelDaemonTest, SessionStartBeforeOrAfterTheReadPullsTheF
 TEST_F(MultiAAFArrangeModelDaemonTest, ADropFrameSessionStartCountsTheEntriesInDropFrame) {
     auto released = std::make_shared<bool>(false);
     auto model = makeModel(reader(), sessionStartOf("01:00:00;00", released));
-    runOnMain(model->open({corpus / "MC_TC_29.97_NDF.aaf", corpus / "MC_TC_29.97_NDF.aaf"}));
+    runOnMain(model->open({corpusAAFs / "MC_TC_29.97_NDF.aaf", corpusAAFs / "MC_TC_29.97_NDF.aaf"}));
     const auto shown = [&](std::size_t i) {
         return MultiAAFEntryRowModel{model->arrangement().entries.at(i), std::int64_t(i) + 1, {}}.startText();
     };

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace kadro {
 namespace {
 
@@ -92,7 +94,22 @@ TEST(PanelWelcomeOverlayTest, ReturnPressesStartAndClicksStopOnTheCover) {
     EXPECT_EQ(overlay->geometry(), panel.rect());
 }
 
-class PanelAccessWidgetsTest : public PanelAccessFixture {};
+class PanelAccessWidgetsTest : public PanelAccessFixture {
+protected:
+    // A sign-in view at 420 x 900 (not shown) for `body`, with Reduce Motion off, then on; off after.
+    void withEachMotion(const std::function<void(PanelSignInView& view, bool reduced)>& body) {
+        auto& access = makeAccess();
+        for (const bool reduced : {false, true}) {
+            SCOPED_TRACE(reduced);
+            norvi::editor::ReduceMotion::set(reduced);
+            PanelSignInView view(access, "Back", [] {});
+            view.resize(420, 900);
+            body(view, reduced);
+            if (HasFatalFailure()) break;
+        }
+        norvi::editor::ReduceMotion::set(false);
+    }
+};
 
 TEST_F(PanelAccessWidgetsTest, TheGateKeepsClicksAndKeysFromTheWorkspaceAndAsksBeforeLeaving) {
     auto& access = makeAccess();
@@ -156,12 +173,7 @@ TEST_F(PanelAccessWidgetsTest, ThePrimaryButtonFollowsTheFormAndTheNameRowStacks
 // The first show brings the rows in one after another, 0.04 s apart, each fading in as it rises 8 pt on
 // its spring; a second show plays nothing. Under Reduce Motion the rows only fade.
 TEST_F(PanelAccessWidgetsTest, TheFirstShowBringsTheRowsInOneAfterAnother) {
-    auto& access = makeAccess();
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced);
-        norvi::editor::ReduceMotion::set(reduced);
-        PanelSignInView view(access, "Back", [] {});
-        view.resize(420, 900);
+    withEachMotion([&](PanelSignInView& view, bool reduced) {
         const auto& rows = view.entrance();
         ASSERT_EQ(rows.size(), 5u); // title and subtitle together, fields, primary button, switch row
         for (const auto& row : rows)
@@ -191,8 +203,7 @@ TEST_F(PanelAccessWidgetsTest, TheFirstShowBringsTheRowsInOneAfterAnother) {
         view.show();
         for (const auto& row : rows)
             EXPECT_EQ(row->animation().state(), QAbstractAnimation::Stopped) << "the entrance plays once";
-    }
-    norvi::editor::ReduceMotion::set(false);
+    });
 }
 
 // After the first show, the rows a change of step brings fade in on the switch spring; rows it takes
@@ -232,12 +243,7 @@ TEST_F(PanelAccessWidgetsTest, RowsThatAChangeOfStepBringsFadeInOnTheSwitchSprin
 // under Reduce Motion; cleared by a change of step it fades out keeping its text, cleared by an edit it
 // goes at once.
 TEST_F(PanelAccessWidgetsTest, TheMessageLineFadesInAndOutWithTheStep) {
-    auto& access = makeAccess();
-    for (const bool reduced : {false, true}) {
-        SCOPED_TRACE(reduced);
-        norvi::editor::ReduceMotion::set(reduced);
-        PanelSignInView view(access, "Back", [] {});
-        view.resize(420, 900);
+    withEachMotion([&](PanelSignInView& view, bool) {
         activate(view);
         FadeVisibility& fade = view.messageFade();
         QVariantAnimation& animation = fade.animation();
@@ -272,8 +278,7 @@ TEST_F(PanelAccessWidgetsTest, TheMessageLineFadesInAndOutWithTheStep) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(view.message()->isHidden()) << "an edit clears it at once";
         EXPECT_EQ(animation.state(), QAbstractAnimation::Stopped);
-    }
-    norvi::editor::ReduceMotion::set(false);
+    });
 }
 
 TEST_F(PanelAccessWidgetsTest, APastedCodeFillsTheCellsAndVerifiesOnce) {

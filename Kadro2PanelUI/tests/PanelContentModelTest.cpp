@@ -129,9 +129,7 @@ Project projectWith(int audioTracks, int videoTracks = 0) {
 }
 
 morvane::AAFSessionPayload payloadOf(const std::string& name) {
-    morvane::AAFSessionPayload p;
-    p.info.name = name;
-    p.info.sampleRate = 48000;
+    auto p = sessionNamed(name);
     p.info.durationSeconds = 4;
     p.info.timelineFPS = 25;
     morvane::AAFSessionPayload::Track t;

@@ -7,7 +7,6 @@
 #include "Kadro2PanelUI/tests/LaidOutDaemon.h"
 
 #include "KadroShared/Core/Async/HelperProcess.h"
-#include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/RequiredTool.h"
 
 #include <asio/io_context.hpp>
@@ -44,13 +43,11 @@ std::vector<pid_t> endToEndProcessesOf(const fs::path& executable) {
     return out;
 }
 
-using PanelDaemonEndToEndTest = LaidOutDaemonTest;
+using PanelDaemonEndToEndTest = LaidOutCorpusDaemonTest;
 
 TEST_F(PanelDaemonEndToEndTest, FirstRequestInstallsAndStartsTheDaemonWhichThenServesTheServices) {
     KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
-    const auto corpus = corpusDir();
-    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
-    const auto aaf = corpus / "aaf/libaaf/aaf/PR_WAV_Internal.aaf";
+    const auto aaf = corpusAAFs / "PR_WAV_Internal.aaf";
     const auto mxf = folder / "media" / "tone 1.mxf";
     fs::create_directories(mxf.parent_path());
     const auto made = endToEndRun("/usr/bin/ffmpeg", {"-hide_banner", "-y", "-f", "lavfi", "-i",

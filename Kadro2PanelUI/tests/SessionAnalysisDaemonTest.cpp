@@ -17,7 +17,6 @@
 #include "KadroShared/Core/Async/OneShot.h"
 #include "KadroShared/Core/Protocols/PanelEmpty.h"
 #include "KadroShared/Models/Panel/PanelPath.h"
-#include "KadroShared/Testing/Corpus.h"
 #include "KadroShared/Testing/RequiredTool.h"
 
 #include <gtest/gtest.h>
@@ -43,17 +42,14 @@ std::shared_ptr<SessionAnalysis> analysisOver(std::shared_ptr<KadroPanelClient> 
     return std::make_shared<SessionAnalysis>(std::move(source), std::move(s));
 }
 
-using SessionAnalysisEndToEndTest = LaidOutDaemonTest;
+using SessionAnalysisEndToEndTest = LaidOutCorpusDaemonTest;
 
 TEST_F(SessionAnalysisEndToEndTest, OneAAFAndTwoArrangedAAFsAnalysedByTheDaemon) {
     KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
-    const auto corpus = corpusDir();
-    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
-    const auto dir = corpus / "aaf/libaaf/aaf";
     auto client = KadroPanelClient::make(laidOutConfiguration());
     auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
 
-    auto single = analysisOver(client, AnalysisSource::aaf(dir / "PR_WAV_Internal.aaf"), manager);
+    auto single = analysisOver(client, AnalysisSource::aaf(corpusAAFs / "PR_WAV_Internal.aaf"), manager);
     single->start();
     ASSERT_TRUE(pumpUntil([&] { return !single->isRunning() && single->check(); }, 240s)) << daemonLog();
     ASSERT_EQ(single->phase(), AnalysisPhase::finished()) << single->phase().message << daemonLog();
@@ -72,9 +68,9 @@ TEST_F(SessionAnalysisEndToEndTest, OneAAFAndTwoArrangedAAFsAnalysedByTheDaemon)
     for (const auto* name : {"MC_TC_25.aaf", "PT_WAV_External.aaf"}) {
         MultiAAFArrangeEntry entry;
         entry.id = Uuid::random();
-        entry.path = (dir / name).string();
+        entry.path = (corpusAAFs / name).string();
         entry.name = name;
-        entry.metadata.sizeBytes = std::int64_t(fs::file_size(dir / name));
+        entry.metadata.sizeBytes = std::int64_t(fs::file_size(corpusAAFs / name));
         plan.entries.push_back(entry);
     }
     plan.entries[1].startSample = 44100LL * 3700; // after the first file, at the second file's own rate
@@ -104,8 +100,6 @@ public:
 // track the job deletes, no numbered copy; the recent list counts the AAF's audio tracks.
 TEST_F(SessionAnalysisEndToEndTest, SessionDataRowsAreTheTracksThatLand) {
     KADRO_REQUIRE_TOOLS("/usr/bin/ffmpeg", "/usr/bin/ffprobe");
-    const auto corpus = corpusDir();
-    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
     auto client = KadroPanelClient::make(laidOutConfiguration());
     const struct {
         const char* file;
@@ -116,7 +110,7 @@ TEST_F(SessionAnalysisEndToEndTest, SessionDataRowsAreTheTracksThatLand) {
         SCOPED_TRACE(c.file);
         auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
         std::vector<std::int64_t> recorded;
-        auto analysis = analysisOver(client, AnalysisSource::aaf(corpus / "aaf/libaaf/aaf" / c.file), manager,
+        auto analysis = analysisOver(client, AnalysisSource::aaf(corpusAAFs / c.file), manager,
                                      [&](const fs::path&, std::int64_t tracks) { recorded.push_back(tracks); });
         analysis->start();
         ASSERT_TRUE(pumpUntil([&] { return !analysis->isRunning(); }, 240s)) << daemonLog();
@@ -138,11 +132,9 @@ TEST_F(SessionAnalysisEndToEndTest, SessionDataRowsAreTheTracksThatLand) {
 // One reading of a drop-frame AAF with linked media beside it: the panel's rows, the check's entries
 // and the report tell the same frame rate and media, read by the daemon.
 TEST_F(SessionAnalysisEndToEndTest, PanelCheckAndReportTellOneReading) {
-    const auto corpus = corpusDir();
-    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
     auto client = KadroPanelClient::make(laidOutConfiguration());
     auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
-    auto analysis = analysisOver(client, AnalysisSource::aaf(corpus / "aaf/libaaf/aaf/LogicPro 10.7.4.5614.AAF"), manager);
+    auto analysis = analysisOver(client, AnalysisSource::aaf(corpusAAFs / "LogicPro 10.7.4.5614.AAF"), manager);
     analysis->start();
     ASSERT_TRUE(pumpUntil([&] { return analysis->isFailed() || (analysis->infoRows() && analysis->check()); }, 240s))
         << daemonLog();
@@ -184,8 +176,6 @@ TEST_F(SessionAnalysisEndToEndTest, PanelCheckAndReportTellOneReading) {
 // The report's End TC is the panel's Start TC plus its Duration, as another reader's dump has it, also
 // where the clips' sample lengths fall a hair short of whole frames (23.976).
 TEST_F(SessionAnalysisEndToEndTest, ReportEndIsThePanelsStartPlusDuration) {
-    const auto corpus = corpusDir();
-    if (corpus.empty()) GTEST_SKIP() << "the corpus is absent (set KADRO_CORPUS_DIR)";
     auto client = KadroPanelClient::make(laidOutConfiguration());
     auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
     struct Case {
@@ -193,7 +183,7 @@ TEST_F(SessionAnalysisEndToEndTest, ReportEndIsThePanelsStartPlusDuration) {
     };
     for (const auto& c : {Case{"MC_TC_23.976.aaf", "01:00:00:00", "00:00:13:00", "01:00:13:00"},
                           Case{"MC_TC_29.97_DF.aaf", "01:00:00;00", "00:00:13;00", "01:00:13;00"}}) {
-        auto analysis = analysisOver(client, AnalysisSource::aaf(corpus / "aaf/libaaf/aaf" / c.file), manager);
+        auto analysis = analysisOver(client, AnalysisSource::aaf(corpusAAFs / c.file), manager);
         analysis->start();
         ASSERT_TRUE(pumpUntil([&] { return analysis->infoRows() && analysis->check(); }, 240s)) << daemonLog();
         const auto report = analysis->checkReport(std::chrono::system_clock::now());
@@ -211,8 +201,10 @@ TEST_F(SessionAnalysisEndToEndTest, ReportEndIsThePanelsStartPlusDuration) {
     runOnMain(client->close());
 }
 
+using SessionAnalysisUnreadableFileTest = LaidOutDaemonTest;
+
 // An empty file and a text file named .aaf: the daemon's cause and advice reach the failure line.
-TEST_F(SessionAnalysisEndToEndTest, UnreadableFilesCarryTheDaemonsCause) {
+TEST_F(SessionAnalysisUnreadableFileTest, UnreadableFilesCarryTheDaemonsCause) {
     auto client = KadroPanelClient::make(laidOutConfiguration());
     auto manager = std::make_shared<ProjectManager>([] { return CategorySettings::initial(); });
     for (const auto& [name, contents] : {std::pair{"empty.aaf", ""}, std::pair{"notes.aaf", "not a compound file\n"}}) {
@@ -242,10 +234,7 @@ protected:
 };
 
 morvane::AAFSessionPayload scriptedPayload() {
-    morvane::AAFSessionPayload p;
-    p.info.name = "Scripted";
-    p.info.sampleRate = 48000;
-    p.info.durationSeconds = 1;
+    auto p = sessionNamed("Scripted");
     morvane::AAFSessionPayload::Track t;
     t.name = "A1";
     t.clips = {morvane::AAFSessionPayload::Clip{}};

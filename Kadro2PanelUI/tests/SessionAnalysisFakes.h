@@ -1,7 +1,7 @@
 #pragma once
 // Test-only: scripted stand-ins of the daemon-backed reader, classifier and converter and of the
-// session loader, each able to hold a request until the test opens its gate, and a pump of the main
-// thread.
+// session loader, each able to hold a request until the test opens its gate, a plain readable session
+// and a pump of the main thread.
 #include "KadroApp/AAF/AAFSessionReading.h"
 #include "KadroApp/Classification/ProjectClassifying.h"
 #include "KadroApp/PTX/AudioFileConverting.h"
@@ -91,6 +91,15 @@ private:
         co_return at->second;
     }
 };
+
+// A readable session named `name`: one second at 48 kHz, no tracks.
+inline morvane::AAFSessionPayload sessionNamed(const std::string& name) {
+    morvane::AAFSessionPayload p;
+    p.info.name = name;
+    p.info.sampleRate = 48000;
+    p.info.durationSeconds = 1;
+    return p;
+}
 
 // Marks every audio track speech; reports progress from another thread; may fail or wait.
 class FakeClassifier final : public ProjectClassifying {

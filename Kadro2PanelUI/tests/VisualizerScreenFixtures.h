@@ -18,6 +18,7 @@
 #include "Kadro2PanelUI/Core/Services/Daemon/DaemonAAFReader.h"
 #include "Kadro2PanelUI/Core/Services/Daemon/DaemonProjectClassifier.h"
 #include "Kadro2PanelUI/tests/ScriptedAnalysisDaemon.h"
+#include "Kadro2PanelUI/tests/SessionAnalysisFakes.h"
 #include "Kadro2PanelUI/tests/TimelineBridgeFixtures.h"
 #include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
@@ -96,13 +97,7 @@ protected:
                                                  bool readable = true) {
         const std::string n = std::to_string(++analyses), file = "a" + n + ".aaf", reel = "Reel " + n;
         auto analysis = analysisOf(AnalysisSource::aaf("/m/" + file));
-        if (readable) {
-            morvane::AAFSessionPayload payload;
-            payload.info.name = reel;
-            payload.info.sampleRate = 48000;
-            payload.info.durationSeconds = 1;
-            daemon->readable(file, payload);
-        }
+        if (readable) daemon->readable(file, sessionNamed(reel));
         // A held run counts as there once the daemon's last stage has reached it.
         const auto last = progress.empty() ? std::nullopt : std::optional(progress.back());
         daemon->reporting(std::move(progress));

@@ -105,11 +105,8 @@ double MarkerLayer::lineHeight(const QFont& font) {
     return std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
 }
 
-MarkerLayer::MarkerLayer(std::shared_ptr<Clock> clock, QWidget* parent) : QWidget(parent), clock_(std::move(clock)) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-}
+MarkerLayer::MarkerLayer(std::shared_ptr<Clock> clock, QWidget* parent)
+    : LanesOverlay(parent), clock_(std::move(clock)) {}
 
 MarkerLayer::~MarkerLayer() {
     detach();
@@ -135,31 +132,14 @@ void MarkerLayer::adopt(Inputs inputs) {
     closeHover();
 }
 
-void MarkerLayer::attachIfNeeded() {
-    if (!isVisible() || !window()) return;
-    const auto scrolledAndClosed = [this](const QRectF& visible) {
-        scrolled(visible);
-        closeHover();
-    };
-    if (lanes_.attach(*this, scrolledAndClosed)) QWidget::update();
+void MarkerLayer::attached(bool looked) {
+    if (looked) QWidget::update();
 }
 
-void MarkerLayer::detach() {
-    lanes_.detach(*this);
-    shownLanes_ = QRectF();
+void MarkerLayer::detached() {
     hoverClose_.cancel();
     closePending_ = false;
     setHand(false);
-}
-
-void MarkerLayer::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    attachIfNeeded();
-}
-
-void MarkerLayer::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    detach();
 }
 
 void MarkerLayer::leaveEvent(QEvent* event) {
@@ -168,13 +148,12 @@ void MarkerLayer::leaveEvent(QEvent* event) {
 }
 
 std::optional<MarkerLayer::Geometry> MarkerLayer::geometry() const {
-    if (!lanes_.layoutView()) return std::nullopt;
-    if (!lanes_.layoutView()->isVisible()) return std::nullopt;
-    const QWidget& clip = lanes_.layoutView()->bodyScroll(); // the lanes' viewport
+    const auto visible = visibleLanes();
+    if (!visible) return std::nullopt;
     Geometry g;
-    g.visibleRect = QRectF(mapFromGlobal(clip.mapToGlobal(QPointF(0, 0))), QSizeF(clip.size()));
-    g.scrollOffset = g.visibleRect.left() - mapFromGlobal(lanes_.layoutView()->lanesHost().mapContentToGlobal({0, 0})).x();
-    g.layoutMinX = mapFromGlobal(lanes_.layoutView()->mapToGlobal(QPointF(0, 0))).x();
+    g.visibleRect = *visible;
+    g.scrollOffset = g.visibleRect.left() - mapFromGlobal(lanesHost()->mapContentToGlobal({0, 0})).x();
+    g.layoutMinX = mapFromGlobal(layoutView()->mapToGlobal(QPointF(0, 0))).x();
     g.pointsPerSecond = inputs_.pointsPerSecond;
     g.sampleRate = inputs_.sampleRate;
     g.visibleWidth = g.visibleRect.width();
@@ -195,6 +174,7 @@ void MarkerLayer::scrolled(const QRectF& visible) {
     const auto g = geometry();
     if (along && g) QWidget::update(g->marksArea().toAlignedRect());
     else QWidget::update();
+    closeHover();
 }
 
 double MarkerLayer::markerX(const Marker& marker, const Geometry& g) const {
@@ -247,10 +227,6 @@ std::vector<TimelineMarkerLayout::CommentMark> MarkerLayer::commentMarks(const G
     return marks;
 }
 
-bool MarkerLayer::isOverTimeline(const QWidget& receiver) const {
-    return lanes_.layoutView() && (&receiver == lanes_.layoutView() || lanes_.layoutView()->isAncestorOf(&receiver));
-}
-
 std::optional<QPointF> MarkerLayer::markerPoint(const QWidget& receiver, QPointF global, const Geometry& g) const {
     if (receiver.window() != window()) return std::nullopt;
     const QPointF at = mapFromGlobal(global);
@@ -295,7 +271,7 @@ bool MarkerLayer::handleMouse(QWidget& receiver, QMouseEvent& event) {
     case QEvent::MouseButtonDblClick: {
         if (!left || inputs_.boundaries.empty()) return false;
         const auto g = geometry();
-        if (!g || !isOverTimeline(receiver)) return false;
+        if (!g || !isOnLanes(receiver)) return false;
         const auto p = markerPoint(receiver, event.globalPosition(), *g);
         if (!p) return false;
         const auto marks = boundaryMarks(*g);
@@ -329,7 +305,7 @@ void MarkerLayer::setHand(bool hand) {
 
 void MarkerLayer::updateHover(QWidget& receiver, const QMouseEvent& event) {
     const auto g = geometry();
-    const auto p = g && isOverTimeline(receiver) ? markerPoint(receiver, event.globalPosition(), *g) : std::nullopt;
+    const auto p = g && isOnLanes(receiver) ? markerPoint(receiver, event.globalPosition(), *g) : std::nullopt;
     if (!p) {
         setHand(false);
         scheduleHoverClose();
@@ -405,11 +381,11 @@ void MarkerLayer::paintEvent(QPaintEvent*) {
 
 void MarkerLayer::drawBlockSeparators(QPainter& painter, const Geometry& g) const {
     const auto starts = TimelineMarkerLayout::blockStarts(inputs_.laneSourceNames);
-    if (starts.empty() || !lanes_.layoutView()) return;
+    if (starts.empty() || !layoutView()) return;
     painter.save();
     const QRectF clip(g.layoutMinX, g.visibleRect.top(), g.visibleRect.right() - g.layoutMinX, g.visibleRect.height());
     painter.setClipRect(clip);
-    const auto& host = lanes_.layoutView()->lanesHost();
+    const auto& host = *lanesHost();
     for (const std::int64_t lane : starts) {
         const double y = mapFromGlobal(host.mapContentToGlobal({0, double(lane) * inputs_.laneHeight})).y();
         painter.fillRect(QRectF(clip.left(), y - 0.5, clip.width(), 1), QColor::fromRgbF(1, 1, 1, 0.18f));

@@ -7,7 +7,7 @@
 // takes no mouse hit: while attached it watches the application's mouse events.
 #include "Kadro2PanelUI/Core/Timeline/MarkerTooltip.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineMarkerLayout.h"
-#include "Kadro2PanelUI/Views/Visualizer/Overlays/LanesAttachment.h"
+#include "Kadro2PanelUI/Views/Visualizer/Overlays/LanesOverlay.h"
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/RoutedEvent.h"
 
 #include "KadroShared/Core/Async/Clock.h"
@@ -34,7 +34,7 @@ class QMouseEvent;
 
 namespace kadro {
 
-class MarkerLayer final : public QWidget {
+class MarkerLayer final : public LanesOverlay {
 public:
     static constexpr std::uint32_t chipBackground = 0xFF23262B, commentYellow = 0xFFE8C840,
                                    commentLabelBackground = 0xDD3A3520, popupBackground = 0xFF1E1F24;
@@ -82,9 +82,6 @@ public:
     void update(const std::vector<Marker>& markers, Inputs rest, std::function<void(double)> onSeek);
     void adopt(Inputs inputs);
     const Inputs& inputs() const { return inputs_; }
-    void attachIfNeeded();
-    void detach();
-    bool isAttached() const { return lanes_.isAttached(); }
 
     std::optional<Geometry> geometry() const;
     std::vector<TimelineMarkerLayout::BoundaryMark> boundaryMarks(const Geometry& geometry) const;
@@ -109,19 +106,18 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Repaints what moved and closes the hover.
+    void scrolled(const QRectF& visible) override;
+    void attached(bool looked) override;
+    void detached() override;
 
 private:
     std::optional<QPointF> markerPoint(const QWidget& receiver, QPointF global, const Geometry& geometry) const;
-    bool isOverTimeline(const QWidget& receiver) const;
     bool handleMouse(QWidget& receiver, QMouseEvent& event);
     void updateHover(QWidget& receiver, const QMouseEvent& event);
     void setHand(bool hand);
     void scheduleHoverClose();
-    // The lanes scrolled or resized: `visible` in their content coordinates.
-    void scrolled(const QRectF& visible);
     double markerX(const Marker& marker, const Geometry& geometry) const;
     void drawBlockSeparators(QPainter& painter, const Geometry& geometry) const;
     void drawLines(QPainter& painter, const std::vector<TimelineMarkerLayout::BoundaryMark>& boundaries,
@@ -138,8 +134,6 @@ private:
     mutable std::unordered_map<std::string, double> chipWidths_, commentWidths_;
     mutable norvi::editor::ShapedTextCache commentLabels_; // shaped while the inputs last
     mutable norvi::editor::KeptFills commentFills_; // the flags and label plates, while the inputs last
-    LanesAttachment lanes_;
-    QRectF shownLanes_; // the lanes' visible rectangle at the last scroll
     std::optional<Marker> pressedBoundary_;
     std::optional<Hover> hovered_;
     TaskHandle hoverClose_;

@@ -47,11 +47,7 @@ bool hasSheet(const QWidget& window) {
 
 } // namespace
 
-TimelineInteractionLayer::TimelineInteractionLayer(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::NoFocus);
-}
+TimelineInteractionLayer::TimelineInteractionLayer(QWidget* parent) : LanesOverlay(parent) {}
 
 TimelineInteractionLayer::~TimelineInteractionLayer() {
     detach();
@@ -79,18 +75,8 @@ void TimelineInteractionLayer::releaseInteraction() {
     QWidget::update();
 }
 
-void TimelineInteractionLayer::attachIfNeeded() {
-    if (!isVisible() || !window()) return;
-    lanes_.attach(*this, [this](const QRectF& visible) {
-        scrolled(visible);
-        refreshToolTips();
-    });
+void TimelineInteractionLayer::attached(bool) {
     if (viewport_) viewport_->lanesHost = lanesHost();
-}
-
-void TimelineInteractionLayer::detach() {
-    lanes_.detach(*this);
-    shownLanes_ = QRectF();
 }
 
 // All it draws lies in the visible lanes: a scroll that keeps their size repaints only them, not the
@@ -101,16 +87,7 @@ void TimelineInteractionLayer::scrolled(const QRectF& visible) {
     const auto lanes = visibleLanes();
     if (scrollOnly && lanes) QWidget::update(lanes->toAlignedRect());
     else QWidget::update();
-}
-
-void TimelineInteractionLayer::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    attachIfNeeded();
-}
-
-void TimelineInteractionLayer::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    detach();
+    refreshToolTips();
 }
 
 void TimelineInteractionLayer::resizeEvent(QResizeEvent* event) {
@@ -118,22 +95,8 @@ void TimelineInteractionLayer::resizeEvent(QResizeEvent* event) {
     refreshToolTips();
 }
 
-editor::PaneContentHost* TimelineInteractionLayer::lanesHost() const {
-    return lanes_.layoutView() ? &lanes_.layoutView()->lanesHost() : nullptr;
-}
-
-std::optional<QRectF> TimelineInteractionLayer::visibleLanes() const {
-    if (!lanes_.layoutView() || !lanes_.layoutView()->isVisible()) return std::nullopt;
-    const QWidget& clip = lanes_.layoutView()->bodyScroll(); // the lanes' viewport
-    return QRectF(mapFromGlobal(clip.mapToGlobal(QPointF(0, 0))), QSizeF(clip.size()));
-}
-
 QPointF TimelineInteractionLayer::fromLanes(QPointF content) const {
     return mapFromGlobal(lanesHost()->mapContentToGlobal(content));
-}
-
-bool TimelineInteractionLayer::isOnEngine(const QWidget& receiver) const {
-    return lanes_.layoutView() && (&receiver == lanes_.layoutView() || lanes_.layoutView()->isAncestorOf(&receiver));
 }
 
 std::optional<QPointF> TimelineInteractionLayer::lanesPoint(const QWidget& receiver, QPointF global) const {
@@ -153,7 +116,7 @@ std::optional<Uuid> TimelineInteractionLayer::laneTrack(QPointF lanesPoint) cons
 }
 
 std::optional<Uuid> TimelineInteractionLayer::headerLane(const QWidget& receiver, QPointF global) const {
-    if (receiver.window() != window() || !isOnEngine(receiver) || !interaction_) return std::nullopt;
+    if (receiver.window() != window() || !isOnLanes(receiver) || !interaction_) return std::nullopt;
     const auto visible = visibleLanes();
     if (!visible) return std::nullopt;
     const QPointF p = mapFromGlobal(global);
@@ -162,7 +125,7 @@ std::optional<Uuid> TimelineInteractionLayer::headerLane(const QWidget& receiver
 }
 
 bool TimelineInteractionLayer::isOnSelectedTrimEdge(QWidget& receiver, const QMouseEvent& event) const {
-    if (!interaction_ || !isOnEngine(receiver)) return false;
+    if (!interaction_ || !isOnLanes(receiver)) return false;
     const auto& engine = interaction_->engine();
     const auto selected = engine.selectedClipID();
     if (!selected) return false;
@@ -230,7 +193,7 @@ bool TimelineInteractionLayer::handleMouse(QWidget& receiver, QMouseEvent& event
         if (event.button() == Qt::LeftButton && interaction.dropHint()) interaction.dragEnded();
         return false;
     }
-    if (!press || event.button() != Qt::LeftButton || !isOnEngine(receiver)) return false;
+    if (!press || event.button() != Qt::LeftButton || !isOnLanes(receiver)) return false;
     const auto point = lanesPoint(receiver, event.globalPosition());
     if (!point) return false;
     const auto hit = hitTest_.clip(*point, interaction.engine().tracks());
@@ -253,7 +216,7 @@ bool TimelineInteractionLayer::handleKey(QWidget& receiver, QKeyEvent& event) {
 }
 
 bool TimelineInteractionLayer::handleToolTip(QWidget& receiver, QEvent& event) {
-    if (tooltipRects_.empty() || !isOnEngine(receiver)) return false;
+    if (tooltipRects_.empty() || !isOnLanes(receiver)) return false;
     const auto& help = static_cast<QHelpEvent&>(event);
     const QPointF at = mapFromGlobal(QPointF(help.globalPos()));
     for (const QRectF& rect : tooltipRects_)

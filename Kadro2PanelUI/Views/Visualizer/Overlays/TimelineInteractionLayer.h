@@ -9,7 +9,7 @@
 #include "Kadro2PanelUI/Core/Timeline/TimelineHitTest.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineInteraction.h"
 #include "Kadro2PanelUI/Core/Timeline/TimelineViewport.h"
-#include "Kadro2PanelUI/Views/Visualizer/Overlays/LanesAttachment.h"
+#include "Kadro2PanelUI/Views/Visualizer/Overlays/LanesOverlay.h"
 #include "Kadro2PanelUI/Views/Visualizer/Overlays/RoutedEvent.h"
 #include "Kadro2PanelUI/Views/Visualizer/VisualizerKey.h"
 #include "NorviEditorEngine/Views/Timeline/MultiTrack/MultiTrackLayoutView.h"
@@ -30,7 +30,7 @@ class QMouseEvent;
 
 namespace kadro {
 
-class TimelineInteractionLayer final : public QWidget {
+class TimelineInteractionLayer final : public LanesOverlay {
 public:
     using OnKey = std::function<bool(const VisualizerKey&)>;
     // The lane's track (engine lane id), the press and the overlay as the menu's anchor; true: taken.
@@ -61,10 +61,6 @@ public:
     void update(Inputs inputs);
     // Forgets the interaction model (it is going away): mouse events pass, nothing is drawn.
     void releaseInteraction();
-    void attachIfNeeded();
-    void detach();
-    bool isAttached() const { return lanes_.isAttached(); }
-    norvi::editor::MultiTrackLayoutView* layoutView() const { return lanes_.layoutView(); }
     const std::optional<FaderRow>& faderRow() const { return faderRow_; }
     // The tooltip rectangles over the faders, in this view's coordinates.
     std::vector<QRectF> faderRects() const;
@@ -74,8 +70,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    // Repaints what moved and places the fader tooltips again.
+    void scrolled(const QRectF& visible) override;
+    // Hands the lanes' host to the viewport.
+    void attached(bool looked) override;
 
 private:
     bool filter(QWidget& receiver, QEvent& event);
@@ -83,16 +81,10 @@ private:
     bool handleKey(QWidget& receiver, QKeyEvent& event);
     bool handleToolTip(QWidget& receiver, QEvent& event);
     bool isOnSelectedTrimEdge(QWidget& receiver, const QMouseEvent& event) const;
-    bool isOnEngine(const QWidget& receiver) const;
-    norvi::editor::PaneContentHost* lanesHost() const;
     std::optional<QPointF> lanesPoint(const QWidget& receiver, QPointF global) const;
     std::optional<Uuid> headerLane(const QWidget& receiver, QPointF global) const;
-    // The visible lanes, in this view's coordinates.
-    std::optional<QRectF> visibleLanes() const;
     // A point of the lanes (top-origin content coordinates) in this view.
     QPointF fromLanes(QPointF content) const;
-    // The lanes scrolled or resized: `visible` in their content coordinates.
-    void scrolled(const QRectF& visible);
     void adoptFaderRow(const std::optional<QRectF>& frame);
     void refreshToolTips();
     std::optional<Uuid> laneTrack(QPointF lanesPoint) const;
@@ -104,8 +96,6 @@ private:
     std::unordered_set<Uuid> incompleteClipIDs_;
     std::optional<FaderRow> faderRow_;
     TimelineHitTest hitTest_{1, 1};
-    LanesAttachment lanes_;
-    QRectF shownLanes_; // the lanes' visible rectangle at the last scroll
     std::vector<QRectF> tooltipRects_;
     RoutedEvent routed_;
 };
