@@ -1,6 +1,6 @@
 #pragma once
 // Track-name lists as messages and log lines write them.
-#include "KadroShared/Core/Utils/Log.h"
+#include "KadroApp/ProTools/TrackNameList.h"
 
 #include <string>
 #include <vector>
@@ -16,12 +16,7 @@ struct NameList {
         return out;
     }
     // ["A", "B", "C"]
-    static std::string quoted(const std::vector<std::string>& names) {
-        std::string out = "[";
-        for (const auto& n : names)
-            out += (out.size() > 1 ? ", " : "") + Log::quoted(n);
-        return out + "]";
-    }
+    static std::string quoted(const std::vector<std::string>& names) { return TrackNameList::quoted(names); }
 };
 
 } // namespace kadro

@@ -27,6 +27,12 @@ protected:
         context.restart();
         context.poll();
     }
+    // Releases one permit and lets the waiters run: who holds one then.
+    const std::vector<int>& releaseOne(TrackDecodeGate& gate) {
+        gate.release();
+        settle();
+        return holders;
+    }
 
     asio::io_context context;
     std::vector<int> holders;
@@ -40,12 +46,8 @@ TEST_F(TrackDecodeGateTest, OnePermitGoesToTheWaitersFirstInFirstOut) {
     settle();
     EXPECT_EQ(holders, std::vector<int>{0});
     EXPECT_EQ(gate->waiterCount(), 2);
-    gate->release();
-    settle();
-    EXPECT_EQ(holders, (std::vector<int>{0, 1}));
-    gate->release();
-    settle();
-    EXPECT_EQ(holders, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(releaseOne(*gate), (std::vector<int>{0, 1}));
+    EXPECT_EQ(releaseOne(*gate), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(gate->availablePermits(), 0);
 }
 
@@ -54,9 +56,7 @@ TEST_F(TrackDecodeGateTest, PermitsPassStraightToAWaiterAndReleasesWithoutOneAdd
     acquireAll(*gate, 3);
     settle();
     EXPECT_EQ(holders, (std::vector<int>{0, 1}));
-    gate->release();
-    settle();
-    EXPECT_EQ(holders, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(releaseOne(*gate), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(gate->availablePermits(), 0);
     gate->release();
     gate->release();

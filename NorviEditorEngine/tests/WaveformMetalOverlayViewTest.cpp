@@ -3,6 +3,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "NorviEditorEngine/tests/ManualTileQueue.h"
+#include "NorviEditorEngine/EditorTesting/ClipSnapshots.h"
 #include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <gtest/gtest.h>
@@ -21,18 +22,12 @@ namespace {
 using HeldQueue = tiletests::ManualQueue; // its builds never run here
 
 ClipRenderSnapshot overlayClip(std::int64_t row, int channels, double start = 0, double duration = 10) {
-    ClipRenderSnapshot s;
-    s.clipID = kadro::Uuid::random();
-    s.row = row;
-    s.startTime = start;
-    s.duration = duration;
-    s.sampleRate = 8000;
+    ClipRenderSnapshot s = viewtests::clipSnapshot(row, start, duration, 8000, 0x44aa66);
     for (int c = 0; c < channels; ++c) {
         s.pyramids.emplace_back(std::vector<float>(1000, -0.5f), std::vector<float>(1000, 0.5f),
                                 std::vector<float>(1000, 0.2f), 80);
         s.channelPeaks.push_back(0.5f);
     }
-    s.colorRGB = 0x44aa66;
     return s;
 }
 

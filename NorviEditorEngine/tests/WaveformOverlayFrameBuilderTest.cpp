@@ -1,5 +1,7 @@
 #include "NorviEditorEngine/Views/Waveform/Metal/WaveformOverlayFrameBuilder.h"
 
+#include "NorviEditorEngine/EditorTesting/ClipSnapshots.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,17 +20,11 @@ PeakPyramid flatBins(float peak) {
 
 ClipRenderSnapshot clip(std::int64_t row, double start, double duration, int channels = 1,
                         float peak = 0.5f) {
-    ClipRenderSnapshot s;
-    s.clipID = kadro::Uuid::random();
-    s.row = row;
-    s.startTime = start;
-    s.duration = duration;
-    s.sampleRate = 48000;
+    ClipRenderSnapshot s = viewtests::clipSnapshot(row, start, duration, 48000, 0x3366cc);
     for (int c = 0; c < channels; ++c) {
         s.pyramids.push_back(flatBins(peak));
         s.channelPeaks.push_back(peak);
     }
-    s.colorRGB = 0x3366cc;
     return s;
 }
 

@@ -28,6 +28,10 @@ struct Canvas {
     }
 };
 
+WaveformCardInstance card(ShaderFloat2 origin, ShaderFloat2 size, ShaderFloat4 fill, float radius) {
+    return {.originPoints = origin, .sizePoints = size, .fillColor = fill, .cornerRadius = radius};
+}
+
 // A lane 20 ... 80 wide (x) and 20 ... 60 high (y) over a card that holds it; blue body, red core.
 WaveformWaveInstance lane(std::uint32_t columns, std::uint32_t flags = 3, float gain = 1) {
     WaveformWaveInstance w;
@@ -116,12 +120,8 @@ TEST(WaveformOverlayPainting, CoreOnlyInFullModeWithRMS) {
 
 TEST(WaveformOverlayPainting, CardsAreRoundedAndFilled) {
     Canvas canvas;
-    WaveformCardInstance card;
-    card.originPoints = {10, 10};
-    card.sizePoints = {80, 60};
-    card.fillColor = {0.118f, 0.118f, 0.122f, 1};
-    card.cornerRadius = 10;
-    WaveformMetalContext::shared()->paintCards(canvas.image, canvas.frame, {card});
+    WaveformMetalContext::shared()->paintCards(canvas.image, canvas.frame,
+                                               {card({10, 10}, {80, 60}, {0.118f, 0.118f, 0.122f, 1}, 10)});
     EXPECT_EQ(canvas.alpha(10, 10), 0);
     EXPECT_EQ(canvas.alpha(50, 40), 255);
     EXPECT_EQ(qRed(canvas.image.pixel(50, 40)), 30);
@@ -131,12 +131,8 @@ TEST(WaveformOverlayPainting, CardsLandInPlaceOnAnImageWithAPixelRatio) {
     for (const bool ratioSet : {false, true}) {
         Canvas canvas(2);
         if (ratioSet) canvas.image.setDevicePixelRatio(2);
-        WaveformCardInstance card;
-        card.originPoints = {10, 20};
-        card.sizePoints = {30, 20};
-        card.fillColor = {1, 1, 1, 1};
-        card.cornerRadius = 0;
-        WaveformMetalContext::shared()->paintCards(canvas.image, canvas.frame, {card});
+        WaveformMetalContext::shared()->paintCards(canvas.image, canvas.frame,
+                                                   {card({10, 20}, {30, 20}, {1, 1, 1, 1}, 0)});
         EXPECT_EQ(canvas.alpha(50, 60), 255) << "inside, in pixels; ratio set: " << ratioSet;
         EXPECT_EQ(canvas.alpha(100, 100), 0) << "not scaled twice; ratio set: " << ratioSet;
     }
@@ -147,12 +143,7 @@ TEST(WaveformOverlayPainting, CardsLandInPlaceOnAnImageWithAPixelRatio) {
 TEST(WaveformOverlayPainting, AStripOfCardsEqualsThatStripOfTheWholeImage) {
     std::vector<WaveformCardInstance> cards;
     const auto add = [&cards](float x, float y, float w, float h, ShaderFloat4 fill, float radius) {
-        WaveformCardInstance card;
-        card.originPoints = {x, y};
-        card.sizePoints = {w, h};
-        card.fillColor = fill;
-        card.cornerRadius = radius;
-        cards.push_back(card);
+        cards.push_back(card({x, y}, {w, h}, fill, radius));
     };
     const ShaderFloat4 dark{0.118f, 0.118f, 0.122f, 1}, light{1, 1, 1, 1}, translucent{0.2f, 0.1f, 0, 0.5f};
     add(10, 5, 80, 40, dark, 10);

@@ -4,6 +4,7 @@
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
 #include "NorviEditorEngine/tests/ManualTileQueue.h"
+#include "NorviEditorEngine/EditorTesting/ClipSnapshots.h"
 #include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,8 @@ namespace {
 
 // A stereo clip of a swelling tone burst, so that every column differs.
 ClipRenderSnapshot burst(std::int64_t row, double start, double duration) {
-    ClipRenderSnapshot s;
-    s.clipID = kadro::Uuid::random();
-    s.row = row;
-    s.startTime = start;
-    s.duration = duration;
-    s.sampleRate = 8000;
+    ClipRenderSnapshot s =
+        viewtests::clipSnapshot(row, start, duration, 8000, 0x3399ff + std::uint32_t(row * 977));
     const int bins = int(duration * 8000 / 80);
     for (int c = 0; c < 2; ++c) {
         const auto n = static_cast<std::size_t>(bins);
@@ -39,7 +36,6 @@ ClipRenderSnapshot burst(std::int64_t row, double start, double duration) {
         s.pyramids.emplace_back(mins, maxs, rms, 80);
         s.channelPeaks.push_back(0.9f);
     }
-    s.colorRGB = 0x3399ff + std::uint32_t(row * 977);
     return s;
 }
 

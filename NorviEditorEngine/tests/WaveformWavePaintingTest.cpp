@@ -177,6 +177,21 @@ QImage backdrop(QSize size) {
     return image;
 }
 
+// An image size in pixels, its scale and the scroll offset in points.
+struct FrameCase {
+    QSize size;
+    float scale;
+    ShaderFloat2 offset;
+
+    WaveformFrameUniforms frame() const {
+        WaveformFrameUniforms frame;
+        frame.viewportSizePoints = {float(size.width()) / scale, float(size.height()) / scale};
+        frame.contentOffsetPoints = offset;
+        frame.contentsScale = scale;
+        return frame;
+    }
+};
+
 TEST(WaveformWavePainting, MatchesOnePixelAtATimeForSizesScalesAndScrollSteps) {
     // Far down a long document too, where a row's amplitude rounds coarsely.
     auto waves = scene();
@@ -186,22 +201,14 @@ TEST(WaveformWavePainting, MatchesOnePixelAtATimeForSizesScalesAndScrollSteps) {
         w.instance.cardOriginPoints.y += 49999.5f;
         waves.push_back(std::move(w));
     }
-    struct Case {
-        QSize size;
-        float scale;
-        ShaderFloat2 offset;
-    };
-    const std::vector<Case> cases{
+    const std::vector<FrameCase> cases{
         {{190, 85}, 1, {0, 0}},     {{190, 85}, 1, {7, 3}},         {{190, 85}, 1, {13.5f, -2.25f}},
         {{37, 23}, 1, {20.3f, 11}}, {{380, 170}, 2, {0, 0}},        {{380, 170}, 2, {61.25f, 27}},
         {{285, 128}, 1.5f, {-3.75f, 0.5f}}, {{1000, 9}, 1, {0, 40}}, {{3, 400}, 2, {70, -10}},
         {{190, 85}, 1, {0, 50000}}, {{380, 170}, 2, {7.25f, 49998}}, {{285, 128}, 1.5f, {3, 50001.5f}},
     };
     for (const auto& c : cases) {
-        WaveformFrameUniforms frame;
-        frame.viewportSizePoints = {float(c.size.width()) / c.scale, float(c.size.height()) / c.scale};
-        frame.contentOffsetPoints = c.offset;
-        frame.contentsScale = c.scale;
+        const WaveformFrameUniforms frame = c.frame();
         QImage expected = backdrop(c.size), painted = expected.copy();
         std::vector<WaveformMetalContext::WaveSource> sources;
         for (const auto& w : waves) {
@@ -243,21 +250,13 @@ TEST(WaveformWavePainting, EightPixelVectorsPaintAsFour) {
         float body, core, edge; // alphas
     };
     const std::vector<Colours> colours{{0.62f, 0.9f, 0.7f}, {1, 1, 1}, {0, 0, 0}, {0, 1, 0}};
-    struct Case {
-        QSize size;
-        float scale;
-        ShaderFloat2 offset;
-    };
-    const std::vector<Case> cases{
+    const std::vector<FrameCase> cases{
         {{1, 85}, 1, {30, 0}},  {{7, 85}, 1, {3, 0}},    {{8, 85}, 1, {60.5f, 1}}, {{9, 85}, 1, {0, 0}},
         {{17, 40}, 2, {1, 2}},  {{37, 23}, 1, {20.3f, 11}}, {{190, 85}, 1, {-4, -3}}, {{285, 128}, 1.5f, {3.25f, 0.5f}},
     };
     for (const auto& alpha : colours)
         for (const auto& c : cases) {
-            WaveformFrameUniforms frame;
-            frame.viewportSizePoints = {float(c.size.width()) / c.scale, float(c.size.height()) / c.scale};
-            frame.contentOffsetPoints = c.offset;
-            frame.contentsScale = c.scale;
+            const WaveformFrameUniforms frame = c.frame();
             QImage four = backdrop(c.size), eight = four.copy();
             for (auto w : scene()) {
                 w.instance.bodyColor = {0.3f * alpha.body, 0.2f * alpha.body, 0.5f * alpha.body, alpha.body};

@@ -1,6 +1,7 @@
 #include "NorviQuillonKit/QuillonIdentity/PanelBuildManifest.h"
 #include "NorviQuillonKit/QuillonIdentity/QuillonIdentityError.h"
 #include "NorviQuillonKit/tests/PanelTestNames.h"
+#include "NorviQuillonKit/tests/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,8 @@ PanelIdentity identityWithBundle(std::string bundleID) {
 }
 
 template <class F> QuillonIdentityError metadataError(F&& f) {
-    try {
-        f();
-    } catch (const QuillonIdentityError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no QuillonIdentityError";
-    return QuillonIdentityError::empty("?");
+    return quillon::testing::thrownError<QuillonIdentityError>(std::forward<F>(f),
+                                                               QuillonIdentityError::empty("?"));
 }
 
 PanelDaemonPackaging packaging(std::string product = "kadrod", std::string display = "Kadro Helper",

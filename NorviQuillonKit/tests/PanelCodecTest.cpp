@@ -4,6 +4,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 #include "NorviQuillonKit/QuillonWire/PanelProgress.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
+#include "NorviQuillonKit/tests/ThrownError.h"
 
 #include "KadroShared/Core/Coding/PropertyList.h"
 #include "KadroShared/Core/Protocols/PanelRPC.h"
@@ -20,13 +21,8 @@ using kadro::Json;
 namespace {
 
 template <class F> QuillonWireError codecError(F&& f) {
-    try {
-        f();
-    } catch (const QuillonWireError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no QuillonWireError";
-    return QuillonWireError::errorBodyTooLarge();
+    return quillon::testing::thrownError<QuillonWireError>(std::forward<F>(f),
+                                                           QuillonWireError::errorBodyTooLarge());
 }
 
 // Reads a body with Python's plistlib, an independent reader, and returns it as JSON.

@@ -4,7 +4,7 @@
 #include "NorviQuillonKit/QuillonTesting/ScriptedPanelDaemon.h"
 #include "NorviQuillonKit/QuillonWire/PanelCodec.h"
 #include "NorviQuillonKit/tests/DaemonClientHarness.h"
-#include "NorviQuillonKit/tests/TempFolder.h"
+#include "NorviQuillonKit/tests/ScriptedDaemonSession.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +75,9 @@ TEST(PanelProgressInbox, CoalescesPerRequestInFirstReportOrder) {
 }
 
 TEST(PanelDaemonClient, FramesWrittenForRequestsCancelsAndTheShutdown) {
-    TempFolder folder;
     ReceivedFrames received;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {received.recorder()});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({received.recorder()});
+    auto& harness = session.harness;
 
     auto waiting = harness.send({});
     ASSERT_TRUE(DaemonClientHarness::eventually([&] { return received.size() == 1; }));
@@ -87,7 +85,7 @@ TEST(PanelDaemonClient, FramesWrittenForRequestsCancelsAndTheShutdown) {
     EXPECT_EQ(failureOf<RegistryError>(std::move(waiting)), RegistryError::cancelled(1));
     harness.run(harness.client->cancel(999)); // no longer pending anywhere: still sent
     harness.run(harness.client->close(true));
-    ASSERT_TRUE(daemon.finish().empty());
+    ASSERT_TRUE(session.daemon.finish().empty());
 
     const std::vector<Bytes> expected = {
         PanelFrame(PanelOpcode{0x10}, 1).encoded(), PanelFrame(PanelOpcode::cancel, 1).encoded(),
@@ -100,37 +98,33 @@ TEST(PanelDaemonClient, FramesWrittenForRequestsCancelsAndTheShutdown) {
 }
 
 TEST(PanelDaemonClient, WithoutTheCapabilitiesNoCancelOrShutdownIsSent) {
-    TempFolder folder;
     ReceivedFrames received;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {received.recorder(PanelCapabilities::progress)});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({received.recorder(PanelCapabilities::progress)});
+    auto& harness = session.harness;
 
     auto waiting = harness.send({});
     ASSERT_TRUE(DaemonClientHarness::eventually([&] { return received.size() == 1; }));
     harness.run(harness.client->cancel(1));
     EXPECT_EQ(failureOf<RegistryError>(std::move(waiting)), RegistryError::cancelled(1));
     harness.run(harness.client->close(true));
-    ASSERT_TRUE(daemon.finish().empty());
+    ASSERT_TRUE(session.daemon.finish().empty());
     EXPECT_EQ(received.frames.size(), 1u);
 }
 
 TEST(PanelDaemonClient, ShutdownIsNotWrittenIntoAHalfWrittenFrame) {
-    TempFolder folder;
     std::promise<void> readNow;
     auto readNowFuture = readNow.get_future();
     Bytes arrived;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {[&](PanelTestClient& panel) {
-                                   ScriptedPanelDaemon::acceptHello(panel);
-                                   readNowFuture.wait();
-                                   std::uint8_t buffer[64 * 1024];
-                                   ssize_t n;
-                                   while ((n = ::recv(panel.fd(), buffer, sizeof buffer, 0)) > 0)
-                                       arrived.insert(arrived.end(), buffer, buffer + n);
-                               }},
-                               4096);
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({[&](PanelTestClient& panel) {
+                                      ScriptedPanelDaemon::acceptHello(panel);
+                                      readNowFuture.wait();
+                                      std::uint8_t buffer[64 * 1024];
+                                      ssize_t n;
+                                      while ((n = ::recv(panel.fd(), buffer, sizeof buffer, 0)) > 0)
+                                          arrived.insert(arrived.end(), buffer, buffer + n);
+                                  }},
+                                  {}, 4096);
+    auto& harness = session.harness;
 
     const Bytes payload(4 * 1024 * 1024, 0x33);
     auto big = harness.send(payload);
@@ -138,7 +132,7 @@ TEST(PanelDaemonClient, ShutdownIsNotWrittenIntoAHalfWrittenFrame) {
     harness.run(harness.client->close(true));
     EXPECT_EQ(failureOf<ClientError>(std::move(big)), ClientError::closed());
     readNow.set_value();
-    ASSERT_TRUE(daemon.finish().empty());
+    ASSERT_TRUE(session.daemon.finish().empty());
 
     const Bytes frame = PanelFrame(PanelOpcode{0x10}, 1, payload).encoded();
     ASSERT_GT(arrived.size(), 0u);
@@ -147,10 +141,8 @@ TEST(PanelDaemonClient, ShutdownIsNotWrittenIntoAHalfWrittenFrame) {
 }
 
 TEST(PanelDaemonClient, LargeFramesOverASlowReaderNeverInterleave) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {ScriptedPanelDaemon::echoUntilClosed}, 4096);
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({ScriptedPanelDaemon::echoUntilClosed}, {}, 4096);
+    auto& harness = session.harness;
 
     const Bytes first(3 * 1024 * 1024 + 11, 0xA1), second(2 * 1024 * 1024 + 7, 0xB2);
     auto a = harness.send(first);
@@ -161,16 +153,14 @@ TEST(PanelDaemonClient, LargeFramesOverASlowReaderNeverInterleave) {
     EXPECT_EQ(DaemonClientHarness::finished(std::move(c)), requestTestText("small"));
     EXPECT_EQ(harness.client->queuedByteCount(), 0);
     harness.run(harness.client->close(false));
-    EXPECT_TRUE(daemon.finish().empty());
+    EXPECT_TRUE(session.daemon.finish().empty());
 }
 
 TEST(PanelDaemonClient, QueueBoundaryAcceptsAnExactFitAndWithdrawsAnOverflow) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {ScriptedPanelDaemon::echoUntilClosed});
-    DaemonClientHarness harness;
     ClientOptions options;
     options.maximumQueuedBytes = 1000;
-    harness.makeClient(daemon.socket(), options);
+    ScriptedDaemonSession session({ScriptedPanelDaemon::echoUntilClosed}, options);
+    auto& harness = session.harness;
 
     const Bytes exact(1000 - PanelFrame::headerLength, 1);
     EXPECT_EQ(harness.finished(harness.send(exact)), exact);
@@ -181,11 +171,9 @@ TEST(PanelDaemonClient, QueueBoundaryAcceptsAnExactFitAndWithdrawsAnOverflow) {
 }
 
 TEST(PanelDaemonClient, NinthConcurrentRequestIsRefusedAndCloseFailsTheWaiters) {
-    TempFolder folder;
     ReceivedFrames received;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {received.recorder()});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({received.recorder()});
+    auto& harness = session.harness;
 
     std::vector<std::future<Bytes>> waiting;
     for (int i = 0; i < 8; ++i)
@@ -202,24 +190,21 @@ TEST(PanelDaemonClient, NinthConcurrentRequestIsRefusedAndCloseFailsTheWaiters) 
 }
 
 TEST(PanelDaemonClient, ProgressSentWithTheResultReachesTheHandlerFirstAndInOrder) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {[](PanelTestClient& panel) {
-                                   ScriptedPanelDaemon::acceptHello(panel);
-                                   const PanelFrame request = panel.next();
-                                   Bytes burst;
-                                   for (std::uint64_t done = 1; done <= 3; ++done) {
-                                       const Bytes p = ScriptedPanelDaemon::progressBytes(
-                                           request.requestId, {done, 3, Bytes{std::uint8_t(done)}});
-                                       burst.insert(burst.end(), p.begin(), p.end());
-                                   }
-                                   const Bytes r = ScriptedPanelDaemon::resultBytes(request.requestId,
-                                                                                    requestTestText("done"));
-                                   burst.insert(burst.end(), r.begin(), r.end());
-                                   panel.sendBytes(burst); // one write
-                                   panel.closedWithoutMoreFrames();
-                               }});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({[](PanelTestClient& panel) {
+        ScriptedPanelDaemon::acceptHello(panel);
+        const PanelFrame request = panel.next();
+        Bytes burst;
+        for (std::uint64_t done = 1; done <= 3; ++done) {
+            const Bytes p =
+                ScriptedPanelDaemon::progressBytes(request.requestId, {done, 3, Bytes{std::uint8_t(done)}});
+            burst.insert(burst.end(), p.begin(), p.end());
+        }
+        const Bytes r = ScriptedPanelDaemon::resultBytes(request.requestId, requestTestText("done"));
+        burst.insert(burst.end(), r.begin(), r.end());
+        panel.sendBytes(burst); // one write
+        panel.closedWithoutMoreFrames();
+    }});
+    auto& harness = session.harness;
 
     std::vector<PanelProgress> seen;
     auto handler = [&seen](PanelProgress progress) { return progressNotedIn(seen, std::move(progress)); };
@@ -229,46 +214,40 @@ TEST(PanelDaemonClient, ProgressSentWithTheResultReachesTheHandlerFirstAndInOrde
 }
 
 TEST(PanelDaemonClient, ResultSentJustBeforeTheDaemonClosesIsNotLost) {
-    TempFolder folder;
     std::promise<void> handlerEntered;
     auto entered = handlerEntered.get_future().share();
-    ScriptedPanelDaemon daemon(
-        folder.path() / "d.sock", {[entered](PanelTestClient& panel) {
-            ScriptedPanelDaemon::acceptHello(panel);
-            const PanelFrame request = panel.next();
-            panel.sendBytes(ScriptedPanelDaemon::progressBytes(request.requestId, {1, 2, {}}));
-            // While the panel is busy with the progress, the result and the close
-            // both arrive: its next read finds them together.
-            entered.wait();
-            panel.sendBytes(ScriptedPanelDaemon::resultBytes(request.requestId, requestTestText("last")));
-        }});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({[entered](PanelTestClient& panel) {
+        ScriptedPanelDaemon::acceptHello(panel);
+        const PanelFrame request = panel.next();
+        panel.sendBytes(ScriptedPanelDaemon::progressBytes(request.requestId, {1, 2, {}}));
+        // While the panel is busy with the progress, the result and the close
+        // both arrive: its next read finds them together.
+        entered.wait();
+        panel.sendBytes(ScriptedPanelDaemon::resultBytes(request.requestId, requestTestText("last")));
+    }});
+    auto& harness = session.harness;
     kadro::OneShot<bool> release;
     auto handler = [&handlerEntered, &release](PanelProgress) {
         return enteredThenHeld(handlerEntered, release);
     };
     auto reply = harness.send({}, 30s, handler);
     entered.wait();
-    ASSERT_TRUE(daemon.finish().empty()); // the script has closed its end
+    ASSERT_TRUE(session.daemon.finish().empty()); // the script has closed its end
     release.resume(true);
     EXPECT_EQ(harness.finished(std::move(reply)), requestTestText("last"));
     EXPECT_TRUE(DaemonClientHarness::eventually([&] { return !harness.client->isConnected(); }));
 }
 
 TEST(PanelDaemonClient, OtherAnswersReachTheCallerAndStrayFramesAreSkipped) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {[](PanelTestClient& panel) {
-                                   ScriptedPanelDaemon::acceptHello(panel);
-                                   const PanelFrame first = panel.next();
-                                   panel.send(PanelFrame(PanelOpcode::pong, 0)); // unhandled
-                                   panel.sendBytes(
-                                       ScriptedPanelDaemon::resultBytes(77, Bytes{1})); // unknown id
-                                   panel.send(PanelCodec::errorFrame(first.requestId, "busy", "Wait."));
-                                   ScriptedPanelDaemon::echoRequests(panel);
-                               }});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({[](PanelTestClient& panel) {
+        ScriptedPanelDaemon::acceptHello(panel);
+        const PanelFrame first = panel.next();
+        panel.send(PanelFrame(PanelOpcode::pong, 0));                    // unhandled
+        panel.sendBytes(ScriptedPanelDaemon::resultBytes(77, Bytes{1})); // unknown id
+        panel.send(PanelCodec::errorFrame(first.requestId, "busy", "Wait."));
+        ScriptedPanelDaemon::echoRequests(panel);
+    }});
+    auto& harness = session.harness;
 
     const auto busy = failureOf<RegistryError>(harness.send({}));
     ASSERT_EQ(busy.kind(), RegistryError::Case::remote);
@@ -279,15 +258,13 @@ TEST(PanelDaemonClient, OtherAnswersReachTheCallerAndStrayFramesAreSkipped) {
 }
 
 TEST(PanelDaemonClient, LossFailsEveryWaiterAndTheNextRequestDialsAgain) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {[](PanelTestClient& panel) {
-                                                              ScriptedPanelDaemon::acceptHello(panel);
-                                                              panel.next();
-                                                              panel.next();
-                                                          },
-                                                          ScriptedPanelDaemon::echoUntilClosed});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({[](PanelTestClient& panel) {
+                                       ScriptedPanelDaemon::acceptHello(panel);
+                                       panel.next();
+                                       panel.next();
+                                   },
+                                   ScriptedPanelDaemon::echoUntilClosed});
+    auto& harness = session.harness;
 
     auto first = harness.send(requestTestText("1"));
     auto second = harness.send(requestTestText("2"));
@@ -300,18 +277,18 @@ TEST(PanelDaemonClient, LossFailsEveryWaiterAndTheNextRequestDialsAgain) {
 }
 
 TEST(PanelDaemonClient, StateSubscription) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {[](PanelTestClient& panel) {
-                                   ScriptedPanelDaemon::acceptHello(panel);
-                                   const PanelFrame subscribe = panel.next();
-                                   panel.sendBytes(ScriptedPanelDaemon::resultBytes(subscribe.requestId, {}));
-                                   panel.send(PanelFrame(PanelOpcode::state, 0, requestTestText("busy")));
-                                   panel.closedWithoutMoreFrames();
-                               }});
-    DaemonClientHarness harness;
     ClientOptions options;
     options.capabilities = options.capabilities | PanelCapabilities::stateSubscription;
-    harness.makeClient(daemon.socket(), options);
+    ScriptedDaemonSession session({[](PanelTestClient& panel) {
+                                      ScriptedPanelDaemon::acceptHello(panel);
+                                      const PanelFrame subscribe = panel.next();
+                                      panel.sendBytes(
+                                          ScriptedPanelDaemon::resultBytes(subscribe.requestId, {}));
+                                      panel.send(PanelFrame(PanelOpcode::state, 0, requestTestText("busy")));
+                                      panel.closedWithoutMoreFrames();
+                                  }},
+                                  options);
+    auto& harness = session.harness;
 
     std::promise<Bytes> state;
     auto handler = [&state](Bytes payload) { return stateKeptIn(state, std::move(payload)); };
@@ -320,10 +297,8 @@ TEST(PanelDaemonClient, StateSubscription) {
 }
 
 TEST(PanelDaemonClient, StateSubscriptionNeedsTheCapability) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {ScriptedPanelDaemon::echoUntilClosed});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({ScriptedPanelDaemon::echoUntilClosed});
+    auto& harness = session.harness;
     auto handler = [](Bytes) -> asio::awaitable<void> { co_return; };
     const auto error = failureOf<ClientError>(harness.start(harness.client->subscribeToState(5s, handler)));
     EXPECT_EQ(error, ClientError::capabilityUnavailable(PanelCapabilities::stateSubscription));

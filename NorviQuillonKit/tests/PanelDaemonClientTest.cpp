@@ -5,6 +5,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 #include "NorviQuillonKit/tests/DaemonClientHarness.h"
 #include "NorviQuillonKit/tests/ForeignUserListener.h"
+#include "NorviQuillonKit/tests/ScriptedDaemonSession.h"
 #include "NorviQuillonKit/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,33 +79,29 @@ TEST(QuillonError, DescriptionTexts) {
 }
 
 TEST(PanelDaemonClient, ConcurrentFirstRequestsShareOneDial) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {ScriptedPanelDaemon::echoUntilClosed});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({ScriptedPanelDaemon::echoUntilClosed});
+    auto& harness = session.harness;
 
     auto first = harness.send(dialTestText("one"));
     auto second = harness.send(dialTestText("two"));
     EXPECT_EQ(DaemonClientHarness::finished(std::move(first)), dialTestText("one"));
     EXPECT_EQ(DaemonClientHarness::finished(std::move(second)), dialTestText("two"));
     EXPECT_EQ(harness.transports->dials, 1);
-    EXPECT_EQ(daemon.accepted(), 1);
+    EXPECT_EQ(session.daemon.accepted(), 1);
     EXPECT_EQ(harness.launcher->calls, 0);
     EXPECT_TRUE(harness.client->isConnected());
 }
 
 TEST(PanelDaemonClient, HelloCarriesTheClientsIdentityAndNegotiationIsTheIntersection) {
-    TempFolder folder;
     std::optional<PanelHello> seen;
-    ScriptedPanelDaemon daemon(
-        folder.path() / "d.sock", {[&](PanelTestClient& panel) {
+    ScriptedDaemonSession session(
+        {[&](PanelTestClient& panel) {
             seen = ScriptedPanelDaemon::readHello(panel);
             panel.sendBytes(ScriptedPanelDaemon::acknowledgementBytes(PanelCapabilities::cancellation |
                                                                       PanelCapabilities::stateSubscription));
             ScriptedPanelDaemon::echoRequests(panel);
         }});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    auto& harness = session.harness;
     harness.send({}).get();
 
     EXPECT_EQ(seen->magic, PanelWire::helloMagic);
@@ -196,25 +193,21 @@ TEST(PanelDaemonClient, RefusedPeersAndHandshakesAreNotRetried) {
          ClientError::handshakeFailed()},
     };
     for (const auto& c : cases) {
-        TempFolder folder;
-        ScriptedPanelDaemon daemon(folder.path() / "d.sock", {c.script});
-        DaemonClientHarness harness;
-        harness.makeClient(daemon.socket());
+        ScriptedDaemonSession session({c.script});
+        auto& harness = session.harness;
         EXPECT_EQ(failureOf<ClientError>(harness.send({})), c.error) << c.name;
         EXPECT_EQ(harness.launcher->calls, 0) << c.name;
         EXPECT_EQ(harness.transports->dials, 1) << c.name;
-        EXPECT_TRUE(daemon.finish().empty()) << c.name;
+        EXPECT_TRUE(session.daemon.finish().empty()) << c.name;
     }
 }
 
 TEST(PanelDaemonClient, SilentDaemonFailsTheHandshakeAfterTwoSeconds) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(folder.path() / "d.sock", {[](PanelTestClient& panel) {
-                                   ScriptedPanelDaemon::readHello(panel);
-                                   panel.closedWithoutMoreFrames();
-                               }});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({[](PanelTestClient& panel) {
+        ScriptedPanelDaemon::readHello(panel);
+        panel.closedWithoutMoreFrames();
+    }});
+    auto& harness = session.harness;
     auto reply = harness.send({});
     ASSERT_TRUE(DaemonClientHarness::eventually([&] { return harness.clock->parkedSleeps() == 1; }));
     EXPECT_EQ(harness.clock->sleeps().back(), 2s);
@@ -226,20 +219,17 @@ TEST(PanelDaemonClient, SilentDaemonFailsTheHandshakeAfterTwoSeconds) {
 }
 
 TEST(PanelDaemonClient, SplitAcknowledgementIsReassembled) {
-    TempFolder folder;
-    ScriptedPanelDaemon daemon(
-        folder.path() / "d.sock", {[](PanelTestClient& panel) {
-            ScriptedPanelDaemon::readHello(panel);
-            const Bytes ack = ScriptedPanelDaemon::acknowledgementBytes();
-            // Header in two pieces, then the body: three reads on the panel's side.
-            for (auto [from, to] : {std::pair<std::size_t, std::size_t>{0, 7}, {7, 16}, {16, ack.size()}}) {
-                panel.sendBytes(std::span(ack).subspan(from, to - from));
-                std::this_thread::sleep_for(20ms);
-            }
-            ScriptedPanelDaemon::echoRequests(panel);
-        }});
-    DaemonClientHarness harness;
-    harness.makeClient(daemon.socket());
+    ScriptedDaemonSession session({[](PanelTestClient& panel) {
+        ScriptedPanelDaemon::readHello(panel);
+        const Bytes ack = ScriptedPanelDaemon::acknowledgementBytes();
+        // Header in two pieces, then the body: three reads on the panel's side.
+        for (auto [from, to] : {std::pair<std::size_t, std::size_t>{0, 7}, {7, 16}, {16, ack.size()}}) {
+            panel.sendBytes(std::span(ack).subspan(from, to - from));
+            std::this_thread::sleep_for(20ms);
+        }
+        ScriptedPanelDaemon::echoRequests(panel);
+    }});
+    auto& harness = session.harness;
     EXPECT_EQ(harness.finished(harness.send(dialTestText("x"))), dialTestText("x"));
     EXPECT_EQ(harness.transports->dials, 1);
 }

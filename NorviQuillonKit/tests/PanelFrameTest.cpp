@@ -2,6 +2,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelFrameReassembler.h"
 #include "NorviQuillonKit/QuillonWire/PanelWire.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
+#include "NorviQuillonKit/tests/ThrownError.h"
 
 #include "KadroShared/Core/Utils/ByteOrder.h"
 
@@ -30,13 +31,8 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 }
 
 template <class F> QuillonWireError frameError(F&& f) {
-    try {
-        f();
-    } catch (const QuillonWireError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no QuillonWireError thrown";
-    return QuillonWireError::invalidErrorFlags();
+    return quillon::testing::thrownError<QuillonWireError>(std::forward<F>(f),
+                                                           QuillonWireError::invalidErrorFlags());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelHello.h"
 #include "NorviQuillonKit/QuillonWire/PanelHelloAck.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
+#include "NorviQuillonKit/tests/ThrownError.h"
 
 #include "KadroShared/Core/Coding/PropertyList.h"
 
@@ -21,13 +22,7 @@ PanelHello validHello() {
 }
 
 template <class F> QuillonWireError handshakeError(F&& f) {
-    try {
-        f();
-    } catch (const QuillonWireError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no QuillonWireError";
-    return E(E::Case::invalidMagic);
+    return quillon::testing::thrownError<QuillonWireError>(std::forward<F>(f), E(E::Case::invalidMagic));
 }
 
 } // namespace

@@ -73,6 +73,25 @@ inline std::vector<std::string> helperListing(const std::filesystem::path& folde
     return out;
 }
 
+// A support folder (made) for installs, and the places of a shipped helper bundle and of its installed copy.
+struct HelperInstallFolders {
+    TempFolder tmp;
+    std::filesystem::path root = tmp.path() / "support";
+    std::filesystem::path shipped = tmp.path() / "shipped/Test Helper.app";
+    std::filesystem::path installed = root / "com.norvi.test/PanelDaemon/Test Helper.app";
+
+    HelperInstallFolders() { std::filesystem::create_directories(root); }
+
+    // Whether a staged replacement is left beside the installed copy.
+    bool hasStaging() const {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(installed.parent_path(), error);
+             it != std::filesystem::directory_iterator(); ++it)
+            if (it->path().filename().string().starts_with(".replacement-")) return true;
+        return false;
+    }
+};
+
 // Runs `operation` on `io` to its end and returns its value or rethrows its error. Work handed to
 // other threads (the worker pool) comes back to `io`, which runs until the result is there.
 template <class T> T runHelperCall(asio::io_context& io, asio::awaitable<T> operation) {

@@ -40,23 +40,6 @@ std::optional<QuillonError> validationError(const PanelHelperBundleValidator& va
     }
 }
 
-struct InstallerFolders {
-    TempFolder tmp;
-    fs::path root = tmp.path() / "support";
-    fs::path shipped = tmp.path() / "shipped/Test Helper.app";
-    fs::path installed = root / "com.norvi.test/PanelDaemon/Test Helper.app";
-
-    InstallerFolders() { fs::create_directories(root); }
-
-    bool hasStaging() const {
-        std::error_code error;
-        for (auto it = fs::directory_iterator(installed.parent_path(), error); it != fs::directory_iterator();
-             ++it)
-            if (it->path().filename().string().starts_with(".replacement-")) return true;
-        return false;
-    }
-};
-
 // A daemon shutdown that only counts; `shutdowns` outlives the install.
 asio::awaitable<void> countedShutdown(int& shutdowns) {
     ++shutdowns;
@@ -202,20 +185,24 @@ TEST(QuillonError, Descriptions) {
 TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
     struct Row {
         const char* name;
-        std::function<void(InstallerFolders&)> layOut;
+        std::function<void(HelperInstallFolders&)> layOut;
         std::optional<QuillonError> error;
         int shutdowns;
         std::vector<std::string> log;
         bool markerKept = false; // the installed copy's extra file is still there
     };
     const auto installedWith = [](HelperBundleSpec spec) {
-        return [spec](InstallerFolders& f) {
+        return [spec](HelperInstallFolders& f) {
             writeHelperBundle(f.installed, spec);
             writeHelperFile(f.installed / "marker", "old copy");
         };
     };
     const std::vector<Row> rows{
-        {"nothing installed", [](InstallerFolders&) {}, std::nullopt, 1, {"helper installed, version 1.0"}},
+        {"nothing installed",
+         [](HelperInstallFolders&) {},
+         std::nullopt,
+         1,
+         {"helper installed, version 1.0"}},
         {"identical copy", installedWith({}), std::nullopt, 0, {}, true},
         {"same version, new digest",
          installedWith({.executable = "daemon v0"}),
@@ -228,23 +215,23 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
          1,
          {"helper installed, version 1.0"}},
         {"damaged copy",
-         [](InstallerFolders& f) { writeHelperFile(f.installed / "marker", "old copy"); },
+         [](HelperInstallFolders& f) { writeHelperFile(f.installed / "marker", "old copy"); },
          std::nullopt,
          1,
          {"helper installed, version 1.0"}},
         {"a file in the way",
-         [](InstallerFolders& f) { writeHelperFile(f.installed, "in the way"); },
+         [](HelperInstallFolders& f) { writeHelperFile(f.installed, "in the way"); },
          QuillonError::invalidBundle(),
          1,
          {"the helper was not replaced: the helper is not a valid application bundle (step replace, "
           "PanelHelperError 1)"}},
         {"container is a file",
-         [](InstallerFolders& f) { writeHelperFile(f.root / "com.norvi.test", "x"); },
+         [](HelperInstallFolders& f) { writeHelperFile(f.root / "com.norvi.test", "x"); },
          QuillonError::copyFailed(),
          1,
          {"the helper container could not be created (20)"}},
         {"container linked out of the root",
-         [](InstallerFolders& f) {
+         [](HelperInstallFolders& f) {
              fs::create_directories(f.tmp.path() / "elsewhere");
              fs::create_directory_symlink(f.tmp.path() / "elsewhere", f.root / "com.norvi.test");
          },
@@ -252,12 +239,12 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
          0,
          {}},
         {"shipped bundle missing",
-         [](InstallerFolders& f) { fs::remove_all(f.shipped); },
+         [](HelperInstallFolders& f) { fs::remove_all(f.shipped); },
          QuillonError::executableMissing(),
          0,
          {}},
         {"shipped copy cannot be copied",
-         [](InstallerFolders& f) {
+         [](HelperInstallFolders& f) {
              writeHelperBundle(f.installed, {.executable = "daemon v0"});
              writeHelperFile(f.installed / "marker", "old copy");
              ASSERT_EQ(::mkfifo((f.shipped / "zz-pipe").c_str(), 0600), 0);
@@ -270,7 +257,7 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        InstallerFolders f;
+        HelperInstallFolders f;
         writeHelperBundle(f.shipped);
         row.layOut(f);
         kadro::testing::LogCapture log;
@@ -297,7 +284,7 @@ TEST(PanelHelperInstaller, InstallsOverEveryKindOfInstalledCopy) {
 }
 
 TEST(PanelHelperInstaller, LeavesFailedInstallsAsTheyWere) {
-    InstallerFolders f;
+    HelperInstallFolders f;
     writeHelperBundle(f.shipped);
     asio::io_context io;
     auto installer = PanelHelperInstaller::make(io.get_executor(), helperTestPaths(), helperTestPackaging(),

@@ -1,11 +1,10 @@
 #include "NorviQuillonKit/QuillonWire/PanelHelperSelfInstall.h"
-#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
-#include "NorviQuillonKit/tests/TempFolder.h"
 #include "KadroShared/Testing/FileMode.h"
+#include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
+#include "NorviQuillonKit/tests/PanelHelperBundles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,50 +12,17 @@
 
 using namespace quillon;
 namespace fs = std::filesystem;
-using quillon::testing::TempFolder;
+using namespace quillon::testing;
 
 extern char** environ;
 
 namespace {
 
-const PanelPaths testPaths(PanelDaemonPackaging("helperd", "Test Helper", "com.norvi.test.helper", "helperd",
-                                                "com.norvi.test", "test.sock"));
-
-void writeFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Relative paths of everything under `folder`, sorted.
-std::vector<std::string> listing(const fs::path& folder) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        out.push_back(fs::relative(e.path(), folder));
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-bool hasStagingFolder(const fs::path& folder) {
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename().string().starts_with(".replacement-")) return true;
-    return false;
-}
-
-struct Fixture {
-    TempFolder tmp;
-    fs::path root = tmp.path() / "support";
-    fs::path bundle = tmp.path() / "source/Test Helper.app";
-    fs::path target = root / "com.norvi.test/PanelDaemon/Test Helper.app";
-
+// A shipped bundle of two files.
+struct Fixture : HelperInstallFolders {
     Fixture() {
-        fs::create_directories(root);
-        writeFile(bundle / "helperd", "new daemon");
-        writeFile(bundle / "Resources/model.bin", "new model");
+        writeHelperFile(shipped / "helperd", "new daemon");
+        writeHelperFile(shipped / "Resources/model.bin", "new model");
     }
 };
 
@@ -81,25 +47,26 @@ int runHelper(const fs::path& program, std::vector<std::string> args, const fs::
 
 TEST(PanelHelperSelfInstall, FreshInstallMakesPrivateParents) {
     Fixture f;
-    PanelHelperSelfInstall::install(f.bundle, testPaths, f.root);
-    EXPECT_EQ(listing(f.target), listing(f.bundle));
-    EXPECT_EQ(readFile(f.target / "helperd"), "new daemon");
+    PanelHelperSelfInstall::install(f.shipped, helperTestPaths(), f.root);
+    EXPECT_EQ(helperListing(f.installed), helperListing(f.shipped));
+    EXPECT_EQ(readHelperFile(f.installed / "helperd"), "new daemon");
     EXPECT_EQ(kadro::testing::fileMode(f.root / "com.norvi.test"), 0700u);
-    EXPECT_EQ(kadro::testing::fileMode(f.target.parent_path()), 0700u);
-    EXPECT_FALSE(hasStagingFolder(f.target.parent_path()));
+    EXPECT_EQ(kadro::testing::fileMode(f.installed.parent_path()), 0700u);
+    EXPECT_FALSE(f.hasStaging());
 }
 
 TEST(PanelHelperSelfInstall, ReplacesAnOlderCopyWhole) {
     Fixture f;
-    writeFile(f.target / "helperd", "old daemon");
-    writeFile(f.target / "obsolete.txt", "gone");
-    writeFile(f.target.parent_path() / ".replacement-LEFTOVER-Test Helper.app/x", "from a killed run");
-    PanelHelperSelfInstall::install(f.bundle, testPaths, f.root);
-    EXPECT_EQ(listing(f.target), listing(f.bundle));
-    EXPECT_EQ(readFile(f.target / "Resources/model.bin"), "new model");
+    writeHelperFile(f.installed / "helperd", "old daemon");
+    writeHelperFile(f.installed / "obsolete.txt", "gone");
+    writeHelperFile(f.installed.parent_path() / ".replacement-LEFTOVER-Test Helper.app/x",
+                    "from a killed run");
+    PanelHelperSelfInstall::install(f.shipped, helperTestPaths(), f.root);
+    EXPECT_EQ(helperListing(f.installed), helperListing(f.shipped));
+    EXPECT_EQ(readHelperFile(f.installed / "Resources/model.bin"), "new model");
     // Only the earlier run's leftover remains beside it.
     std::vector<std::string> beside;
-    for (const auto& e : fs::directory_iterator(f.target.parent_path()))
+    for (const auto& e : fs::directory_iterator(f.installed.parent_path()))
         beside.push_back(e.path().filename());
     std::sort(beside.begin(), beside.end());
     EXPECT_EQ(beside, (std::vector<std::string>{".replacement-LEFTOVER-Test Helper.app", "Test Helper.app"}));
@@ -107,36 +74,36 @@ TEST(PanelHelperSelfInstall, ReplacesAnOlderCopyWhole) {
 
 TEST(PanelHelperSelfInstall, AlreadyInPlaceChangesNothing) {
     Fixture f;
-    writeFile(f.target / "helperd", "installed");
-    for (const fs::path& same :
-         {f.target, fs::path(f.target.string() + "/"), f.target / "." / ".." / f.target.filename()}) {
-        PanelHelperSelfInstall::install(same, testPaths, f.root);
-        EXPECT_EQ(readFile(f.target / "helperd"), "installed");
-        EXPECT_EQ(listing(f.target.parent_path()),
+    writeHelperFile(f.installed / "helperd", "installed");
+    for (const fs::path& same : {f.installed, fs::path(f.installed.string() + "/"),
+                                 f.installed / "." / ".." / f.installed.filename()}) {
+        PanelHelperSelfInstall::install(same, helperTestPaths(), f.root);
+        EXPECT_EQ(readHelperFile(f.installed / "helperd"), "installed");
+        EXPECT_EQ(helperListing(f.installed.parent_path()),
                   (std::vector<std::string>{"Test Helper.app", "Test Helper.app/helperd"}));
     }
 }
 
 TEST(PanelHelperSelfInstall, FailuresLeaveTheInstallLocationAlone) {
     Fixture f;
-    writeFile(f.target, "a plain file");
+    writeHelperFile(f.installed, "a plain file");
     try {
-        PanelHelperSelfInstall::install(f.bundle, testPaths, f.root);
+        PanelHelperSelfInstall::install(f.shipped, helperTestPaths(), f.root);
         FAIL();
     } catch (const fs::filesystem_error& e) {
         EXPECT_EQ(e.code(), std::errc::file_exists);
     }
-    EXPECT_EQ(readFile(f.target), "a plain file");
-    EXPECT_FALSE(hasStagingFolder(f.target.parent_path()));
+    EXPECT_EQ(readHelperFile(f.installed), "a plain file");
+    EXPECT_FALSE(f.hasStaging());
 
     // A copy that fails part-way (a FIFO cannot be copied) leaves the older copy as it was.
-    fs::remove(f.target);
-    writeFile(f.target / "helperd", "old daemon");
-    ASSERT_EQ(::mkfifo((f.bundle / "zz-pipe").c_str(), 0600), 0);
-    EXPECT_THROW(PanelHelperSelfInstall::install(f.bundle, testPaths, f.root), fs::filesystem_error);
-    EXPECT_EQ(listing(f.target), (std::vector<std::string>{"helperd"}));
-    EXPECT_EQ(readFile(f.target / "helperd"), "old daemon");
-    EXPECT_FALSE(hasStagingFolder(f.target.parent_path()));
+    fs::remove(f.installed);
+    writeHelperFile(f.installed / "helperd", "old daemon");
+    ASSERT_EQ(::mkfifo((f.shipped / "zz-pipe").c_str(), 0600), 0);
+    EXPECT_THROW(PanelHelperSelfInstall::install(f.shipped, helperTestPaths(), f.root), fs::filesystem_error);
+    EXPECT_EQ(helperListing(f.installed), (std::vector<std::string>{"helperd"}));
+    EXPECT_EQ(readHelperFile(f.installed / "helperd"), "old daemon");
+    EXPECT_FALSE(f.hasStaging());
 }
 
 TEST(PanelHelperSelfInstall, UnsafeRootFailsBeforeTouchingTheDisk) {
@@ -144,25 +111,25 @@ TEST(PanelHelperSelfInstall, UnsafeRootFailsBeforeTouchingTheDisk) {
     const fs::path outside = f.tmp.path() / "outside";
     fs::create_directories(outside);
     fs::create_directory_symlink(outside, f.root / "com.norvi.test");
-    EXPECT_THROW(PanelHelperSelfInstall::install(f.bundle, testPaths, f.root), QuillonWireError);
+    EXPECT_THROW(PanelHelperSelfInstall::install(f.shipped, helperTestPaths(), f.root), QuillonWireError);
     EXPECT_TRUE(fs::is_empty(outside));
 }
 
 TEST(PanelHelperSelfInstall, HelperProcessExitStatuses) {
     Fixture f;
-    const fs::path program = f.bundle / "helperd";
+    const fs::path program = f.shipped / "helperd";
     fs::copy_file(kadro::testing::build::selfInstallHelper, program, fs::copy_options::overwrite_existing);
     EXPECT_EQ(runHelper(program, {}, f.root), 2); // without the switch it does nothing
-    EXPECT_FALSE(fs::exists(f.target));
+    EXPECT_FALSE(fs::exists(f.installed));
 
     EXPECT_EQ(runHelper(program, {"--verbose", "--quillon-install-self"}, f.root),
               PanelHelperSelfInstall::succeeded);
-    EXPECT_EQ(listing(f.target), listing(f.bundle));
+    EXPECT_EQ(helperListing(f.installed), helperListing(f.shipped));
     // Run from its installed copy, it is already in place.
-    EXPECT_EQ(runHelper(f.target / "helperd", {"--quillon-install-self"}, f.root), 0);
+    EXPECT_EQ(runHelper(f.installed / "helperd", {"--quillon-install-self"}, f.root), 0);
 
-    fs::remove_all(f.target);
-    writeFile(f.target, "in the way");
+    fs::remove_all(f.installed);
+    writeHelperFile(f.installed, "in the way");
     EXPECT_EQ(runHelper(program, {"--quillon-install-self"}, f.root), PanelHelperSelfInstall::failed);
-    EXPECT_EQ(readFile(f.target), "in the way");
+    EXPECT_EQ(readHelperFile(f.installed), "in the way");
 }

@@ -3,6 +3,7 @@
 #include "NorviQuillonKit/QuillonIdentity/PanelIdentityDomainValidator.h"
 #include "NorviQuillonKit/QuillonIdentity/PanelNames.h"
 #include "NorviQuillonKit/tests/PanelTestNames.h"
+#include "NorviQuillonKit/tests/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,8 @@ PanelIdentity sampleIdentity() {
 }
 
 template <class F> QuillonIdentityError validationError(F&& f) {
-    try {
-        f();
-    } catch (const QuillonIdentityError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no QuillonIdentityError";
-    return QuillonIdentityError::emptyField("?");
+    return quillon::testing::thrownError<QuillonIdentityError>(std::forward<F>(f),
+                                                               QuillonIdentityError::emptyField("?"));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "NorviQuillonKit/QuillonWire/PanelPaths.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
-#include "NorviQuillonKit/tests/TempFolder.h"
 #include "NorviQuillonKit/tests/QuillonWireErrorPrinting.h"
+#include "NorviQuillonKit/tests/TempFolder.h"
+#include "NorviQuillonKit/tests/ThrownError.h"
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 
@@ -21,13 +22,8 @@ PanelPaths paths(std::string container = "com.norvi.kadro", std::string fallback
 }
 
 template <class F> QuillonWireError pathError(F&& f) {
-    try {
-        f();
-    } catch (const QuillonWireError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no QuillonWireError";
-    return QuillonWireError::socketPathTooLong("?");
+    return quillon::testing::thrownError<QuillonWireError>(std::forward<F>(f),
+                                                           QuillonWireError::socketPathTooLong("?"));
 }
 
 // A root under `base` whose daemon-folder socket path is exactly `socketBytes` long.

@@ -1,6 +1,7 @@
 #include "NorviQuillonKit/QuillonWire/PanelPeerCredentials.h"
 #include "NorviQuillonKit/QuillonWire/QuillonWireError.h"
 #include "NorviQuillonKit/tests/TempFolder.h"
+#include "NorviQuillonKit/tests/ThrownError.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,8 @@ struct Fd {
 };
 
 template <class F> QuillonWireError peerError(F&& f) {
-    try {
-        f();
-    } catch (const QuillonWireError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no QuillonWireError";
-    return QuillonWireError::credentialsUnavailable(0);
+    return quillon::testing::thrownError<QuillonWireError>(std::forward<F>(f),
+                                                           QuillonWireError::credentialsUnavailable(0));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "NorviQuillonKit/QuillonDaemon/UnixSocketListener.h"
 #include "NorviQuillonKit/QuillonDaemon/QuillonDaemonError.h"
 #include "NorviQuillonKit/QuillonTesting/PanelTestClient.h"
+#include "NorviQuillonKit/tests/ThrownError.h"
 
 #include "KadroShared/Core/Platform/PlatformFolders.h"
 #include "KadroShared/Testing/FileMode.h"
@@ -20,13 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 template <class F> QuillonDaemonError socketError(F&& f) {
-    try {
-        f();
-    } catch (const QuillonDaemonError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no QuillonDaemonError";
-    return QuillonDaemonError::plain(QuillonDaemonError::Case::connectionClosed);
+    return quillon::testing::thrownError<QuillonDaemonError>(
+        std::forward<F>(f), QuillonDaemonError::plain(QuillonDaemonError::Case::connectionClosed));
 }
 
 // A socket file bound and abandoned, as a crashed daemon leaves it.

@@ -5,6 +5,7 @@
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "NorviEditorEngine/EditorTesting/ClipSnapshots.h"
 #include "NorviEditorEngine/EditorTesting/ViewFixtures.h"
 #include "bench/RatioReporter.h"
 #include "bench/NorviEditorEngine/AtOnceOverlay.h"
@@ -25,15 +26,9 @@ struct Scene : bench::AtOnceOverlay {
         std::vector<ClipRenderSnapshot> snapshots;
         for (int row = 0; row < 64; ++row)
             for (int c = 0; c < 8; ++c) {
-                ClipRenderSnapshot s;
-                s.clipID = kadro::Uuid::random();
-                s.row = row;
-                s.startTime = c * 5.0;
-                s.duration = 5;
-                s.sampleRate = 48000;
+                auto s = viewtests::clipSnapshot(row, c * 5.0, 5, 48000, 0x3399ff + std::uint32_t(row * 977));
                 s.pyramids = pyramids;
                 s.channelPeaks = {0.82f, 0.58f};
-                s.colorRGB = 0x3399ff + std::uint32_t(row * 977);
                 snapshots.push_back(std::move(s));
             }
         view->setSnapshots(std::move(snapshots));

@@ -4,6 +4,7 @@
 
 #include "KadroShared/Core/Async/MainExecutor.h"
 #include "KadroShared/Core/Async/ManualClock.h"
+#include "NorviEditorEngine/EditorTesting/ClipSnapshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,17 +52,11 @@ PeakPyramid generated(int seed, float scale) {
 
 ClipRenderSnapshot clip(std::int64_t row, double start, double duration, int channels, float scale,
                         std::uint32_t rgb) {
-    ClipRenderSnapshot s;
-    s.clipID = kadro::Uuid::random();
-    s.row = row;
-    s.startTime = start;
-    s.duration = duration;
-    s.sampleRate = 48000;
+    ClipRenderSnapshot s = viewtests::clipSnapshot(row, start, duration, 48000, rgb);
     for (int c = 0; c < channels; ++c)
         s.pyramids.push_back(generated(int(row) * 3 + c, c ? scale * 0.6f : scale));
     for (int c = 0; c < channels; ++c)
         s.channelPeaks.push_back(c ? scale * 0.6f * 0.86f : scale * 0.86f);
-    s.colorRGB = rgb;
     return s;
 }
 

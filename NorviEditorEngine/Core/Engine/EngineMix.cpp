@@ -57,76 +57,50 @@ void EngineMix::assignFaderDB(LevelMap next) {
     engine_.noteUndoable("Fader", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::move(before));
 }
 
-void EngineMix::toggleMute(std::optional<kadro::Uuid> id) {
-    const auto target = id ? id : engine_.selectedTrackID();
-    if (!target) return;
-    if (engine_.selectedTrackIDs().size() >= 2 && engine_.selectedTrackIDs().contains(*target))
-        return toggleMuteForSelection();
-    if (!engine_.mutedTrackIDs().contains(*target))
-        assignSoloed(without(engine_.soloedTrackIDs(), {*target}));
-    assignMuted(flipped(engine_.mutedTrackIDs(), *target));
-    pushGains();
+const EngineMix::UuidSet& EngineMix::lanes(Switch which) const {
+    return which == Switch::mute ? engine_.mutedTrackIDs() : engine_.soloedTrackIDs();
 }
 
-void EngineMix::toggleSolo(std::optional<kadro::Uuid> id) {
-    const auto target = id ? id : engine_.selectedTrackID();
-    if (!target) return;
-    if (engine_.selectedTrackIDs().size() >= 2 && engine_.selectedTrackIDs().contains(*target))
-        return toggleSoloForSelection();
-    if (!engine_.soloedTrackIDs().contains(*target)) assignMuted(without(engine_.mutedTrackIDs(), {*target}));
-    assignSoloed(flipped(engine_.soloedTrackIDs(), *target));
-    pushGains();
-}
-
-void EngineMix::toggleMuteForSelection() {
-    const auto lanes = selectedLanes(engine_);
-    if (lanes.empty()) return;
-    UuidSet next;
-    if (allIn(lanes, engine_.mutedTrackIDs())) {
-        next = without(engine_.mutedTrackIDs(), lanes);
-    } else {
-        assignSoloed(without(engine_.soloedTrackIDs(), lanes));
-        next = engine_.mutedTrackIDs();
-        next.insert(lanes.begin(), lanes.end());
-    }
-    assignMuted(std::move(next));
-    pushGains();
-}
-
-void EngineMix::toggleSoloForSelection() {
-    const auto lanes = selectedLanes(engine_);
-    if (lanes.empty()) return;
-    UuidSet next;
-    if (allIn(lanes, engine_.soloedTrackIDs())) {
-        next = without(engine_.soloedTrackIDs(), lanes);
-    } else {
-        assignMuted(without(engine_.mutedTrackIDs(), lanes));
-        next = engine_.soloedTrackIDs();
-        next.insert(lanes.begin(), lanes.end());
-    }
+void EngineMix::assign(Switch which, UuidSet next) {
+    if (which == Switch::mute) return assignMuted(std::move(next));
     assignSoloed(std::move(next));
+}
+
+void EngineMix::toggle(Switch which, std::optional<kadro::Uuid> id) {
+    const auto target = id ? id : engine_.selectedTrackID();
+    if (!target) return;
+    if (engine_.selectedTrackIDs().size() >= 2 && engine_.selectedTrackIDs().contains(*target))
+        return toggleForSelection(which);
+    const Switch other = opposite(which);
+    if (!lanes(which).contains(*target)) assign(other, without(lanes(other), {*target}));
+    assign(which, flipped(lanes(which), *target));
     pushGains();
 }
 
-void EngineMix::performGlobalMute() {
-    if (engine_.selectedTrackIDs().size() < 2) return clearAllMutes();
-    toggleMuteForSelection();
-}
-
-void EngineMix::performGlobalSolo() {
-    if (engine_.selectedTrackIDs().size() < 2) return clearAllSolos();
-    toggleSoloForSelection();
-}
-
-void EngineMix::clearAllMutes() {
-    if (engine_.mutedTrackIDs().empty()) return;
-    assignMuted({});
+void EngineMix::toggleForSelection(Switch which) {
+    const auto selected = selectedLanes(engine_);
+    if (selected.empty()) return;
+    UuidSet next;
+    if (allIn(selected, lanes(which))) {
+        next = without(lanes(which), selected);
+    } else {
+        const Switch other = opposite(which);
+        assign(other, without(lanes(other), selected));
+        next = lanes(which);
+        next.insert(selected.begin(), selected.end());
+    }
+    assign(which, std::move(next));
     pushGains();
 }
 
-void EngineMix::clearAllSolos() {
-    if (engine_.soloedTrackIDs().empty()) return;
-    assignSoloed({});
+void EngineMix::performGlobal(Switch which) {
+    if (engine_.selectedTrackIDs().size() < 2) return clearAll(which);
+    toggleForSelection(which);
+}
+
+void EngineMix::clearAll(Switch which) {
+    if (lanes(which).empty()) return;
+    assign(which, {});
     pushGains();
 }
 

@@ -20,16 +20,16 @@ public:
     explicit EngineMix(MultiTrackEngine& engine) : engine_(engine) {}
 
     // A lane of a selection of two or more toggles the whole selection; none toggles the anchor.
-    void toggleMute(std::optional<kadro::Uuid> id);
-    void toggleSolo(std::optional<kadro::Uuid> id);
+    void toggleMute(std::optional<kadro::Uuid> id) { toggle(Switch::mute, id); }
+    void toggleSolo(std::optional<kadro::Uuid> id) { toggle(Switch::solo, id); }
     // The selected lanes (else the anchor) all off when all on, else all on.
-    void toggleMuteForSelection();
-    void toggleSoloForSelection();
+    void toggleMuteForSelection() { toggleForSelection(Switch::mute); }
+    void toggleSoloForSelection() { toggleForSelection(Switch::solo); }
     // The selection's toggle with two or more lanes selected, else every mute (solo) cleared.
-    void performGlobalMute();
-    void performGlobalSolo();
-    void clearAllMutes();
-    void clearAllSolos();
+    void performGlobalMute() { performGlobal(Switch::mute); }
+    void performGlobalSolo() { performGlobal(Switch::solo); }
+    void clearAllMutes() { clearAll(Switch::mute); }
+    void clearAllSolos() { clearAll(Switch::solo); }
     void setFaderDB(float db, const kadro::Uuid& id);
     float faderDBFor(const kadro::Uuid& id) const;
     const std::optional<float>& normalizeTargetDBFS() const noexcept { return normalizeTargetDBFS_; }
@@ -40,6 +40,16 @@ public:
 private:
     friend class MultiTrackEngine;
     friend class EngineSelection;
+
+    // Mute and solo work alike; turning one on for a lane turns the other off there.
+    enum class Switch { mute, solo };
+    static Switch opposite(Switch which) { return which == Switch::mute ? Switch::solo : Switch::mute; }
+    const UuidSet& lanes(Switch which) const;
+    void assign(Switch which, UuidSet next);
+    void toggle(Switch which, std::optional<kadro::Uuid> id);
+    void toggleForSelection(Switch which);
+    void performGlobal(Switch which);
+    void clearAll(Switch which);
 
     void assignMuted(UuidSet next);
     void assignSoloed(UuidSet next);

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -25,6 +26,21 @@ BarControl button(std::string symbol, std::string help, bool disabled, bool dest
     out.help = std::move(help);
     out.disabled = disabled;
     out.destructive = destructive;
+    return out;
+}
+
+// A menu of `choices` that shows `label` on the bar and reads `value`; a choice is ticked where
+// `isCurrent` holds for it.
+template <class Choice, std::size_t N, class IsCurrent>
+BarMenu choiceMenu(const char* help, std::string label, double width, std::string value,
+                   const std::array<Choice, N>& choices, IsCurrent isCurrent) {
+    BarMenu out;
+    out.label = std::move(label);
+    out.width = width;
+    out.help = out.accessibilityLabel = help;
+    out.accessibilityValue = std::move(value);
+    for (const Choice& choice : choices)
+        out.items.push_back({choice.label(), isCurrent(choice)});
     return out;
 }
 
@@ -198,14 +214,9 @@ std::string ControlBarModel::secondsGridLabel(double interval) { return SecondsG
 
 BarMenu ControlBarModel::secondsGridMenu() const {
     const double interval = engine_.snapInterval();
-    BarMenu out;
-    out.accessibilityValue = secondsGridLabel(interval);
-    out.label = gridMenuLabel(out.accessibilityValue);
-    out.width = menuWidth();
-    out.help = out.accessibilityLabel = "Grid resolution";
-    for (const SecondsGrid& spacing : SecondsGrid::allCases)
-        out.items.push_back({spacing.label(), interval == spacing.seconds()});
-    return out;
+    const std::string value = secondsGridLabel(interval);
+    return choiceMenu("Grid resolution", gridMenuLabel(value), menuWidth(), value, SecondsGrid::allCases,
+                      [interval](const SecondsGrid& spacing) { return interval == spacing.seconds(); });
 }
 
 void ControlBarModel::chooseSpacing(std::size_t index) {
@@ -216,14 +227,9 @@ void ControlBarModel::chooseSpacing(std::size_t index) {
 
 BarMenu ControlBarModel::gridResolutionMenu() const {
     const GridDivision current = engine_.gridDivision();
-    BarMenu out;
-    out.accessibilityValue = current.label();
-    out.label = gridMenuLabel(out.accessibilityValue);
-    out.width = menuWidth();
-    out.help = out.accessibilityLabel = "Grid resolution";
-    for (const GridDivision& division : GridDivision::noteValues)
-        out.items.push_back({division.label(), division == current});
-    return out;
+    return choiceMenu("Grid resolution", gridMenuLabel(current.label()), menuWidth(), current.label(),
+                      GridDivision::noteValues,
+                      [&current](const GridDivision& division) { return division == current; });
 }
 
 void ControlBarModel::chooseDivision(std::size_t index) {
@@ -232,13 +238,8 @@ void ControlBarModel::chooseDivision(std::size_t index) {
 
 BarMenu ControlBarModel::timeSignatureMenu() const {
     const TimeSignature current = engine_.tempo().signature();
-    BarMenu out;
-    out.label = out.accessibilityValue = current.label();
-    out.width = 52;
-    out.help = out.accessibilityLabel = "Time signature";
-    for (const TimeSignature& preset : TimeSignature::presets)
-        out.items.push_back({preset.label(), preset == current});
-    return out;
+    return choiceMenu("Time signature", current.label(), 52, current.label(), TimeSignature::presets,
+                      [&current](const TimeSignature& preset) { return preset == current; });
 }
 
 void ControlBarModel::chooseSignature(std::size_t index) {

@@ -110,23 +110,21 @@ void TimelineZoom::applyVerticalZoom(double toFactor, double focalDocY, double v
 // Deferred zoom requests: each carries its generation, so only the latest of one turn runs.
 
 void TimelineZoom::requestZoomToSelection() {
-    const std::uint64_t generation = ++zoomRequest_;
-    std::weak_ptr<MultiTrackLayoutView*> weak = view_.weakHandle();
-    asio::post(view_.runtime_.main, [weak, generation] {
-        if (const auto view = weak.lock(); view && (*view)->zoom_.zoomRequest_ == generation) {
-            ++(*view)->zoom_.zoomRequestsRun_;
-            (*view)->zoom_.performZoomToSelection();
-        }
-    });
+    requestDeferred(&TimelineZoom::zoomRequest_, &TimelineZoom::performZoomToSelection);
 }
 
 void TimelineZoom::requestZoomToFit() {
-    const std::uint64_t generation = ++fitRequest_;
+    requestDeferred(&TimelineZoom::fitRequest_, &TimelineZoom::performZoomToFit);
+}
+
+void TimelineZoom::requestDeferred(std::uint64_t TimelineZoom::*request, void (TimelineZoom::*perform)()) {
+    const std::uint64_t generation = ++(this->*request);
     std::weak_ptr<MultiTrackLayoutView*> weak = view_.weakHandle();
-    asio::post(view_.runtime_.main, [weak, generation] {
-        if (const auto view = weak.lock(); view && (*view)->zoom_.fitRequest_ == generation) {
-            ++(*view)->zoom_.zoomRequestsRun_;
-            (*view)->zoom_.performZoomToFit();
+    asio::post(view_.runtime_.main, [weak, generation, request, perform] {
+        if (const auto view = weak.lock(); view && (*view)->zoom_.*request == generation) {
+            TimelineZoom& zoom = (*view)->zoom_;
+            ++zoom.zoomRequestsRun_;
+            (zoom.*perform)();
         }
     });
 }

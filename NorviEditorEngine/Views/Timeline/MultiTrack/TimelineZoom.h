@@ -39,6 +39,8 @@ public:
 
 private:
     void tick();
+    // Posts `perform`, which runs only if `request` has not been bumped again by then.
+    void requestDeferred(std::uint64_t TimelineZoom::*request, void (TimelineZoom::*perform)());
 
     MultiTrackLayoutView& view_;
     ViewTimer timer_;
