@@ -1,9 +1,8 @@
 // An AAF without audio clips through the daemon program over the stand-in: read, classified, and the
 // job refused before anything runs, so the session gains no track, clip or marker.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
-#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
+#include "Kadro2PanelDaemon/tests/support/ClassifiedRoad.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
-#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
 #include "KadroShared/Models/Classification/ClassificationResult.h"
@@ -27,11 +26,10 @@ TEST_P(NothingToImport, TheJobIsRefusedAndTheSessionStaysEmpty) {
     DaemonProgram daemon;
     const fs::path aaf = daemon.folder / GetParam();
     fs::copy_file(corpusDir() / "aaf/libaaf/aaf" / GetParam(), aaf);
-    RoadStandIn road(daemon, emptyReel);
-    auto client = daemon.start(120s);
-    ASSERT_NE(client, nullptr);
     const ImportSettings settings;
-    const auto classified = trustReadAndClassify(*client, aaf, settings);
+    ClassifiedRoad opened(daemon, emptyReel, aaf, settings, 120s);
+    auto& [road, client, classified] = opened;
+    ASSERT_NE(client, nullptr);
     ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
 
     client->command(KadroCommand::runJob, 4, roadJob(classified.project, settings, aaf, emptyReel));

@@ -3,9 +3,8 @@
 // clips, and the log says the clips were weighed on their names alone. Run by the daemon program over
 // the stand-in, as the panel does it.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
-#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
+#include "Kadro2PanelDaemon/tests/support/ClassifiedRoad.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
-#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 #include "Kadro2PanelDaemon/tests/support/SessionProject.h"
 
 #include "KadroShared/Core/Protocols/KadroCommand.h"
@@ -59,61 +58,72 @@ std::map<std::string, std::vector<std::string>> clipsByTrack(const standin::Stan
     return out;
 }
 
-// Reads, classifies and imports the scenario's AAF into the stand-in's empty session (requests 1 to 10).
-void importScenario(quillon::testing::PanelTestClient& client, DaemonProgram& daemon,
-                    const morvane::fixtures::FixtureScenario& scenario, const ProToolsSessionIdentity& reel) {
-    const ImportSettings settings;
-    const auto aaf = morvane::fixtures::FixtureWriter::write(scenario, daemon.folder / "aaf").aaf;
-    const auto imported = trustReadAndClassify(client, aaf, settings);
-    ASSERT_FALSE(imported.failure.has_value()) << *imported.failure;
-    auto importJob = roadJob(imported.project, settings, aaf, reel);
-    importJob.importsTemplateTracks = false;
-    client.command(KadroCommand::runJob, 10, importJob);
-    (void)client.answer(10).value<ImportOutcome>();
-}
-
 struct Organised {
     Project project; // the session as the organise read it: names and lengths, no audio
     ClassificationResult classified;
 };
 
-// Classifies the open session's tracks and clips and organises the session (requests `id` and `id` + 1).
-Organised organiseSession(quillon::testing::PanelTestClient& client, RoadStandIn& road,
-                          const ProToolsSessionIdentity& reel, std::uint64_t id) {
+// The daemon program over the stand-in, with the scenario's AAF read, classified and imported into the
+// stand-in's empty session as `reel` (requests 1 to 10); then the organise of that session.
+struct ImportedScenario {
+    ImportedScenario(const morvane::fixtures::FixtureScenario& scenario, const ProToolsSessionIdentity& reel)
+        : reel(reel), aaf(morvane::fixtures::FixtureWriter::write(scenario, daemon.folder / "aaf").aaf),
+          opened(daemon, reel, aaf, settings, 300s) {
+        if (!opened.client) return;
+        if (opened.result.failure) {
+            ADD_FAILURE() << *opened.result.failure;
+            return;
+        }
+        auto importJob = roadJob(opened.result.project, settings, aaf, reel);
+        importJob.importsTemplateTracks = false;
+        opened.client->command(KadroCommand::runJob, 10, importJob);
+        (void)opened.client->answer(10).value<ImportOutcome>();
+    }
+
+    standin::StandInSession session() { return opened.road.session(); }
+
+    // Classifies the open session's tracks and clips and organises the session (requests `id` and `id` + 1).
+    Organised organise(std::uint64_t id) {
+        auto& client = *opened.client;
+        Organised out{sessionProject(session()), {}};
+        client.command(KadroCommand::classify, id,
+                       PanelClassification{out.project, settings, Uuid::random()});
+        out.classified = client.answer(id).value<ClassificationResult>();
+        EXPECT_FALSE(out.classified.failure.has_value()) << out.classified.failure.value_or("");
+        const ImportJob organise = organiseJob(reel, settings, out.project, out.classified.project);
+        client.command(KadroCommand::runJob, id + 1, organise);
+        const auto outcome = client.answer(id + 1).value<ImportOutcome>();
+        for (const auto& step : outcome.progress.steps)
+            EXPECT_NE(step.state, JobProgress::StepState::failed)
+                << step.id << ": " << step.message.value_or("");
+        return out;
+    }
+
+    DaemonProgram daemon;
+    const ProToolsSessionIdentity reel;
     const ImportSettings settings;
-    Organised out{sessionProject(road.session()), {}};
-    client.command(KadroCommand::classify, id, PanelClassification{out.project, settings, Uuid::random()});
-    out.classified = client.answer(id).value<ClassificationResult>();
-    EXPECT_FALSE(out.classified.failure.has_value()) << out.classified.failure.value_or("");
-    const ImportJob organise = organiseJob(reel, settings, out.project, out.classified.project);
-    client.command(KadroCommand::runJob, id + 1, organise);
-    const auto outcome = client.answer(id + 1).value<ImportOutcome>();
-    for (const auto& step : outcome.progress.steps)
-        EXPECT_NE(step.state, JobProgress::StepState::failed) << step.id << ": " << step.message.value_or("");
-    return out;
-}
+    const fs::path aaf;
+    ClassifiedRoad opened;
+};
 
 TEST(OrganiseOnNames, OurOwnCategoryTracksKeepTheirNamesAndClipsWhenNoAudioIsThere) {
-    DaemonProgram daemon;
-    RoadStandIn road(daemon, namesAloneReel);
-    auto client = daemon.start(300s);
-    ASSERT_NE(client, nullptr);
-    importScenario(*client, daemon, namesAloneScenario(), namesAloneReel);
-    const auto afterImport = clipsByTrack(road.session());
+    ImportedScenario imported(namesAloneScenario(), namesAloneReel);
+    ASSERT_NE(imported.opened.client, nullptr);
+    const auto afterImport = clipsByTrack(imported.session());
     ASSERT_FALSE(afterImport.empty());
 
-    const auto organised = organiseSession(*client, road, namesAloneReel, 11);
+    const auto organised = imported.organise(11);
     std::set<std::string> categories;
     for (const auto& t : organised.classified.project.tracks)
         if (!t.clips.empty()) categories.insert(std::string(enumText(t.category)));
     EXPECT_THAT(categories, ::testing::Not(::testing::Contains("unknown")));
-    EXPECT_EQ(clipsByTrack(road.session()), afterImport) << "organising on names alone moved or renamed";
-    const auto log = daemon.logText();
+    EXPECT_EQ(clipsByTrack(imported.session()), afterImport) << "organising on names alone moved or renamed";
+    const auto log = imported.daemon.logText();
     const auto clips = std::to_string(organised.project.clips.size());
     EXPECT_THAT(
         log, ::testing::HasSubstr("[Classify] " + clips + "/" + clips +
                                   " clips have no audio to listen to: weighed on names and metadata alone"));
-    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
+    EXPECT_EQ(imported.daemon.shutDown(*imported.opened.client), 0) << imported.daemon.systemLogEnd();
 }
 
 const ProToolsSessionIdentity ourNamesReel{"Our names", "/Sessions/OurNames/OurNames.ptx"};
@@ -162,22 +172,19 @@ std::vector<NamedTrack> namedTracks(const standin::StandInSession& session) {
 }
 
 TEST(OrganiseOnNames, TracksWeNamedForASubcategoryKeepTheirNamesAndColoursWhenNothingIsHeard) {
-    DaemonProgram daemon;
-    RoadStandIn road(daemon, ourNamesReel);
-    auto client = daemon.start(300s);
-    ASSERT_NE(client, nullptr);
-    importScenario(*client, daemon, ourNamesScenario(), ourNamesReel);
-    const auto afterImport = namedTracks(road.session());
+    ImportedScenario imported(ourNamesScenario(), ourNamesReel);
+    ASSERT_NE(imported.opened.client, nullptr);
+    const auto afterImport = namedTracks(imported.session());
     std::vector<std::string> names;
     for (const auto& t : afterImport)
         if (!t.clips.empty()) names.push_back(t.name);
     EXPECT_THAT(names, ::testing::UnorderedElementsAre("Sync Dialogue 1", "Sync Dialogue 2", "Sync Dialogue 3",
                                                        "Hard Effects 1"));
     for (std::uint64_t id : {11, 13}) {
-        (void)organiseSession(*client, road, ourNamesReel, id);
-        EXPECT_EQ(namedTracks(road.session()), afterImport) << "organise " << id;
+        (void)imported.organise(id);
+        EXPECT_EQ(namedTracks(imported.session()), afterImport) << "organise " << id;
     }
-    EXPECT_EQ(daemon.shutDown(*client), 0) << daemon.systemLogEnd();
+    EXPECT_EQ(imported.daemon.shutDown(*imported.opened.client), 0) << imported.daemon.systemLogEnd();
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 // as it is) and after it, as the stand-in's session-info text and track list show them. Each run writes its table
 // to "organise-road/<source>.md" under the build folder.
 #include "NorviQuillonKit/QuillonTesting/DaemonProgram.h"
-#include "Kadro2PanelDaemon/tests/support/RoadClassification.h"
+#include "Kadro2PanelDaemon/tests/support/ClassifiedRoad.h"
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
-#include "Kadro2PanelDaemon/tests/support/RoadStandIn.h"
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
@@ -143,11 +142,10 @@ TEST_P(OrganiseRoad, TracksBeforeAndAfterTheRoad) {
     DaemonProgram daemon;
     const fs::path aaf = GetParam().write(daemon.folder.path());
     ASSERT_TRUE(fs::is_regular_file(aaf)) << aaf;
-    RoadStandIn road(daemon, roadReel);
-    auto client = daemon.start(600s);
-    ASSERT_NE(client, nullptr);
     const ImportSettings settings;
-    const auto classified = trustReadAndClassify(*client, aaf, settings);
+    ClassifiedRoad opened(daemon, roadReel, aaf, settings, 600s);
+    auto& [road, client, classified] = opened;
+    ASSERT_NE(client, nullptr);
     ASSERT_FALSE(classified.failure.has_value()) << *classified.failure;
 
     const auto job = roadJob(classified.project, settings, aaf, roadReel);
@@ -212,11 +210,10 @@ struct RoadRun {
 };
 
 RoadRun runRoad(DaemonProgram& daemon, const fs::path& aaf, const ImportSettings& settings) {
-    RoadStandIn road(daemon, roadReel);
-    auto client = daemon.start(600s);
+    ClassifiedRoad opened(daemon, roadReel, aaf, settings, 600s);
+    auto& [road, client, classified] = opened;
     EXPECT_NE(client, nullptr);
     if (!client) return {};
-    const auto classified = trustReadAndClassify(*client, aaf, settings);
     EXPECT_FALSE(classified.failure.has_value()) << classified.failure.value_or("");
     client->command(KadroCommand::runJob, 4, roadJob(classified.project, settings, aaf, roadReel));
     RoadRun run{client->answer(4).value<ImportOutcome>(), {}};

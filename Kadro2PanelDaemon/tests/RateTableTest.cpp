@@ -8,6 +8,7 @@
 #include "Kadro2PanelDaemon/tests/support/RoadProject.h"
 
 #include "StandIns/ProTools/Session/TimelinePosition.h"
+#include "StandIns/ProTools/StandInTesting/FrameRateCase.h"
 #include "StandIns/ProTools/StandInTesting/StandInProgramProcess.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
@@ -27,26 +28,8 @@
 namespace kadro::testing {
 namespace {
 
-using morvane::fixtures::FixtureFrameRate;
 using standin::StandInTimecodeRate;
 using StepState = JobProgress::StepState;
-
-struct Rate {
-    const char* label;
-    FixtureFrameRate aaf;
-    StandInTimecodeRate session;
-};
-
-const std::vector<Rate>& rates() {
-    static const std::vector<Rate> all{
-        {"23.976", {24, false, true}, StandInTimecodeRate(24, true, false)},
-        {"24", FixtureFrameRate::ndf(24), StandInTimecodeRate(24)},
-        {"25", FixtureFrameRate::ndf(25), StandInTimecodeRate(25)},
-        {"29.97", FixtureFrameRate::ndf2997(), StandInTimecodeRate(30, true, false)},
-        {"29.97 DF", FixtureFrameRate::df2997(), StandInTimecodeRate(30, true, true)},
-    };
-    return all;
-}
 
 fs::path factoryTemplate(const fs::path& into) {
     fs::create_directories(into);
@@ -70,8 +53,8 @@ struct ReadAAF {
     std::vector<std::int64_t> clipStarts; // the scenario's, in samples from its start, sorted
 };
 
-ReadAAF writeAndClassify(quillon::testing::PanelTestClient& client, const Rate& rate, const fs::path& folder,
-                         std::uint64_t& id, const ImportSettings& settings) {
+ReadAAF writeAndClassify(quillon::testing::PanelTestClient& client, const FrameRateCase& rate,
+                         const fs::path& folder, std::uint64_t& id, const ImportSettings& settings) {
     const auto scenario = morvane::fixtures::PipelineFixtures::dialogFXOld(rate.aaf);
     ReadAAF out;
     out.aaf = morvane::fixtures::FixtureWriter::write(scenario, folder / rate.label).aaf;
@@ -135,8 +118,8 @@ const std::vector<std::string> factoryFolders{"DX", "FX", "MX"};
 
 struct ProgramCase {
     const char* label;
-    std::size_t aafRate;     // index in rates()
-    std::size_t sessionRate; // index in rates()
+    std::size_t aafRate;     // index in frameRateCases()
+    std::size_t sessionRate; // index in frameRateCases()
     bool withTemplate;
 };
 
@@ -148,8 +131,8 @@ class RateTablePrograms : public ::testing::TestWithParam<ProgramCase> {};
 // template's import at another rate raises the frame-rate alert, which the daemon answers.
 TEST_P(RateTablePrograms, TheJobEndsAndTheTemplateLands) {
     const auto& c = GetParam();
-    const auto& aafRate = rates()[c.aafRate];
-    const auto& sessionRate = rates()[c.sessionRate];
+    const auto& aafRate = frameRateCases()[c.aafRate];
+    const auto& sessionRate = frameRateCases()[c.sessionRate];
     DaemonProgram daemon;
     const auto sessions = daemon.folder / "sessions";
     fs::create_directory(sessions);

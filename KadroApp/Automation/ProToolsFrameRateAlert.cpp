@@ -1,18 +1,13 @@
 #include "KadroApp/Automation/ProToolsFrameRateAlert.h"
 
 #include "KadroApp/Automation/AutomationText.h"
+#include "KadroApp/Automation/OnWorkerStrand.h"
 #include "KadroApp/Automation/ProToolsConfirmations.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Async/CancelToken.h"
-#include "KadroShared/Core/Async/Cooperative.h"
-#include "KadroShared/Core/Async/Isolated.h"
 #include "KadroShared/Core/Async/Uninterrupted.h"
-#include "KadroShared/Core/Async/Executor.h"
-#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
-
-#include <asio/strand.hpp>
 
 #include <algorithm>
 
@@ -122,10 +117,8 @@ asio::awaitable<bool> ProToolsFrameRateAlert::dismiss(AXNode application, Condit
 asio::awaitable<std::int64_t> ProToolsFrameRateAlert::watch(AXNode application, Policy policy,
                                                             std::shared_ptr<Clock> clock,
                                                             ConditionWait pressWait) {
-    auto body =
-        cooperative(watchOnPool(std::move(application), policy, std::move(clock), std::move(pressWait)));
-    auto onPool = isolated(Executor(asio::make_strand(WorkerPool::shared())), std::move(body));
-    co_return co_await std::move(onPool);
+    return onWorkerStrand(
+        watchOnPool(std::move(application), policy, std::move(clock), std::move(pressWait)));
 }
 
 } // namespace kadro

@@ -2,17 +2,13 @@
 
 #include "KadroApp/Automation/AXQuery.h"
 #include "KadroApp/Automation/AutomationText.h"
+#include "KadroApp/Automation/OnWorkerStrand.h"
 #include "KadroApp/Automation/ProToolsTrackReorder.h"
 #include "KadroApp/Automation/ProToolsWindows.h"
 #include "KadroApp/ProTools/ProToolsUIAutomationError.h"
 #include "KadroShared/Core/Async/CancelToken.h"
 #include "KadroShared/Core/Async/Cooperative.h"
-#include "KadroShared/Core/Async/Isolated.h"
-#include "KadroShared/Core/Async/Executor.h"
-#include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Utils/Log.h"
-
-#include <asio/strand.hpp>
 
 #include <algorithm>
 
@@ -160,10 +156,8 @@ asio::awaitable<std::optional<MissingFilesChoice>> ProToolsMissingFiles::answer(
                                                                                 MissingFilesChoice preferring,
                                                                                 ConditionWait appearWait,
                                                                                 ConditionWait wait) {
-    auto body =
-        cooperative(answerOnPool(std::move(application), preferring, std::move(appearWait), std::move(wait)));
-    auto onPool = isolated(Executor(asio::make_strand(WorkerPool::shared())), std::move(body));
-    co_return co_await std::move(onPool);
+    return onWorkerStrand(
+        answerOnPool(std::move(application), preferring, std::move(appearWait), std::move(wait)));
 }
 
 } // namespace kadro

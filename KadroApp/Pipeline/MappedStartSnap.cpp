@@ -3,14 +3,11 @@
 #include "KadroApp/Pipeline/Gestures/ClipTransfer.h"
 #include "KadroApp/Pipeline/ImportRunContext.h"
 #include "KadroApp/Pipeline/Movements/ClipEvent.h"
+#include "KadroApp/Pipeline/SessionReport.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
-#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/Log.h"
-#include "KadroShared/Core/Utils/RegularExpression.h"
 #include "KadroShared/Core/Utils/Timecode.h"
-#include "KadroShared/Core/Utils/TimecodeText.h"
-#include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <fmt/format.h>
 
@@ -147,37 +144,8 @@ std::string MappedStartSnap::summary(std::int64_t clips, const Plan& plan, const
     return text;
 }
 
-std::int64_t MappedStartSnap::sampleRateOf(const std::string& text, std::int64_t otherwise) {
-    static const RegularExpression digits("[0-9]+");
-    const auto match = digits.firstMatch(text);
-    const auto rate = match ? TimecodeText::decimalInteger(match->matched()) : std::nullopt;
-    return rate && *rate > 0 ? *rate : otherwise;
-}
-
-asio::awaitable<std::optional<MappedStartSnap::SessionText>>
-MappedStartSnap::readBefore(ImportRunContext& context) {
-    try {
-        auto reading = context.session.sessionReport();
-        co_return norvi::protools::SessionTextParser::parse(co_await std::move(reading));
-    } catch (const std::exception& e) {
-        if (isAbortFailure(std::current_exception())) throw;
-        Log::ptsl().error(
-            std::string("[Import] The session could not be read before the import, so its clips "
-                        "are not put on the session's frames: ") +
-            e.what());
-    }
-    co_return std::nullopt;
-}
-
 asio::awaitable<void> MappedStartSnap::run(ImportRunContext& context, const SessionText& before,
-                                           FrameRate session) {
-    std::optional<SessionText> after;
-    try {
-        auto reading = context.session.sessionReport();
-        after = norvi::protools::SessionTextParser::parse(co_await std::move(reading));
-    } catch (const std::exception&) {
-        if (isAbortFailure(std::current_exception())) throw;
-    }
+                                           const std::optional<SessionText>& after, FrameRate session) {
     const auto start = after
                            ? SessionTimecodeLabels(std::nullopt, session).frames(after->sessionStartTimecode)
                            : std::nullopt;
@@ -187,7 +155,7 @@ asio::awaitable<void> MappedStartSnap::run(ImportRunContext& context, const Sess
         co_return;
     }
     const SessionFrameGrid grid(session, *start,
-                                sampleRateOf(after->sampleRate, context.job.original.sampleRate));
+                                SessionReport::sampleRateOf(*after, context.job.original.sampleRate));
     const auto planned = plan(before, *after, grid);
     if (planned.moves.empty()) {
         Log::ptsl().info("[Import] Map start timecode: every imported clip starts on the session's frames");

@@ -48,13 +48,11 @@ public:
     static Plan plan(const SessionText& before, const SessionText& after, const SessionFrameGrid& grid);
     // What the job says of the moves that landed: how many clips, by at most how much.
     static std::string summary(std::int64_t clips, const Plan& plan, const SessionFrameGrid& grid);
-    // A session text's sample rate ("48000" or "48000.000000"); `otherwise` when unreadable.
-    static std::int64_t sampleRateOf(const std::string& text, std::int64_t otherwise);
 
-    // The session text before the import; none when it cannot be read (nothing is moved then).
-    static asio::awaitable<std::optional<SessionText>> readBefore(ImportRunContext& context);
-    // Moves the import's clips onto the session's frames and says so; a move that fails is warned about.
-    static asio::awaitable<void> run(ImportRunContext& context, const SessionText& before, FrameRate session);
+    // Moves the import's clips onto the session's frames and says so; a move that fails is warned about,
+    // and so is `after`, the text after the import, when it could not be read.
+    static asio::awaitable<void> run(ImportRunContext& context, const SessionText& before,
+                                     const std::optional<SessionText>& after, FrameRate session);
 };
 
 } // namespace kadro

@@ -43,6 +43,10 @@ public:
     asio::awaitable<bool> hostReadyOrFalse();
 
 private:
+    // Connects through `connect` while `connected` is clear, then runs `work`; clears it after a failure.
+    template <class T, class Connect, class Work>
+    static asio::awaitable<T> guarded(bool& connected, Connect connect, Work work);
+
     std::shared_ptr<Kit> kit_;
     std::shared_ptr<Extension> extended_;
     bool kitIsConnected_ = false;
@@ -50,38 +54,33 @@ private:
 };
 
 template <class T> asio::awaitable<T> ProToolsChannels::withKit(KitBody<T> body) {
-    std::exception_ptr failure;
-    try {
-        if (!kitIsConnected_) {
-            auto connecting = kit_->connect(companyName, applicationName);
-            co_await std::move(connecting);
-            kitIsConnected_ = true;
-        }
-        auto work = body(*kit_);
-        co_return co_await std::move(work);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    kitIsConnected_ = false;
-    // A call cut short by the caller's cancellation is an abort, whatever the wire made of it.
-    co_await endIfCancelled();
-    std::rethrow_exception(failure);
+    return guarded<T>(
+        kitIsConnected_, [this] { return kit_->connect(companyName, applicationName); },
+        [this, body = std::move(body)] { return body(*kit_); });
 }
 
 template <class T> asio::awaitable<T> ProToolsChannels::withExtension(ExtensionBody<T> body) {
+    return guarded<T>(
+        extensionIsConnected_, [this] { return extended_->connect(); },
+        [this, body = std::move(body)] { return body(*extended_); });
+}
+
+template <class T, class Connect, class Work>
+asio::awaitable<T> ProToolsChannels::guarded(bool& connected, Connect connect, Work work) {
     std::exception_ptr failure;
     try {
-        if (!extensionIsConnected_) {
-            auto connecting = extended_->connect();
+        if (!connected) {
+            auto connecting = connect();
             co_await std::move(connecting);
-            extensionIsConnected_ = true;
+            connected = true;
         }
-        auto work = body(*extended_);
-        co_return co_await std::move(work);
+        auto working = work();
+        co_return co_await std::move(working);
     } catch (...) {
         failure = std::current_exception();
     }
-    extensionIsConnected_ = false;
+    connected = false;
+    // A call cut short by the caller's cancellation is an abort, whatever the wire made of it.
     co_await endIfCancelled();
     std::rethrow_exception(failure);
 }

@@ -139,13 +139,12 @@ asio::awaitable<bool> TrackDeletion::deleteThroughTrackMenu(std::string name) {
 }
 
 asio::awaitable<bool> TrackDeletion::isGone(std::string name) {
-    try {
-        auto reading = channels_.kitTracks();
-        const auto tracks = co_await std::move(reading);
-        co_return std::none_of(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
-    } catch (const std::exception&) {
-        co_return false; // a failed read counts as still there
-    }
+    // A failed read counts as still there.
+    return channels_.checkTracks(
+        [name](const auto& tracks) {
+            return std::none_of(tracks.begin(), tracks.end(), [&](const auto& t) { return t.name == name; });
+        },
+        [] { return false; });
 }
 
 } // namespace kadro

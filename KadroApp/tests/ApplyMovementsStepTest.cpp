@@ -426,59 +426,69 @@ TEST_F(ApplyMovementsOverTheStandIn, RenamedTracksTakeNamesOthersGiveUpInTheSame
     }
 }
 
-// The host counts positions from the session start. With no clip name in the session to vote an
-// offset, the clips of a project starting a minute after the session are looked for a minute in.
-TEST_F(ApplyMovementsOverTheStandIn, WithoutANameToVoteClipsAreLookedForFromTheSessionStart) {
+// Without a clip name in the session to vote an offset, the clips are looked for where the project starts
+// in the session; the host counts positions from the session start.
+struct ProjectStartCase {
+    const char* label;
+    ImportJob::Kind kind;
+    const char* projectStart;
+    std::int64_t sessionStart;
+    std::int64_t offset;     // where the project starts, from the session start
+    std::vector<ClipAt> onA; // the host's own names for the session's clips, at project positions
+    std::string moved;       // the one moved onto B
+};
+
+void PrintTo(const ProjectStartCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+std::vector<ProjectStartCase> projectStartCases() {
+    using Kind = ImportJob::Kind;
+    constexpr std::int64_t minute = 60 * 48000, hour = 60 * minute;
+    return {
+        // A project starting a minute after the session (at 00:59:00:00) is looked for a minute in.
+        {"MinuteIn", Kind::singleAAF, "01:00:00:00", hour - minute, minute, {{"A_01", 48000}}, "A_01"},
+        // An organise's project is the session as read: its start is its first clip's frame on the
+        // session's clock. The clips of a session at 01:00:00:00 whose first clip lies ten seconds in (the
+        // project starting at 01:00:10:00) are looked for ten seconds in.
+        {"Organise", Kind::zedizove, "01:00:10:00", hour, 10 * 48000, {{"A_01", 0}, {"A_02", 96000}}, "A_02"},
+    };
+}
+
+class ApplyMovementsWithoutANameToVote : public ApplyMovementsOverTheStandIn,
+                                         public ::testing::WithParamInterface<ProjectStartCase> {};
+
+TEST_P(ApplyMovementsWithoutANameToVote, LooksForClipsWhereTheProjectStartsInTheSession) {
+    const auto& c = GetParam();
     auto live = facadeFor(hostWithoutClipList);
+    jobs.job.kind = c.kind;
     jobs.track("A");
     jobs.track("B");
     for (auto* p : {&jobs.job.original, &jobs.job.edited})
-        p->startTimecode = "01:00:00:00";
-    constexpr std::int64_t minute = 60 * 48000;
-    openSession([](standin::StandInSession& s) {
-        s.start = 59 * minute; // 00:59:00:00
+        p->startTimecode = c.projectStart;
+    openSession([&](standin::StandInSession& s) {
+        s.start = c.sessionStart;
         s.addTrack(audio("A"));
         s.addTrack(audio("B"));
-        place(s, "A", "A_01", minute + 48000, minute + 96000); // the host's own name for the clip
+        for (const auto& [name, start] : c.onA)
+            place(s, "A", name, c.offset + start, c.offset + start + 48000);
     });
-    jobs.moveTo(jobs.clip("Line 4", "A", 48000, 48000), "B");
+    std::vector<ClipAt> onB, leftOnA;
+    for (const auto& [name, start] : c.onA) {
+        (name == c.moved ? onB : leftOnA).push_back({name, c.offset + start});
+        if (name == c.moved) jobs.moveTo(jobs.clip("Line 4", "A", start, 48000), "B");
+    }
 
     EXPECT_EQ(runStep(*live), nullptr);
 
-    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"A_01", minute + 48000}));
-    EXPECT_TRUE(clipsOn("A").empty());
+    EXPECT_EQ(clipsOn("B"), onB);
+    EXPECT_EQ(clipsOn("A"), leftOnA);
     EXPECT_THAT(movementLog("[Movements] offset"),
-                ElementsAre("[Movements] offset " + std::to_string(minute) + ", 1 valid, 0 skipped of 1"));
+                ElementsAre("[Movements] offset " + std::to_string(c.offset) + ", 1 valid, 0 skipped of 1"));
 }
 
-// An organise's project is the session as read: its start is its first clip's frame on the session's
-// clock. Without a name to vote, the clips of a session at 01:00:00:00 whose first clip lies ten seconds
-// in (the project starting at 01:00:10:00) are looked for ten seconds in.
-TEST_F(ApplyMovementsOverTheStandIn, AnOrganiseLooksForClipsFromItsFirstClipsPlaceInTheSession) {
-    auto live = facadeFor(hostWithoutClipList);
-    jobs.job.kind = ImportJob::Kind::zedizove;
-    jobs.track("A");
-    jobs.track("B");
-    for (auto* p : {&jobs.job.original, &jobs.job.edited})
-        p->startTimecode = "01:00:10:00";
-    constexpr std::int64_t tenSeconds = 10 * 48000;
-    openSession([](standin::StandInSession& s) {
-        s.start = 3600 * 48000; // 01:00:00:00
-        s.addTrack(audio("A"));
-        s.addTrack(audio("B"));
-        place(s, "A", "A_01", tenSeconds, tenSeconds + 48000);
-        place(s, "A", "A_02", tenSeconds + 96000, tenSeconds + 144000);
-    });
-    jobs.moveTo(jobs.clip("Line 4", "A", 96000, 48000), "B");
-
-    EXPECT_EQ(runStep(*live), nullptr);
-
-    EXPECT_THAT(clipsOn("B"), ElementsAre(ClipAt{"A_02", tenSeconds + 96000}));
-    EXPECT_THAT(clipsOn("A"), ElementsAre(ClipAt{"A_01", tenSeconds}));
-    EXPECT_THAT(
-        movementLog("[Movements] offset"),
-        ElementsAre("[Movements] offset " + std::to_string(tenSeconds) + ", 1 valid, 0 skipped of 1"));
-}
+INSTANTIATE_TEST_SUITE_P(Starts, ApplyMovementsWithoutANameToVote, ::testing::ValuesIn(projectStartCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // The project's start lies where the session counts its label: 01:20:00:07 at 23.976 is 1201.49 s after
 // a session start of 01:00:00:00, not 1200.29 s. The clips are looked for there and found.

@@ -143,15 +143,27 @@ asio::awaitable<void> classifyInto(std::optional<Results>& results, CoreMLAudioC
     results = co_await classifier.classify(std::move(requests), std::move(progress));
 }
 
-TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
+// A batch of `count` numbered clips classified `limit` at a time over a gated stream on the rig's loop;
+// `cancel` stops it.
+struct GatedBatch {
     ClassifierRig c;
     GatedStream gated;
-    auto classifier = c.make(4, gated.source());
-    const auto requests = numberedClips(c.resources.path(), 5);
+    CoreMLAudioClassifier classifier;
     ProgressLog progress;
     std::optional<Results> results;
-    asio::co_spawn(c.loop.context(), classifyInto(results, classifier, requests, progress.callback()),
-                   asio::detached);
+    asio::cancellation_signal cancel;
+
+    GatedBatch(int limit, int count) : classifier(c.make(limit, gated.source())) {
+        asio::co_spawn(
+            c.loop.context(),
+            classifyInto(results, classifier, numberedClips(c.resources.path(), count), progress.callback()),
+            asio::bind_cancellation_slot(cancel.slot(), asio::detached));
+    }
+};
+
+TEST(CoreMLAudioClassifier, FifthClipStartsAfterTheFirstEnds) {
+    GatedBatch batch(4, 5);
+    auto& [c, gated, classifier, progress, results, cancel] = batch;
     c.loop.runUntil([&] { return gated.starts() == 4; });
     c.loop.context().run_for(std::chrono::milliseconds(50));
     EXPECT_EQ(gated.starts(), 4u);
@@ -197,15 +209,8 @@ TEST(CoreMLAudioClassifier, WithoutModelsEveryClipFailsWithOneNotice) {
 }
 
 TEST(CoreMLAudioClassifier, CancelledBatchStartsNoNewClip) {
-    ClassifierRig c;
-    GatedStream gated;
-    auto classifier = c.make(1, gated.source());
-    const auto requests = numberedClips(c.resources.path(), 3);
-    ProgressLog progress;
-    std::optional<Results> results;
-    asio::cancellation_signal cancel;
-    asio::co_spawn(c.loop.context(), classifyInto(results, classifier, requests, progress.callback()),
-                   asio::bind_cancellation_slot(cancel.slot(), asio::detached));
+    GatedBatch batch(1, 3);
+    auto& [c, gated, classifier, progress, results, cancel] = batch;
     c.loop.runUntil([&] { return gated.starts() == 1; });
     cancel.emit(asio::cancellation_type::terminal);
     c.loop.runUntil([&] { return results.has_value(); });

@@ -30,15 +30,12 @@ JobProgress remoteImporting() {
     return snapshot;
 }
 
-// A remote run that reports `snapshot`, then ends with it and one warning.
-asio::awaitable<ImportOutcome> reportThenEnd(JobProgress snapshot, JobRunner::ProgressCallback progress) {
+// A remote run that reports `snapshot`, then ends with it and one warning, or fails when `fails`.
+asio::awaitable<ImportOutcome> reportThen(JobProgress snapshot, bool fails,
+                                          JobRunner::ProgressCallback progress) {
     co_await progress(snapshot);
+    if (fails) throw std::runtime_error("connection lost");
     co_return ImportOutcome{snapshot, {ImportWarning{"remote", {}}}};
-}
-
-asio::awaitable<ImportOutcome> reportThenFail(JobProgress snapshot, JobRunner::ProgressCallback progress) {
-    co_await progress(snapshot);
-    throw std::runtime_error("connection lost");
 }
 
 // A remote run that hands its progress callback to the test's `kept`.
@@ -66,6 +63,11 @@ protected:
     template <class T> std::future<T> spawn(asio::awaitable<T> work) {
         return asio::co_spawn(loop.context(), std::move(work), asio::use_future);
     }
+    // A job through `runner` with `remote` as its remote hook, which replaces the pipeline.
+    std::future<ImportOutcome> runRemotely(JobRunner& runner, JobRunner::RemoteRun remote) {
+        runner.remoteRun = std::move(remote);
+        return spawn(runner.run(jobOf(), unused));
+    }
     template <class T> T finish(std::future<T>& future) {
         loop.runUntil([&] { return future.wait_for(0s) == std::future_status::ready; });
         return future.get();
@@ -74,6 +76,7 @@ protected:
     testing::TestLoop loop;
     testing::ScriptedProToolsSession session;
     std::shared_ptr<std::vector<std::string>> ran = std::make_shared<std::vector<std::string>>();
+    ImportPipeline unused = pipelineWith(nullptr);
 };
 
 TEST_F(JobRunnerTest, AdmitsOneJobAtATimeAndKeepsTheFinalSnapshot) {
@@ -115,11 +118,9 @@ TEST_F(JobRunnerTest, AdmitsOneJobAtATimeAndKeepsTheFinalSnapshot) {
 TEST_F(JobRunnerTest, RemoteRunReplacesThePipelineAndPublishesItsSnapshots) {
     JobRunner runner(session);
     const JobProgress remoteSnapshot = remoteImporting();
-    runner.remoteRun = [&remoteSnapshot](ImportJob, JobRunner::ProgressCallback progress) {
-        return reportThenEnd(remoteSnapshot, std::move(progress));
-    };
-    auto pipeline = pipelineWith(nullptr);
-    auto running = spawn(runner.run(jobOf(), pipeline));
+    auto running = runRemotely(runner, [&remoteSnapshot](ImportJob, JobRunner::ProgressCallback progress) {
+        return reportThen(remoteSnapshot, false, std::move(progress));
+    });
     const auto outcome = finish(running);
     EXPECT_TRUE(ran->empty());
     EXPECT_TRUE(session.calls.empty());
@@ -144,11 +145,9 @@ TEST_F(JobRunnerTest, AJobWithoutAPipelineRunsOnlyRemotely) {
 TEST_F(JobRunnerTest, RemoteFailurePassesThroughAndLeavesTheRunnerIdle) {
     JobRunner runner(session);
     const JobProgress last = remoteImporting();
-    runner.remoteRun = [&last](ImportJob, JobRunner::ProgressCallback progress) {
-        return reportThenFail(last, std::move(progress));
-    };
-    auto pipeline = pipelineWith(nullptr);
-    auto running = spawn(runner.run(jobOf(), pipeline));
+    auto running = runRemotely(runner, [&last](ImportJob, JobRunner::ProgressCallback progress) {
+        return reportThen(last, true, std::move(progress));
+    });
     try {
         finish(running);
         ADD_FAILURE() << "expected the remote error";
@@ -163,11 +162,9 @@ TEST_F(JobRunnerTest, SnapshotsAfterTheRunnerIsGoneAreDropped) {
     JobRunner::ProgressCallback kept;
     {
         JobRunner runner(session);
-        runner.remoteRun = [&kept](ImportJob, JobRunner::ProgressCallback progress) {
+        auto running = runRemotely(runner, [&kept](ImportJob, JobRunner::ProgressCallback progress) {
             return keepCallback(kept, std::move(progress));
-        };
-        auto pipeline = pipelineWith(nullptr);
-        auto running = spawn(runner.run(jobOf(), pipeline));
+        });
         finish(running);
     }
     auto late = spawn(kept(JobProgress{}));

@@ -9,6 +9,7 @@
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFMarkersStep.h"
 #include "KadroApp/Pipeline/Steps/ImportMultiAAFStep.h"
 #include "KadroApp/tests/MultiAAFStandInFixture.h"
+#include "KadroApp/tests/RowStates.h"
 
 #include "StandIns/ProTools/Session/TimelinePosition.h"
 
@@ -103,13 +104,6 @@ protected:
             EXPECT_EQ(f.path().filename().string().find(".kadro-"), std::string::npos) << f.path();
     }
 
-    static std::vector<State> states(const ImportOutcome& o) {
-        std::vector<State> out;
-        for (const auto& s : o.progress.steps)
-            out.push_back(s.state);
-        return out;
-    }
-
     ClipPlaces userLine;
     WrittenFixture twentyFive, dropFrame;
 };
@@ -117,7 +111,7 @@ protected:
 TEST_F(MultiAAFEndToEnd, BothLandAndMergeOntoTheUsersDX) {
     const auto outcome = runJob();
 
-    EXPECT_THAT(states(outcome), ::testing::Each(State::completed))
+    EXPECT_THAT(rowStates(outcome), ::testing::Each(State::completed))
         << ::testing::PrintToString(outcome.progress.steps[0].message);
     EXPECT_EQ(clipsOn("DX"), mergedDX());
     EXPECT_EQ(clipsOn("FX"), landed(twentyFive, "FX", kHour));
@@ -140,7 +134,7 @@ TEST_F(MultiAAFEndToEnd, ItsCopiesAreWrittenInJobFoldersNeverBesideTheAAFs) {
             return MorvaneTrackRenamer::Written{r.renamed, r.timecodeComponentsShifted};
         });
     const auto outcome = runJob();
-    EXPECT_THAT(states(outcome), ::testing::Each(State::completed));
+    EXPECT_THAT(rowStates(outcome), ::testing::Each(State::completed));
     ASSERT_FALSE(written->empty());
     const auto root = ImportTempFiles::root().lexically_normal().string();
     for (const auto& path : *written) {
@@ -158,7 +152,7 @@ TEST_F(MultiAAFEndToEnd, MergesOntoTheUsersDXWhenTheHostCountsFromTheSessionStar
         [](standin::SessionStore& store) { store.require().positionsFromTimecodeZero = false; });
     const auto outcome = runJob();
 
-    EXPECT_THAT(states(outcome), ::testing::Each(State::completed))
+    EXPECT_THAT(rowStates(outcome), ::testing::Each(State::completed))
         << ::testing::PrintToString(outcome.progress.steps[1].message);
     EXPECT_EQ(clipsOn("DX"), mergedDX());
     EXPECT_THAT(sessionTrackNames(), UnorderedElementsAre("DX", "FX", "Old", "FX B", "Old B"));
@@ -171,7 +165,7 @@ TEST_F(MultiAAFEndToEnd, AnEntryLandingOneSecondLateIsHealed) {
 
     const auto outcome = runJob();
 
-    EXPECT_THAT(states(outcome), ::testing::Each(State::completed))
+    EXPECT_THAT(rowStates(outcome), ::testing::Each(State::completed))
         << ::testing::PrintToString(outcome.progress.steps[0].message);
     // Moved back by the measured offset, which carries the rounding of the mapped start: a sample at most.
     expectNear(clipsOn("DX"), mergedDX(), 1);

@@ -5,6 +5,7 @@
 // alert nobody answers holds its import as it would in Pro Tools.
 #include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
 #include "KadroApp/Pipeline/ImportPipelines.h"
+#include "StandIns/ProTools/StandInTesting/FrameRateCase.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
@@ -25,24 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using morvane::fixtures::FixtureFrameRate;
 using standin::StandInTimecodeRate;
 using State = JobProgress::StepState;
-
-struct Rate {
-    const char* label;
-    FixtureFrameRate aaf;
-    StandInTimecodeRate session;
-    double fps;
-};
-
-const std::vector<Rate> rates{
-    {"23.976", {24, false, true}, StandInTimecodeRate(24, true, false), 23.976},
-    {"24", FixtureFrameRate::ndf(24), StandInTimecodeRate(24), 24},
-    {"25", FixtureFrameRate::ndf(25), StandInTimecodeRate(25), 25},
-    {"29.97", FixtureFrameRate::ndf2997(), StandInTimecodeRate(30, true, false), 29.97},
-    {"29.97 DF", FixtureFrameRate::df2997(), StandInTimecodeRate(30, true, true), 29.97},
-};
 
 class RateTableEndToEnd : public LiveSessionFixture {
 protected:
@@ -119,7 +104,7 @@ TEST_F(RateTableEndToEnd, EveryRateIntoEverySessionRateEndsWithTheTemplateAndWit
     const std::vector<std::string> factoryFolders{"DX", "FX", "MX"};
     const std::string templateWait = "Waiting for Pro Tools to import the template\u2019s tracks (its frame-rate "
                                      "alert is answered when it appears)";
-    for (const auto& aafRate : rates) {
+    for (const auto& aafRate : frameRateCases()) {
         const auto fixture = morvane::fixtures::FixtureWriter::write(
             morvane::fixtures::PipelineFixtures::dialogFXOld(aafRate.aaf), folder / aafRate.label);
         std::vector<std::int64_t> planned;
@@ -127,7 +112,7 @@ TEST_F(RateTableEndToEnd, EveryRateIntoEverySessionRateEndsWithTheTemplateAndWit
             for (const auto& clip : track.clips)
                 planned.push_back(clip.start);
         std::sort(planned.begin(), planned.end());
-        for (const auto& sessionRate : rates)
+        for (const auto& sessionRate : frameRateCases())
             for (const bool withTemplate : {true, false}) {
                 SCOPED_TRACE(std::string(aafRate.label) + " AAF into a " + sessionRate.label + " session, template " +
                              (withTemplate ? "on" : "off"));
@@ -175,7 +160,7 @@ TEST_F(RateTableEndToEnd, EveryRateIntoEverySessionRateEndsWithTheTemplateAndWit
 // Organising a session of each rate but the template's: the template's import raises the alert, which
 // the job answers, and the organise ends with the template's folders in the session.
 TEST_F(RateTableEndToEnd, OrganisingASessionOfAnyRateWithTheTemplateEnds) {
-    for (const auto& rate : rates) {
+    for (const auto& rate : frameRateCases()) {
         SCOPED_TRACE(std::string("organising a ") + rate.label + " session");
         openEmpty(rate.session);
         standIn.host().withSessions([](standin::SessionStore& store) {

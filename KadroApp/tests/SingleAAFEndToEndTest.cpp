@@ -1,6 +1,8 @@
 // The single-AAF import end to end against the stand-in over real gRPC: a fixture AAF with Dialog, FX
 // and Old meets a session that has the user's own "Dialog"; the edit removed Old.
+#include "KadroApp/KadroAppFixtures/ForwardingProToolsSession.h"
 #include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
+#include "KadroApp/tests/RowStates.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
@@ -83,13 +85,6 @@ protected:
         return run(pipeline.run(job, live, nullptr));
     }
 
-    std::vector<State> rowStates(const ImportOutcome& outcome) {
-        std::vector<State> out;
-        for (const auto& s : outcome.progress.steps)
-            out.push_back(s.state);
-        return out;
-    }
-
     // (clip name, source start, length) of a track's clips in time order.
     using ClipShape = std::tuple<std::string, std::int64_t, std::int64_t>;
     std::vector<ClipShape> clipsOn(const std::string& track) {
@@ -125,6 +120,26 @@ protected:
             if (t.name == track)
                 for (const auto& clip : t.clips) out.push_back(offset + clip.start);
         return out;
+    }
+
+    // A 23.976 session from its 01:00:00:00.
+    void openFilmSession() {
+        const standin::StandInTimecodeRate film{24, true, false};
+        openSession([&](standin::StandInSession& s) {
+            s.timecodeRate = film;
+            s.start = standin::TimelinePosition::labelSamples("01:00:00:00", 48000, film);
+        });
+    }
+    // The job for a 24 fps fixture with a comment marker 2 s in, its start mapped to the session's
+    // 01:00:00:00 when `mapped`.
+    ImportJob filmJob(const WrittenFixture& fixture, bool mapped) {
+        auto job = jobFor(fixture, 24, {48000 * 2});
+        job.importSettings.createsBackup = false;
+        if (mapped) {
+            job.sessionData.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
+            job.sessionData.mappedStartTimecode = "01:00:00:00";
+        }
+        return job;
     }
 
     // The ruler markers as the stand-in labels them, ";" read as ":".
@@ -317,25 +332,14 @@ TEST_F(SingleAAFEndToEnd, TimecodeSlotInFramesOrSamplesPlacesAlike) {
 // with its start mapped to the session's, the clips, the AAF's marker and its comment markers all land there,
 // the clips on the session's frames.
 TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
-    const standin::StandInTimecodeRate film{24, true, false};
-    const auto sessionStart = standin::TimelinePosition::labelSamples("01:00:00:00", 48000, film);
     const auto fixture =
         FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24)), scratch.path());
     for (const bool mapped : {false, true}) {
         SCOPED_TRACE(mapped ? "mapped" : "absolute");
         auto live = facadeWithPatientImports();
-        openSession([&](standin::StandInSession& s) {
-            s.timecodeRate = film;
-            s.start = sessionStart;
-        });
-        auto job = jobFor(fixture, 24, {48000 * 2});
-        job.importSettings.createsBackup = false;
-        if (mapped) {
-            job.sessionData.timecodeMapping = SessionData::TimecodeMapping::mapStartTimecode;
-            job.sessionData.mappedStartTimecode = "01:00:00:00";
-        }
+        openFilmSession();
 
-        const auto outcome = runJob(job, *live);
+        const auto outcome = runJob(filmJob(fixture, mapped), *live);
 
         if (!mapped) {
             EXPECT_LT(outcome.progress.completedCount(), 5) << "nothing can land before the session start";
@@ -353,6 +357,41 @@ TEST_F(SingleAAFEndToEnd, MappedStartPlacesClipsAndMarkersAtTheSessionStart) {
         EXPECT_THAT(markerLabels(), ElementsAre(std::pair{fixture.aaf.stem().string(), "01:00:00:00"},
                                                 std::pair{std::string("Note 1"), "01:00:02:00"}));
     }
+}
+
+// The session's text unreadable once the mapped import is in: the clips stay where the import laid them,
+// the job says they are not on the session's frames and the log says why.
+TEST_F(SingleAAFEndToEnd, AnUnreadableSessionAfterAMappedImportIsWarnedAndLogged) {
+    class UnreadableAfterImport : public ForwardingProToolsSession {
+    public:
+        using ForwardingProToolsSession::ForwardingProToolsSession;
+        asio::awaitable<void> importSessionData(norvi::protools::PTSLSessionImport request,
+                                                ImportWaitNote onWaiting, ImportedMedia media) override {
+            imported = true;
+            return ForwardingProToolsSession::importSessionData(std::move(request), std::move(onWaiting),
+                                                                media);
+        }
+        asio::awaitable<std::string> sessionReport() override {
+            if (imported) throw std::runtime_error("the host did not answer");
+            return ForwardingProToolsSession::sessionReport();
+        }
+        bool imported = false;
+    };
+    const auto fixture =
+        FixtureWriter::write(PipelineFixtures::dialogFXOld(FixtureFrameRate::ndf(24)), scratch.path());
+    auto live = facadeWithPatientImports();
+    UnreadableAfterImport unreadable(*live);
+    openFilmSession();
+
+    const auto outcome = runJob(filmJob(fixture, true), unreadable);
+
+    EXPECT_EQ(outcome.progress.completedCount(), 5);
+    EXPECT_THAT(outcome.warnings(),
+                ElementsAre("The imported clips could not be put on the session's frames: "
+                            "the session could not be read"));
+    EXPECT_THAT(log.messages("[Import] Could not read the session", "ptsl"),
+                ElementsAre("[Import] Could not read the session after the import: the host did not answer"));
+    EXPECT_EQ(landedStarts("Fx"), fixtureStarts(fixture, "FX", 0)) << "laid at their real-time offsets";
 }
 
 TEST_F(SingleAAFEndToEnd, ALostStartMarkerIsSaidBesideTheImportedMaterial) {

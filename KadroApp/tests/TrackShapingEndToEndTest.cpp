@@ -4,6 +4,7 @@
 #include "KadroApp/KadroAppFixtures/SingleAAFPipeline.h"
 #include "KadroApp/Pipeline/Steps/ColorAndNameTracksStep.h"
 #include "KadroApp/Pipeline/Steps/ReorderTracksStep.h"
+#include "KadroApp/tests/RowStates.h"
 #include "StandIns/ProTools/StandInTesting/LiveSessionFixture.h"
 
 #include "Morvane/MorvaneFixtures/FixtureWriter.h"
@@ -137,13 +138,6 @@ protected:
         projectTrack(job, "rain", ClipCategory::sfx);
         job.original = job.edited;
         return job;
-    }
-
-    static std::vector<State> rowStates(const ImportOutcome& outcome) {
-        std::vector<State> out;
-        for (const auto& s : outcome.progress.steps)
-            out.push_back(s.state);
-        return out;
     }
 
     ImportSettings settings;

@@ -202,8 +202,9 @@ CoreMLAudioClassifier::classify(std::vector<AudioClassificationRequest> requests
     co_return co_await std::move(body);
 }
 
-void CoreMLAudioClassifier::Tally::found(const EntityID<Clip>& clip, const MLClassification& classification) {
-    results[clip] = classification;
+void CoreMLAudioClassifier::Tally::answered(const EntityID<Clip>& clip,
+                                            std::optional<MLClassification> classification) {
+    if (classification) results[clip] = std::move(*classification);
     ++done;
     if (progress) progress(done, total);
 }
@@ -362,7 +363,7 @@ asio::awaitable<void> CoreMLAudioClassifier::classifyRead(std::vector<ReadSpan> 
         const auto classification = verdicts_.keep(file.keys[span], found);
         file.found[span] = true;
         for (const auto& asked : file.askedBy[span])
-            tally.found(asked.second, classification);
+            tally.answered(asked.second, classification);
     }
 }
 
@@ -384,9 +385,7 @@ CoreMLAudioClassifier::batchOnStrand(std::vector<AudioClassificationRequest> req
     while (runs.outstanding() > 0) {
         auto waiting = runs.next();
         auto [clipID, classification] = co_await std::move(waiting);
-        if (classification) results[clipID] = std::move(*classification);
-        ++tally.done;
-        if (progress) progress(tally.done, tally.total);
+        tally.answered(clipID, std::move(classification));
         const bool cancelled = isCancelled(co_await asio::this_coro::cancellation_state);
         if (!cancelled && nextIndex < rest.size())
             runs.start(KelvrinClipRuns::child(*this, rest[nextIndex++]));

@@ -85,7 +85,8 @@ private:
         std::int64_t done = 0;
         std::int64_t total = 0;
         const Progress& progress;
-        void found(const EntityID<Clip>& clip, const MLClassification& classification);
+        // The clip counted done, its verdict (when it has one) kept.
+        void answered(const EntityID<Clip>& clip, std::optional<MLClassification> classification);
     };
     class FileSpans;
     struct ReadSpan {

@@ -9,17 +9,16 @@
 #include "KadroApp/Pipeline/ImportStepError.h"
 #include "KadroApp/Pipeline/NameList.h"
 #include "KadroApp/Pipeline/SessionDataImport.h"
+#include "KadroApp/Pipeline/SessionReport.h"
 #include "KadroApp/Pipeline/SessionTimecodeLabels.h"
 
 #include "KadroShared/Core/Async/Cooperative.h"
 #include "KadroShared/Core/Async/RunOn.h"
-#include "KadroShared/Core/Async/TaskFailureLog.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberedCopyNames.h"
 #include "KadroShared/Core/Utils/Timecode.h"
-#include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -63,30 +62,15 @@ ImportStepError uncopiedRenames(const std::vector<std::string>& tracks, const st
                            false, std::move(items));
 }
 
-// Warns with the names of the AAF's clips that the session does not show after the import.
-asio::awaitable<void> warnOfMissingClips(ImportRunContext& context) {
+// Warns with the names of the expected clips that the session's text after the import does not show.
+void warnOfMissingClips(ImportRunContext& context, const std::vector<ImportedClipCheck::Expected>& expected,
+                        const SessionReport::SessionText& text) {
     const auto& job = context.job;
-    const auto expected = ImportedClipCheck::expected(job.original, job.edited, context.renamedForImport);
-    if (expected.empty()) co_return;
-    std::string report;
-    std::exception_ptr failure;
-    try {
-        auto reading = context.session.sessionReport();
-        report = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (isAbortFailure(failure)) std::rethrow_exception(failure);
-        Log::ptsl().error("[Import] Could not count the imported clips: " + describeFailure(failure));
-        co_return;
-    }
-    const auto text = norvi::protools::SessionTextParser::parse(report, {});
-    const auto rate = MappedStartSnap::sampleRateOf(text.sampleRate, job.original.sampleRate);
+    const auto rate = SessionReport::sampleRateOf(text, job.original.sampleRate);
     // Two frames: a session text in timecode places rows to the frame only.
     const auto frame = 2 * rate / std::max<std::int64_t>(1, Timecode::nearest(job.original.frameRate)) + 2;
     const auto missing = ImportedClipCheck::missing(expected, text, job.original.sampleRate, rate, frame);
-    if (missing.empty()) co_return;
+    if (missing.empty()) return;
     auto [message, items] = ImportedClipCheck::warning(missing);
     context.warn(message, std::move(items));
 }
@@ -161,7 +145,9 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     std::optional<MappedStartSnap::SessionText> beforeImport;
     if (MappedStartSnap::needed(SessionDataImport::mappedStart(job.sessionData).has_value(), job.edited.rate(),
                                 sessionClock)) {
-        auto reading = MappedStartSnap::readBefore(context);
+        auto reading = SessionReport::read(context.session,
+                                           "[Import] The session could not be read before the import, so its "
+                                           "clips are not put on the session's frames: ");
         beforeImport = co_await std::move(reading);
     }
 
@@ -215,13 +201,18 @@ asio::awaitable<void> ImportAAFStep::run(ImportRunContext& context) {
     if (!kept.empty())
         context.warn(std::to_string(kept.size()) +
                      " track(s) the import created anew were kept: " + NameList::joined(kept));
+    // One read of the session after the import serves the snap onto its frames and the count of the clips.
+    const auto expected = ImportedClipCheck::expected(job.original, job.edited, context.renamedForImport);
+    if (!beforeImport && expected.empty()) co_return;
+    auto readingImported =
+        SessionReport::read(context.session, "[Import] Could not read the session after the import: ");
+    const auto imported = co_await std::move(readingImported);
     if (beforeImport) {
-        auto snapping = MappedStartSnap::run(context, *beforeImport, *sessionClock);
+        auto snapping = MappedStartSnap::run(context, *beforeImport, imported, *sessionClock);
         co_await std::move(snapping);
         if (context.currentRow) context.reportDetail(std::string(pendingDetail(*context.currentRow)));
     }
-    auto counting = warnOfMissingClips(context);
-    co_await std::move(counting);
+    if (imported && !expected.empty()) warnOfMissingClips(context, expected, *imported);
 }
 
 } // namespace kadro

@@ -14,6 +14,7 @@
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFMovements.h"
 #include "KadroApp/Pipeline/MultiAAF/MultiAAFTimecode.h"
 #include "KadroApp/Pipeline/SessionDataImport.h"
+#include "KadroApp/Pipeline/SessionReport.h"
 
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
@@ -23,7 +24,6 @@
 #include "KadroShared/Core/Utils/WorkerPool.h"
 #include "KadroShared/Core/Platform/ImportTempFiles.h"
 #include "KadroShared/Core/Utils/Log.h"
-#include "KadroShared/Core/Utils/RegularExpression.h"
 
 #include <utility>
 
@@ -152,16 +152,9 @@ private:
                 if (startNames_.contains(p.mergedTrackName)) shared_.insert(p.mergedTrackName);
     }
 
+    // An unreadable rate passes.
     void checkSampleRate(const ProToolsSessionText& text) const {
-        static const RegularExpression digits("[0-9]+");
-        const auto match = digits.firstMatch(text.sampleRate);
-        if (!match) return;
-        std::int64_t rate = 0;
-        try {
-            rate = std::stoll(std::string(match->matched()));
-        } catch (const std::exception&) {
-            return;
-        }
+        const auto rate = SessionReport::sampleRateOf(text, manifest_.targetSampleRate);
         if (rate == manifest_.targetSampleRate) return;
         const auto target = kiloHertz(static_cast<double>(manifest_.targetSampleRate));
         throw ImportStepError("Pro Tools session is " + kiloHertz(static_cast<double>(rate)) +
