@@ -7,6 +7,7 @@
 #include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 #include "NorviProToolsKit/Client/GRPCPTSLWire.h"
 
+#include "StandIns/ProTools/StandInTesting/SessionReportRequest.h"
 #include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include <gtest/gtest.h>
@@ -73,26 +74,6 @@ protected:
         reply.errorJSON = std::move(errorJSON);
         script(wireId(command), reply);
     }
-
-    template <class T> PTSLExtensionError extensionFailure(asio::awaitable<T> work) {
-        try {
-            run(std::move(work));
-        } catch (const PTSLExtensionError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "expected a PTSLExtensionError";
-        return PTSLExtensionError::notConnected();
-    }
-
-    template <class T> PTSLError typedFailure(asio::awaitable<T> work) {
-        try {
-            run(std::move(work));
-        } catch (const PTSLError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "expected a PTSLError";
-        return PTSLError::commandFailed("none");
-    }
 };
 
 // One clip at the session start, written with every field, and as a printer leaves out its position of 0
@@ -136,20 +117,8 @@ TEST_F(WireForms, ExtensionClientSendsEachGenerationItsNames) {
 
         answer(PTSLCommand::exportSessionInfoAsText, R"({"session_info": "report"})");
         run(client->sessionReport());
-        Json report = {{"include_file_list", true},
-                       {"include_clip_list", true},
-                       {"include_markers", false},
-                       {"include_plugin_list", false},
-                       {"include_track_edls", true},
-                       {"show_sub_frames", true},
-                       {"include_user_timestamps", true},
-                       {"track_list_type", "AllTracks"},
-                       {"fade_handling_type", "ShowCrossfades"},
-                       {"track_offset_options", "Samples"},
-                       {"text_as_file_format", "UTF8"},
-                       {"output_type", "ESI_String"}};
-        if (!generation.older()) report["location_type"] = "TLType_Samples";
-        EXPECT_EQ(sent(PTSLCommand::exportSessionInfoAsText).back(), report);
+        EXPECT_EQ(sent(PTSLCommand::exportSessionInfoAsText).back(),
+                  standin::testing::SessionReportRequest::body(!generation.older()));
 
         answer(PTSLCommand::setTimelineSelection, "");
         run(client->setTimelineSelection(48000, 96000));
@@ -363,7 +332,7 @@ TEST_F(WireForms, TypedClientReadsEitherPrinting) {
                                    "command_error_message": "No open session", "is_warning": false}]})",
                                R"({"errors": [{"commandErrorType": "PT_NoOpenedSession",
                                    "commandErrorMessage": "No open session"}]})"));
-            EXPECT_EQ(typedFailure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession);
+            EXPECT_EQ(failure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession);
 
             if (older) continue;
             // A connection id the host cannot read: registered again and sent once more.
@@ -466,15 +435,14 @@ TEST_F(WireForms, EnumsByAliasOrNumberInTheHostsNumbering) {
     for (const char* type : {R"("CEType_PT_NoOpenedSession")", "106"}) {
         scriptFailure(PTSLCommand::getSessionName,
                       std::string(R"({"errors": [{"commandErrorType": )") + type + "}]}");
-        EXPECT_EQ(typedFailure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession) << type;
+        EXPECT_EQ(failure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession) << type;
     }
     // The user's sentence comes from the type, however the host wrote it.
     for (const char* type : {R"("CEType_PT_HostIsBusy")", "138"}) {
         scriptFailure(PTSLCommand::renameTargetClip, std::string(R"({"errors": [{"commandErrorType": )") +
                                                          type + R"(, "commandErrorMessage": "x"}]})");
-        EXPECT_EQ(
-            typedFailure(client->renameTargetClip("a", "b", false)).message().rfind("Pro Tools is busy.", 0),
-            0u)
+        EXPECT_EQ(failure(client->renameTargetClip("a", "b", false)).message().rfind("Pro Tools is busy.", 0),
+                  0u)
             << type;
     }
     scriptFailure(PTSLCommand::getSessionName, R"({"errors": [{"commandErrorType": 403}]})");
