@@ -109,6 +109,15 @@ std::string pick(Printing p, std::string everyField, std::string printer) {
     return p == Printing::everyField ? everyField : printer;
 }
 
+// An error text of one error, printed `p`'s way.
+std::string printedError(Printing p, const std::string& type, const std::string& message) {
+    return pick(p,
+                R"({"errors": [{"command_error_type": ")" + type + R"(", "command_error_message": ")" +
+                    message + R"(", "is_warning": false}]})",
+                R"({"errors": [{"commandErrorType": ")" + type + R"(", "commandErrorMessage": ")" + message +
+                    R"("}]})");
+}
+
 } // namespace
 
 TEST_F(WireForms, ExtensionClientSendsEachGenerationItsNames) {
@@ -331,21 +340,13 @@ TEST_F(WireForms, TypedClientReadsEitherPrinting) {
 
         // No open session, told by the error's type.
         scriptFailure(PTSLCommand::getSessionName,
-                      pick(printing,
-                           R"({"errors": [{"command_error_type": "PT_NoOpenedSession",
-                                   "command_error_message": "No open session", "is_warning": false}]})",
-                           R"({"errors": [{"commandErrorType": "PT_NoOpenedSession",
-                                   "commandErrorMessage": "No open session"}]})"));
+                      printedError(printing, "PT_NoOpenedSession", "No open session"));
         EXPECT_EQ(failure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession);
 
         if (older) return;
         // A connection id the host cannot read: registered again and sent once more.
         scriptFailure(PTSLCommand::getSessionName,
-                      pick(printing,
-                           R"({"errors": [{"command_error_type": "SDK_SessionIdParseError",
-                                   "command_error_message": "Bad id", "is_warning": false}]})",
-                           R"({"errors": [{"commandErrorType": "SDK_SessionIdParseError",
-                                   "commandErrorMessage": "Bad id"}]})"));
+                      printedError(printing, "SDK_SessionIdParseError", "Bad id"));
         answer(PTSLCommand::getSessionName,
                pick(printing, R"({"session_name": "Reel 1"})", R"({"sessionName": "Reel 1"})"));
         const auto registrations = requestsOf(ptsl::CId_RegisterConnection).size();
