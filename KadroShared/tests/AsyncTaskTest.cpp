@@ -27,51 +27,51 @@
 using namespace kadro;
 using namespace std::chrono_literals;
 
-TEST(Isolated, BodyStaysOnTheStrandAcrossAwaitsAndCallerResumesOnItsOwn) {
-    asio::thread_pool pool(4);
+namespace {
+
+// What `caller` answers, run on an io_context of its own and given a strand over a pool of `threads`.
+template <class Caller> auto answerOf(std::size_t threads, Caller caller) {
+    asio::thread_pool pool(threads);
     Strand strand = asio::make_strand(Executor(pool.get_executor()));
     asio::io_context io;
-    auto checks = asio::co_spawn(
-        io,
-        [](Strand s) -> asio::awaitable<int> {
-            const auto caller = std::this_thread::get_id();
-            int onStrand = co_await isolated(s, [](Strand s) -> asio::awaitable<int> {
-                int count = s.running_in_this_thread();
-                for (int i = 0; i < 3; ++i) {
-                    asio::steady_timer timer(co_await asio::this_coro::executor, 1ms);
-                    co_await timer.async_wait(asio::use_awaitable);
-                    count += s.running_in_this_thread();
-                }
-                co_return count;
-            }(s));
-            EXPECT_EQ(std::this_thread::get_id(), caller);
-            co_return onStrand;
-        }(strand),
-        asio::use_future);
+    auto answer = asio::co_spawn(io, caller(strand), asio::use_future);
     io.run();
-    EXPECT_EQ(checks.get(), 4);
+    return answer.get();
+}
+
+} // namespace
+
+TEST(Isolated, BodyStaysOnTheStrandAcrossAwaitsAndCallerResumesOnItsOwn) {
+    const int checks = answerOf(4, [](Strand s) -> asio::awaitable<int> {
+        const auto caller = std::this_thread::get_id();
+        int onStrand = co_await isolated(s, [](Strand s) -> asio::awaitable<int> {
+            int count = s.running_in_this_thread();
+            for (int i = 0; i < 3; ++i) {
+                asio::steady_timer timer(co_await asio::this_coro::executor, 1ms);
+                co_await timer.async_wait(asio::use_awaitable);
+                count += s.running_in_this_thread();
+            }
+            co_return count;
+        }(s));
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        co_return onStrand;
+    });
+    EXPECT_EQ(checks, 4);
 }
 
 TEST(Isolated, PlainFunctionRunsOnTheExecutorAndItsErrorComesBack) {
-    asio::thread_pool pool(2);
-    Strand strand = asio::make_strand(Executor(pool.get_executor()));
-    asio::io_context io;
-    auto onStrand = asio::co_spawn(
-        io,
-        [](Strand s) -> asio::awaitable<bool> {
-            auto check = [s] { return s.running_in_this_thread(); };
-            const bool ran = co_await isolated(s, std::move(check));
-            auto failing = []() -> int { throw std::out_of_range("no such request"); };
-            try {
-                co_await isolated(s, std::move(failing));
-            } catch (const std::out_of_range&) {
-                co_return ran;
-            }
-            co_return false;
-        }(strand),
-        asio::use_future);
-    io.run();
-    EXPECT_TRUE(onStrand.get());
+    const bool onStrand = answerOf(2, [](Strand s) -> asio::awaitable<bool> {
+        auto check = [s] { return s.running_in_this_thread(); };
+        const bool ran = co_await isolated(s, std::move(check));
+        auto failing = []() -> int { throw std::out_of_range("no such request"); };
+        try {
+            co_await isolated(s, std::move(failing));
+        } catch (const std::out_of_range&) {
+            co_return ran;
+        }
+        co_return false;
+    });
+    EXPECT_TRUE(onStrand);
 }
 
 // The caller's context goes as soon as its coroutine has its answer; the executor's side of the call

@@ -22,21 +22,15 @@
 
 namespace morvane::AAFAutomationDecoding {
 
-namespace detail {
-consteval AUID id(std::string_view text) {
-    return *AUID::fromHex(text);
-}
-} // namespace detail
-
-inline constexpr AUID parameterAmplitude = detail::id("e4962321-2267-11d3-8a4c-0050040ef7d2");
-inline constexpr AUID parameterLevel = detail::id("e4962320-2267-11d3-8a4c-0050040ef7d2");
-inline constexpr AUID parameterPan = detail::id("e4962322-2267-11d3-8a4c-0050040ef7d2");
-inline constexpr AUID interpolationLinear = detail::id("5b6c85a4-0ede-11d3-80a9-006008143e6f");
-inline constexpr AUID interpolationConstant = detail::id("5b6c85a5-0ede-11d3-80a9-006008143e6f");
-inline constexpr AUID interpolationBSpline = detail::id("5b6c85a6-0ede-11d3-80a9-006008143e6f");
-inline constexpr AUID interpolationLog = detail::id("15829ec3-1f24-458a-960d-c65bb23c2aa1");
-inline constexpr AUID interpolationPower = detail::id("c09153f7-bd18-4e5a-ad09-cbdd654fa001");
-inline constexpr AUID typeRational = detail::id("03010100-0000-0000-060e-2b3401040101");
+inline constexpr AUID parameterAmplitude = AUID::known("e4962321-2267-11d3-8a4c-0050040ef7d2");
+inline constexpr AUID parameterLevel = AUID::known("e4962320-2267-11d3-8a4c-0050040ef7d2");
+inline constexpr AUID parameterPan = AUID::known("e4962322-2267-11d3-8a4c-0050040ef7d2");
+inline constexpr AUID interpolationLinear = AUID::known("5b6c85a4-0ede-11d3-80a9-006008143e6f");
+inline constexpr AUID interpolationConstant = AUID::known("5b6c85a5-0ede-11d3-80a9-006008143e6f");
+inline constexpr AUID interpolationBSpline = AUID::known("5b6c85a6-0ede-11d3-80a9-006008143e6f");
+inline constexpr AUID interpolationLog = AUID::known("15829ec3-1f24-458a-960d-c65bb23c2aa1");
+inline constexpr AUID interpolationPower = AUID::known("c09153f7-bd18-4e5a-ad09-cbdd654fa001");
+inline constexpr AUID typeRational = AUID::known("03010100-0000-0000-060e-2b3401040101");
 
 struct IntegerType {
     AUID id;
@@ -44,14 +38,14 @@ struct IntegerType {
     bool isSigned = false;
 };
 inline constexpr std::array<IntegerType, 8> integerTypes{{
-    {detail::id("01010100-0000-0000-060e-2b3401040101"), 1, false}, // UInt8
-    {detail::id("01010200-0000-0000-060e-2b3401040101"), 2, false}, // UInt16
-    {detail::id("01010300-0000-0000-060e-2b3401040101"), 4, false}, // UInt32
-    {detail::id("01010400-0000-0000-060e-2b3401040101"), 8, false}, // UInt64
-    {detail::id("01010500-0000-0000-060e-2b3401040101"), 1, true},  // Int8
-    {detail::id("01010600-0000-0000-060e-2b3401040101"), 2, true},  // Int16
-    {detail::id("01010700-0000-0000-060e-2b3401040101"), 4, true},  // Int32
-    {detail::id("01010800-0000-0000-060e-2b3401040101"), 8, true},  // Int64
+    {AUID::known("01010100-0000-0000-060e-2b3401040101"), 1, false}, // UInt8
+    {AUID::known("01010200-0000-0000-060e-2b3401040101"), 2, false}, // UInt16
+    {AUID::known("01010300-0000-0000-060e-2b3401040101"), 4, false}, // UInt32
+    {AUID::known("01010400-0000-0000-060e-2b3401040101"), 8, false}, // UInt64
+    {AUID::known("01010500-0000-0000-060e-2b3401040101"), 1, true},  // Int8
+    {AUID::known("01010600-0000-0000-060e-2b3401040101"), 2, true},  // Int16
+    {AUID::known("01010700-0000-0000-060e-2b3401040101"), 4, true},  // Int32
+    {AUID::known("01010800-0000-0000-060e-2b3401040101"), 8, true},  // Int64
 }};
 
 // Lower-case names of the file's own type definitions whose values are read as floating point.

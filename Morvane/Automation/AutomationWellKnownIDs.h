@@ -5,7 +5,7 @@
 
 namespace morvane::AAFWellKnownIDs {
 
-inline constexpr AUID constantValue = detail::id("0d010101-0101-3d00-060e-2b3402060101");
-inline constexpr AUID varyingValue = detail::id("0d010101-0101-3e00-060e-2b3402060101");
+inline constexpr AUID constantValue = AUID::known("0d010101-0101-3d00-060e-2b3402060101");
+inline constexpr AUID varyingValue = AUID::known("0d010101-0101-3e00-060e-2b3402060101");
 
 } // namespace morvane::AAFWellKnownIDs

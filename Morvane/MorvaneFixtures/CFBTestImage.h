@@ -18,10 +18,11 @@ namespace morvane::testing {
 inline constexpr std::uint32_t kNone = 0xFFFFFFFF;
 inline constexpr std::uint32_t kEnd = 0xFFFFFFFE;
 
-// An in-memory source; every read is logged as (offset, length).
+// An in-memory source; every read is logged as (offset, length). Read in place (its contents) when
+// `inPlace`, else only through reads.
 class MemorySource final : public CFBByteSource {
 public:
-    explicit MemorySource(Bytes bytes) : bytes_(std::move(bytes)) {}
+    explicit MemorySource(Bytes bytes, bool inPlace = false) : bytes_(std::move(bytes)), inPlace_(inPlace) {}
     std::int64_t count() const override { return static_cast<std::int64_t>(bytes_.size()); }
     void read(std::span<std::uint8_t> into, std::int64_t at) const override {
         if (at < 0 || static_cast<std::uint64_t>(at) + into.size() > bytes_.size())
@@ -29,6 +30,9 @@ public:
         std::memcpy(into.data(), bytes_.data() + at, into.size());
         std::lock_guard lock(mutex_);
         reads_.emplace_back(at, static_cast<std::int64_t>(into.size()));
+    }
+    std::span<const std::uint8_t> contents() const override {
+        return inPlace_ ? std::span<const std::uint8_t>(bytes_) : std::span<const std::uint8_t>();
     }
     std::vector<std::pair<std::int64_t, std::int64_t>> reads() const {
         std::lock_guard lock(mutex_);
@@ -41,6 +45,7 @@ public:
 
 private:
     Bytes bytes_;
+    bool inPlace_;
     mutable std::mutex mutex_;
     mutable std::vector<std::pair<std::int64_t, std::int64_t>> reads_;
 };

@@ -49,6 +49,8 @@ struct AUID {
     // stand anywhere. Nothing unless exactly 32 characters remain; a pair that is not a base-16
     // number reads as 0.
     static constexpr std::optional<AUID> fromHex(std::string_view text);
+    // An identifier the code spells out, read at compile time: text that is none does not compile.
+    static consteval AUID known(std::string_view text) { return *fromHex(text); }
 
     friend constexpr bool operator==(const AUID&, const AUID&) = default;
 

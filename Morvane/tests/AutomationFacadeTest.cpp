@@ -1,11 +1,11 @@
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/AutomationTestObjects.h"
+#include "Morvane/tests/ValidatorTestFiles.h"
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/thread_pool.hpp>
 #include <asio/use_future.hpp>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace morvane {
@@ -17,22 +17,8 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 namespace dec = AAFAutomationDecoding;
 
-fs::path writeAutomationAAF(const std::string& name, const TestObject& root) {
-    const auto path = fs::path(::testing::TempDir()) / name;
-    const auto bytes = compoundImage(root.rootChildren(), root.classID());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
-
 morvane::AAFParseError::Case automationError(const fs::path& path) {
-    try {
-        NativeAAFValidator().automation(path);
-    } catch (const morvane::AAFParseError& error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no error for " << path;
-    return morvane::AAFParseError::Case::missingStream;
+    return parseRefusal(path, [](const fs::path& file) { NativeAAFValidator().automation(file); });
 }
 
 // A file with one sound track "Dialog/FX" at 25 fps whose clip carries a level lane.
@@ -46,13 +32,13 @@ TestObject fileWithLevel() {
 
 TEST(AutomationFacadeTest, FilesWithoutAutomationOrComposition) {
     EXPECT_EQ(automationError("/nonexistent/levels.aaf"), morvane::AAFParseError::Case::truncated);
-    const auto noComposition = writeAutomationAAF("automation-no-composition.aaf",
+    const auto noComposition = savedAAF("automation-no-composition.aaf",
                                         engine::fileRoot({engine::mob(AAFWellKnownIDs::masterMob, 1, {})}));
     EXPECT_EQ(automationError(noComposition), morvane::AAFParseError::Case::notCFB);
     EXPECT_THROW(NativeAAFValidator().automationJSON(noComposition), morvane::AAFParseError);
 
     const auto plain =
-        writeAutomationAAF("automation-plain.aaf",
+        savedAAF("automation-plain.aaf",
                  engine::fileRoot({engine::composition({engine::slot(engine::sequence({clipOf(1, 10)}))})}));
     EXPECT_EQ(NativeAAFValidator().automation(plain), (AAFAutomationReport{48000, {}}));
     const auto text = NativeAAFValidator().automationJSON(plain);
@@ -62,7 +48,7 @@ TEST(AutomationFacadeTest, FilesWithoutAutomationOrComposition) {
 }
 
 TEST(AutomationFacadeTest, ReportAndJSONOfAFile) {
-    const auto file = writeAutomationAAF("automation-level.aaf", fileWithLevel());
+    const auto file = savedAAF("automation-level.aaf", fileWithLevel());
     const auto report = NativeAAFValidator().automation(file);
     ASSERT_EQ(report.tracks.size(), 1u);
     const auto& clip = report.tracks[0].clips.at(0);
@@ -75,7 +61,7 @@ TEST(AutomationFacadeTest, ReportAndJSONOfAFile) {
 }
 
 TEST(AutomationFacadeTest, CallsOnAPoolAgree) {
-    const auto file = writeAutomationAAF("automation-pool.aaf", fileWithLevel());
+    const auto file = savedAAF("automation-pool.aaf", fileWithLevel());
     asio::thread_pool pool(2);
     asio::io_context context;
     auto first =

@@ -9,25 +9,10 @@
 namespace morvane::testing {
 namespace {
 
-class InMemorySource final : public CFBByteSource {
-public:
-    explicit InMemorySource(Bytes bytes) : bytes_(std::move(bytes)) {}
-    std::int64_t count() const override { return static_cast<std::int64_t>(bytes_.size()); }
-    void read(std::span<std::uint8_t> into, std::int64_t at) const override {
-        if (at < 0 || static_cast<std::uint64_t>(at) + into.size() > bytes_.size())
-            throwCFBFailure(CFBFailure::truncated);
-        std::memcpy(into.data(), bytes_.data() + at, into.size());
-    }
-    std::span<const std::uint8_t> contents() const override { return bytes_; }
-
-private:
-    Bytes bytes_;
-};
-
 void expectSameReading(const Bytes& bytes, const std::string& label) {
     SCOPED_TRACE(label);
     const CFBFile read(std::make_shared<MemorySource>(bytes));
-    const CFBFile held(std::make_shared<InMemorySource>(bytes));
+    const CFBFile held(std::make_shared<MemorySource>(bytes, true));
     EXPECT_EQ(held.entries(), read.entries());
     EXPECT_EQ(held.fat(), read.fat());
     EXPECT_EQ(held.miniFAT(), read.miniFAT());
@@ -90,7 +75,7 @@ TEST(CFBInMemory, HostileImagesReadTheSameInPlace) {
         image.fat(69, 40);
         image.fillSectors(sids, 9);
         expectSameReading(image.bytes, "long looping chain");
-        const CFBFile file(std::make_shared<InMemorySource>(image.bytes));
+        const CFBFile file(std::make_shared<MemorySource>(image.bytes, true));
         EXPECT_EQ(file.followChain(10), sids);
         EXPECT_EQ(file.followChain(45).size(), 25u + 5u); // 45..69, then 40..44 before 45 repeats
     }
@@ -125,8 +110,7 @@ TEST(CFBInMemory, MiniChainRunsAcrossTheMiniStreamsSectors) {
     for (const std::uint8_t k : {6, 7, 8, 9}) expected.insert(expected.end(), 64, static_cast<std::uint8_t>(0x30 + k));
     expected.insert(expected.end(), 54, 0x32);
     for (const bool inPlace : {false, true}) {
-        const CFBFile file(inPlace ? std::shared_ptr<const CFBByteSource>(std::make_shared<InMemorySource>(image.bytes))
-                                   : std::make_shared<MemorySource>(image.bytes));
+        const CFBFile file(std::make_shared<MemorySource>(image.bytes, inPlace));
         const auto small = file.child(0, "small")->entry;
         EXPECT_EQ(file.streamBytes(small), expected) << inPlace;
         EXPECT_EQ(file.streamPrefix(small, 200), Bytes(expected.begin(), expected.begin() + 200)) << inPlace;
@@ -161,7 +145,7 @@ TEST(CFBInMemory, StreamsInOneRunAreViewedInPlace) {
     image.fillSectors({3, 5}, 5);
     image.fillSectors(run(6, 14), 6);
     image.fillSectors(jumping, 7);
-    const CFBFile file(std::make_shared<InMemorySource>(image.bytes));
+    const CFBFile file(std::make_shared<MemorySource>(image.bytes, true));
     const CFBFile read(std::make_shared<MemorySource>(image.bytes));
     for (const auto& [name, inPlace] : {std::pair{"inOne", true}, {"acrossTwo", false}, {"jumpsBack", false},
                                         {"regular", true}, {"jumping", false}}) {

@@ -5,6 +5,7 @@
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Validator/NativeAAFValidator.h"
 #include "Morvane/tests/SessionEngineTestFile.h"
+#include "Morvane/tests/ValidatorTestFiles.h"
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
 #include <asio/thread_pool.hpp>
@@ -22,46 +23,31 @@ using namespace testing::engine;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-fs::path writeFile(const std::string& name, const Bytes& bytes) {
-    const auto path = fs::path(::testing::TempDir()) / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
-
-fs::path writeAAF(const std::string& name, const TestObject& root) {
-    return writeFile(name, compoundImage(root.rootChildren(), root.classID()));
-}
-
 morvane::AAFParseError::Case errorOf(const fs::path& path) {
-    try {
-        NativeAAFValidator().sessionJSON(path);
-    } catch (const morvane::AAFParseError& error) {
-        return error.kind();
-    }
-    ADD_FAILURE() << "no error for " << path;
-    return morvane::AAFParseError::Case::missingStream;
+    return parseRefusal(path, [](const fs::path& file) { NativeAAFValidator().sessionJSON(file); });
 }
 
 TEST(FacadeTest, FilesThatAreNotAAF) {
     using Case = morvane::AAFParseError::Case;
     EXPECT_EQ(errorOf("/nonexistent/file.aaf"), Case::truncated);
     EXPECT_EQ(errorOf(fs::path(::testing::TempDir())), Case::truncated); // a folder
-    EXPECT_EQ(errorOf(writeFile("short.txt", Bytes(100, 'a'))), Case::truncated);
+    EXPECT_EQ(errorOf(savedFile("short.txt", Bytes(100, 'a'))), Case::truncated);
     Bytes wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
     wav.resize(4096, 0);
-    EXPECT_EQ(errorOf(writeFile("given.wav", wav)), Case::notCFB);
+    EXPECT_EQ(errorOf(savedFile("given.wav", wav)), Case::notCFB);
     // A compound file whose objects hold no AAF header.
-    const auto plain = writeFile("plain.doc", compoundImage({streamNode("WordDocument", Bytes(600, 1))}));
+    const auto plain = savedFile("plain.doc", compoundImage({streamNode("WordDocument", Bytes(600, 1))}));
     EXPECT_EQ(errorOf(plain), Case::notCFB);
     EXPECT_THROW(NativeAAFValidator().tracksJSON(plain), morvane::AAFParseError);
 }
 
 TEST(FacadeTest, TracksJSON) {
-    EXPECT_EQ(NativeAAFValidator().tracksJSON(writeAAF("notimeline.aaf", fileRoot({}))), R"({"track_count":0,"tracks":[]})");
+    EXPECT_EQ(NativeAAFValidator().tracksJSON(savedAAF("notimeline.aaf", fileRoot({}))),
+              R"({"track_count":0,"tracks":[]})");
     std::vector<TestObject> clips(5, sourceClip(std::nullopt));
     auto audio = slot(sequence(clips), 48000, 1, 3);
     audio.string(pid::mobSlotSlotName, "A1");
-    const auto file = writeAAF("onetrack.aaf", fileRoot({composition({std::move(audio)})}));
+    const auto file = savedAAF("onetrack.aaf", fileRoot({composition({std::move(audio)})}));
     const auto got = Json::parse(NativeAAFValidator().tracksJSON(file));
     ASSERT_EQ(got["track_count"], 1);
     EXPECT_EQ(got["tracks"][0]["track_number"], 3);
@@ -73,7 +59,7 @@ TEST(FacadeTest, TracksJSON) {
 }
 
 TEST(FacadeTest, SessionJSONWithoutTimelineAndOnAPool) {
-    const auto file = writeAAF("empty session.aaf", fileRoot({}));
+    const auto file = savedAAF("empty session.aaf", fileRoot({}));
     asio::thread_pool pool(2);
     asio::io_context context;
     const auto text =

@@ -202,6 +202,9 @@ private:
     // Fails with "<command> requires Pro Tools 2025.10 or later" when the host is older; sends nothing then.
     void requireTrackMutation(PTSLCommand command) const;
     asio::awaitable<void> sendGated(PTSLCommand command, std::function<PTSLBody()> makeBody);
+    // A solo, mute or open state set on the named tracks.
+    asio::awaitable<void> setTrackState(PTSLCommand command, std::vector<std::string> trackNames,
+                                        bool enabled);
 
     // Selection, clip list and memory locations.
     asio::awaitable<std::optional<TimelineSelection>> readSelection(BodyGetTimelineSelection body,

@@ -203,28 +203,25 @@ asio::awaitable<void> GRPCPTSLClient::setTrackColor(std::vector<std::string> tra
 
 // ---- states, names and selection ----
 
-asio::awaitable<void> GRPCPTSLClient::setTrackSoloState(std::vector<std::string> trackNames, bool enabled) {
+asio::awaitable<void> GRPCPTSLClient::setTrackState(PTSLCommand command, std::vector<std::string> trackNames,
+                                                    bool enabled) {
     auto self = shared_from_this();
-    auto work = self->send(PTSLCommand::setTrackSoloState, [names = std::move(trackNames), enabled] {
+    auto work = self->send(command, [names = std::move(trackNames), enabled] {
         return PTSLBody(BodyTrackState{names, enabled});
     });
     co_await onMain(std::move(work));
+}
+
+asio::awaitable<void> GRPCPTSLClient::setTrackSoloState(std::vector<std::string> trackNames, bool enabled) {
+    co_await setTrackState(PTSLCommand::setTrackSoloState, std::move(trackNames), enabled);
 }
 
 asio::awaitable<void> GRPCPTSLClient::setTrackMuteState(std::vector<std::string> trackNames, bool enabled) {
-    auto self = shared_from_this();
-    auto work = self->send(PTSLCommand::setTrackMuteState, [names = std::move(trackNames), enabled] {
-        return PTSLBody(BodyTrackState{names, enabled});
-    });
-    co_await onMain(std::move(work));
+    co_await setTrackState(PTSLCommand::setTrackMuteState, std::move(trackNames), enabled);
 }
 
 asio::awaitable<void> GRPCPTSLClient::setTrackOpenState(std::vector<std::string> trackNames, bool enabled) {
-    auto self = shared_from_this();
-    auto work = self->send(PTSLCommand::setTrackOpenState, [names = std::move(trackNames), enabled] {
-        return PTSLBody(BodyTrackState{names, enabled});
-    });
-    co_await onMain(std::move(work));
+    co_await setTrackState(PTSLCommand::setTrackOpenState, std::move(trackNames), enabled);
 }
 
 asio::awaitable<void> GRPCPTSLClient::renameTargetTrack(std::string currentName, std::string newName) {

@@ -13,13 +13,16 @@ std::string errorText(const std::string& type, const std::string& message) {
 }
 
 const std::string closeDialog = ". Close any open Pro Tools dialog/window, then try again.";
+const std::string notCompleted = "Pro Tools could not complete the import. Make sure no Pro Tools dialog or "
+                                 "window is open, then try again.";
+const std::string timedOut = "Pro Tools did not respond in time. It usually has a dialog or window open that "
+                             "blocks automation — close any open Pro Tools dialog/window and try again.";
 
 } // namespace
 
 TEST(ErrorTexts, HumanizedSentences) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", "Pro Tools could not complete the import. Make sure no Pro Tools dialog or window is open, then "
-             "try again."},
+        {"", notCompleted},
         {errorText("PT_Other", "the Maximum Number of Audio Tracks was reached"),
          "You've reached the maximum number of audio tracks for the current Pro Tools configuration. Free up "
          "tracks or "
@@ -31,13 +34,8 @@ TEST(ErrorTexts, HumanizedSentences) {
         {errorText("PT_Other", "client not connected"),
          "Norvi lost the connection to Pro Tools. Make sure Pro Tools is running with a session open, then "
          "try again."},
-        {errorText("PT_CommandTimeout", ""), "Pro Tools did not respond in time. It usually has a dialog or "
-                                             "window open that blocks automation — close any "
-                                             "open Pro Tools dialog/window and try again."},
-        {errorText("PT_FileNotFound", "Connection timed out"),
-         "Pro Tools did not respond in time. It usually has a dialog or window open that blocks automation — "
-         "close any "
-         "open Pro Tools dialog/window and try again."},
+        {errorText("PT_CommandTimeout", ""), timedOut},
+        {errorText("PT_FileNotFound", "Connection timed out"), timedOut},
         {errorText("PT_HostIsBusy", ""), "Pro Tools is busy. Wait for the current operation to finish, or "
                                          "close any open dialog/window, then try again."},
         {errorText("PT_NoOpenedSession", "x"), std::string(ProToolsImportErrors::noOpenSessionMessage)},
@@ -62,9 +60,7 @@ TEST(ErrorTexts, HumanizedSentences) {
         {R"({"errors":[{"command_error_type":"PT_NoSelection","is_warning":true},)"
          R"({"command_error_type":"PT_HostIsBusy","command_error_message":"first"},{"command_error_message":"second"}]})",
          "Nothing was available to import. Check your selection and tracks, then try again."},
-        {"not json at all",
-         "Pro Tools could not complete the import. Make sure no Pro Tools dialog or window is open, "
-         "then try again."},
+        {"not json at all", notCompleted},
     };
     for (const auto& [text, sentence] : cases)
         EXPECT_EQ(ProToolsImportErrors::humanize(text), sentence) << text;

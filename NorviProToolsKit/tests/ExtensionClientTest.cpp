@@ -73,16 +73,6 @@ protected:
             std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()), clock);
     }
 
-    template <class T> E failureOf(asio::awaitable<T> work) {
-        try {
-            run(std::move(work));
-        } catch (const E& error) {
-            return error;
-        }
-        ADD_FAILURE() << "expected a PTSLExtensionError";
-        return E::notConnected();
-    }
-
     // A registered client with a session open.
     void connected() {
         openSession();
@@ -139,8 +129,8 @@ protected:
 
 TEST_F(PTSLExtensionClientTest, CommandsBeforeRegistrationSendNothing) {
     openSession();
-    EXPECT_EQ(failureOf(client->isHostReady()), E::notConnected());
-    EXPECT_EQ(failureOf(client->importSessionData(PTSLSessionImport{}, {})), E::notConnected());
+    EXPECT_EQ(extensionFailure(client->isHostReady()), E::notConnected());
+    EXPECT_EQ(extensionFailure(client->importSessionData(PTSLSessionImport{}, {})), E::notConnected());
     EXPECT_TRUE(requests().empty());
 }
 
@@ -172,7 +162,7 @@ TEST_F(PTSLExtensionClientTest, RegistrationWithoutSessionIdKeepsTheEarlierOne) 
     connected();
     const auto earlier = client->sessionID();
     script(ptsl::CId_RegisterConnection, bodyOf(R"({"session_id":""})"));
-    EXPECT_EQ(failureOf(client->connect()),
+    EXPECT_EQ(extensionFailure(client->connect()),
               E::malformedResponse("RegisterConnection", R"({"session_id":""})"));
     EXPECT_EQ(client->sessionID(), earlier);
 }
@@ -199,7 +189,8 @@ TEST_F(PTSLExtensionClientTest, RepliesAreJudgedByStatusAndErrorList) {
     for (const auto& c : cases) {
         script(ptsl::CId_SetTimelineSelection, c.reply);
         if (c.expected)
-            EXPECT_EQ(failureOf(client->setTimelineSelection(0, 10)), *c.expected) << c.reply.errorJSON;
+            EXPECT_EQ(extensionFailure(client->setTimelineSelection(0, 10)), *c.expected)
+                << c.reply.errorJSON;
         else
             EXPECT_NO_THROW(run(client->setTimelineSelection(0, 10))) << c.reply.errorJSON;
     }
@@ -213,15 +204,16 @@ TEST_F(PTSLExtensionClientTest, RepliesAreJudgedByStatusAndErrorList) {
 TEST_F(PTSLExtensionClientTest, WireFailuresNameTheCommand) {
     connected();
     script(ptsl::CId_HostReadyCheck, failing(4, "Deadline Exceeded"));
-    EXPECT_EQ(failureOf(client->isHostReady()), E::timedOut("hostReadyCheck"));
+    EXPECT_EQ(extensionFailure(client->isHostReady()), E::timedOut("hostReadyCheck"));
     script(ptsl::CId_HostReadyCheck, failing(14, "connection refused"));
-    EXPECT_EQ(failureOf(client->isHostReady()), E::commandFailed("hostReadyCheck", "connection refused"));
+    EXPECT_EQ(extensionFailure(client->isHostReady()),
+              E::commandFailed("hostReadyCheck", "connection refused"));
     script(ptsl::CId_HostReadyCheck, bodyOf(R"({"is_host_ready":"yes"})"));
-    EXPECT_EQ(failureOf(client->isHostReady()),
+    EXPECT_EQ(extensionFailure(client->isHostReady()),
               E::malformedResponse("HostReadyCheck", R"({"is_host_ready":"yes"})"));
 
     standIn.stop();
-    const auto refused = failureOf(client->sessionTimecodeRate());
+    const auto refused = extensionFailure(client->sessionTimecodeRate());
     EXPECT_EQ(refused.kind(), E::Kind::commandFailed);
     EXPECT_EQ(refused.command(), "getSessionTimeCodeRate");
     EXPECT_FALSE(refused.detail().empty());
@@ -246,7 +238,7 @@ TEST_F(PTSLExtensionClientTest, SessionReportAsksForSampleTimes) {
     EXPECT_EQ(body["track_offset_options"], "Samples");
     EXPECT_EQ(body["output_type"], "ESI_String");
     script(ptsl::CId_ExportSessionInfoAsText, bodyOf(R"({"session_info":7})"));
-    EXPECT_EQ(failureOf(client->sessionReport()).command(), "ExportSessionInfoAsText");
+    EXPECT_EQ(extensionFailure(client->sessionReport()).command(), "ExportSessionInfoAsText");
 }
 
 TEST_F(PTSLExtensionClientTest, ClipListRowsAndPositions) {
@@ -260,7 +252,8 @@ TEST_F(PTSLExtensionClientTest, ClipListRowsAndPositions) {
     EXPECT_EQ(kadro::Json::parse(requestsOf(ptsl::CId_GetClipList).back().body),
               kadro::Json({{"pagination_request", {{"limit", 0}, {"offset", 0}}}}));
     script(ptsl::CId_GetClipList, bodyOf(R"({"clip_list":[1]})"));
-    EXPECT_EQ(failureOf(client->clipList()), E::malformedResponse("GetClipList", R"({"clip_list":[1]})"));
+    EXPECT_EQ(extensionFailure(client->clipList()),
+              E::malformedResponse("GetClipList", R"({"clip_list":[1]})"));
 }
 
 TEST_F(PTSLExtensionClientTest, PagedClipListIsReadWholeOrRefused) {
@@ -281,7 +274,7 @@ TEST_F(PTSLExtensionClientTest, PagedClipListIsReadWholeOrRefused) {
     EXPECT_EQ(requestsOf(ptsl::CId_GetClipList).size(), 3u);
 
     script(ptsl::CId_GetClipList, bodyOf(R"({"clip_list":[],"pagination_response":{"total":4}})"));
-    EXPECT_EQ(failureOf(client->clipList()),
+    EXPECT_EQ(extensionFailure(client->clipList()),
               E::commandFailed("cidGetClipList", "the host listed 0 of 4 clips and sent no further page"));
 }
 
@@ -310,7 +303,8 @@ TEST_F(PTSLExtensionClientTest, SelectionSpotAndMarkerChangeTheSession) {
     run(client->spotClip("clip-9", "Dialog", 0, 5));
     EXPECT_EQ(kadro::Json::parse(requestsOf(ptsl::CId_SpotClipsByID).back().body)["clip_instance_attributes"],
               kadro::Json({{"color_index", 5}}));
-    EXPECT_EQ(failureOf(client->spotClip("nope", "Dialog", 0, std::nullopt)).kind(), E::Kind::commandFailed);
+    EXPECT_EQ(extensionFailure(client->spotClip("nope", "Dialog", 0, std::nullopt)).kind(),
+              E::Kind::commandFailed);
 }
 
 TEST_F(PTSLExtensionClientTest, SessionDataImportOfACorpusAAFAddsItsTracks) {
@@ -375,7 +369,8 @@ TEST_F(PTSLExtensionClientTest, ImportScenariosOfTheHost) {
         const auto before = imports().size();
         const auto tracksBefore = session().tracks.size();
         if (c.expected)
-            EXPECT_EQ(failureOf(importing(importOf(source))), *c.expected) << static_cast<int>(c.scenario);
+            EXPECT_EQ(extensionFailure(importing(importOf(source))), *c.expected)
+                << static_cast<int>(c.scenario);
         else
             EXPECT_NO_THROW(run(importing(importOf(source))));
         EXPECT_EQ(statuses, c.statuses) << static_cast<int>(c.scenario);
@@ -395,7 +390,7 @@ TEST_F(PTSLExtensionClientTest, SilentImportTimesOutWithoutAFallback) {
     connected();
     setScenario(standin::ImportScenario::goSilent);
     advanceAfter(2, GRPCPTSLExtensionClient::importSilenceLimit);
-    EXPECT_EQ(failureOf(importing(importOf(source))), E::timedOut("Import"));
+    EXPECT_EQ(extensionFailure(importing(importOf(source))), E::timedOut("Import"));
     EXPECT_EQ(statuses, (Texts{"queued 0%", "inProgress 40%"}));
     EXPECT_EQ(imports().size(), 1u);
     EXPECT_TRUE(standIn.host().waitForCancelledCall(std::chrono::seconds(5)))
@@ -433,7 +428,7 @@ TEST_F(PTSLExtensionClientTest, ScriptedImportStreams) {
         standIn.host().withSessions(
             [](standin::SessionStore& store) { store.files["/Sessions/Other.ptx"] = {}; });
         if (c.expected)
-            EXPECT_EQ(failureOf(importing(importOf("/Sessions/Other.ptx"))), *c.expected) << c.what;
+            EXPECT_EQ(extensionFailure(importing(importOf("/Sessions/Other.ptx"))), *c.expected) << c.what;
         else
             EXPECT_NO_THROW(run(importing(importOf("/Sessions/Other.ptx")))) << c.what;
         EXPECT_EQ(imports().size() - before, c.importsSent) << c.what;

@@ -194,9 +194,7 @@ TEST_F(SessionInfoRepositoryTest, OpeningTheOpenSessionSendsNothingAndCreatingMa
     auto client = clientOf();
     openSession();
     standIn.host().withSessions([](standin::SessionStore& store) {
-        standin::StandInSession other;
-        other.name = "Reel 2";
-        other.path = "/Sessions/Reel 2/Reel 2.ptx";
+        const auto other = sessionNamed("Reel 2");
         store.files[other.path] = other;
     });
     PTSLSessionInfoRepository repository(client);

@@ -68,6 +68,11 @@ protected:
 
     std::size_t subscriptions() { return requestsOf(ptsl::CId_SubscribeToEvents).size(); }
 
+    // The host creates a session named `name`.
+    void createSession(const std::string& name) {
+        standIn.host().withSessions([&](standin::SessionStore& store) { store.create(sessionNamed(name)); });
+    }
+
     std::shared_ptr<standin::StandInWorkspace> workspace = std::make_shared<standin::StandInWorkspace>();
     std::shared_ptr<kadro::ManualClock> clock =
         std::make_shared<kadro::ManualClock>(kadro::ManualClock::Sleeps::waitForAdvance);
@@ -96,12 +101,7 @@ TEST_F(SessionWatcherTest, LaunchSessionChangesAndQuitArriveAsOneStream) {
     EXPECT_EQ(received, std::vector<Event>{Event::subscribed});
     // The host reports changes to event calls that are open.
     ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 1; }));
-    standIn.host().withSessions([](standin::SessionStore& store) {
-        standin::StandInSession session;
-        session.name = "Reel 9";
-        session.path = "/Sessions/Reel 9/Reel 9.ptx";
-        store.create(std::move(session));
-    });
+    createSession("Reel 9");
     ASSERT_TRUE(pumpUntil([&] { return received.size() == 2; }));
     EXPECT_EQ(received.back(), Event::created);
 
@@ -142,12 +142,7 @@ TEST_F(SessionWatcherTest, AReaderAfterAStopAndAStartHearsTheEvents) {
     auto again = kadro::spawn(io.get_executor(), collect(watcher, second), "second reader");
     ASSERT_TRUE(pumpUntil([&] { return second == std::vector<Event>{Event::subscribed}; }));
     ASSERT_TRUE(pumpUntil([&] { return standIn.host().openEventFeeds() == 1; }));
-    standIn.host().withSessions([](standin::SessionStore& store) {
-        standin::StandInSession session;
-        session.name = "Reel 3";
-        session.path = "/Sessions/Reel 3/Reel 3.ptx";
-        store.create(std::move(session));
-    });
+    createSession("Reel 3");
     ASSERT_TRUE(pumpUntil([&] { return second.size() == 2; }));
     EXPECT_EQ(second.back(), Event::created);
     EXPECT_EQ(first, std::vector<Event>{Event::subscribed});

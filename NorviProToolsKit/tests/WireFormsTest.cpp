@@ -7,6 +7,7 @@
 #include "NorviProToolsKit/Client/GRPCPTSLExtensionClient.h"
 #include "NorviProToolsKit/Client/GRPCPTSLWire.h"
 
+#include "StandIns/ProTools/StandInTesting/SessionReportRequest.h"
 #include "StandIns/ProTools/StandInTesting/TypedClientFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,16 @@ protected:
             scriptBody(PTSLCommand::getPTSLVersion, R"({"version": 5})");
     }
 
+    // Runs `check` against a host of each generation, printing its replies each way.
+    template <class Check> void eachHostAndPrinting(Check check) {
+        for (const auto& generation : generations)
+            for (const auto printing : printings) {
+                SCOPED_TRACE(std::string(generation.name) + ", " + nameOf(printing));
+                hostOf(generation);
+                check(generation, printing);
+            }
+    }
+
     std::unique_ptr<GRPCPTSLExtensionClient> extensionClient() {
         return std::make_unique<GRPCPTSLExtensionClient>(
             std::make_unique<GRPCPTSLWire>("127.0.0.1", standIn.port()));
@@ -72,26 +83,6 @@ protected:
         reply.status = 4;
         reply.errorJSON = std::move(errorJSON);
         script(wireId(command), reply);
-    }
-
-    template <class T> PTSLExtensionError extensionFailure(asio::awaitable<T> work) {
-        try {
-            run(std::move(work));
-        } catch (const PTSLExtensionError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "expected a PTSLExtensionError";
-        return PTSLExtensionError::notConnected();
-    }
-
-    template <class T> PTSLError typedFailure(asio::awaitable<T> work) {
-        try {
-            run(std::move(work));
-        } catch (const PTSLError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "expected a PTSLError";
-        return PTSLError::commandFailed("none");
     }
 };
 
@@ -118,6 +109,15 @@ std::string pick(Printing p, std::string everyField, std::string printer) {
     return p == Printing::everyField ? everyField : printer;
 }
 
+// An error text of one error, printed `p`'s way.
+std::string printedError(Printing p, const std::string& type, const std::string& message) {
+    return pick(p,
+                R"({"errors": [{"command_error_type": ")" + type + R"(", "command_error_message": ")" +
+                    message + R"(", "is_warning": false}]})",
+                R"({"errors": [{"commandErrorType": ")" + type + R"(", "commandErrorMessage": ")" + message +
+                    R"("}]})");
+}
+
 } // namespace
 
 TEST_F(WireForms, ExtensionClientSendsEachGenerationItsNames) {
@@ -136,20 +136,8 @@ TEST_F(WireForms, ExtensionClientSendsEachGenerationItsNames) {
 
         answer(PTSLCommand::exportSessionInfoAsText, R"({"session_info": "report"})");
         run(client->sessionReport());
-        Json report = {{"include_file_list", true},
-                       {"include_clip_list", true},
-                       {"include_markers", false},
-                       {"include_plugin_list", false},
-                       {"include_track_edls", true},
-                       {"show_sub_frames", true},
-                       {"include_user_timestamps", true},
-                       {"track_list_type", "AllTracks"},
-                       {"fade_handling_type", "ShowCrossfades"},
-                       {"track_offset_options", "Samples"},
-                       {"text_as_file_format", "UTF8"},
-                       {"output_type", "ESI_String"}};
-        if (!generation.older()) report["location_type"] = "TLType_Samples";
-        EXPECT_EQ(sent(PTSLCommand::exportSessionInfoAsText).back(), report);
+        EXPECT_EQ(sent(PTSLCommand::exportSessionInfoAsText).back(),
+                  standin::testing::SessionReportRequest::body(!generation.older()));
 
         answer(PTSLCommand::setTimelineSelection, "");
         run(client->setTimelineSelection(48000, 96000));
@@ -199,190 +187,176 @@ TEST_F(WireForms, ExtensionClientSendsEachGenerationItsNames) {
 }
 
 TEST_F(WireForms, ExtensionClientReadsEitherPrinting) {
-    for (const auto& generation : generations)
-        for (const auto printing : printings) {
-            SCOPED_TRACE(std::string(generation.name) + ", " + nameOf(printing));
-            hostOf(generation);
-            auto client = extensionClient();
-            answer(PTSLCommand::registerConnection,
-                   pick(printing, R"({"session_id": "s-1"})", R"({"sessionId": "s-1"})"));
-            run(client->connect());
-            EXPECT_EQ(client->sessionID(), "s-1");
+    eachHostAndPrinting([&](const Generation& generation, Printing printing) {
+        auto client = extensionClient();
+        answer(PTSLCommand::registerConnection,
+               pick(printing, R"({"session_id": "s-1"})", R"({"sessionId": "s-1"})"));
+        run(client->connect());
+        EXPECT_EQ(client->sessionID(), "s-1");
 
-            // A false flag is left out by printers.
-            answer(ptsl::CId_HostReadyCheck, pick(printing, R"({"is_host_ready": false})", "{}"));
-            EXPECT_FALSE(run(client->isHostReady()));
-            answer(ptsl::CId_HostReadyCheck,
-                   pick(printing, R"({"is_host_ready": true})", R"({"isHostReady": true})"));
-            EXPECT_TRUE(run(client->isHostReady()));
+        // A false flag is left out by printers.
+        answer(ptsl::CId_HostReadyCheck, pick(printing, R"({"is_host_ready": false})", "{}"));
+        EXPECT_FALSE(run(client->isHostReady()));
+        answer(ptsl::CId_HostReadyCheck,
+               pick(printing, R"({"is_host_ready": true})", R"({"isHostReady": true})"));
+        EXPECT_TRUE(run(client->isHostReady()));
 
-            // 23.976 is a 2024 host's zero, which its printer leaves out.
-            const std::string rates = R"(["STCR_Fps23976", "STCR_Fps25"])";
-            const std::string printed =
-                generation.older()
-                    ? R"({"possibleSettings": )" + rates + "}"
-                    : R"({"currentSetting": "STCR_Fps23976", "possibleSettings": )" + rates + "}";
-            answer(ptsl::CId_GetSessionTimeCodeRate,
-                   pick(printing,
-                        R"({"current_setting": "STCR_Fps23976", "possible_settings": )" + rates + "}",
-                        printed));
-            EXPECT_EQ(run(client->sessionTimecodeRate()), "STCR_Fps23976");
+        // 23.976 is a 2024 host's zero, which its printer leaves out.
+        const std::string rates = R"(["STCR_Fps23976", "STCR_Fps25"])";
+        const std::string printed =
+            generation.older()
+                ? R"({"possibleSettings": )" + rates + "}"
+                : R"({"currentSetting": "STCR_Fps23976", "possibleSettings": )" + rates + "}";
+        answer(ptsl::CId_GetSessionTimeCodeRate,
+               pick(printing,
+                    R"({"current_setting": "STCR_Fps23976", "possible_settings": )" + rates + "}",
+                    printed));
+        EXPECT_EQ(run(client->sessionTimecodeRate()), "STCR_Fps23976");
 
-            if (generation.older()) continue;
-            answer(PTSLCommand::getClipList, pick(printing, clipsWritten, clipsPrinted));
-            EXPECT_EQ(run(client->clipList()),
-                      (std::vector<PTSLClipListEntry>{{"c1", "Dia 1-01", 0, 48000, 96000, 144000}}));
-        }
+        if (generation.older()) return;
+        answer(PTSLCommand::getClipList, pick(printing, clipsWritten, clipsPrinted));
+        EXPECT_EQ(run(client->clipList()),
+                  (std::vector<PTSLClipListEntry>{{"c1", "Dia 1-01", 0, 48000, 96000, 144000}}));
+    });
 }
 
 TEST_F(WireForms, TypedClientReadsEitherPrinting) {
-    for (const auto& generation : generations)
-        for (const auto printing : printings) {
-            SCOPED_TRACE(std::string(generation.name) + ", " + nameOf(printing));
-            hostOf(generation);
-            auto client = typedClient();
-            const bool older = generation.older();
+    eachHostAndPrinting([&](const Generation& generation, Printing printing) {
+        auto client = typedClient();
+        const bool older = generation.older();
 
-            // Two tracks; the attribute states are enums, whose 2024 zero "None" printers leave out.
-            const std::string states =
-                older ? R"("is_inactive": "None", "is_hidden": "None", "is_selected": "None",
+        // Two tracks; the attribute states are enums, whose 2024 zero "None" printers leave out.
+        const std::string states =
+            older ? R"("is_inactive": "None", "is_hidden": "None", "is_selected": "None",
                            "is_input_monitoring_on": "None")"
-                      : R"("is_inactive": "None", "is_hidden": "None", "is_selected": "None",
+                  : R"("is_inactive": "None", "is_hidden": "None", "is_selected": "None",
                            "is_input_monitoring_on": "None", "has_edit_selection": "None")";
-            const std::string printedStates =
-                older ? "" : R"("isInactive": "None", "isHidden": "None", "isSelected": "None",
+        const std::string printedStates =
+            older ? "" : R"("isInactive": "None", "isHidden": "None", "isSelected": "None",
                                 "isInputMonitoringOn": "None", "hasEditSelection": "None", )";
-            const std::string audio = older ? "TT_Audio" : "AudioTrack";
-            const std::string folders = older ? "" : R"(, "parent_folder_name": "", "parent_folder_id": "")";
-            auto written = [&](const std::string& name, const std::string& format, bool soloed) {
-                return R"({"name": ")" + name + R"(", "type": ")" + audio + R"(", "id": "id-)" + name +
-                       R"(", "index": 1, "color": "#ff0000", "track_attributes": {)" + states +
-                       R"(, "contains_clips": true, "contains_automation": false, "is_soloed": )" +
-                       (soloed ? "true" : "false") +
-                       R"(, "is_record_enabled": false, "is_smart_dsp_on": false, "is_locked": false,
+        const std::string audio = older ? "TT_Audio" : "AudioTrack";
+        const std::string folders = older ? "" : R"(, "parent_folder_name": "", "parent_folder_id": "")";
+        auto written = [&](const std::string& name, const std::string& format, bool soloed) {
+            return R"({"name": ")" + name + R"(", "type": ")" + audio + R"(", "id": "id-)" + name +
+                   R"(", "index": 1, "color": "#ff0000", "track_attributes": {)" + states +
+                   R"(, "contains_clips": true, "contains_automation": false, "is_soloed": )" +
+                   (soloed ? "true" : "false") +
+                   R"(, "is_record_enabled": false, "is_smart_dsp_on": false, "is_locked": false,
                           "is_muted": false, "is_frozen": false, "is_open": false, "is_online": true,
                           "is_record_enabled_safe": false, "is_smart_dsp_on_safe": false,
                           "is_soloed_safe": false}, "id_compressed": "", "format": ")" +
-                       format + R"(", "timebase": "TTB_Samples")" + folders + "}";
-            };
-            auto printed = [&](const std::string& name, const std::string& format, bool soloed) {
-                return R"({"name": ")" + name + R"(", "type": ")" + audio + R"(", "id": "id-)" + name +
-                       R"(", "index": 1, "color": "#ff0000", "trackAttributes": {)" + printedStates +
-                       R"("containsClips": true, )" + (soloed ? R"("isSoloed": true, )" : "") +
-                       R"("isOnline": true}, "format": ")" + format + R"(", "timebase": "TTB_Samples"})";
-            };
-            answer(PTSLCommand::getTrackList,
-                   pick(printing,
-                        R"({"stats": {"total": 2, "limit": 0, "offset": 0}, "track_list": [)" +
-                            written("Dia 1", "TF_Mono", true) + ", " + written("Mx", "TF_Stereo", false) +
-                            R"(], "pagination_response": {"total": 2, "limit": 0, "offset": 0}})",
-                        R"({"stats": {"total": 2}, "trackList": [)" + printed("Dia 1", "TF_Mono", true) +
-                            ", " + printed("Mx", "TF_Stereo", false) +
-                            R"(], "paginationResponse": {"total": 2}})"));
-            const auto tracks = run(client->getTrackList());
-            ASSERT_EQ(tracks.size(), 2u);
-            EXPECT_EQ(tracks[0].name, "Dia 1");
-            EXPECT_EQ(tracks[0].type, TrackType::audio);
-            EXPECT_EQ(tracks[0].format, TrackFormat::mono);
-            EXPECT_EQ(tracks[1].channels, 2);
-            EXPECT_TRUE(tracks[1].isOnline);
-            EXPECT_EQ(tracks[1].color, 0xFFFF0000u);
+                   format + R"(", "timebase": "TTB_Samples")" + folders + "}";
+        };
+        auto printed = [&](const std::string& name, const std::string& format, bool soloed) {
+            return R"({"name": ")" + name + R"(", "type": ")" + audio + R"(", "id": "id-)" + name +
+                   R"(", "index": 1, "color": "#ff0000", "trackAttributes": {)" + printedStates +
+                   R"("containsClips": true, )" + (soloed ? R"("isSoloed": true, )" : "") +
+                   R"("isOnline": true}, "format": ")" + format + R"(", "timebase": "TTB_Samples"})";
+        };
+        answer(PTSLCommand::getTrackList,
+               pick(printing,
+                    R"({"stats": {"total": 2, "limit": 0, "offset": 0}, "track_list": [)" +
+                        written("Dia 1", "TF_Mono", true) + ", " + written("Mx", "TF_Stereo", false) +
+                        R"(], "pagination_response": {"total": 2, "limit": 0, "offset": 0}})",
+                    R"({"stats": {"total": 2}, "trackList": [)" + printed("Dia 1", "TF_Mono", true) +
+                        ", " + printed("Mx", "TF_Stereo", false) +
+                        R"(], "paginationResponse": {"total": 2}})"));
+        const auto tracks = run(client->getTrackList());
+        ASSERT_EQ(tracks.size(), 2u);
+        EXPECT_EQ(tracks[0].name, "Dia 1");
+        EXPECT_EQ(tracks[0].type, TrackType::audio);
+        EXPECT_EQ(tracks[0].format, TrackFormat::mono);
+        EXPECT_EQ(tracks[1].channels, 2);
+        EXPECT_TRUE(tracks[1].isOnline);
+        EXPECT_EQ(tracks[1].color, 0xFFFF0000u);
 
-            // A session without tracks: the list empty, or left out.
-            answer(PTSLCommand::getTrackList,
-                   pick(printing,
-                        R"({"stats": {"total": 0, "limit": 0, "offset": 0}, "track_list": [],
+        // A session without tracks: the list empty, or left out.
+        answer(PTSLCommand::getTrackList,
+               pick(printing,
+                    R"({"stats": {"total": 0, "limit": 0, "offset": 0}, "track_list": [],
                             "pagination_response": {"total": 0, "limit": 0, "offset": 0}})",
-                        R"({"stats": {}, "paginationResponse": {}})"));
-            EXPECT_TRUE(run(client->trackIsolationStates()).empty());
+                    R"({"stats": {}, "paginationResponse": {}})"));
+        EXPECT_TRUE(run(client->trackIsolationStates()).empty());
 
-            // A marker, whose time property is a 2024 host's zero, and a selection.
-            const std::string props = R"("general_properties": {"zoom_settings": false,
+        // A marker, whose time property is a 2024 host's zero, and a selection.
+        const std::string props = R"("general_properties": {"zoom_settings": false,
                 "pre_post_roll_times": false, "track_visibility": false, "track_heights": false,
                 "group_enables": false, "window_configuration": false, "window_configuration_index": 0,
                 "window_configuration_name": "", "venue_snapshot_index": 0, "venue_snapshot_name": ""})";
-            auto location = [&](int number, const char* property) {
-                return R"({"number": )" + std::to_string(number) +
-                       R"(, "name": "Scene", "start_time": "01:00:00:00",
+        auto location = [&](int number, const char* property) {
+            return R"({"number": )" + std::to_string(number) +
+                   R"(, "name": "Scene", "start_time": "01:00:00:00",
                     "end_time": "", "time_properties": ")" +
-                       property + R"(", )" + props +
-                       R"(, "comments": "", "location": "MLC_MainRuler", "track_name": "", "color_index": 0})";
-            };
-            const std::string printedMarker =
-                older
-                    ? R"({"number": 1, "name": "Scene", "startTime": "01:00:00:00", "generalProperties": {},
+                   property + R"(", )" + props +
+                   R"(, "comments": "", "location": "MLC_MainRuler", "track_name": "", "color_index": 0})";
+        };
+        const std::string printedMarker =
+            older
+                ? R"({"number": 1, "name": "Scene", "startTime": "01:00:00:00", "generalProperties": {},
                             "location": "MLC_MainRuler"})"
-                    : R"({"number": 1, "name": "Scene", "startTime": "01:00:00:00", "timeProperties": "TP_Marker",
+                : R"({"number": 1, "name": "Scene", "startTime": "01:00:00:00", "timeProperties": "TP_Marker",
                             "generalProperties": {}, "location": "MLC_MainRuler"})";
-            answer(PTSLCommand::getMemoryLocations,
-                   pick(printing,
-                        R"({"memory_locations": [)" + location(1, "TP_Marker") + ", " +
-                            location(2, "TP_Selection") +
-                            R"(], "stats": {"total": 2, "limit": 0, "offset": 0},
+        answer(PTSLCommand::getMemoryLocations,
+               pick(printing,
+                    R"({"memory_locations": [)" + location(1, "TP_Marker") + ", " +
+                        location(2, "TP_Selection") +
+                        R"(], "stats": {"total": 2, "limit": 0, "offset": 0},
                             "pagination_response": {"total": 2, "limit": 0, "offset": 0}})",
-                        R"({"memoryLocations": [)" + printedMarker +
-                            R"(, {"number": 2, "name": "Scene", "startTime": "01:00:00:00",
+                    R"({"memoryLocations": [)" + printedMarker +
+                        R"(, {"number": 2, "name": "Scene", "startTime": "01:00:00:00",
                             "timeProperties": "TP_Selection", "location": "MLC_MainRuler"}],
                             "stats": {"total": 2}, "paginationResponse": {"total": 2}})"));
-            const auto locations = run(client->getMemoryLocations());
-            ASSERT_EQ(locations.size(), 2u);
-            EXPECT_TRUE(locations[0].isMarker);
-            EXPECT_EQ(locations[0].startTime, "01:00:00:00");
-            EXPECT_FALSE(locations[1].isMarker);
+        const auto locations = run(client->getMemoryLocations());
+        ASSERT_EQ(locations.size(), 2u);
+        EXPECT_TRUE(locations[0].isMarker);
+        EXPECT_EQ(locations[0].startTime, "01:00:00:00");
+        EXPECT_FALSE(locations[1].isMarker);
 
-            // Playing is a 2024 host's zero too.
-            const std::string playing = R"(["TS_TransportPlaying", "TS_TransportStopped"])";
-            answer(PTSLCommand::getTransportState,
-                   pick(printing,
-                        R"({"current_setting": "TS_TransportPlaying", "possible_settings": )" + playing + "}",
-                        older ? R"({"possibleSettings": )" + playing + "}"
-                              : R"({"currentSetting": "TS_TransportPlaying", "possibleSettings": )" +
-                                    playing + "}"));
-            EXPECT_EQ(run(client->transportState()).kind(), PTSLTransportState::Kind::playing);
+        // Playing is a 2024 host's zero too.
+        const std::string playing = R"(["TS_TransportPlaying", "TS_TransportStopped"])";
+        answer(PTSLCommand::getTransportState,
+               pick(printing,
+                    R"({"current_setting": "TS_TransportPlaying", "possible_settings": )" + playing + "}",
+                    older ? R"({"possibleSettings": )" + playing + "}"
+                          : R"({"currentSetting": "TS_TransportPlaying", "possibleSettings": )" +
+                                playing + "}"));
+        EXPECT_EQ(run(client->transportState()).kind(), PTSLTransportState::Kind::playing);
 
-            answer(PTSLCommand::getSessionName,
-                   pick(printing, R"({"session_name": "Reel 1"})", R"({"sessionName": "Reel 1"})"));
-            answer(PTSLCommand::getSessionPath,
-                   pick(printing,
-                        R"({"session_path": {"path": "/S/Reel 1.ptx", "info": {"is_online": true}}})",
-                        R"({"sessionPath": {"path": "/S/Reel 1.ptx", "info": {"isOnline": true}}})"));
-            answer(PTSLCommand::getSessionSampleRate,
-                   pick(printing, R"({"sample_rate": "SR_48000"})", R"({"sampleRate": "SR_48000"})"));
-            answer(PTSLCommand::getSessionBitDepth,
-                   pick(printing, R"({"current_setting": "Bit24", "possible_settings": ["Bit16", "Bit24"]})",
-                        R"({"currentSetting": "Bit24", "possibleSettings": ["Bit16", "Bit24"]})"));
-            const auto info = run(client->sessionInfo());
-            EXPECT_EQ(
-                std::tuple(info.name, info.path, info.sampleRate, info.bitDepth),
-                std::tuple(std::string("Reel 1"), std::optional<std::string>("/S/Reel 1.ptx"), 48000, 24));
+        answer(PTSLCommand::getSessionName,
+               pick(printing, R"({"session_name": "Reel 1"})", R"({"sessionName": "Reel 1"})"));
+        answer(PTSLCommand::getSessionPath,
+               pick(printing,
+                    R"({"session_path": {"path": "/S/Reel 1.ptx", "info": {"is_online": true}}})",
+                    R"({"sessionPath": {"path": "/S/Reel 1.ptx", "info": {"isOnline": true}}})"));
+        answer(PTSLCommand::getSessionSampleRate,
+               pick(printing, R"({"sample_rate": "SR_48000"})", R"({"sampleRate": "SR_48000"})"));
+        answer(PTSLCommand::getSessionBitDepth,
+               pick(printing, R"({"current_setting": "Bit24", "possible_settings": ["Bit16", "Bit24"]})",
+                    R"({"currentSetting": "Bit24", "possibleSettings": ["Bit16", "Bit24"]})"));
+        const auto info = run(client->sessionInfo());
+        EXPECT_EQ(
+            std::tuple(info.name, info.path, info.sampleRate, info.bitDepth),
+            std::tuple(std::string("Reel 1"), std::optional<std::string>("/S/Reel 1.ptx"), 48000, 24));
 
-            // No open session, told by the error's type.
-            scriptFailure(PTSLCommand::getSessionName,
-                          pick(printing,
-                               R"({"errors": [{"command_error_type": "PT_NoOpenedSession",
-                                   "command_error_message": "No open session", "is_warning": false}]})",
-                               R"({"errors": [{"commandErrorType": "PT_NoOpenedSession",
-                                   "commandErrorMessage": "No open session"}]})"));
-            EXPECT_EQ(typedFailure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession);
+        // No open session, told by the error's type.
+        scriptFailure(PTSLCommand::getSessionName,
+                      printedError(printing, "PT_NoOpenedSession", "No open session"));
+        EXPECT_EQ(failure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession);
 
-            if (older) continue;
-            // A connection id the host cannot read: registered again and sent once more.
-            scriptFailure(PTSLCommand::getSessionName,
-                          pick(printing,
-                               R"({"errors": [{"command_error_type": "SDK_SessionIdParseError",
-                                   "command_error_message": "Bad id", "is_warning": false}]})",
-                               R"({"errors": [{"commandErrorType": "SDK_SessionIdParseError",
-                                   "commandErrorMessage": "Bad id"}]})"));
-            answer(PTSLCommand::getSessionName,
-                   pick(printing, R"({"session_name": "Reel 1"})", R"({"sessionName": "Reel 1"})"));
-            const auto registrations = requestsOf(ptsl::CId_RegisterConnection).size();
-            EXPECT_EQ(run(client->sessionName()), "Reel 1");
-            EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), registrations + 1);
+        if (older) return;
+        // A connection id the host cannot read: registered again and sent once more.
+        scriptFailure(PTSLCommand::getSessionName,
+                      printedError(printing, "SDK_SessionIdParseError", "Bad id"));
+        answer(PTSLCommand::getSessionName,
+               pick(printing, R"({"session_name": "Reel 1"})", R"({"sessionName": "Reel 1"})"));
+        const auto registrations = requestsOf(ptsl::CId_RegisterConnection).size();
+        EXPECT_EQ(run(client->sessionName()), "Reel 1");
+        EXPECT_EQ(requestsOf(ptsl::CId_RegisterConnection).size(), registrations + 1);
 
-            answer(PTSLCommand::getClipList, pick(printing, clipsWritten, clipsPrinted));
-            EXPECT_EQ(run(client->clipList(48000)),
-                      (std::vector<PTSLClip>{{"F1", "Dia 1-01", 0.0, 2.0, 3.0}}));
-        }
+        answer(PTSLCommand::getClipList, pick(printing, clipsWritten, clipsPrinted));
+        EXPECT_EQ(run(client->clipList(48000)),
+                  (std::vector<PTSLClip>{{"F1", "Dia 1-01", 0.0, 2.0, 3.0}}));
+    });
 }
 
 // A parser takes every alias and the number, read in the host's numbering: most values moved up by
@@ -466,15 +440,14 @@ TEST_F(WireForms, EnumsByAliasOrNumberInTheHostsNumbering) {
     for (const char* type : {R"("CEType_PT_NoOpenedSession")", "106"}) {
         scriptFailure(PTSLCommand::getSessionName,
                       std::string(R"({"errors": [{"commandErrorType": )") + type + "}]}");
-        EXPECT_EQ(typedFailure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession) << type;
+        EXPECT_EQ(failure(client->sessionName()).kind(), PTSLError::Kind::noOpenSession) << type;
     }
     // The user's sentence comes from the type, however the host wrote it.
     for (const char* type : {R"("CEType_PT_HostIsBusy")", "138"}) {
         scriptFailure(PTSLCommand::renameTargetClip, std::string(R"({"errors": [{"commandErrorType": )") +
                                                          type + R"(, "commandErrorMessage": "x"}]})");
-        EXPECT_EQ(
-            typedFailure(client->renameTargetClip("a", "b", false)).message().rfind("Pro Tools is busy.", 0),
-            0u)
+        EXPECT_EQ(failure(client->renameTargetClip("a", "b", false)).message().rfind("Pro Tools is busy.", 0),
+                  0u)
             << type;
     }
     scriptFailure(PTSLCommand::getSessionName, R"({"errors": [{"commandErrorType": 403}]})");

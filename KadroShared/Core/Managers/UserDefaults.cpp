@@ -7,47 +7,46 @@
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/ProductIdentifier.h"
 
+#include <optional>
+
 namespace kadro {
 
 namespace {
 constexpr std::string_view dateKey = "$date";
 
-// Date values become {"$date": text}, recursively.
-Json toDisk(const Json& value) {
-    if (isDateValue(value)) return Json{{std::string(dateKey), dateFromValue(value, {}).iso8601()}};
+// `value` with each value that `swap` replaces (none: kept) replaced, at any depth.
+template <class Swap> Json swapped(const Json& value, const Swap& swap) {
+    if (auto replaced = swap(value)) return *replaced;
     if (value.is_object()) {
         Json out = Json::object();
         for (const auto& [key, item] : value.items())
-            out[key] = toDisk(item);
+            out[key] = swapped(item, swap);
         return out;
     }
     if (value.is_array()) {
         Json out = Json::array();
         for (const auto& item : value)
-            out.push_back(toDisk(item));
+            out.push_back(swapped(item, swap));
         return out;
     }
     return value;
 }
 
+// Date values become {"$date": text}, recursively.
+Json toDisk(const Json& value) {
+    return swapped(value, [](const Json& v) -> std::optional<Json> {
+        if (!isDateValue(v)) return std::nullopt;
+        return Json{{std::string(dateKey), dateFromValue(v, {}).iso8601()}};
+    });
+}
+
 Json fromDisk(const Json& value) {
-    if (value.is_object() && value.size() == 1 && value.contains(dateKey) &&
-        value[std::string(dateKey)].is_string())
-        if (auto date = Date::fromIso8601(value[std::string(dateKey)].get<std::string>()))
-            return dateValue(*date);
-    if (value.is_object()) {
-        Json out = Json::object();
-        for (const auto& [key, item] : value.items())
-            out[key] = fromDisk(item);
-        return out;
-    }
-    if (value.is_array()) {
-        Json out = Json::array();
-        for (const auto& item : value)
-            out.push_back(fromDisk(item));
-        return out;
-    }
-    return value;
+    return swapped(value, [](const Json& v) -> std::optional<Json> {
+        if (v.is_object() && v.size() == 1 && v.contains(dateKey) && v[std::string(dateKey)].is_string())
+            if (auto date = Date::fromIso8601(v[std::string(dateKey)].get<std::string>()))
+                return dateValue(*date);
+        return std::nullopt;
+    });
 }
 
 Json load(const std::filesystem::path& file) {

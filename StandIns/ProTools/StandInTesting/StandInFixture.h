@@ -3,6 +3,7 @@
 #include "NorviProToolsKit/Client/GRPCChannelPTSLTransport.h"
 #include "NorviProToolsKit/Client/GRPCPTSLClient.h"
 #include "NorviProToolsKit/Errors/PTSLError.h"
+#include "NorviProToolsKit/Errors/PTSLExtensionError.h"
 
 #include "StandIns/ProTools/ProToolsStandIn.h"
 
@@ -52,15 +53,26 @@ protected:
         }
     }
 
-    // The error `work` fails with; fails the test when it succeeds.
-    template <class T> PTSLError failure(asio::awaitable<T> work) {
+    // The `Error` that `work` fails with; when it succeeds, fails the test expecting `expected` and gives
+    // `otherwise`.
+    template <class T, class Error>
+    Error failureAs(asio::awaitable<T> work, Error otherwise, const char* expected) {
         try {
             run(std::move(work));
-        } catch (const PTSLError& error) {
+        } catch (const Error& error) {
             return error;
         }
-        ADD_FAILURE() << "expected a PTSLError";
-        return PTSLError::commandFailed("no error");
+        ADD_FAILURE() << "expected " << expected;
+        return otherwise;
+    }
+
+    // The error `work` fails with; fails the test when it succeeds.
+    template <class T> PTSLError failure(asio::awaitable<T> work) {
+        return failureAs(std::move(work), PTSLError::commandFailed("no error"), "a PTSLError");
+    }
+    // The same for the extension client.
+    template <class T> PTSLExtensionError extensionFailure(asio::awaitable<T> work) {
+        return failureAs(std::move(work), PTSLExtensionError::notConnected(), "a PTSLExtensionError");
     }
 
     asio::awaitable<PTSLResponse> perform(GRPCPTSLClient& client, PTSLCommand command,

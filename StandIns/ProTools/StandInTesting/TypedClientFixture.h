@@ -32,12 +32,18 @@ protected:
         return client;
     }
 
+    // An empty session named `name`, kept in a folder of its name.
+    static standin::StandInSession sessionNamed(const std::string& name) {
+        standin::StandInSession session;
+        session.name = name;
+        session.path = "/Sessions/" + name + "/" + name + ".ptx";
+        return session;
+    }
+
     // Opens a session named "Reel 1" in the stand-in, arranged by `arrange`.
     void openSession(const std::function<void(standin::StandInSession&)>& arrange = {}) {
         standIn.host().withSessions([&](standin::SessionStore& store) {
-            standin::StandInSession session;
-            session.name = "Reel 1";
-            session.path = "/Sessions/Reel 1/Reel 1.ptx";
+            auto session = sessionNamed("Reel 1");
             if (arrange) arrange(session);
             store.open(std::move(session));
         });

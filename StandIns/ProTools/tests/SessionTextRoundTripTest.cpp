@@ -4,6 +4,7 @@
 #include "NorviProToolsKit/SessionText/SessionTextParser.h"
 
 #include "StandIns/ProTools/Session/TimelinePosition.h"
+#include "StandIns/ProTools/StandInTesting/SessionReportRequest.h"
 
 #include <map>
 #include <tuple>
@@ -77,20 +78,9 @@ class SessionTextRoundTrip : public standin::tests::RawCalls {
 protected:
     // The export the live session asks for, with the markers listed too.
     std::string report() {
-        const nlohmann::json body{{"include_file_list", true},
-                                  {"include_clip_list", true},
-                                  {"include_markers", true},
-                                  {"include_plugin_list", false},
-                                  {"include_track_edls", true},
-                                  {"show_sub_frames", true},
-                                  {"include_user_timestamps", true},
-                                  {"track_list_type", "AllTracks"},
-                                  {"fade_handling_type", "ShowCrossfades"},
-                                  {"track_offset_options", "Samples"},
-                                  {"location_type", "TLType_Samples"},
-                                  {"text_as_file_format", "UTF8"},
-                                  {"output_type", "ESI_String"}};
-        return bodyOf(ptsl::CId_ExportSessionInfoAsText, body).at("session_info");
+        return bodyOf(ptsl::CId_ExportSessionInfoAsText,
+                      standin::testing::SessionReportRequest::body(true, true))
+            .at("session_info");
     }
 };
 
