@@ -144,6 +144,30 @@ TEST(PropertyList, AgreesWithPythonPlistlib) {
     fs::remove(theirsXml);
 }
 
+// A list of many objects, written in parts at once, is the list plistlib reads: every object where
+// its offset says, across the parts' seams.
+TEST(PropertyList, ALargeListWrittenInPartsAgreesWithPythonPlistlib) {
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 not installed";
+    Json value = Json::array();
+    for (int i = 0; i < 40000; ++i)
+        switch (i % 4) {
+        case 0: value.push_back("take " + std::to_string(i)); break;
+        case 1: value.push_back(std::int64_t{i} * 1000003); break;
+        case 2: value.push_back({{"n", i}, {"u", "\xC3\xA9 " + std::to_string(i % 500)}}); break;
+        default: value.push_back(i + 0.5);
+        }
+    const fs::path ours = scratchFile("large.plist");
+    {
+        const auto bytes = toBinary(value);
+        std::ofstream(ours, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    const std::string seen = runPython("import plistlib, json, sys\n"
+                                       "print(json.dumps(plistlib.load(open(sys.argv[1], \"rb\"))))\n"
+                                       "' '" + ours.string());
+    EXPECT_EQ(Json::parse(seen), value);
+    fs::remove(ours);
+}
+
 // Another writer's dictionary may list its keys in any order, and one key twice: the last value wins.
 TEST(PropertyList, KeysOutOfOrderOrRepeatedKeepTheLastValue) {
     std::vector<std::uint8_t> bytes{'b', 'p', 'l', 'i', 's', 't', '0', '0'};

@@ -4,9 +4,24 @@
 #include "Morvane/CFB/CFBFileByteSource.h"
 #include "Morvane/Models/AAFParseError.h"
 #include "Morvane/Session/SessionDocument.h"
+#include <asio/post.hpp>
 #include <memory>
 
 namespace morvane {
+
+namespace {
+// An opened file and what its session record is made from.
+struct OpenedSession {
+    explicit OpenedSession(const std::filesystem::path& file)
+        : engine(NativeAAFValidator::makeEngine(file)), facts(engine.sessionFacts()),
+          parsed(engine.parseTracks(facts, engine.mobMaps())) {}
+    AAFSessionPayload payload() const { return SessionDocument(engine, facts, parsed).payload(); }
+
+    const AAFSessionEngine engine;
+    const SessionFacts facts;
+    const std::vector<AAFClipParser::Track> parsed;
+};
+} // namespace
 
 AAFSessionEngine NativeAAFValidator::makeEngine(const std::filesystem::path& file) {
     std::shared_ptr<const CFBByteSource> source;
@@ -34,10 +49,7 @@ std::string NativeAAFValidator::sessionJSON(const std::filesystem::path& file) c
 }
 
 AAFSessionPayload NativeAAFValidator::session(const std::filesystem::path& file) const {
-    const auto engine = makeEngine(file);
-    const auto facts = engine.sessionFacts();
-    const auto parsed = engine.parseTracks(facts, engine.mobMaps());
-    return SessionDocument(engine, facts, parsed).payload();
+    return OpenedSession(file).payload();
 }
 
 std::string NativeAAFValidator::tracksJSON(const std::filesystem::path& file) const {
@@ -63,7 +75,13 @@ asio::awaitable<std::string> NativeAAFValidator::sessionJSON(const std::filesyst
 
 asio::awaitable<AAFSessionPayload> NativeAAFValidator::session(const std::filesystem::path& file,
                                                                kadro::Executor pool) const {
-    auto job = [file] { return NativeAAFValidator().session(file); };
+    // The opened file takes milliseconds to free: the pool frees it while the caller goes on.
+    auto job = [file, pool] {
+        auto opened = std::make_unique<const OpenedSession>(file);
+        AAFSessionPayload payload = opened->payload();
+        asio::post(pool, [freed = std::move(opened)] {});
+        return payload;
+    };
     return kadro::runOn(std::move(pool), std::move(job));
 }
 

@@ -5,15 +5,16 @@
 // Texts, lists, text-keyed maps, such records, numbers and booleans are read directly; any other value
 // through its JSON coding. Every failure is a DecodingError naming the key path.
 //
-// A long list of records is read in two halves at once, one of them on the worker pool by a copy of
-// the reader. A second half that fails, or would overspend the budgets, is read again here, failing
-// where and as one reader going through in order fails.
+// A long list of records is read in parts at once, on the worker pool beside the caller, each part
+// after the first by a copy of the reader. From the first later part that fails, or would overspend the
+// budgets, the rest is read again here, failing where and as one reader going through in order fails.
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 #include "KadroShared/Core/Coding/PropertyListRecord.h"
 #include "KadroShared/Core/Utils/ParallelFor.h"
 #include "KadroShared/Core/Utils/WordText.h"
 #include "KadroShared/Core/Utils/WorkerPool.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -146,10 +147,10 @@ private:
         } else if constexpr (IsVector<T>::value) {
             if (o.type != 0xA) mismatch("an array", o);
             out.clear();
-            std::size_t half = static_cast<std::size_t>(o.count); // bounded by the input, checked on entry
-            if constexpr (FieldsRecord<typename T::value_type>) half = halfOf(o);
-            if (half < o.count)
-                readHalves(o, out, half, depth);
+            std::vector<std::size_t> starts{0};
+            if constexpr (FieldsRecord<typename T::value_type>) starts = partsOf(o);
+            if (starts.size() > 1)
+                readParts(o, out, starts, depth);
             else
                 readItems(o, out, 0, depth);
             list_.leave(o);
@@ -186,35 +187,39 @@ private:
             });
     }
 
-    // The items of `o` before `half` read by this reader while a copy of it reads the rest, one of the
-    // two on the worker pool beside this thread (which reads both when no worker is free to start);
-    // when the copy's half fails or would overspend, the rest are read again here.
-    template <class V> void readHalves(const Object& o, std::vector<V>& out, std::size_t half, int depth) {
+    // The items of `o` in parts from `starts` (the first 0): the first read by this reader, each other
+    // by a copy of it, as many at once as the worker pool has threads beside this one, which takes the
+    // parts no worker has started. From the first part that failed or would overspend in a copy, the
+    // rest is read again here.
+    template <class V>
+    void readParts(const Object& o, std::vector<V>& out, const std::vector<std::size_t>& starts, int depth) {
         const auto count = static_cast<std::size_t>(o.count);
+        const std::size_t parts = starts.size();
         out.resize(count);
-        BinaryPropertyListRecordReader part(list_);
+        // Part k's reader, and what it had left once all of its part was read.
+        std::vector<std::unique_ptr<BinaryPropertyListRecordReader>> copies(parts);
+        for (std::size_t k = 1; k < parts; ++k) copies[k].reset(new BinaryPropertyListRecordReader(list_));
+        std::vector<std::optional<Reader::Budget>> after(parts);
         const Reader::Budget before = list_.budget();
-        Reader::Budget after;
-        bool read = false; // with `after`, set once the part's half is read
-        const auto readPart = [&part, &read, &after, into = out.data(), o, half, depth]() noexcept {
-            // Its own copies: what the job holds lies near what the other half writes meanwhile.
-            BinaryPropertyListRecordReader& reader = part;
+        const auto readCopy = [&copies, &after, &starts, into = out.data(), o, count, depth](std::size_t k) noexcept {
+            // Its own copies: what the job holds lies near what the other parts write meanwhile.
+            BinaryPropertyListRecordReader& reader = *copies[k];
             V* const items = into;
             const Object array = o;
             const int at = depth + 1;
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : count;
             try {
-                for (std::size_t i = half; i < array.count; ++i)
+                for (std::size_t i = starts[k]; i < end; ++i)
                     reader.fill(reader.list_.enter(reader.list_.child(array, i), at), items[i], at);
-                after = reader.list_.budget();
-                read = true;
+                after[k] = reader.list_.budget();
             } catch (...) {
             }
         };
         halving_ = true;
         try {
-            parallelFor(WorkerPool::shared(), 1, 2, [&](std::size_t which) {
-                if (which == 1) return readPart();
-                for (std::size_t i = 0; i < half; ++i)
+            parallelFor(WorkerPool::shared(), WorkerPool::cores() - 1, parts, [&](std::size_t which) {
+                if (which > 0) return readCopy(which);
+                for (std::size_t i = 0; i < starts[1]; ++i)
                     underItem(i, [&] { fill(list_.enter(list_.child(o, i), depth + 1), out[i], depth + 1); });
             });
         } catch (...) {
@@ -222,23 +227,32 @@ private:
             throw;
         }
         halving_ = false;
-        if (read && list_.spend(before, after)) return;
-        out.resize(half);
-        readItems(o, out, half, depth);
+        for (std::size_t k = 1; k < parts; ++k) {
+            if (after[k] && list_.spend(before, *after[k])) continue;
+            out.resize(starts[k]);
+            return readItems(o, out, starts[k], depth);
+        }
     }
 
-    // Where a long list of records is cut in two halves of about as many objects, by its items' object
-    // numbers (a writer numbers what an item holds after the item, before the next item); its count
-    // when the list is short, or while this reader reads a half or is a copy reading one.
-    std::size_t halfOf(const Object& array) const {
+    // Where a long list of records is cut into parts of about as many objects, by its items' object
+    // numbers (a writer numbers what an item holds after the item, before the next item): one part per
+    // `partObjects` objects, two at least and `maxParts` at most. The start of each part; one part
+    // when the list is short, or while this reader reads a part or is a copy reading one.
+    std::vector<std::size_t> partsOf(const Object& array) const {
         const auto count = static_cast<std::size_t>(array.count);
-        if (isPart_ || halving_ || count < 2) return count;
+        if (isPart_ || halving_ || count < 2) return {0};
         const std::uint64_t first = list_.child(array, 0), last = list_.child(array, count - 1);
-        if (last <= first || last - first < halvedObjects) return count;
-        const std::uint64_t middle = first + (last - first) / 2;
-        for (std::size_t i = 1; i < count; ++i)
-            if (list_.child(array, i) >= middle) return i;
-        return count;
+        if (last <= first || last - first < partObjects) return {0};
+        const std::uint64_t parts = std::clamp<std::uint64_t>((last - first) / partObjects, 2, maxParts);
+        std::vector<std::size_t> starts{0};
+        std::size_t i = 1;
+        for (std::uint64_t k = 1; k < parts; ++k) {
+            const std::uint64_t bound = first + (last - first) * k / parts;
+            while (i < count && list_.child(array, i) < bound) ++i;
+            if (i == count) break;
+            if (i > starts.back()) starts.push_back(i);
+        }
+        return starts;
     }
 
     // A boolean or a number read as its JSON coding reads it, from the object itself where it is one.
@@ -334,8 +348,9 @@ private:
     const std::string noPath_;
     std::vector<Step> failedAt_; // where a failure was, innermost first
     bool isPart_ = false;
-    bool halving_ = false; // reading the first half of a list whose other half a copy reads
-    static constexpr std::uint64_t halvedObjects = 4096;
+    bool halving_ = false; // reading the first part of a list whose other parts copies read
+    static constexpr std::uint64_t partObjects = 4096;
+    static constexpr std::uint64_t maxParts = 8;
 };
 
 } // namespace kadro::plist

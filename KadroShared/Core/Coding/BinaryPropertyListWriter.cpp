@@ -2,8 +2,10 @@
 
 #include "KadroShared/Core/Coding/BinaryPropertyListReader.h"
 #include "KadroShared/Core/Coding/DecodingError.h"
+#include "KadroShared/Core/Utils/ParallelFor.h"
 #include "KadroShared/Core/Utils/UTF8.h"
 #include "KadroShared/Core/Utils/WordText.h"
+#include "KadroShared/Core/Utils/WorkerPool.h"
 
 #include <algorithm>
 #include <bit>
@@ -154,21 +156,34 @@ std::vector<std::uint8_t> BinaryPropertyListWriter::finish() {
     lastReferences = references_.size();
     lastTexts = textCount_;
     referenceWidth_ = widthOf(count - 1);
+    // Many objects are written in parts at once, of as many objects each.
+    const std::size_t parts = std::clamp<std::size_t>(count / partObjects, 1, maxParts);
+    const auto firstOf = [count, parts](std::size_t part) { return count * part / parts; };
+    std::vector<std::uint64_t> partStart(parts, 8); // where each part's first object goes
     std::uint64_t table = 8, last = 0;
-    for (const auto& object : objects_) {
+    for (std::size_t i = 0, part = 0; i < count; ++i) {
+        if (part < parts && i == firstOf(part)) partStart[part++] = table;
         last = table;
-        table += sizeOf(object);
+        table += sizeOf(objects_[i]);
     }
     const unsigned offsetWidth = widthOf(last);
     std::vector<std::uint8_t> out(table + count * offsetWidth + 32);
     std::uint8_t* const start = out.data();
-    std::uint8_t* at = std::copy_n("bplist00", 8, start);
-    std::uint8_t* offsets = start + table;
-    for (const auto& object : objects_) {
-        putBigEndian(offsets, static_cast<std::uint64_t>(at - start), offsetWidth);
-        writeObject(object, at);
-    }
-    at = std::fill_n(offsets, 6, std::uint8_t{0});
+    std::copy_n("bplist00", 8, start);
+    // A part's objects, with their entries of the offset table.
+    const auto writePart = [&](std::size_t part) {
+        std::uint8_t* at = start + partStart[part];
+        std::uint8_t* entry = start + table + firstOf(part) * offsetWidth;
+        for (std::size_t i = firstOf(part), end = firstOf(part + 1); i < end; ++i) {
+            putBigEndian(entry, static_cast<std::uint64_t>(at - start), offsetWidth);
+            writeObject(objects_[i], at);
+        }
+    };
+    if (parts == 1)
+        writePart(0);
+    else
+        parallelFor(WorkerPool::shared(), WorkerPool::cores() - 1, parts, writePart);
+    std::uint8_t* at = std::fill_n(start + table + count * offsetWidth, 6, std::uint8_t{0});
     *at++ = static_cast<std::uint8_t>(offsetWidth);
     *at++ = static_cast<std::uint8_t>(referenceWidth_);
     putBigEndian(at, count, 8);

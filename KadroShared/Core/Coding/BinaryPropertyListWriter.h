@@ -46,7 +46,8 @@ public:
     void leave() { path_.pop_back(); }
     [[noreturn]] void notRepresentable(const std::string& problem) const;
 
-    // The list, with the first object as its top, written into one buffer of its exact size.
+    // The list, with the first object as its top, written into one buffer of its exact size; one of
+    // many objects in parts at once, on the worker pool beside this thread.
     std::vector<std::uint8_t> finish();
 
 private:
@@ -99,6 +100,8 @@ private:
     std::vector<TextSlot> texts_;
     std::size_t textCount_ = 0;
     std::array<SeenText, 64> seen_{};
+    static constexpr std::size_t partObjects = 16384;
+    static constexpr std::size_t maxParts = 8;
     std::vector<Step> path_;
     unsigned referenceWidth_ = 1;
 };
