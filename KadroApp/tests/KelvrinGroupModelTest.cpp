@@ -320,7 +320,7 @@ TEST(KelvrinGroupModel, ShippedModelsAreSmallAndPassTheSelfCheck) {
     std::uintmax_t bytes = 0;
     for (const auto& entry : fs::recursive_directory_iterator(shippedModels()))
         if (entry.is_regular_file()) bytes += entry.file_size();
-    EXPECT_LT(bytes, 2u << 20);
+    EXPECT_LT(bytes, 6u << 20); // four joined networks: the hidden layer is block diagonal, mostly zeros
     KelvrinInference inference(shippedModels() / CoreMLAudioClassifier::frontEndFolder,
                                shippedModels() / CoreMLAudioClassifier::bodyFolder);
     testing::TestLoop loop;
