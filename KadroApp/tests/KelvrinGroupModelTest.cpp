@@ -36,8 +36,9 @@ fs::path shippedModels() {
 }
 
 // A pooling layer of `outputs` rows over mean and deviation of the fixture's bands.
-testing::DenseLayer pooledLayer(std::size_t outputs, const std::function<float(std::size_t, std::size_t)>& weight) {
-    testing::DenseLayer layer{2 * std::size_t(testing::melBands), outputs, false, {}};
+testing::DenseLayer pooledLayer(std::size_t outputs, const std::function<float(std::size_t, std::size_t)>& weight,
+                                std::size_t poolings = 2) {
+    testing::DenseLayer layer{poolings * std::size_t(testing::melBands), outputs, false, {}};
     for (std::size_t o = 0; o < outputs; ++o)
         for (std::size_t i = 0; i < layer.inputs; ++i)
             layer.weights.push_back(weight(o, i));
@@ -54,17 +55,20 @@ std::optional<Error> openError(const fs::path& folder) {
     }
 }
 
-TEST(KelvrinGroupModel, BodyPoolsMeanAndPopulationDeviation) {
+TEST(KelvrinGroupModel, BodyPoolsMeanDeviationAndChange) {
     testing::ScratchFolder resources;
-    // Output 0 reads band 0's mean, output 1 band 0's deviation, output 2 band 3's deviation.
+    // Output 0 reads band 0's mean, output 1 band 0's deviation, output 2 band 3's deviation, output 3
+    // band 3's mean change from frame to frame.
     testing::writeGroupBody(resources.path(),
                             {pooledLayer(4,
                                          [](std::size_t o, std::size_t i) {
                                              const auto bands = std::size_t(testing::melBands);
                                              return float((o == 0 && i == 0) || (o == 1 && i == bands) ||
-                                                          (o == 2 && i == bands + 3));
-                                         })},
-                            {"mean", "std"}, allGroups);
+                                                          (o == 2 && i == bands + 3) ||
+                                                          (o == 3 && i == 2 * bands + 3));
+                                         },
+                                         3)},
+                            {"mean", "std", "delta"}, allGroups);
     const auto body = KelvrinModel::open(resources.path() / "kelvrin_body.mlmodelc");
     EXPECT_EQ(body.groups(), (std::vector<Stem>{Stem::dialogue, Stem::music, Stem::effects, Stem::silence}));
     KelvrinTensor mel{{3, std::size_t(testing::melBands)}, std::vector<float>(3 * testing::melBands, 5.0f)};
@@ -77,7 +81,7 @@ TEST(KelvrinGroupModel, BodyPoolsMeanAndPopulationDeviation) {
     EXPECT_FLOAT_EQ(out[0], 2.0f);
     EXPECT_FLOAT_EQ(out[1], float(std::sqrt(2.0 / 3.0)));
     EXPECT_FLOAT_EQ(out[2], float(std::sqrt(32.0 / 3.0)));
-    EXPECT_FLOAT_EQ(out[3], 0.0f);
+    EXPECT_FLOAT_EQ(out[3], 4.0f);
 }
 
 TEST(KelvrinGroupModel, Version2ManifestsAreChecked) {
@@ -90,12 +94,13 @@ TEST(KelvrinGroupModel, Version2ManifestsAreChecked) {
     const auto bands = std::size_t(testing::melBands);
     const std::vector<Case> cases{
         {"mean and deviation", {"std", "mean"}, allGroups, 2 * bands, 4, ""},
+        {"with the change", {"delta", "mean", "std"}, allGroups, 3 * bands, 4, ""},
         {"groups in another order", {"mean"}, {"silence", "effects", "music", "dialogue"}, bands, 4, ""},
         {"unknown pooling", {"mean", "max"}, allGroups, 2 * bands, 4,
-         "\"pooling\" must list \"mean\" and \"std\", each at most once"},
+         "\"pooling\" must list \"mean\", \"std\" and \"delta\", each at most once"},
         {"pooling twice", {"mean", "mean"}, allGroups, 2 * bands, 4,
-         "\"pooling\" must list \"mean\" and \"std\", each at most once"},
-        {"no pooling", {}, allGroups, bands, 4, "\"pooling\" must list \"mean\" and \"std\", each at most once"},
+         "\"pooling\" must list \"mean\", \"std\" and \"delta\", each at most once"},
+        {"no pooling", {}, allGroups, bands, 4, "\"pooling\" must list \"mean\", \"std\" and \"delta\", each at most once"},
         {"a stem missing", {"mean"}, {"dialogue", "music", "effects"}, bands, 3,
          "\"groups\" must list dialogue, music, effects and silence, each once"},
         {"a stem twice", {"mean"}, {"dialogue", "music", "effects", "music"}, bands, 4,
@@ -315,7 +320,7 @@ TEST(KelvrinGroupModel, ShippedModelsAreSmallAndPassTheSelfCheck) {
     std::uintmax_t bytes = 0;
     for (const auto& entry : fs::recursive_directory_iterator(shippedModels()))
         if (entry.is_regular_file()) bytes += entry.file_size();
-    EXPECT_LT(bytes, 2u << 20);
+    EXPECT_LT(bytes, 6u << 20); // four joined networks: the hidden layer is block diagonal, mostly zeros
     KelvrinInference inference(shippedModels() / CoreMLAudioClassifier::frontEndFolder,
                                shippedModels() / CoreMLAudioClassifier::bodyFolder);
     testing::TestLoop loop;

@@ -43,10 +43,11 @@ KelvrinDenseBody::KelvrinDenseBody(const std::filesystem::path& folder,
 
 std::vector<double> KelvrinDenseBody::pooled(const KelvrinTensor& mel) const {
     const std::size_t bands = mel.shape[1], frames = mel.shape[0];
+    const auto at = [&](std::size_t f, std::size_t b) { return double(mel.values[f * bands + b]); };
     std::vector<double> mean(bands, 0.0);
     for (std::size_t f = 0; f < frames; ++f)
         for (std::size_t b = 0; b < bands; ++b)
-            mean[b] += mel.values[f * bands + b];
+            mean[b] += at(f, b);
     for (auto& v : mean)
         v /= double(frames);
     std::vector<double> out;
@@ -55,14 +56,23 @@ std::vector<double> KelvrinDenseBody::pooled(const KelvrinTensor& mel) const {
             out.insert(out.end(), mean.begin(), mean.end());
             continue;
         }
-        std::vector<double> squares(bands, 0.0);
-        for (std::size_t f = 0; f < frames; ++f)
-            for (std::size_t b = 0; b < bands; ++b) {
-                const double d = mel.values[f * bands + b] - mean[b];
-                squares[b] += d * d;
-            }
-        for (auto& v : squares)
-            out.push_back(std::sqrt(v / double(frames)));
+        std::vector<double> sums(bands, 0.0);
+        if (pooling == KelvrinManifest::Pooling::std) {
+            for (std::size_t f = 0; f < frames; ++f)
+                for (std::size_t b = 0; b < bands; ++b) {
+                    const double d = at(f, b) - mean[b];
+                    sums[b] += d * d;
+                }
+            for (auto& v : sums)
+                out.push_back(std::sqrt(v / double(frames)));
+            continue;
+        }
+        // delta: a single frame has no change
+        for (std::size_t f = 1; f < frames; ++f)
+            for (std::size_t b = 0; b < bands; ++b)
+                sums[b] += std::abs(at(f, b) - at(f - 1, b));
+        for (auto& v : sums)
+            out.push_back(frames > 1 ? v / double(frames - 1) : 0.0);
     }
     return out;
 }

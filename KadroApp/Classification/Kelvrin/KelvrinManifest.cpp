@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <cmath>
 
@@ -104,18 +105,19 @@ KelvrinManifest::Layer parsedLayer(const json& object) {
 std::vector<KelvrinManifest::Pooling> parsedPooling(const json& root) {
     using Pooling = KelvrinManifest::Pooling;
     if (!root.contains("pooling")) return {Pooling::mean};
+    const InvalidManifest invalid{"\"pooling\" must list \"mean\", \"std\" and \"delta\", each at most once"};
     const auto& list = root.at("pooling");
     std::vector<Pooling> out;
     for (const auto& item : list.is_array() ? list : json::array({nullptr})) {
         const auto text = item.is_string() ? item.get<std::string>() : std::string();
-        if (text != "mean" && text != "std")
-            throw InvalidManifest{"\"pooling\" must list \"mean\" and \"std\", each at most once"};
-        const auto pooling = text == "mean" ? Pooling::mean : Pooling::std;
-        if (std::find(out.begin(), out.end(), pooling) != out.end())
-            throw InvalidManifest{"\"pooling\" must list \"mean\" and \"std\", each at most once"};
-        out.push_back(pooling);
+        const auto pooling = text == "mean"    ? std::optional{Pooling::mean}
+                             : text == "std"   ? std::optional{Pooling::std}
+                             : text == "delta" ? std::optional{Pooling::delta}
+                                               : std::nullopt;
+        if (!pooling || std::find(out.begin(), out.end(), *pooling) != out.end()) throw invalid;
+        out.push_back(*pooling);
     }
-    if (out.empty()) throw InvalidManifest{"\"pooling\" must list \"mean\" and \"std\", each at most once"};
+    if (out.empty()) throw invalid;
     return out;
 }
 

@@ -57,8 +57,9 @@ struct KelvrinManifest {
         std::string sha256; // lower-case hex
     };
 
-    // A band's statistic over the frames, as the body pools them.
-    enum class Pooling { mean, std };
+    // A band's statistic over the frames, as the body pools them: the mean, the standard deviation and
+    // the mean absolute change from one frame to the next.
+    enum class Pooling { mean, std, delta };
 
     Role role = Role::body;
     std::string input;
