@@ -47,7 +47,7 @@ GRPCPTSLClient::importAudioAsTrack(std::vector<std::filesystem::path> files, PTS
                     destinationPath ? std::optional<std::string>(destinationPath->string()) : std::nullopt,
                     LocationData{PTSLSpotLocationType::start,
                                  spotLocation.value_or(
-                                     TimelineLocation{PTSLTimelineLocationType::minSecs, "00:00:00.000"}),
+                                     TimelineLocation{"00:00:00.000", PTSLTimelineLocationType::minSecs}),
                                  std::nullopt},
                     std::nullopt};
     for (const auto& file : files)

@@ -6,7 +6,7 @@
 #include "NorviProToolsKit/Messaging/Import/Enums/PTSLMatchTrackOptions.h"
 #include "NorviProToolsKit/Messaging/Import/Enums/PTSLMediaDestination.h"
 #include "NorviProToolsKit/Messaging/Import/Enums/PTSLMediaLocation.h"
-#include "NorviProToolsKit/Messaging/Import/TimelineLocation.h"
+#include "NorviProToolsKit/Messaging/Session/TimelineLocation.h"
 #include "NorviProToolsKit/Messaging/Import/TrackDataToImport.h"
 #include "NorviProToolsKit/Messaging/Session/Enums/PTSLBitDepth.h"
 #include "NorviProToolsKit/Messaging/Session/Enums/PTSLSampleRate.h"

@@ -105,7 +105,7 @@ TEST_F(BodiesOverStandIn, HostVersionChoosesTheTokensOnTheWire) {
             PTSLMediaDestination::clipList,
             PTSLMediaLocation::spot,
             std::nullopt,
-            {PTSLSpotLocationType::start, {PTSLTimelineLocationType::minSecs, "00:00:00.000"}, v},
+            {PTSLSpotLocationType::start, {"00:00:00.000", PTSLTimelineLocationType::minSecs}, v},
             v};
         send(*client, PTSLCommand::importAudio, BodyImport(PTSLImportType::audio, audio), "{}");
         const auto import = received(PTSLCommand::importAudio);

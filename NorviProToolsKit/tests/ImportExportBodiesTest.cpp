@@ -21,7 +21,7 @@ AudioData audioImport(Version v, std::optional<std::string> destinationPath = st
                      PTSLMediaDestination::newTrack,
                      PTSLMediaLocation::selection,
                      std::move(destinationPath),
-                     LocationData{PTSLSpotLocationType::end, {PTSLTimelineLocationType::samples, "48000"}, v},
+                     LocationData{PTSLSpotLocationType::end, {"48000", PTSLTimelineLocationType::samples}, v},
                      v};
 }
 
@@ -146,8 +146,8 @@ TEST(ExportBodies, FullMixAndItsReducedForm) {
     mix.dolby_atmos_info = ExportDolbyAtmosInfo{PTSLTripleBool::unset, "01:00:00:00", 24, {}};
     mix.audio_encoding_options = ExportAudioEncodingOptions{
         ExportMP3EncodingOptions{PTSLMP3BitRate::kbps320, PTSLMP3Quality::highest}};
-    mix.start_time = PTSLTimelineLocation{"01:00:00:00", PTSLTimelineLocationType::timeCode};
-    mix.end_time = PTSLTimelineLocation{"01:00:10:00", PTSLTimelineLocationType::timeCode};
+    mix.start_time = TimelineLocation{"01:00:00:00", PTSLTimelineLocationType::timeCode};
+    mix.end_time = TimelineLocation{"01:00:10:00", PTSLTimelineLocationType::timeCode};
 
     const auto full = encodeObject(mix);
     EXPECT_EQ(full["audio_info"]["compression_type"], "CT_PCM");

@@ -28,7 +28,7 @@ protected:
     kadro::testing::ScratchFolder media;
 };
 
-BodyExportMix bounceOfReel(std::optional<PTSLTimelineLocation> start, std::optional<PTSLTimelineLocation> end,
+BodyExportMix bounceOfReel(std::optional<TimelineLocation> start, std::optional<TimelineLocation> end,
                            bool mp3) {
     BodyExportMix mix{
         "Reel 1 mix",
@@ -51,8 +51,8 @@ BodyExportMix bounceOfReel(std::optional<PTSLTimelineLocation> start, std::optio
     return mix;
 }
 
-const PTSLTimelineLocation startTC{"01:00:00:00", PTSLTimelineLocationType::timeCode};
-const PTSLTimelineLocation endTC{"01:00:10:00", PTSLTimelineLocationType::timeCode};
+const TimelineLocation startTC{"01:00:00:00", PTSLTimelineLocationType::timeCode};
+const TimelineLocation endTC{"01:00:10:00", PTSLTimelineLocationType::timeCode};
 
 } // namespace
 
@@ -87,7 +87,7 @@ TEST_F(ImportExportCommands, AudioFilesAreImportedWithTheHostsTokens) {
     EXPECT_EQ(recorded(false).size(), 2u);
 
     auto client = clientOf();
-    importFiles(*client, {a}, TimelineLocation{PTSLTimelineLocationType::samples, "48000"});
+    importFiles(*client, {a}, TimelineLocation{"48000", PTSLTimelineLocationType::samples});
     EXPECT_EQ(sent(PTSLCommand::importAudio).back()["audio_data"]["location_data"]["location"]["location"],
               "48000");
 
@@ -172,7 +172,7 @@ TEST_F(ImportExportCommands, OlderHostsExportTheirTimelineSelection) {
         run(client->exportMix(bounceOfReel(std::nullopt, endTC, false)));
         EXPECT_EQ(sent(PTSLCommand::setTimelineSelection).size(), selectionsBefore);
 
-        const PTSLTimelineLocation endInSamples{"480000", PTSLTimelineLocationType::samples};
+        const TimelineLocation endInSamples{"480000", PTSLTimelineLocationType::samples};
         EXPECT_EQ(
             failure(client->exportMix(bounceOfReel(startTC, endInSamples, false))),
             PTSLError::commandFailed("ExportMix start and end locations must use the same timeline type"));

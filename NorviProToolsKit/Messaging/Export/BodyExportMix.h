@@ -8,7 +8,7 @@
 #include "NorviProToolsKit/Messaging/Export/ExportLocationInfo.h"
 #include "NorviProToolsKit/Messaging/Export/ExportSource.h"
 #include "NorviProToolsKit/Messaging/Export/ExportVideoInfo.h"
-#include "NorviProToolsKit/Messaging/Export/PTSLTimelineLocation.h"
+#include "NorviProToolsKit/Messaging/Session/TimelineLocation.h"
 
 #include <optional>
 #include <string>
@@ -28,8 +28,8 @@ struct BodyExportMix {
     std::optional<std::string> preset_path;
     std::optional<ExportDolbyAtmosInfo> dolby_atmos_info;
     std::optional<ExportAudioEncodingOptions> audio_encoding_options;
-    std::optional<PTSLTimelineLocation> start_time;
-    std::optional<PTSLTimelineLocation> end_time;
+    std::optional<TimelineLocation> start_time;
+    std::optional<TimelineLocation> end_time;
 
     // A copy without the encoding options and the start and end times.
     BodyExportMix omittingModernFields() const {

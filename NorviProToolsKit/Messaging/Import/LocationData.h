@@ -2,7 +2,7 @@
 #include "NorviProToolsKit/Envelope/PTSLVocabulary.h"
 #include "NorviProToolsKit/Messaging/BodyEncoding.h"
 #include "NorviProToolsKit/Messaging/Import/Enums/PTSLSpotLocationType.h"
-#include "NorviProToolsKit/Messaging/Import/TimelineLocation.h"
+#include "NorviProToolsKit/Messaging/Session/TimelineLocation.h"
 
 #include <optional>
 
