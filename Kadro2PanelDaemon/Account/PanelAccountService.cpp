@@ -60,18 +60,6 @@ std::string flowFailureText(AuthError::Flow flow) {
     return std::string(PanelAccountService::genericFailureText);
 }
 
-PanelAccountReply accountReply(std::optional<PanelAccount> account) {
-    PanelAccountReply reply;
-    reply.account = std::move(account);
-    return reply;
-}
-
-PanelAccountReply failureReply(std::string text) {
-    PanelAccountReply reply;
-    reply.failure = std::move(text);
-    return reply;
-}
-
 } // namespace
 
 PanelAccountService::PanelAccountService(norvi::analytics::Analytics& analytics, Options options)
@@ -111,8 +99,9 @@ std::string PanelAccountService::failureText(std::exception_ptr failure) {
 asio::awaitable<PanelAccountReply> PanelAccountService::handle(PanelAccountRequest request) {
     if (!hasSecrets()) {
         // Said once: every account request of the run meets the same answer.
-        if (!unavailableLogged_.exchange(true)) Log::network().notice("[Account] No Supabase secrets in this build");
-        co_return failureReply(std::string(unavailableText));
+        if (!unavailableLogged_.exchange(true))
+            Log::network().notice("[Account] No Supabase secrets in this build");
+        co_return PanelAccountReply::failed(std::string(unavailableText));
     }
     PanelAccountReply reply;
     std::exception_ptr failure;
@@ -122,7 +111,7 @@ asio::awaitable<PanelAccountReply> PanelAccountService::handle(PanelAccountReque
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) reply = failureReply(failureText(failure));
+    if (failure) reply = PanelAccountReply::failed(failureText(failure));
     co_return reply;
 }
 
@@ -143,14 +132,14 @@ asio::awaitable<PanelAccountReply> PanelAccountService::perform(PanelAccountRequ
     case Action::currentAccount: {
         auto restoring = manager.restoreSession();
         const bool restored = co_await std::move(restoring);
-        co_return accountReply(restored ? identifiedAccount() : std::nullopt);
+        co_return PanelAccountReply::signedIn(restored ? identifiedAccount() : std::nullopt);
     }
     case Action::signIn: {
         auto email = required(request.email, emailField);
         auto password = required(request.password, passwordField);
         auto signingIn = manager.signIn(std::move(email), std::move(password));
         co_await std::move(signingIn);
-        co_return accountReply(identifiedAccount());
+        co_return PanelAccountReply::signedIn(identifiedAccount());
     }
     case Action::signUp: {
         auto email = required(request.email, emailField);
@@ -158,9 +147,7 @@ asio::awaitable<PanelAccountReply> PanelAccountService::perform(PanelAccountRequ
         auto signingUp = manager.signUp(request.firstName.value_or(""), request.lastName.value_or(""),
                                         std::move(email), std::move(password));
         co_await std::move(signingUp);
-        PanelAccountReply reply;
-        reply.needsCode = true;
-        co_return reply;
+        co_return PanelAccountReply::askingForCode();
     }
     case Action::verifySignUpCode: {
         auto email = required(request.email, emailField);
@@ -170,7 +157,7 @@ asio::awaitable<PanelAccountReply> PanelAccountService::perform(PanelAccountRequ
         auto signedIn = identifiedAccount();
         analytics_.capture("signup_completed",
                            AnalyticsEvent{AnalyticsEvent::SignupCompleted{}}.properties());
-        co_return accountReply(std::move(signedIn));
+        co_return PanelAccountReply::signedIn(std::move(signedIn));
     }
     case Action::resendSignUpCode: {
         auto email = required(request.email, emailField);
@@ -187,16 +174,14 @@ asio::awaitable<PanelAccountReply> PanelAccountService::perform(PanelAccountRequ
     }
     case Action::beginGoogleLogin: {
         auto beginning = beginGoogleLogin();
-        PanelAccountReply reply;
-        reply.page = co_await std::move(beginning);
-        co_return reply;
+        co_return PanelAccountReply::opening(co_await std::move(beginning));
     }
     case Action::finishGoogleLogin: {
         auto finishing = finishGoogleLogin();
         co_return co_await std::move(finishing);
     }
     }
-    co_return failureReply(std::string(genericFailureText));
+    co_return PanelAccountReply::failed(std::string(genericFailureText));
 }
 
 asio::awaitable<std::string> PanelAccountService::beginGoogleLogin() {
@@ -230,7 +215,7 @@ asio::awaitable<PanelAccountReply> PanelAccountService::finishGoogleLogin() {
     if (google_ == listener) google_.reset();
     auto signingIn = auth().signInWithRefreshToken(result.refreshToken);
     co_await std::move(signingIn);
-    co_return accountReply(identifiedAccount());
+    co_return PanelAccountReply::signedIn(identifiedAccount());
 }
 
 } // namespace kadro

@@ -49,15 +49,11 @@ PanelAccountRequest request(Action action, std::optional<std::string> email = st
 }
 
 PanelAccountReply failure(std::string text) {
-    PanelAccountReply reply;
-    reply.failure = std::move(text);
-    return reply;
+    return PanelAccountReply::failed(std::move(text));
 }
 
 PanelAccountReply signedInReply() {
-    PanelAccountReply reply;
-    reply.account = PanelAccount{serviceUserId, "ada@example.com"};
-    return reply;
+    return PanelAccountReply::signedIn(PanelAccount{serviceUserId, "ada@example.com"});
 }
 
 // The query items of a URL, in order, as "name=value" texts.
@@ -213,9 +209,7 @@ TEST_F(ServiceFixture, RequiredFieldsAreCheckedInOrderBeforeTheBackEndIsAsked) {
 TEST_F(ServiceFixture, SignUpThenCodeSignsInAndReportsOneCompletedSignUp) {
     backend.on("POST /auth/v1/signup", {200, FakeAccountBackend::user(serviceUserId, "ada@example.com")});
     backend.on("POST /auth/v1/verify", {200, signedInSession()});
-    PanelAccountReply needsCode;
-    needsCode.needsCode = true;
-    EXPECT_EQ(handle(request(Action::signUp, "ada@example.com", "pw")), needsCode);
+    EXPECT_EQ(handle(request(Action::signUp, "ada@example.com", "pw")), PanelAccountReply::askingForCode());
     EXPECT_EQ(backend.requests().at(0).body["data"], (Json{{"first_name", ""}, {"last_name", ""}}));
 
     EXPECT_EQ(handle(request(Action::verifySignUpCode, "ada@example.com", std::nullopt, "123456")),

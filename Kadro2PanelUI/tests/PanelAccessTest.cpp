@@ -26,14 +26,10 @@ struct OperationCase {
 const PanelAccount ada{"u-1", "ada@example.com"};
 
 PanelAccountReply failing(const char* text) {
-    PanelAccountReply reply;
-    reply.failure = text;
-    return reply;
+    return PanelAccountReply::failed(text);
 }
 PanelAccountReply needingCode() {
-    PanelAccountReply reply;
-    reply.needsCode = true;
-    return reply;
+    return PanelAccountReply::askingForCode();
 }
 
 asio::awaitable<void> signUpExpecting(PanelAccess& a, bool needsCode) {

@@ -54,11 +54,7 @@ TEST_F(PanelSignInModelTest, TitlesFollowTheStepAndWhetherThisComputerHadAnAccou
         model.setEmail("  ada@example.com\n");
         if (model.screen() != c.screen) model.switchScreen();
         if (c.screen == Screen::verify) {
-            replyWith([] {
-                PanelAccountReply reply;
-                reply.needsCode = true;
-                return reply;
-            }());
+            replyWith(PanelAccountReply::askingForCode());
             fillSignUp(model);
             model.submit();
             ASSERT_TRUE(settle([&] { return model.screen() == Screen::verify; }));

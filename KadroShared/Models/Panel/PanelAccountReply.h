@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kadro {
 
@@ -13,6 +14,15 @@ struct PanelAccountReply {
     std::optional<bool> needsCode;
     std::optional<std::string> page; // an absolute URL for the user's browser
     std::optional<std::string> failure;
+
+    // The replies an action gives: the account it left signed in (none: signed out), a code to ask
+    // for, a page to open, or the failure's text.
+    static PanelAccountReply signedIn(std::optional<PanelAccount> account) {
+        return {.account = std::move(account)};
+    }
+    static PanelAccountReply askingForCode() { return {.needsCode = true}; }
+    static PanelAccountReply opening(std::string page) { return {.page = std::move(page)}; }
+    static PanelAccountReply failed(std::string text) { return {.failure = std::move(text)}; }
 
     bool operator==(const PanelAccountReply&) const = default;
 };
