@@ -420,11 +420,14 @@ fs::path madeUpSession(std::int64_t clips, const fs::path& folder) {
 }
 
 // The read-session command, as the panel sends it, of a session of range(0) clips. Both reads are
-// timed in a process that has read the file once already, as a daemon serving a day's sessions has.
+// timed in a process that has read the file twice already, as a daemon serving a day's sessions has:
+// the second read still touches about 10 MB of heap the first left untouched.
+constexpr int warmReads = 2;
 void BM_ReadSessionThroughDaemon(benchmark::State& state) {
     Road road;
     const auto aaf = madeUpSession(state.range(0), road.folder());
-    road.ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), false});
+    for (int i = 0; i < warmReads; ++i)
+        road.ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), false});
     for (auto _ : state)
         benchmark::DoNotOptimize(
             road.ask<morvane::AAFSessionPayload>(KadroCommand::readSession, PanelPath{aaf.string(), false}));
@@ -434,7 +437,7 @@ void BM_ReadSessionThroughDaemon(benchmark::State& state) {
 void BM_ReadSessionInProcess(benchmark::State& state) {
     testing::ScratchFolder folder;
     const auto aaf = madeUpSession(state.range(0), folder.path());
-    benchmark::DoNotOptimize(morvane::NativeAAFValidator().session(aaf));
+    for (int i = 0; i < warmReads; ++i) benchmark::DoNotOptimize(morvane::NativeAAFValidator().session(aaf));
     for (auto _ : state) benchmark::DoNotOptimize(morvane::NativeAAFValidator().session(aaf));
 }
 
