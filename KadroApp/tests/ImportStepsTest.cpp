@@ -188,6 +188,39 @@ TEST_F(ImportSteps, ResolveNameConflictsRenamesOnlyForASingleAAFJob) {
                             "[\"Dialog (Stereo)\": \"Dialog (Stereo) (imported)\"]"));
 }
 
+// A multi-AAF job's merged track named like a folder or like a track of the template the job put in the
+// session lands numbered beside it; one named like a user's track still lands on it.
+TEST_F(ImportSteps, ResolveNameConflictsMovesMergedTracksOffFoldersAndTemplateTracks) {
+    auto live = facadeFor();
+    openSession([](standin::StandInSession& s) {
+        s.addTrack(audio("FX"));
+        s.addTrack(folder("MX"));
+        s.addTrack(audio("Dialog"));
+    });
+    ResolveNameConflictsStep step("ResolveNameConflicts", ImportRow::preparingTracks, Policy::stopsImport);
+    auto job = jobWithTracks({stepTrack("FX", 0), stepTrack("MX", 1), stepTrack("Dialog", 2)});
+    job.kind = ImportJob::Kind::multiAAF;
+    job.importsTemplateTracks = true;
+    job.templateTrackNames = {"FX", "MX"};
+    MultiAAFManifestEntry entry;
+    entry.placements = {{"FX", "FX", true}, {"MX", "MX", true}, {"Dialog", "Dialog", true}};
+    job.multiAAFManifest = MultiAAFManifest{};
+    job.multiAAFManifest->entries = {entry};
+    auto context = contextFor(job, *live);
+    run(step.run(context));
+
+    std::vector<std::string> names, merged;
+    for (const auto& t : context.job.edited.tracks)
+        names.push_back(t.proToolsName);
+    for (const auto& p : context.job.multiAAFManifest->entries.at(0).placements)
+        merged.push_back(p.mergedTrackName);
+    EXPECT_THAT(names, ElementsAre("FX 1", "MX 1", "Dialog"));
+    EXPECT_THAT(merged, ElementsAre("FX 1", "MX 1", "Dialog"));
+    EXPECT_THAT(log.messages("[Import] 2 merged", "ptsl"),
+                ElementsAre("[Import] 2 merged track(s) meet a folder or template track of the session, renamed: "
+                            "[\"FX\": \"FX 1\", \"MX\": \"MX 1\"]"));
+}
+
 TEST_F(ImportSteps, ResolveNameConflictsWithoutASessionRecordsNothing) {
     auto live = facadeFor();
     ResolveNameConflictsStep step("ResolveNameConflicts", ImportRow::preparingTracks, Policy::stopsImport);

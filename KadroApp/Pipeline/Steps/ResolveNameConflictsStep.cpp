@@ -34,9 +34,10 @@ std::set<std::string> templateTracks(const ImportJob& job, const std::vector<std
 }
 
 // A merged audio track of a multi-AAF job whose name a folder (or other track that is no audio track)
-// of the session holds would be taken for it: it is renamed in the job before anything lands.
-asio::awaitable<void> renameMergedTracksMeetingFolders(ImportRunContext& context,
-                                                       const std::vector<std::string>& names) {
+// or a template's track of the session holds would be taken for it, and the template's track would go
+// with it when the job names its tracks: it is renamed in the job before anything lands.
+asio::awaitable<void> renameMergedTracksMeetingKeptTracks(ImportRunContext& context,
+                                                          const std::vector<std::string>& names) {
     auto& job = context.job;
     if (!job.multiAAFManifest) co_return;
     std::vector<std::string> audio;
@@ -50,15 +51,16 @@ asio::awaitable<void> renameMergedTracksMeetingFolders(ImportRunContext& context
         co_return;
     }
     const std::set<std::string> audioNames(audio.begin(), audio.end());
-    std::set<std::string> others;
+    const auto templates = templateTracks(job, names);
+    std::set<std::string> kept = templates;
     for (const auto& name : names)
-        if (!audioNames.contains(name)) others.insert(name);
-    if (others.empty()) co_return;
+        if (!audioNames.contains(name)) kept.insert(name);
+    if (kept.empty()) co_return;
     std::vector<std::string> incoming;
     for (const auto& track : job.edited.tracks)
         if (track.mediaType == MediaType::audio) incoming.push_back(track.proToolsName);
     std::map<std::string, std::string> renamed;
-    for (const auto& [position, newName] : TrackNameCollision::renames(incoming, others, templateTracks(job, names)))
+    for (const auto& [position, newName] : TrackNameCollision::renames(incoming, kept, templates))
         renamed.emplace(incoming[position], newName);
     if (renamed.empty()) co_return;
     for (auto* project : {&job.edited, &job.original})
@@ -71,7 +73,8 @@ asio::awaitable<void> renameMergedTracksMeetingFolders(ImportRunContext& context
             if (const auto to = renamed.find(placement.mergedTrackName); to != renamed.end())
                 placement.mergedTrackName = to->second;
     Log::ptsl().info("[Import] " + std::to_string(renamed.size()) +
-                     " merged track(s) meet a folder of the session, renamed: " + renameList(renamed));
+                     " merged track(s) meet a folder or template track of the session, renamed: " +
+                     renameList(renamed));
 }
 
 } // namespace
@@ -90,7 +93,7 @@ asio::awaitable<void> ResolveNameConflictsStep::run(ImportRunContext& context) {
     }
     context.preexistingTrackNames = names;
     if (context.job.kind == ImportJob::Kind::multiAAF && !names.empty()) {
-        auto renaming = renameMergedTracksMeetingFolders(context, names);
+        auto renaming = renameMergedTracksMeetingKeptTracks(context, names);
         co_await std::move(renaming);
     }
     if (context.job.kind != ImportJob::Kind::singleAAF || names.empty()) co_return;
