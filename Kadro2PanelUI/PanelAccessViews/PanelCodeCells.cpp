@@ -1,8 +1,8 @@
 #include "Kadro2PanelUI/PanelAccessViews/PanelCodeCells.h"
 
 #include "Kadro2PanelUI/Style/PanelColors.h"
+#include "NorviEditorEngine/Views/Ink/FixedFont.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,10 +20,7 @@ PanelCodeCells::PanelCodeCells(const PanelVerifyCodeModel& model, std::function<
 void PanelCodeCells::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(18);
-    font.setWeight(QFont::DemiBold);
-    painter.setFont(font);
+    painter.setFont(norvi::editor::FixedFont::points(18));
     const int width = sizeHint().width();
     const double left = (this->width() - width) / 2.0;
     const auto active = model_.activeCell();

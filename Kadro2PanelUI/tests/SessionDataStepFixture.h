@@ -2,14 +2,13 @@
 // A session-data step over the real project manager: options kept in memory, template-track reads that
 // the test ends, speech routed to "DX" (mono pairs merged) and music to "MX".
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
+#include "Kadro2PanelUI/Render/States/StepProject.h"
 #include "Kadro2PanelUI/Views/SessionData/SessionDataViewModel.h"
 
 #include "KadroShared/Core/Async/OneShot.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include <tuple>
 
 namespace kadro::testing {
 
@@ -44,17 +43,8 @@ struct SessionDataStep {
     }
 
     // Tracks of these names, categories and source AAFs (empty: none).
-    void load(const std::vector<std::tuple<std::string, ClipCategory, std::string>>& tracks) {
-        Project p;
-        for (const auto& [name, category, source] : tracks) {
-            Track t;
-            t.id = EntityID<Track>{Uuid::random()};
-            t.name = name;
-            t.category = category;
-            t.clips = {{EntityID<Clip>{Uuid::random()}, 0}}; // a track with clips lands
-            if (!source.empty()) t.sourceAAFName = source;
-            p.tracks.push_back(t);
-        }
+    void load(const std::vector<StepTrack>& tracks) {
+        const auto p = stepProject(tracks);
         manager.load(p, p, std::nullopt);
     }
     // Enters the step and answers its read with `tracks`.

@@ -58,15 +58,10 @@ protected:
 
     // Tracks of the given names and categories, loaded into the manager.
     void load(const std::vector<std::pair<std::string, ClipCategory>>& tracks) {
-        Project p;
-        for (const auto& [name, category] : tracks) {
-            Track t;
-            t.id = EntityID<Track>{Uuid::random()};
-            t.name = name;
-            t.category = category;
-            t.clips = {{EntityID<Clip>{Uuid::random()}, 0}}; // a track with clips lands
-            p.tracks.push_back(t);
-        }
+        std::vector<StepTrack> named;
+        for (const auto& [name, category] : tracks)
+            named.emplace_back(name, category, "");
+        const auto p = stepProject(named);
         manager.load(p, p, std::nullopt);
     }
     EntityID<Track> id(std::size_t index) const { return manager.project()->tracks[index].id; }

@@ -5,6 +5,7 @@
 #include "Kadro2PanelUI/Core/Services/Project/ProjectManager.h"
 #include "Kadro2PanelUI/Render/RenderCanvas.h"
 #include "Kadro2PanelUI/Render/RenderStateRegistry.h"
+#include "Kadro2PanelUI/Render/States/StepProject.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/MatchTemplateColumn.h"
 #include "Kadro2PanelUI/Views/SessionData/MatchTemplate/MatchTemplateRowView.h"
@@ -82,25 +83,18 @@ struct ShownStep {
     }
 
     static Project project(bool multi, bool organised) {
-        Project p;
-        std::vector<std::tuple<const char*, ClipCategory, const char*>> tracks{
-            {"Boom_L", ClipCategory::speech, "Reel 1.aaf"},
-            {"Boom_R", ClipCategory::speech, "Reel 1.aaf"},
-            {"Lav 1", ClipCategory::speech, "Reel 1.aaf"},
-            {"Door slam", ClipCategory::sfx, "Reel 1.aaf"},
-            {"Score A", ClipCategory::music, "Reel 2.aaf"},
-            {"Crowd walla", ClipCategory::others, "Reel 2.aaf"},
-            {"Lav 2", ClipCategory::speech, "Reel 2.aaf"}};
-        if (organised) tracks.emplace_back("Sync Dialogue", ClipCategory::speech, "Reel 2.aaf");
-        for (const auto& [name, category, source] : tracks) {
-            Track t;
-            t.id = EntityID<Track>{Uuid::random()};
-            t.name = name;
-            t.category = category;
-            t.clips = {{EntityID<Clip>{Uuid::random()}, 0}}; // a track with clips lands
-            if (multi) t.sourceAAFName = source;
-            p.tracks.push_back(t);
-        }
+        // One AAF's tracks name no source.
+        const std::string reel1 = multi ? "Reel 1.aaf" : "", reel2 = multi ? "Reel 2.aaf" : "";
+        std::vector<StepTrack> tracks{
+            {"Boom_L", ClipCategory::speech, reel1},
+            {"Boom_R", ClipCategory::speech, reel1},
+            {"Lav 1", ClipCategory::speech, reel1},
+            {"Door slam", ClipCategory::sfx, reel1},
+            {"Score A", ClipCategory::music, reel2},
+            {"Crowd walla", ClipCategory::others, reel2},
+            {"Lav 2", ClipCategory::speech, reel2}};
+        if (organised) tracks.emplace_back("Sync Dialogue", ClipCategory::speech, reel2);
+        auto p = stepProject(tracks);
         p.sampleRate = 48000;
         return p;
     }

@@ -2,9 +2,9 @@
 
 #include "KadroShared/Core/Async/ContinuousClock.h"
 #include "KadroShared/Core/Async/MainExecutor.h"
+#include "NorviEditorEngine/Views/Ink/FixedFont.h"
 #include "NorviEditorEngine/Views/Playhead/TimerPlayheadDriver.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPointer>
@@ -15,13 +15,6 @@
 namespace norvi::editor {
 
 namespace {
-
-QFont defaultFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(18);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
 
 std::string digits(const std::vector<DigitColumn>& cells) {
     std::string out;
@@ -39,7 +32,7 @@ void assignDigits(std::vector<DigitColumn>& cells, const std::vector<int>& value
 
 TimecodeLayerView::TimecodeLayerView(QWidget* parent, std::shared_ptr<kadro::Clock> clock)
     : QWidget(parent), clock_(clock ? std::move(clock) : kadro::ContinuousClock::shared()),
-      color_(palette().color(QPalette::WindowText)), font_(defaultFont()) {
+      color_(palette().color(QPalette::WindowText)), font_(FixedFont::pixels(18)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     makeDriver = [clock = clock_](QWidget* view, float fps) {

@@ -3,31 +3,20 @@
 #include "Kadro2PanelUI/Core/Timeline/TimecodeFormatter.h"
 #include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Views/Visualizer/Transport/VisualizerPanelSurface.h"
+#include "NorviEditorEngine/Views/Ink/FixedFont.h"
 
 #include <QFontMetricsF>
-#include <QFontDatabase>
 #include <QPainter>
 
 #include <cmath>
 
 namespace kadro {
 
-namespace {
-
-QFont readoutFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(22);
-    font.setWeight(QFont::DemiBold);
-    return font;
-}
-
-} // namespace
-
 TimecodeReadout::TimecodeReadout(TransportController& transport, std::string startTimecode, double frameRate,
                                  QWidget* parent)
     : QWidget(parent), transport_(transport), startTimecode_(std::move(startTimecode)), frameRate_(frameRate),
       refresh_(transport, this, [this] { refresh(); }) {
-    setFont(readoutFont());
+    setFont(norvi::editor::FixedFont::points(22));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refresh();
 }

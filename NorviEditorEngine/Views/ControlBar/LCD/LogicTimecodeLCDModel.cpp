@@ -1,6 +1,7 @@
 #include "NorviEditorEngine/Views/ControlBar/LCD/LogicTimecodeLCDModel.h"
 
-#include <QFontDatabase>
+#include "NorviEditorEngine/Views/Ink/FixedFont.h"
+
 #include <QPalette>
 
 namespace norvi::editor {
@@ -10,14 +11,11 @@ void LogicTimecodeLCDModel::setMusical(bool musical) {
 }
 
 TimecodeReadoutView::Configuration LogicTimecodeLCDModel::readout() const {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(22);
-    font.setWeight(QFont::DemiBold);
     TimecodeReadoutView::Configuration out;
     out.time = [&engine = engine_] { return engine.currentTime(); };
     out.isPlaying = engine_.isPlaying();
     out.format = format_.get();
-    out.font = font;
+    out.font = FixedFont::pixels(22);
     out.color = QPalette().color(QPalette::WindowText);
     out.minMinutesDigits = 2;
     if (isMusical()) out.musicalTempo = engine_.tempo();

@@ -1,15 +1,12 @@
 #include "NorviEditorEngine/Views/Timecode/Readout/TimecodeReadoutStyle.h"
 
-#include <QFontDatabase>
+#include "NorviEditorEngine/Views/Ink/FixedFont.h"
 
 namespace norvi::editor {
 
 QFont TimecodeReadoutStyle::defaultFont() {
     constexpr int title2PointSize = 17;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(title2PointSize);
-    font.setWeight(QFont::DemiBold);
-    return font;
+    return FixedFont::pixels(title2PointSize);
 }
 
 } // namespace norvi::editor

@@ -2,9 +2,9 @@
 
 #include "NorviEditorEngine/Models/Timeline/TimeRuler.h"
 #include "NorviEditorEngine/Views/Ink/EditorInk.h"
+#include "NorviEditorEngine/Views/Ink/FixedFont.h"
 #include "NorviEditorEngine/Views/Timeline/PushedValue.h"
 
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,10 +22,7 @@ double nonNegative(double v) {
 }
 
 QFont labelFont(QFont::Weight weight) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(9);
-    font.setWeight(weight);
-    return font;
+    return FixedFont::points(9, weight);
 }
 
 const QColor markerYellow = QColor(255, 204, 0);
