@@ -16,7 +16,9 @@ PanelTaskFailure PanelTaskFailure::unsupported(PanelTaskFamily family) {
 }
 
 std::optional<PanelTaskFailure::Code> PanelTaskFailure::code(std::uint32_t rawValue) {
-    if (rawValue < 1 || rawValue > 6) return std::nullopt;
+    if (rawValue < static_cast<std::uint32_t>(Code::invalidArguments) ||
+        rawValue > static_cast<std::uint32_t>(Code::internalFailure))
+        return std::nullopt;
     return static_cast<Code>(rawValue);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "NorviQuillonKit/Quillon/PanelTaskFamily.h"
+#include "NorviQuillonKit/Quillon/QuillonABI.h"
 #include "NorviQuillonKit/QuillonIdentity/SelfCoded.h"
 
 #include <array>
@@ -14,14 +15,7 @@ namespace quillon {
 // user-perceived character.
 class PanelTaskFailure {
 public:
-    enum class Code : std::uint32_t {
-        invalidArguments = 1,
-        unsupportedTask = 2,
-        handlerUnavailable = 3,
-        ioFailure = 4,
-        cancelledByHost = 5,
-        internalFailure = 6,
-    };
+    using Code = TaskFailureCode;
     static constexpr std::size_t maximumMessageByteCount = 512;
 
     PanelTaskFailure(Code code, std::string message);

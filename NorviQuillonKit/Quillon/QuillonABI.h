@@ -101,6 +101,18 @@ int32_t QuillonTask_SetHandlerV1(const QuillonTaskHandlerContractV1* contract);
 
 #ifdef __cplusplus
 }
+
+namespace quillon {
+/* Why a task failed: a failed completion's failure_code, made by either side. */
+enum class TaskFailureCode : uint32_t {
+    invalidArguments = 1,
+    unsupportedTask = 2,
+    handlerUnavailable = 3,
+    ioFailure = 4,
+    cancelledByHost = 5,
+    internalFailure = 6
+};
+} // namespace quillon
 #endif
 
 #endif /* QUILLON_ABI_H */

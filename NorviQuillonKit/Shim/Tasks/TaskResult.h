@@ -1,4 +1,5 @@
 #pragma once
+#include "NorviQuillonKit/Quillon/QuillonABI.h"
 
 #include <cstdint>
 #include <string>
@@ -7,14 +8,7 @@
 namespace kadro::shim::QuillonTask {
 
 // Why a task failed; the agent makes unsupportedTask and internalFailure, a handler's pass through.
-enum class FailureCode : uint32_t {
-    invalidArguments = 1,
-    unsupportedTask = 2,
-    handlerUnavailable = 3,
-    ioFailure = 4,
-    cancelledByHost = 5,
-    internalFailure = 6,
-};
+using FailureCode = quillon::TaskFailureCode;
 
 // The plug-in's own form of a handler's answer.
 struct TaskResult {
