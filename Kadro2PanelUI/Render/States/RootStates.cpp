@@ -11,6 +11,7 @@
 #include "Kadro2PanelUI/Shell/AppContainer.h"
 #include "Kadro2PanelUI/Shell/Graph/UndockGrowingView.h"
 #include "Kadro2PanelUI/Shell/PanelRootComposition.h"
+#include "Kadro2PanelUI/Style/PanelColors.h"
 #include "Kadro2PanelUI/Updates/PanelUpdates.h"
 #include "Kadro2PanelUI/Views/Analysis/AnalysisRateNotice.h"
 #include "Kadro2PanelUI/Views/Import/ImportRun.h"
@@ -114,21 +115,28 @@ void settled(QWidget&) {
 }
 
 // The workflow sheet as drawn over the panel, from a scene driven onto a workflow route.
+// Drawn inside the panel's palette, as the host shows it: the picture is taken before the render
+// program gives the state's widget that palette.
 std::unique_ptr<QWidget> sheet(const std::function<void(PanelContentModel&)>& drive) {
     auto s = scene(Trust::granted);
-    drive(s.model());
+    auto* view = s.view;
+    auto window = hostWindow(std::move(s));
+    window->setPalette(PanelColors::tintedDarkPalette());
+    window->show();
+    drive(view->model());
     pumpEvents(200);
-    s.view->refreshNow();
+    view->refreshNow();
     pumpEvents(200);
     auto picture = std::make_unique<QLabel>();
-    picture->setPixmap(s.view->workflowSheet()->grab());
+    picture->setPixmap(view->workflowSheet()->grab());
     picture->resize(PanelContentView::sheetWidth, PanelContentView::sheetHeight);
-    keepWith(*picture, std::make_shared<Kadro2PanelGraph::Composition>(std::move(s.composition)));
+    window->hide();
+    keepWith(*picture, std::shared_ptr<QWidget>(std::move(window)));
     return picture;
 }
 
 // The panel in a host window grown to its undocked width, the workflow sheet drawn where it hangs over
-// it and the window's sides outlined: the sheet stays within them.
+// it and the window's sides outlined: the sheet stays within them. The panel's palette as in `sheet`.
 std::unique_ptr<QWidget> sheetOverGrownWindow(const std::function<void(PanelContentModel&)>& drive) {
     auto s = scene(Trust::granted);
     auto window = std::make_unique<QWidget>();
@@ -136,6 +144,7 @@ std::unique_ptr<QWidget> sheetOverGrownWindow(const std::function<void(PanelCont
     rows->setContentsMargins(0, 0, 0, 0);
     rows->addWidget(s.view);
     window->setGeometry(0, 0, UndockGrowingView::grownWidth, 823);
+    window->setPalette(PanelColors::tintedDarkPalette());
     window->show();
     drive(s.model());
     pumpEvents(200);
