@@ -28,11 +28,9 @@ constexpr std::size_t kVotersPerClip = 5;
 // The audio alone takes a clip off its track only where its moves stay right across recording families
 // the model never met, whose confidences overstate: on such material it hears effects as speech and
 // speech as effects on many clips of a track, at any confidence. A long cue the model decided as music
-// is rarely anything else: it leaves a dialogue or effects track where at least three in four of the
-// track's voting clips hold the track's category (where the model contradicts a track on many of its
-// clips, it is the model that errs on that material).
+// is rarely anything else: it leaves a dialogue or effects track, also where the model hears more of
+// the track's clips otherwise (on such tracks too, its long cues were right as often).
 constexpr double kLongCueSeconds = 10.0;
-constexpr std::int64_t kAgreeingOf = 4, kAgreeing = 3;
 // On a track whose name says nothing, the audio alone also takes a clip off when the model heard it
 // surely, over a transient's length, and its category holds at least a third of the track's voting clips
 // (a track that mixes its material). One clip alone does not make a track mixed: on a track of three, a
@@ -270,14 +268,13 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
         }
         const bool named = own.ofTrack(track.id).has_value();
         const auto all = voters(counts);
-        const bool stands = kAgreeingOf * counts[track.category] >= kAgreeing * all;
         std::int64_t kept = 0;
         for (const auto& placed : track.clips) {
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
             if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) continue;
             const double seconds = context.seconds(placed.clipID);
-            if (stands && isLongCue(v, seconds, track.category)) continue;
+            if (isLongCue(v, seconds, track.category)) continue;
             const bool mixed =
                 !named && counts[v.category] >= kMixedLeast && kMixedShare * counts[v.category] >= all;
             if (mixed && heardSurely(v, seconds, track.category)) continue;

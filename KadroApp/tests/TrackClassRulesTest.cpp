@@ -162,8 +162,8 @@ TEST(TrackClassRules, OnTheAudioAloneMusicLeavesADialogueOrEffectsTrackOnlyAsALo
              Case{20, sfx, "", 1.0, false, true}, Case{20, speech, "DIA 1", 1.0, false, true},
              Case{8, speech, "DIA 1", 1.0, false, false}, Case{20, speech, "DIA 1", 0.6, false, true},
              Case{12, sfx, "SFX 1", 0.6, false, true},
-             // where the model hears much of the track as music, it errs on that material
-             Case{20, speech, "DIA 1", 1.0, false, false, 6},
+             // also where the model hears more of the track as music
+             Case{20, speech, "DIA 1", 1.0, false, true, 6},
              Case{6, sfx, "SFX 1", 1.0, true, true}, // its own name takes it off whatever its length
          }) {
         Fixture f;
