@@ -85,9 +85,8 @@ public:
     // A clip leaves its voted track's category only on evidence that outweighs the track: its name or
     // metadata outweighs the track's name, or its audio bears the claim out, and its audio, heard, does not
     // say otherwise (OwnEvidence::clipOutweighsTrack). On the audio alone: a cue of 10 s or more the model
-    // decided as music leaves a dialogue or effects track where three in four voting clips hold the
-    // track's category; on a track whose name says nothing, a clip of 1 s or
-    // more heard at 0.99 or more (not music shorter than a cue on an effects track) leaves where its
+    // decided as music leaves a dialogue or effects track; on a track whose name says nothing, a clip of
+    // 1 s or more heard at 0.99 or more (not music shorter than a cue on an effects track) leaves where its
     // category holds at least two and a third of the track's voting clips. Every other clip of another
     // definite category takes the track's ("kept:track-context").
     static VerdictMap keepingUnbackedClips(const std::vector<Track>& tracks, const Context& context,
