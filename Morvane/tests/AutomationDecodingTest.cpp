@@ -8,8 +8,6 @@ namespace {
 
 using namespace testing;
 using namespace testing::automation;
-namespace dec = AAFAutomationDecoding;
-using Value = AAFParameterValue;
 
 std::span<const std::uint8_t> view(const Bytes& b) {
     return b;

@@ -15,7 +15,6 @@ using namespace testing;
 using namespace testing::automation;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
-namespace dec = AAFAutomationDecoding;
 
 morvane::AAFParseError::Case automationError(const fs::path& path) {
     return parseRefusal(path, [](const fs::path& file) { NativeAAFValidator().automation(file); });

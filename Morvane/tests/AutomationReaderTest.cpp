@@ -9,8 +9,6 @@ namespace {
 
 using namespace testing;
 using namespace testing::automation;
-namespace dec = AAFAutomationDecoding;
-using Value = AAFParameterValue;
 
 constexpr std::int64_t rate = 48000;
 

@@ -8,6 +8,9 @@
 
 namespace morvane::testing::automation {
 
+namespace dec = AAFAutomationDecoding;
+using Value = AAFParameterValue;
+
 inline AUID typeID(std::string_view text) {
     return *AUID::fromHex(text);
 }

@@ -20,7 +20,6 @@ namespace {
 
 using namespace testing;
 using namespace testing::engine;
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 morvane::AAFParseError::Case errorOf(const fs::path& path) {

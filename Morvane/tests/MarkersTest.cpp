@@ -8,7 +8,6 @@ namespace {
 
 using namespace testing;
 using namespace testing::engine;
-using Json = nlohmann::json;
 
 TestObject commentMarker(std::optional<std::int64_t> position, const std::string& comment = "") {
     TestObject m(aafClass(0x08));

@@ -9,8 +9,6 @@ namespace {
 
 using namespace testing;
 using namespace testing::engine;
-using Json = nlohmann::json;
-using Track = AAFClipParser::Track;
 
 TestObject timecodeSlot(std::int64_t start, std::int64_t fps, std::uint8_t drop, std::optional<std::int64_t> length,
                         std::int32_t num = 25, std::int32_t den = 1) {

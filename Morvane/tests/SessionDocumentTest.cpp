@@ -21,9 +21,6 @@ namespace {
 
 using namespace testing;
 using namespace testing::engine;
-using Json = nlohmann::json;
-using Track = AAFClipParser::Track;
-using Clip = AAFClipParser::Clip;
 
 Clip clipNamed(std::string name, std::int64_t start = 0, std::int64_t duration = 48000) {
     Clip c;

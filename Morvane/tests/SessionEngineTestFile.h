@@ -1,11 +1,18 @@
 #pragma once
 // Small AAF files for the session engine tests: mobs under a header, slots, segments and values.
+#include "Morvane/Domain/AAFClipParser.h"
 #include "Morvane/MorvaneFixtures/ObjectModelTestTree.h"
 #include "Morvane/ObjectModel/AAFPropertyIDs.h"
 #include "Morvane/ObjectModel/AAFWellKnownIDs.h"
 #include "Morvane/Session/AAFSessionEngine.h"
 
+#include <nlohmann/json.hpp>
+
 namespace morvane::testing::engine {
+
+using Json = nlohmann::json;
+using Track = AAFClipParser::Track;
+using Clip = AAFClipParser::Clip;
 
 inline Bytes mobIDBytes(std::uint8_t tag) {
     Bytes id(32, 0);
