@@ -2,6 +2,7 @@
 #include "KadroApp/Classification/ContextResolver.h"
 
 #include "KadroApp/Classification/KeywordMatcher.h"
+#include "KadroApp/Classification/SourceUses.h"
 #include "KadroApp/Pipeline/StereoPairing.h"
 #include "KadroShared/Core/Utils/Log.h"
 #include "KadroShared/Core/Utils/NumberText.h"
@@ -259,6 +260,7 @@ VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tr
 
 VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& tracks, const Context& context,
                                                  const OwnEvidence& own, VerdictMap verdicts) {
+    const SourceUses uses(tracks, context.clips);
     for (const auto& track : tracks) {
         if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
         Counts counts;
@@ -273,6 +275,7 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
             if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) continue;
+            if (uses.liesMostlyOn(placed.clipID, v.category, track.category)) continue;
             const double seconds = context.seconds(placed.clipID);
             if (isLongCue(v, seconds, track.category)) continue;
             const bool mixed =
@@ -293,15 +296,19 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
 }
 
 std::unordered_set<EntityID<Clip>> ContextResolver::strongLeavers(const std::vector<Track>& tracks,
+                                                                  const Context& context,
                                                                   const OwnEvidence& own,
                                                                   const VerdictMap& verdicts) {
+    const SourceUses uses(tracks, context.clips);
     std::unordered_set<EntityID<Clip>> out;
     for (const auto& track : tracks) {
         if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
         for (const auto& placed : track.clips) {
             const auto& v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
-            if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) out.insert(placed.clipID);
+            if (own.clipOutweighsTrack(placed.clipID, v.category, track.id) ||
+                uses.liesMostlyOn(placed.clipID, v.category, track.category))
+                out.insert(placed.clipID);
         }
     }
     return out;

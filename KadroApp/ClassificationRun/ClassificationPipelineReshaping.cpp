@@ -64,7 +64,7 @@ ClassificationPipeline::Cleaned ClassificationPipeline::reshaped(const Project& 
     verdicts = ContextResolver::inheritingTrackCategory(votedTracks, std::move(verdicts), own);
     verdicts = ContextResolver::keepingUnbackedClips(votedTracks, context, own, std::move(verdicts));
 
-    auto unguarded = ContextResolver::strongLeavers(votedTracks, own, verdicts);
+    auto unguarded = ContextResolver::strongLeavers(votedTracks, context, own, verdicts);
     TimelineReorganizer::Planner planner(votedTracks, project.clips, std::move(verdicts), project.sampleRate);
     planner.unguarded = std::move(unguarded);
     planner.collectStrays();

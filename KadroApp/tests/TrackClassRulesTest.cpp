@@ -218,7 +218,70 @@ TEST(TrackClassRules, StrongLeaversAreBackedByTheirOwnName) {
         if (c.claim) own.clips[id] = *c.claim;
         VerdictMap verdicts{{id, verdict(c.clip)}};
         verdicts[id].decidedBy = c.heard ? "ml:0.99" : "prior:clip-name";
-        EXPECT_EQ(ContextResolver::strongLeavers(f.tracks, own, verdicts).contains(id), c.strong) << c.what;
+        EXPECT_EQ(ContextResolver::strongLeavers(f.tracks, {f.clips, kRate}, own, verdicts).contains(id), c.strong)
+            << c.what;
+    }
+}
+
+// A 3 s clip on "DIA 1" among four lines, heard as `heard`; other clips play its recording on tracks of
+// music ("MX n") and dialogue ("DIA n").
+TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
+    struct Case {
+        const char* what;
+        ClipCategory heard;
+        int onMusic, onDialogue; // other tracks that play the recording
+        bool leaves;
+        bool byMob = false;        // the clips share a source mob, not a file
+        bool otherChannel = false; // the others play another channel of it
+    };
+    for (const auto& c : {
+             Case{"on two music tracks", music, 2, 0, true},
+             Case{"on one music track", music, 1, 0, true},
+             Case{"by its source mob", music, 2, 0, true, true},
+             Case{"nowhere else", music, 0, 0, false},
+             Case{"on more dialogue tracks than music ones", music, 1, 1, false},
+             Case{"heard as an effect", sfx, 2, 0, false},
+             Case{"another channel on the music tracks", music, 2, 0, false, false, true},
+         }) {
+        Fixture f;
+        VerdictMap verdicts;
+        OwnEvidence own;
+        const auto source = [&](EntityID<Clip> id, bool other) {
+            auto& clip = f.clips[id];
+            clip.sourceChannel = other ? 2 : 1;
+            if (c.byMob)
+                clip.sourceMobID = "mob-cue";
+            else
+                clip.fileURL = "file:///Media/cue.wav";
+        };
+        const auto named = [&](const std::string& name, ClipCategory category, std::vector<PlacedClip> placed) {
+            const auto k = f.track(name, std::move(placed));
+            own.tracks[f.tracks[k].id] = {category, OwnEvidence::editorTrackName};
+        };
+        std::vector<PlacedClip> dialogue;
+        for (int i = 0; i < 4; ++i) {
+            const auto line = f.clip("line " + std::to_string(i), 3);
+            dialogue.push_back(at(line, i * 5 * kRate));
+            verdicts[line] = verdict(speech);
+        }
+        const auto clip = f.clip("Clip 0005", 3);
+        source(clip, false);
+        dialogue.push_back(at(clip, 20 * kRate));
+        verdicts[clip] = verdict(c.heard);
+        verdicts[clip].decidedBy = "ml:0.9";
+        named("DIA 1", speech, dialogue);
+        for (int i = 0; i < c.onMusic + c.onDialogue; ++i) {
+            const bool isMusic = i < c.onMusic;
+            const auto use = f.clip("Clip " + std::to_string(10 + i), 3);
+            source(use, c.otherChannel && isMusic);
+            verdicts[use] = verdict(isMusic ? music : speech);
+            named((isMusic ? "MX " : "DIA ") + std::to_string(2 + i), isMusic ? music : speech, {at(use, 0)});
+        }
+        const auto run = trackClassRun(f, verdicts, own);
+        EXPECT_EQ(run.verdicts.at(clip).category, c.leaves ? c.heard : speech) << c.what;
+        EXPECT_EQ(ContextResolver::strongLeavers(run.tracks, {f.clips, kRate}, own, run.verdicts).contains(clip),
+                  c.leaves)
+            << c.what;
     }
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// Where the clips that play one recording lie: per source (its media file, else its source mob, and the
+// channel it carries), how many placements sit on tracks of each category. Material an editor
+// dropped on the wrong track is often cut elsewhere on tracks of its own kind.
+#include "KadroShared/Models/Classification/ClipCategory.h"
+#include "KadroShared/Models/Project/Clip.h"
+#include "KadroShared/Models/Project/Track.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kadro {
+
+class SourceUses {
+public:
+    using ClipTable = std::unordered_map<EntityID<Clip>, Clip>;
+
+    // Counts the placements on audio tracks.
+    SourceUses(const std::vector<Track>& tracks, const ClipTable& clips);
+
+    // Whether more of the other clips that play the clip's source lie on tracks of `category` than on
+    // tracks of `onTrack`, the one it lies on; false for a clip without a source.
+    bool liesMostlyOn(const EntityID<Clip>& clip, ClipCategory category, ClipCategory onTrack) const;
+
+private:
+    std::optional<std::string> key(const EntityID<Clip>& clip) const;
+
+    const ClipTable& clips_;
+    std::unordered_map<std::string, std::map<ClipCategory, std::int64_t>> uses_;
+};
+
+} // namespace kadro
