@@ -84,17 +84,20 @@ public:
                                               const OwnEvidence& own = {});
     // A clip leaves its voted track's category only on evidence that outweighs the track: its name or
     // metadata outweighs the track's name, or its audio bears the claim out, and its audio, heard, does not
-    // say otherwise (OwnEvidence::clipOutweighsTrack); or more of the other clips that play its recording
-    // lie on tracks of the category it holds than on tracks of the track's (SourceUses). On the audio
-    // alone: a cue of 10 s or more the model decided as music leaves a dialogue or effects track; on a
-    // track whose name says nothing, a clip of 1 s or more heard at 0.99 or more (not music shorter than a
-    // cue on an effects track) leaves where its category holds at least two and a third of the track's
-    // voting clips. Every other clip of another definite category takes the track's ("kept:track-context").
+    // say otherwise (OwnEvidence::clipOutweighsTrack), unless more of the other clips that play its
+    // recording lie on tracks of the track's category than of the claimed one; or at least two of those
+    // other clips, and more than on tracks of the track's category, lie on tracks of the category it holds
+    // (SourceUses). On the audio alone: a cue of 10 s or more the model decided as music leaves a dialogue
+    // or effects track; on a track whose name says nothing, a clip of 1 s or more heard at 0.99 or more
+    // (not music shorter than a cue on an effects track) leaves where its category holds at least two and
+    // a third of the track's voting clips. Every other clip of another definite category takes the track's
+    // ("kept:track-context").
     static VerdictMap keepingUnbackedClips(const std::vector<Track>& tracks, const Context& context,
                                            const OwnEvidence& own, VerdictMap verdicts);
     // The clips that leave a speech, music or effects track on evidence strong enough even for a short
-    // clip: their own name or metadata that the audio does not contradict, or a recording whose other
-    // clips lie mostly on tracks of the category they hold. The audio alone never is.
+    // clip: their own name or metadata that the audio does not contradict (and the recording's other clips
+    // do not hold), or a recording whose other clips lie mostly on tracks of the category they hold. The
+    // audio alone never is.
     static std::unordered_set<EntityID<Clip>> strongLeavers(const std::vector<Track>& tracks,
                                                             const Context& context, const OwnEvidence& own,
                                                             const VerdictMap& verdicts);

@@ -128,6 +128,14 @@ ClipCategory votedCategory(const Track& track, const ContextResolver::Context::T
     return countWinner(tally).value_or(ClipCategory::unknown);
 }
 
+// A clip's own name or metadata takes it off its track unless the editor cut its recording mostly on
+// tracks of the track's kind: a name is the same on every clip of a recording, where it was cut is not.
+bool ownClaimLeaves(const OwnEvidence& own, const SourceUses& uses, const EntityID<Clip>& clip,
+                    ClipCategory claimed, const Track& track) {
+    return own.clipOutweighsTrack(clip, claimed, track.id) &&
+           !uses.liesMostlyWithItsTrack(clip, track.category, claimed);
+}
+
 std::string countsText(const ContextResolver::Counts& counts) {
     if (counts.empty()) return " (no weighted evidence)";
     std::vector<std::pair<ClipCategory, std::int64_t>> ordered(counts.begin(), counts.end());
@@ -274,7 +282,7 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
         for (const auto& placed : track.clips) {
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
-            if (own.clipOutweighsTrack(placed.clipID, v.category, track.id)) continue;
+            if (ownClaimLeaves(own, uses, placed.clipID, v.category, track)) continue;
             if (uses.liesMostlyOn(placed.clipID, v.category, track.category)) continue;
             const double seconds = context.seconds(placed.clipID);
             if (isLongCue(v, seconds, track.category)) continue;
@@ -306,7 +314,7 @@ std::unordered_set<EntityID<Clip>> ContextResolver::strongLeavers(const std::vec
         for (const auto& placed : track.clips) {
             const auto& v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || !isResolved(v.category) || v.category == track.category) continue;
-            if (own.clipOutweighsTrack(placed.clipID, v.category, track.id) ||
+            if (ownClaimLeaves(own, uses, placed.clipID, v.category, track) ||
                 uses.liesMostlyOn(placed.clipID, v.category, track.category))
                 out.insert(placed.clipID);
         }

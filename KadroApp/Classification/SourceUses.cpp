@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace kadro {
+namespace {
+
+// One other clip on a track of another kind may be misfiled as well.
+constexpr std::int64_t kLeastOthers = 2;
+
+} // namespace
 
 SourceUses::SourceUses(const std::vector<Track>& tracks, const ClipTable& clips) : clips_(clips) {
     for (const auto& track : tracks) {
@@ -26,16 +32,24 @@ std::optional<std::string> SourceUses::key(const EntityID<Clip>& id) const {
     return source + "\n" + (clip.sourceChannel ? std::to_string(*clip.sourceChannel) : std::string());
 }
 
-bool SourceUses::liesMostlyOn(const EntityID<Clip>& clip, ClipCategory category, ClipCategory onTrack) const {
+std::int64_t SourceUses::othersOn(const EntityID<Clip>& clip, ClipCategory category, ClipCategory onTrack) const {
     const auto k = key(clip);
-    if (!k) return false;
+    if (!k) return 0;
     const auto at = uses_.find(*k);
-    if (at == uses_.end()) return false;
-    const auto count = [&](ClipCategory c) {
-        const auto n = at->second.find(c);
-        return n == at->second.end() ? std::int64_t{0} : n->second;
-    };
-    return count(category) > std::max<std::int64_t>(0, count(onTrack) - 1); // its own placement aside
+    if (at == uses_.end()) return 0;
+    const auto n = at->second.find(category);
+    const std::int64_t all = n == at->second.end() ? 0 : n->second;
+    return category == onTrack ? std::max<std::int64_t>(0, all - 1) : all;
+}
+
+bool SourceUses::liesMostlyOn(const EntityID<Clip>& clip, ClipCategory category, ClipCategory onTrack) const {
+    const auto there = othersOn(clip, category, onTrack);
+    return there >= kLeastOthers && there > othersOn(clip, onTrack, onTrack);
+}
+
+bool SourceUses::liesMostlyWithItsTrack(const EntityID<Clip>& clip, ClipCategory onTrack,
+                                        ClipCategory claimed) const {
+    return othersOn(clip, onTrack, onTrack) > othersOn(clip, claimed, onTrack);
 }
 
 } // namespace kadro

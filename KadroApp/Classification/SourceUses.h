@@ -22,12 +22,18 @@ public:
     // Counts the placements on audio tracks.
     SourceUses(const std::vector<Track>& tracks, const ClipTable& clips);
 
-    // Whether more of the other clips that play the clip's source lie on tracks of `category` than on
-    // tracks of `onTrack`, the one it lies on; false for a clip without a source.
+    // Whether at least two of the other clips that play the clip's source lie on tracks of `category`,
+    // and more than on tracks of `onTrack`, the one it lies on; false for a clip without a source.
     bool liesMostlyOn(const EntityID<Clip>& clip, ClipCategory category, ClipCategory onTrack) const;
+    // Whether more of those other clips lie on tracks of `onTrack` than on tracks of `claimed`: the
+    // editor cut the recording on tracks of the clip's own track's kind.
+    bool liesMostlyWithItsTrack(const EntityID<Clip>& clip, ClipCategory onTrack, ClipCategory claimed) const;
 
 private:
     std::optional<std::string> key(const EntityID<Clip>& clip) const;
+    // The placements of the clip's source on tracks of `category`, the clip's own (on `onTrack`) aside;
+    // none without a source.
+    std::int64_t othersOn(const EntityID<Clip>& clip, ClipCategory category, ClipCategory onTrack) const;
 
     const ClipTable& clips_;
     std::unordered_map<std::string, std::map<ClipCategory, std::int64_t>> uses_;

@@ -224,7 +224,8 @@ TEST(TrackClassRules, StrongLeaversAreBackedByTheirOwnName) {
 }
 
 // A 3 s clip on "DIA 1" among four lines, heard as `heard`; other clips play its recording on tracks of
-// music ("MX n") and dialogue ("DIA n").
+// music ("MX n") and dialogue ("DIA n"). They take it off where they lie mostly on music tracks, and
+// hold it where its own name would take it off but they lie mostly on dialogue ones.
 TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
     struct Case {
         const char* what;
@@ -233,15 +234,20 @@ TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
         bool leaves;
         bool byMob = false;        // the clips share a source mob, not a file
         bool otherChannel = false; // the others play another channel of it
+        bool named = false;        // its own name says music, as its audio does
     };
     for (const auto& c : {
              Case{"on two music tracks", music, 2, 0, true},
-             Case{"on one music track", music, 1, 0, true},
+             Case{"on two music tracks and a dialogue one", music, 2, 1, true},
+             Case{"on one music track, which may be misfiled too", music, 1, 0, false},
              Case{"by its source mob", music, 2, 0, true, true},
              Case{"nowhere else", music, 0, 0, false},
-             Case{"on more dialogue tracks than music ones", music, 1, 1, false},
+             Case{"on as many dialogue tracks as music ones", music, 2, 2, false},
              Case{"heard as an effect", sfx, 2, 0, false},
              Case{"another channel on the music tracks", music, 2, 0, false, false, true},
+             Case{"named so, nowhere else", music, 0, 0, true, false, false, true},
+             Case{"named so, on a dialogue track and a music one", music, 1, 1, true, false, false, true},
+             Case{"named so, but cut on two other dialogue tracks", music, 0, 2, false, false, false, true},
          }) {
         Fixture f;
         VerdictMap verdicts;
@@ -269,6 +275,7 @@ TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
         dialogue.push_back(at(clip, 20 * kRate));
         verdicts[clip] = verdict(c.heard);
         verdicts[clip].decidedBy = "ml:0.9";
+        if (c.named) own.clips[clip] = {music, 2.0, false, true};
         named("DIA 1", speech, dialogue);
         for (int i = 0; i < c.onMusic + c.onDialogue; ++i) {
             const bool isMusic = i < c.onMusic;
