@@ -239,14 +239,17 @@ std::string missedText(const AAF& aaf, const Track& source, const PlacedClip& p,
 
 Recordings recordings(const fs::path& data, const RuleFilter& take, std::size_t perClass) {
     Recordings out;
+    std::set<std::string> stems; // a clip is named, scored and written by its recording's stem
     std::mt19937 random(20261229);
     for (auto& [truth, files] : labelledFiles(data, take)) {
         std::shuffle(files.begin(), files.end(), random);
         const double longest = truth == ClipCategory::music ? 60.0 : 6.0;
         for (const auto& [file, stem] : files) {
             if (out[truth].size() == perClass) break;
+            if (stems.contains(stem)) continue;
             auto samples = firstChannelAt(file, rate, longest);
             if (samples.size() < std::size_t(0.4 * rate)) continue;
+            stems.insert(stem);
             out[truth].push_back({stem, truth, std::move(samples)});
         }
     }

@@ -45,8 +45,9 @@ struct SourceRule {
 using RuleFilter = std::function<bool(const SourceRule&)>;
 
 // Up to `perClass` recordings of each class of the packages `take` accepts, chosen alike on every run,
-// each at least 0.4 s long: speech and effects up to 6 s, music up to 60 s. The first matching row of a
-// package decides a file's class, as in training.
+// each at least 0.4 s long (speech and effects up to 6 s, music up to 60 s) and of a stem no other holds:
+// clips are named, written and scored by it. The first matching row of a package decides a file's
+// class, as in training.
 Recordings recordings(const fs::path& data, const RuleFilter& take, std::size_t perClass = 60);
 
 struct AAF {
