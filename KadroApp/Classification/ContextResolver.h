@@ -78,6 +78,12 @@ public:
     // category keeps it unless more than half of its voting clips claim another by their own evidence.
     static std::vector<Track> votingTracks(std::vector<Track> tracks, const Context& context,
                                            const VerdictMap& verdicts, const OwnEvidence& own = {});
+    // An unresolved clip (others, unknown) on a dialogue or effects track takes the category the model
+    // heard of it where its recording lies mostly on tracks of that category (SourceUses::liesMostlyOn):
+    // a short line or effect whose audio did not outweigh the track's name. Not on a music track, where
+    // the model hears a song's voice as speech.
+    static VerdictMap followingTheirRecordings(const std::vector<Track>& tracks, const Context& context,
+                                               const OwnEvidence& own, VerdictMap verdicts);
     // Unresolved clips (others, unknown) take their voted track's speech, music or sfx, when at least a
     // fifth of the track's unpinned clips voted or the track's name points to the same category.
     static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts,

@@ -241,6 +241,34 @@ std::vector<Track> ContextResolver::votingTracks(std::vector<Track> tracks, cons
     return tracks;
 }
 
+VerdictMap ContextResolver::followingTheirRecordings(const std::vector<Track>& tracks, const Context& context,
+                                                     const OwnEvidence& own, VerdictMap verdicts) {
+    const SourceUses uses(tracks, context.clips);
+    std::int64_t changed = 0;
+    for (const auto& track : tracks) {
+        if (track.mediaType != MediaType::audio ||
+            (track.category != ClipCategory::speech && track.category != ClipCategory::sfx))
+            continue;
+        for (const auto& placed : track.clips) {
+            ClipVerdict v = Context::verdict(placed.clipID, verdicts);
+            if (v.isPinned || isResolved(v.category)) continue;
+            const auto heard = own.heardOf(placed.clipID);
+            if (!heard || *heard == track.category ||
+                !uses.liesMostlyOn(placed.clipID, *heard, track.category))
+                continue;
+            v.category = *heard;
+            v.decidedBy = "merge:recording-uses";
+            verdicts[placed.clipID] = std::move(v);
+            ++changed;
+        }
+    }
+    if (changed > 0)
+        Log::general().debug("[Classify] " + decimalText(changed) +
+                             " unresolved clip(s) took what was heard of them: their recordings lie mostly "
+                             "on tracks of that kind");
+    return verdicts;
+}
+
 VerdictMap ContextResolver::inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts,
                                                     const OwnEvidence& own) {
     std::int64_t changed = 0;

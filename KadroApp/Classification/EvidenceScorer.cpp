@@ -175,8 +175,12 @@ std::optional<OwnEvidence::Claim> EvidenceScorer::ownClaim(const Input& input) {
     const bool byName =
         v.decidedBy.starts_with("prior:engine-name") || v.decidedBy.starts_with("prior:clip-name");
     const auto heard = input.ml ? heardAs(*input.ml) : std::nullopt;
+    // Heard no surer than chance, the audio bears no name out.
+    const bool unsure = heard && isModelCategory(*heard) &&
+                        !(input.ml->confidence > chanceLevel(*heard, input.ml->predictsGroupsOnly()));
     return OwnEvidence::Claim{v.category, v.isAbsolute ? v.margin : ledger.gross().at(v.category),
-                              byName && heard && *heard != v.category, heard == v.category};
+                              byName && heard && (*heard != v.category || unsure),
+                              heard == v.category && !unsure};
 }
 
 std::optional<ClipCategory> EvidenceScorer::zTRKCategory(std::string_view description) {

@@ -3,7 +3,8 @@
 namespace kadro {
 namespace {
 
-template <class Map, class Key> std::optional<OwnEvidence::Claim> find(const Map& map, const Key& key) {
+template <class Map, class Key>
+std::optional<typename Map::mapped_type> find(const Map& map, const Key& key) {
     auto at = map.find(key);
     if (at == map.end()) return std::nullopt;
     return at->second;
@@ -17,6 +18,10 @@ std::optional<OwnEvidence::Claim> OwnEvidence::ofClip(const EntityID<Clip>& id) 
 
 std::optional<OwnEvidence::Claim> OwnEvidence::ofTrack(const EntityID<Track>& id) const {
     return find(tracks, id);
+}
+
+std::optional<ClipCategory> OwnEvidence::heardOf(const EntityID<Clip>& id) const {
+    return find(heard, id);
 }
 
 bool OwnEvidence::clipOutweighsTrack(const EntityID<Clip>& clip, ClipCategory category,

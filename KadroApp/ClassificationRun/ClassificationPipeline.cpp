@@ -123,7 +123,10 @@ OwnEvidence weighEvidence(const std::vector<Track>& audioTracks, const Project& 
                                         recognitionOf(recognitions, clip->second.name),
                                         recognised,
                                         track.stereoPairID.has_value()};
-            if (auto ml = modelResults.find(placed.clipID); ml != modelResults.end()) input.ml = ml->second;
+            if (auto ml = modelResults.find(placed.clipID); ml != modelResults.end()) {
+                input.ml = ml->second;
+                if (isNamedCategory(ml->second.category)) own.heard[placed.clipID] = ml->second.category;
+            }
             verdicts[placed.clipID] = EvidenceScorer::verdict(input);
             if (auto claim = EvidenceScorer::ownClaim(input)) own.clips[placed.clipID] = *claim;
         }

@@ -23,7 +23,8 @@ struct TrackClassRun {
 TrackClassRun trackClassRun(const Fixture& f, const VerdictMap& verdicts, const OwnEvidence& own) {
     const ContextResolver::Context context{f.clips, kRate};
     auto tracks = ContextResolver::votingTracks(f.tracks, context, verdicts, own);
-    auto after = ContextResolver::inheritingTrackCategory(tracks, verdicts, own);
+    auto after = ContextResolver::followingTheirRecordings(tracks, context, own, verdicts);
+    after = ContextResolver::inheritingTrackCategory(tracks, std::move(after), own);
     after = ContextResolver::keepingUnbackedClips(tracks, context, own, std::move(after));
     return {std::move(tracks), std::move(after)};
 }
@@ -292,6 +293,52 @@ TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
     }
 }
 
+// A clip whose audio did not outweigh its track's name (its verdict unresolved) takes what the model
+// heard of it where at least two other clips of its recording lie on tracks of that kind; not on a
+// music track, where a song's voice is heard as speech.
+TEST(TrackClassRules, AnUnresolvedClipFollowsWhereItsRecordingLies) {
+    struct Case {
+        const char* what;
+        ClipCategory onTrack, heard;
+        int elsewhere; // other tracks of the heard kind that play its recording
+        ClipCategory expected;
+    };
+    for (const auto& c : {
+             Case{"a line on an effects track, cut on two dialogue ones", sfx, speech, 2, speech},
+             Case{"an effect on a dialogue track, cut on three effects ones", speech, sfx, 3, sfx},
+             Case{"cut on one other track only", sfx, speech, 1, sfx},
+             Case{"heard as the track's kind", sfx, sfx, 2, sfx},
+             Case{"on a music track", music, speech, 2, music},
+         }) {
+        Fixture f;
+        VerdictMap verdicts;
+        OwnEvidence own;
+        const auto kind = [](ClipCategory k) { return k == speech ? "DIA " : k == sfx ? "SFX " : "MX "; };
+        std::vector<PlacedClip> placed;
+        for (int i = 0; i < 3; ++i) {
+            const auto id = f.clip("own " + std::to_string(i), 2);
+            placed.push_back(at(id, i * 3 * kRate));
+            verdicts[id] = verdict(c.onTrack);
+        }
+        const auto clip = f.clip("Clip 0004", 1);
+        f.clips[clip].fileURL = "file:///Media/take.wav";
+        placed.push_back(at(clip, 10 * kRate));
+        verdicts[clip] = verdict(unknown);
+        own.heard[clip] = c.heard;
+        own.tracks[f.tracks[f.track(std::string(kind(c.onTrack)) + "1", placed)].id] = {
+            c.onTrack, OwnEvidence::editorTrackName};
+        for (int i = 0; i < c.elsewhere; ++i) {
+            const auto use = f.clip("Clip " + std::to_string(10 + i), 1);
+            f.clips[use].fileURL = "file:///Media/take.wav";
+            verdicts[use] = verdict(c.heard);
+            own.tracks[f.tracks[f.track(kind(c.heard) + std::to_string(2 + i), {at(use, 0)})].id] = {
+                c.heard, OwnEvidence::editorTrackName};
+        }
+        const auto run = trackClassRun(f, verdicts, own);
+        EXPECT_EQ(run.verdicts.at(clip).category, c.expected) << c.what;
+    }
+}
+
 TEST(TrackClassRules, ANamedTrackFollowsItsClipsOnlyWhenMostOfThemSayOtherwiseOfTheirOwn) {
     // "MX" holding four clips the audio heard as speech: the name holds until more than half of them
     // are named as speech themselves.
@@ -350,9 +397,10 @@ TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
         std::optional<OwnEvidence::Claim> expected;
         std::optional<MLClassification> heard = std::nullopt;
     };
-    const auto heard = [](ClipCategory c) {
-        return MLClassification{c, std::nullopt, 1.0, std::nullopt, true};
+    const auto heardAt = [](ClipCategory c, double confidence) {
+        return MLClassification{c, std::nullopt, confidence, std::nullopt, true};
     };
+    const auto heard = [&](ClipCategory c) { return heardAt(c, 1.0); };
     const NameRecognition doorSlam{sfx, "fx-hard-effects", 0.9};
     for (const auto& c : {
              Case{"Clip 0001", {}, std::nullopt, std::nullopt},
@@ -372,6 +420,9 @@ TEST(TrackClassRules, OwnClaimIsWhatTheClipsNameAndMetadataDecideAlone) {
              Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, true}, heard(others)},
              Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, false, true}, heard(sfx)},
              Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0}, heard(unknown)},
+             // heard alike, but no surer than the chance of one group in four
+             Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, true}, heardAt(sfx, 0.25)},
+             Case{"door slam", {}, doorSlam, OwnEvidence::Claim{sfx, 2.0, false, true}, heardAt(sfx, 0.3)},
              Case{"Clip 0002", {{"SCENE", "12A"}}, std::nullopt, OwnEvidence::Claim{speech, 3.0}, heard(sfx)},
              Case{"Clip 0002", {{"SCENE", "12A"}}, std::nullopt, OwnEvidence::Claim{speech, 3.0, false, true},
                   heard(speech)},
