@@ -78,12 +78,13 @@ public:
     // category keeps it unless more than half of its voting clips claim another by their own evidence.
     static std::vector<Track> votingTracks(std::vector<Track> tracks, const Context& context,
                                            const VerdictMap& verdicts, const OwnEvidence& own = {});
-    // An unresolved clip (others, unknown) on a dialogue or effects track takes the category the model
-    // heard of it where its recording lies mostly on tracks of that category (SourceUses::liesMostlyOn):
-    // a short line or effect whose audio did not outweigh the track's name. Not on a music track, where
-    // the model hears a song's voice as speech.
-    static VerdictMap followingTheirRecordings(const std::vector<Track>& tracks, const Context& context,
-                                               const OwnEvidence& own, VerdictMap verdicts);
+    // An unresolved clip (others, unknown) on a dialogue or effects track, its audio outweighed by the
+    // track's name, takes the category the model heard of it where that is music and the clip a cue of
+    // 10 s or more ("heard:long-cue", which leaves as the long-cue rule below says), or where its recording
+    // lies mostly on tracks of that category (SourceUses::liesMostlyOn; "heard:recording-uses"). Not on a
+    // music track, where the model hears a song's voice as speech.
+    static VerdictMap followingWhatWasHeard(const std::vector<Track>& tracks, const Context& context,
+                                            const OwnEvidence& own, VerdictMap verdicts);
     // Unresolved clips (others, unknown) take their voted track's speech, music or sfx, when at least a
     // fifth of the track's unpinned clips voted or the track's name points to the same category.
     static VerdictMap inheritingTrackCategory(const std::vector<Track>& tracks, VerdictMap verdicts,

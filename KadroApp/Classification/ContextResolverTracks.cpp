@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace kadro {
 namespace {
@@ -41,7 +42,11 @@ constexpr double kTransientSeconds = 1.0;
 constexpr std::int64_t kMixedShare = 3;
 constexpr std::int64_t kMixedLeast = 2;
 
-bool decidedByModel(const ClipVerdict& v) { return v.decidedBy.starts_with("ml:"); }
+constexpr std::string_view kHeardLongCue = "heard:long-cue";
+
+bool decidedByModel(const ClipVerdict& v) {
+    return v.decidedBy.starts_with("ml:") || v.decidedBy == kHeardLongCue;
+}
 
 bool isLongCue(const ClipVerdict& v, double seconds, ClipCategory onTrack) {
     return v.category == ClipCategory::music && seconds >= kLongCueSeconds &&
@@ -241,8 +246,8 @@ std::vector<Track> ContextResolver::votingTracks(std::vector<Track> tracks, cons
     return tracks;
 }
 
-VerdictMap ContextResolver::followingTheirRecordings(const std::vector<Track>& tracks, const Context& context,
-                                                     const OwnEvidence& own, VerdictMap verdicts) {
+VerdictMap ContextResolver::followingWhatWasHeard(const std::vector<Track>& tracks, const Context& context,
+                                                  const OwnEvidence& own, VerdictMap verdicts) {
     const SourceUses uses(tracks, context.clips);
     std::int64_t changed = 0;
     for (const auto& track : tracks) {
@@ -253,19 +258,20 @@ VerdictMap ContextResolver::followingTheirRecordings(const std::vector<Track>& t
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || isResolved(v.category)) continue;
             const auto heard = own.heardOf(placed.clipID);
-            if (!heard || *heard == track.category ||
-                !uses.liesMostlyOn(placed.clipID, *heard, track.category))
-                continue;
+            if (!heard || *heard == track.category) continue;
+            const bool cue =
+                *heard == ClipCategory::music && context.seconds(placed.clipID) >= kLongCueSeconds;
+            if (!cue && !uses.liesMostlyOn(placed.clipID, *heard, track.category)) continue;
             v.category = *heard;
-            v.decidedBy = "merge:recording-uses";
+            v.decidedBy = cue ? std::string(kHeardLongCue) : "heard:recording-uses";
             verdicts[placed.clipID] = std::move(v);
             ++changed;
         }
     }
     if (changed > 0)
         Log::general().debug("[Classify] " + decimalText(changed) +
-                             " unresolved clip(s) took what was heard of them: their recordings lie mostly "
-                             "on tracks of that kind");
+                             " unresolved clip(s) took what was heard of them: long cues, or recordings that "
+                             "lie mostly on tracks of that kind");
     return verdicts;
 }
 

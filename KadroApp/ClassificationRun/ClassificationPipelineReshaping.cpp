@@ -61,7 +61,7 @@ ClassificationPipeline::Cleaned ClassificationPipeline::reshaped(const Project& 
     const auto blocks = TakeBlocks::blocks(pairedTracks, project.clips);
     verdicts = merged(pairedTracks, context, blocks, std::move(verdicts));
     const auto votedTracks = ContextResolver::votingTracks(pairedTracks, context, verdicts, own);
-    verdicts = ContextResolver::followingTheirRecordings(votedTracks, context, own, std::move(verdicts));
+    verdicts = ContextResolver::followingWhatWasHeard(votedTracks, context, own, std::move(verdicts));
     verdicts = ContextResolver::inheritingTrackCategory(votedTracks, std::move(verdicts), own);
     verdicts = ContextResolver::keepingUnbackedClips(votedTracks, context, own, std::move(verdicts));
 

@@ -23,7 +23,7 @@ struct TrackClassRun {
 TrackClassRun trackClassRun(const Fixture& f, const VerdictMap& verdicts, const OwnEvidence& own) {
     const ContextResolver::Context context{f.clips, kRate};
     auto tracks = ContextResolver::votingTracks(f.tracks, context, verdicts, own);
-    auto after = ContextResolver::followingTheirRecordings(tracks, context, own, verdicts);
+    auto after = ContextResolver::followingWhatWasHeard(tracks, context, own, verdicts);
     after = ContextResolver::inheritingTrackCategory(tracks, std::move(after), own);
     after = ContextResolver::keepingUnbackedClips(tracks, context, own, std::move(after));
     return {std::move(tracks), std::move(after)};
@@ -294,14 +294,15 @@ TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
 }
 
 // A clip whose audio did not outweigh its track's name (its verdict unresolved) takes what the model
-// heard of it where at least two other clips of its recording lie on tracks of that kind; not on a
-// music track, where a song's voice is heard as speech.
-TEST(TrackClassRules, AnUnresolvedClipFollowsWhereItsRecordingLies) {
+// heard of it where it is a cue of 10 s or more heard as music, or where at least two other clips of its
+// recording lie on tracks of that kind; not on a music track, where a song's voice is heard as speech.
+TEST(TrackClassRules, AnUnresolvedClipFollowsWhatWasHeardOfIt) {
     struct Case {
         const char* what;
         ClipCategory onTrack, heard;
         int elsewhere; // other tracks of the heard kind that play its recording
         ClipCategory expected;
+        double seconds = 1;
     };
     for (const auto& c : {
              Case{"a line on an effects track, cut on two dialogue ones", sfx, speech, 2, speech},
@@ -309,6 +310,10 @@ TEST(TrackClassRules, AnUnresolvedClipFollowsWhereItsRecordingLies) {
              Case{"cut on one other track only", sfx, speech, 1, sfx},
              Case{"heard as the track's kind", sfx, sfx, 2, sfx},
              Case{"on a music track", music, speech, 2, music},
+             Case{"a 12 s cue heard as music on an effects track", sfx, music, 0, music, 12},
+             Case{"a 12 s cue heard as music on a dialogue track", speech, music, 0, music, 12},
+             Case{"a 9 s clip heard as music", sfx, music, 0, sfx, 9},
+             Case{"a 12 s clip heard as speech", sfx, speech, 0, sfx, 12},
          }) {
         Fixture f;
         VerdictMap verdicts;
@@ -320,7 +325,7 @@ TEST(TrackClassRules, AnUnresolvedClipFollowsWhereItsRecordingLies) {
             placed.push_back(at(id, i * 3 * kRate));
             verdicts[id] = verdict(c.onTrack);
         }
-        const auto clip = f.clip("Clip 0004", 1);
+        const auto clip = f.clip("Clip 0004", c.seconds);
         f.clips[clip].fileURL = "file:///Media/take.wav";
         placed.push_back(at(clip, 10 * kRate));
         verdicts[clip] = verdict(unknown);
