@@ -101,6 +101,11 @@ public:
     // ("kept:track-context").
     static VerdictMap keepingUnbackedClips(const std::vector<Track>& tracks, const Context& context,
                                            const OwnEvidence& own, VerdictMap verdicts);
+    // A clip that holds its track's speech, music or effects category leaves for the category on whose
+    // tracks its recording lies mostly (SourceUses::liesMostlyElsewhere; "context:recording-uses"): the
+    // editor filed the recording's other cuts there, whatever the model heard of it.
+    static VerdictMap followingItsRecording(const std::vector<Track>& tracks, const Context& context,
+                                            VerdictMap verdicts);
     // The clips that leave a speech, music or effects track on evidence strong enough even for a short
     // clip: their own name or metadata that the audio does not contradict (and the recording's other clips
     // do not hold), or a recording whose other clips lie mostly on tracks of the category they hold. The

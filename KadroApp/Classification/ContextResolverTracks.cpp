@@ -337,6 +337,30 @@ VerdictMap ContextResolver::keepingUnbackedClips(const std::vector<Track>& track
     return verdicts;
 }
 
+VerdictMap ContextResolver::followingItsRecording(const std::vector<Track>& tracks, const Context& context,
+                                                  VerdictMap verdicts) {
+    const SourceUses uses(tracks, context.clips);
+    std::int64_t changed = 0;
+    for (const auto& track : tracks) {
+        if (track.mediaType != MediaType::audio || !isResolved(track.category)) continue;
+        for (const auto& placed : track.clips) {
+            ClipVerdict v = Context::verdict(placed.clipID, verdicts);
+            if (v.isPinned || v.category != track.category) continue;
+            const auto elsewhere = uses.liesMostlyElsewhere(placed.clipID, track.category);
+            if (!elsewhere) continue;
+            v.category = *elsewhere;
+            v.subcategoryID.reset();
+            v.decidedBy = "context:recording-uses";
+            verdicts[placed.clipID] = std::move(v);
+            ++changed;
+        }
+    }
+    if (changed > 0)
+        Log::general().debug("[Classify] " + decimalText(changed) +
+                             " clip(s) left for the kind of track their recording lies mostly on");
+    return verdicts;
+}
+
 std::unordered_set<EntityID<Clip>> ContextResolver::strongLeavers(const std::vector<Track>& tracks,
                                                                   const Context& context,
                                                                   const OwnEvidence& own,

@@ -52,4 +52,18 @@ bool SourceUses::liesMostlyWithItsTrack(const EntityID<Clip>& clip, ClipCategory
     return othersOn(clip, onTrack, onTrack) > othersOn(clip, claimed, onTrack);
 }
 
+std::optional<ClipCategory> SourceUses::liesMostlyElsewhere(const EntityID<Clip>& clip,
+                                                            ClipCategory onTrack) const {
+    std::optional<ClipCategory> best;
+    std::int64_t most = 0;
+    for (const auto c : {ClipCategory::speech, ClipCategory::music, ClipCategory::sfx}) {
+        if (c == onTrack || !liesMostlyOn(clip, c, onTrack)) continue;
+        if (const auto n = othersOn(clip, c, onTrack); n > most) {
+            most = n;
+            best = c;
+        }
+    }
+    return best;
+}
+
 } // namespace kadro

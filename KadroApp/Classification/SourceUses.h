@@ -28,6 +28,9 @@ public:
     // Whether more of those other clips lie on tracks of `onTrack` than on tracks of `claimed`: the
     // editor cut the recording on tracks of the clip's own track's kind.
     bool liesMostlyWithItsTrack(const EntityID<Clip>& clip, ClipCategory onTrack, ClipCategory claimed) const;
+    // The speech, music or effects category other than `onTrack` the recording lies mostly on
+    // (liesMostlyOn), the one holding the most of those other clips; none where no category does.
+    std::optional<ClipCategory> liesMostlyElsewhere(const EntityID<Clip>& clip, ClipCategory onTrack) const;
 
 private:
     std::optional<std::string> key(const EntityID<Clip>& clip) const;

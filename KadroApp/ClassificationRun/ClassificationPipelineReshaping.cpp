@@ -64,6 +64,7 @@ ClassificationPipeline::Cleaned ClassificationPipeline::reshaped(const Project& 
     verdicts = ContextResolver::followingWhatWasHeard(votedTracks, context, own, std::move(verdicts));
     verdicts = ContextResolver::inheritingTrackCategory(votedTracks, std::move(verdicts), own);
     verdicts = ContextResolver::keepingUnbackedClips(votedTracks, context, own, std::move(verdicts));
+    verdicts = ContextResolver::followingItsRecording(votedTracks, context, std::move(verdicts));
 
     auto unguarded = ContextResolver::strongLeavers(votedTracks, context, own, verdicts);
     TimelineReorganizer::Planner planner(votedTracks, project.clips, std::move(verdicts), project.sampleRate);

@@ -19,13 +19,15 @@ struct TrackClassRun {
     VerdictMap verdicts;
 };
 
-// The track vote, the inheritance and the keeping rule, as the pipeline runs them.
+// The track vote, the inheritance, the keeping rule and the recording's other cuts, as the pipeline runs
+// them.
 TrackClassRun trackClassRun(const Fixture& f, const VerdictMap& verdicts, const OwnEvidence& own) {
     const ContextResolver::Context context{f.clips, kRate};
     auto tracks = ContextResolver::votingTracks(f.tracks, context, verdicts, own);
     auto after = ContextResolver::followingWhatWasHeard(tracks, context, own, verdicts);
     after = ContextResolver::inheritingTrackCategory(tracks, std::move(after), own);
     after = ContextResolver::keepingUnbackedClips(tracks, context, own, std::move(after));
+    after = ContextResolver::followingItsRecording(tracks, context, std::move(after));
     return {std::move(tracks), std::move(after)};
 }
 
@@ -225,30 +227,32 @@ TEST(TrackClassRules, StrongLeaversAreBackedByTheirOwnName) {
 }
 
 // A 3 s clip on "DIA 1" among four lines, heard as `heard`; other clips play its recording on tracks of
-// music ("MX n") and dialogue ("DIA n"). They take it off where they lie mostly on music tracks, and
-// hold it where its own name would take it off but they lie mostly on dialogue ones.
+// music ("MX n") and dialogue ("DIA n"). They take it off where they lie mostly on music tracks, whatever
+// was heard of it, and hold it where its own name would take it off but they lie mostly on dialogue ones.
 TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
     struct Case {
         const char* what;
         ClipCategory heard;
         int onMusic, onDialogue; // other tracks that play the recording
-        bool leaves;
+        ClipCategory lands;
         bool byMob = false;        // the clips share a source mob, not a file
         bool otherChannel = false; // the others play another channel of it
         bool named = false;        // its own name says music, as its audio does
     };
     for (const auto& c : {
-             Case{"on two music tracks", music, 2, 0, true},
-             Case{"on two music tracks and a dialogue one", music, 2, 1, true},
-             Case{"on one music track, which may be misfiled too", music, 1, 0, false},
-             Case{"by its source mob", music, 2, 0, true, true},
-             Case{"nowhere else", music, 0, 0, false},
-             Case{"on as many dialogue tracks as music ones", music, 2, 2, false},
-             Case{"heard as an effect", sfx, 2, 0, false},
-             Case{"another channel on the music tracks", music, 2, 0, false, false, true},
-             Case{"named so, nowhere else", music, 0, 0, true, false, false, true},
-             Case{"named so, on a dialogue track and a music one", music, 1, 1, true, false, false, true},
-             Case{"named so, but cut on two other dialogue tracks", music, 0, 2, false, false, false, true},
+             Case{"on two music tracks", music, 2, 0, music},
+             Case{"on two music tracks and a dialogue one", music, 2, 1, music},
+             Case{"on one music track, which may be misfiled too", music, 1, 0, speech},
+             Case{"by its source mob", music, 2, 0, music, true},
+             Case{"nowhere else", music, 0, 0, speech},
+             Case{"on as many dialogue tracks as music ones", music, 2, 2, speech},
+             Case{"heard as an effect", sfx, 2, 0, music},
+             Case{"heard as speech, the track's kind", speech, 2, 0, music},
+             Case{"heard as an effect, on one music track", sfx, 1, 0, speech},
+             Case{"another channel on the music tracks", music, 2, 0, speech, false, true},
+             Case{"named so, nowhere else", music, 0, 0, music, false, false, true},
+             Case{"named so, on a dialogue track and a music one", music, 1, 1, music, false, false, true},
+             Case{"named so, but cut on two other dialogue tracks", music, 0, 2, speech, false, false, true},
          }) {
         Fixture f;
         VerdictMap verdicts;
@@ -286,9 +290,9 @@ TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
             named((isMusic ? "MX " : "DIA ") + std::to_string(2 + i), isMusic ? music : speech, {at(use, 0)});
         }
         const auto run = trackClassRun(f, verdicts, own);
-        EXPECT_EQ(run.verdicts.at(clip).category, c.leaves ? c.heard : speech) << c.what;
+        EXPECT_EQ(run.verdicts.at(clip).category, c.lands) << c.what;
         EXPECT_EQ(ContextResolver::strongLeavers(run.tracks, {f.clips, kRate}, own, run.verdicts).contains(clip),
-                  c.leaves)
+                  c.lands != speech)
             << c.what;
     }
 }
@@ -303,13 +307,15 @@ TEST(TrackClassRules, AnUnresolvedClipFollowsWhatWasHeardOfIt) {
         int elsewhere; // other tracks of the heard kind that play its recording
         ClipCategory expected;
         double seconds = 1;
+        const char* by = nullptr; // the rule that decides it, where that matters
     };
     for (const auto& c : {
              Case{"a line on an effects track, cut on two dialogue ones", sfx, speech, 2, speech},
              Case{"an effect on a dialogue track, cut on three effects ones", speech, sfx, 3, sfx},
              Case{"cut on one other track only", sfx, speech, 1, sfx},
              Case{"heard as the track's kind", sfx, sfx, 2, sfx},
-             Case{"on a music track", music, speech, 2, music},
+             Case{"on a music track: by where its recording lies, not by what was heard", music, speech, 2,
+                  speech, 1, "context:recording-uses"},
              Case{"a 12 s cue heard as music on an effects track", sfx, music, 0, music, 12},
              Case{"a 12 s cue heard as music on a dialogue track", speech, music, 0, music, 12},
              Case{"a 9 s clip heard as music", sfx, music, 0, sfx, 9},
@@ -341,6 +347,7 @@ TEST(TrackClassRules, AnUnresolvedClipFollowsWhatWasHeardOfIt) {
         }
         const auto run = trackClassRun(f, verdicts, own);
         EXPECT_EQ(run.verdicts.at(clip).category, c.expected) << c.what;
+        if (c.by) EXPECT_EQ(run.verdicts.at(clip).decidedBy, c.by) << c.what;
     }
 }
 
