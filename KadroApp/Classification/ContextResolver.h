@@ -79,10 +79,9 @@ public:
     static std::vector<Track> votingTracks(std::vector<Track> tracks, const Context& context,
                                            const VerdictMap& verdicts, const OwnEvidence& own = {});
     // An unresolved clip (others, unknown) on a dialogue or effects track, its audio outweighed by the
-    // track's name, takes the category the model heard of it where that is music and the clip a cue of
-    // 10 s or more ("heard:long-cue", which leaves as the long-cue rule below says), or where its recording
-    // lies mostly on tracks of that category (SourceUses::liesMostlyOn; "heard:recording-uses"). Not on a
-    // music track, where the model hears a song's voice as speech.
+    // track's name, takes music where the model heard it so and it is a cue of 10 s or more
+    // ("heard:long-cue", which leaves as the long-cue rule below says). Where its recording lies mostly
+    // on other tracks is followingItsRecording's to say.
     static VerdictMap followingWhatWasHeard(const std::vector<Track>& tracks, const Context& context,
                                             const OwnEvidence& own, VerdictMap verdicts);
     // Unresolved clips (others, unknown) take their voted track's speech, music or sfx, when at least a

@@ -248,7 +248,6 @@ std::vector<Track> ContextResolver::votingTracks(std::vector<Track> tracks, cons
 
 VerdictMap ContextResolver::followingWhatWasHeard(const std::vector<Track>& tracks, const Context& context,
                                                   const OwnEvidence& own, VerdictMap verdicts) {
-    const SourceUses uses(tracks, context.clips);
     std::int64_t changed = 0;
     for (const auto& track : tracks) {
         if (track.mediaType != MediaType::audio ||
@@ -257,21 +256,18 @@ VerdictMap ContextResolver::followingWhatWasHeard(const std::vector<Track>& trac
         for (const auto& placed : track.clips) {
             ClipVerdict v = Context::verdict(placed.clipID, verdicts);
             if (v.isPinned || isResolved(v.category)) continue;
-            const auto heard = own.heardOf(placed.clipID);
-            if (!heard || *heard == track.category) continue;
-            const bool cue =
-                *heard == ClipCategory::music && context.seconds(placed.clipID) >= kLongCueSeconds;
-            if (!cue && !uses.liesMostlyOn(placed.clipID, *heard, track.category)) continue;
-            v.category = *heard;
-            v.decidedBy = cue ? std::string(kHeardLongCue) : "heard:recording-uses";
+            if (own.heardOf(placed.clipID) != ClipCategory::music ||
+                context.seconds(placed.clipID) < kLongCueSeconds)
+                continue;
+            v.category = ClipCategory::music;
+            v.decidedBy = std::string(kHeardLongCue);
             verdicts[placed.clipID] = std::move(v);
             ++changed;
         }
     }
     if (changed > 0)
         Log::general().debug("[Classify] " + decimalText(changed) +
-                             " unresolved clip(s) took what was heard of them: long cues, or recordings that "
-                             "lie mostly on tracks of that kind");
+                             " unresolved clip(s) heard as music took it: cues of 10 s or more");
     return verdicts;
 }
 

@@ -297,9 +297,9 @@ TEST(TrackClassRules, AClipLeavesWhereItsRecordingLiesMostlyOnTracksOfItsKind) {
     }
 }
 
-// A clip whose audio did not outweigh its track's name (its verdict unresolved) takes what the model
-// heard of it where it is a cue of 10 s or more heard as music, or where at least two other clips of its
-// recording lie on tracks of that kind; not on a music track, where a song's voice is heard as speech.
+// A clip whose audio did not outweigh its track's name (its verdict unresolved) takes music where it is a
+// cue of 10 s or more heard so, and follows where at least two other clips of its recording lie, on any
+// track and whatever was heard of it.
 TEST(TrackClassRules, AnUnresolvedClipFollowsWhatWasHeardOfIt) {
     struct Case {
         const char* what;
