@@ -229,8 +229,8 @@ std::string clipText(const AAF& aaf, const PlacedClip& p, const Project& sent,
     return out.str();
 }
 
-// A misfiled clip left in its track's folder: where it was, and the clip as scored.
-std::string missedText(const AAF& aaf, const Track& source, const PlacedClip& p, const Project& sent,
+// A clip as placed and scored: a misfiled one left in its track's folder, or one moved wrongly.
+std::string placedText(const AAF& aaf, const Track& source, const PlacedClip& p, const Project& sent,
                        const ClassificationResult& result) {
     return aaf.scenario.name + " " + source.name + " " + clipText(aaf, p, sent, result);
 }
@@ -293,6 +293,7 @@ void Score::add(const Score& o) {
     caught += o.caught;
     flipped.insert(flipped.end(), o.flipped.begin(), o.flipped.end());
     missed.insert(missed.end(), o.missed.begin(), o.missed.end());
+    movedWrongly.insert(movedWrongly.end(), o.movedWrongly.begin(), o.movedWrongly.end());
 }
 
 double Score::balanced() const {
@@ -315,6 +316,8 @@ std::string Score::text(const std::string& label) const {
         out << "  flipped: " << t << "\n";
     for (const auto& m : missed)
         out << "  missed: " << m << "\n";
+    for (const auto& m : movedWrongly)
+        out << "  moved wrongly: " << m << "\n";
     return out.str();
 }
 
@@ -358,9 +361,11 @@ Score score(const AAF& aaf, const Project& sent, const ClassificationResult& res
             if (truth != laidOutFor) {
                 ++out.misfiled;
                 out.caught += folder == truth;
-                if (folder != truth) out.missed.push_back(missedText(aaf, source, p, sent, result));
+                if (folder != truth) out.missed.push_back(placedText(aaf, source, p, sent, result));
             }
-            if (folder != trackClass) ++(folder == truth ? out.movesRight : out.movesWrong);
+            if (folder == trackClass) continue;
+            ++(folder == truth ? out.movesRight : out.movesWrong);
+            if (folder != truth) out.movedWrongly.push_back(placedText(aaf, source, p, sent, result));
         }
     }
     return out;

@@ -69,7 +69,7 @@ struct Score {
     std::map<ClipCategory, std::array<int, 3>> byClass; // right, wrong, unknown
     int clips = 0, right = 0, movesRight = 0, movesWrong = 0;
     int misfiled = 0, caught = 0; // clips of another class than their track's, and those in their folder
-    std::vector<std::string> flipped, missed;
+    std::vector<std::string> flipped, missed, movedWrongly;
 
     void add(const Score& o);
     double share() const { return clips ? double(right) / clips : 0; }
