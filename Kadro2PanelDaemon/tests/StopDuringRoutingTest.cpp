@@ -234,7 +234,9 @@ TEST_P(StopDuringRouting, EveryTrackEndsUnderItsOwnNameAndTheJobSaysOnceWhatItLe
                                                        ::testing::HasSubstr("left as imported"))));
         // Past five tracks the list is cut short; the routing's own result closes the stop's warning.
         if (w.starts_with("Stopped by the user")) {
-            if (routedTracks - onTemplate > 5) EXPECT_THAT(w, ::testing::HasSubstr(" more ("));
+            if (routedTracks - onTemplate > 5) {
+                EXPECT_THAT(w, ::testing::HasSubstr(" more ("));
+            }
             EXPECT_THAT(w, ::testing::EndsWith(std::to_string(routedTracks - onTemplate) + " of " +
                                                std::to_string(routedTracks) +
                                                " track(s) were not moved onto the template\u2019s tracks "

@@ -154,7 +154,9 @@ TEST_P(WireGenerationJobs, CompleteWithTheSameSessionInEveryGenerationAndPrintSt
             } else {
                 EXPECT_GT(run.clipLists, 0u);
                 EXPECT_FALSE(run.clipListUnavailable);
-                if (source.movesAClip) EXPECT_GT(run.spots, 0u) << "the moved clip did not go by its id";
+                if (source.movesAClip) {
+                    EXPECT_GT(run.spots, 0u) << "the moved clip did not go by its id";
+                }
             }
             for (const auto& p : run.problems)
                 ADD_FAILURE() << p;
